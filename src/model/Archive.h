@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Raised when an archive being loaded ends early or holds a length that
+// cannot be right.
+class CArchiveException : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A byte-stream archive: 32-bit little-endian integers and strings with
+// a 1-, 3- or 7-byte length prefix. Storing appends to a byte buffer the
+// caller owns; loading reads from a block of bytes the caller keeps alive.
+class CArchive
+{
+public:
+    explicit CArchive(std::vector<std::uint8_t>& aBuffer);     // store mode
+    CArchive(const std::uint8_t* pData, std::size_t nLength); // load mode
+
+    bool IsStoring() const { return m_pBuffer != nullptr; }
+    bool IsLoading() const { return m_pBuffer == nullptr; }
+
+    void WriteInt(std::int32_t nValue);
+    void WriteUInt(std::uint32_t nValue);
+    void WriteBool(bool bValue) { WriteInt(bValue ? 1 : 0); }
+    void WriteString(std::string_view str);
+
+    std::int32_t ReadInt();
+    std::uint32_t ReadUInt();
+    bool ReadBool() { return ReadInt() != 0; }
+    std::string ReadString();
+
+    // Load mode: bytes not read yet.
+    std::size_t GetRemaining() const { return m_nLength - m_nPos; }
+
+private:
+    void WriteRaw(const void* pData, std::size_t nBytes);
+    void ReadRaw(void* pData, std::size_t nBytes);
+
+    std::vector<std::uint8_t>* m_pBuffer = nullptr;
+    const std::uint8_t* m_pData = nullptr;
+    std::size_t m_nLength = 0;
+    std::size_t m_nPos = 0;
+};

@@ -1,0 +1,172 @@
+#include "model/Entity.h"
+
+#include "catalogue/Catalogue.h"
+#include "model/Archive.h"
+
+namespace
+{
+constexpr std::string_view kClassname = "classname";
+constexpr std::string_view kNetname = "netname";
+constexpr std::string_view kDeletedClassname = "ERROR: do not delete the classname!";
+} // namespace
+
+CEntity::CEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strBrushes)
+    : m_bHasBrushes(!strBrushes.empty()), m_strBrushes(strBrushes), m_nGameCode(ClassifyGame(strClassname)),
+      m_strClassname(strClassname), m_strNetname(strNetname)
+{
+    m_mapFields.SetAt(kClassname, CField(std::string(strClassname), std::string()));
+    if (!strNetname.empty())
+        m_mapFields.SetAt(kNetname, CField(std::string(strNetname), std::string()));
+}
+
+CEntity& CEntity::operator=(const CEntity& other)
+{
+    if (this == &other)
+        return *this;
+    m_strClassname = other.m_strClassname;
+    m_strNetname = other.m_strNetname;
+    m_bHasBrushes = other.m_bHasBrushes;
+    m_strBrushes = other.m_strBrushes;
+    m_bDeleted = other.m_bDeleted;
+    m_bCommented = other.m_bCommented;
+    m_nGameCode = other.m_nGameCode;
+    m_nFileKind = other.m_nFileKind;
+    m_mapFields = other.m_mapFields;
+    return *this;
+}
+
+void CEntity::SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment)
+{
+    if (strKey == kClassname)
+    {
+        m_strClassname = strValue;
+        m_nGameCode = ClassifyGame(m_strClassname);
+    }
+    if (strKey == kNetname)
+        m_strNetname = strValue;
+    m_mapFields.SetAt(strKey, CField(std::string(strValue), std::string(strComment)));
+}
+
+void CEntity::RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,
+                          std::string_view strComment)
+{
+    if (strOldKey == kClassname)
+    {
+        m_strClassname = strValue;
+        m_nGameCode = ClassifyGame(m_strClassname);
+    }
+    else if (strOldKey == kNetname)
+    {
+        m_strNetname = strValue;
+    }
+    if (CField* pField = m_mapFields.Lookup(strOldKey))
+    {
+        pField->m_strValue = strValue;
+        pField->m_strComment = strComment;
+        m_mapFields.RenameKey(strOldKey, strNewKey);
+    }
+    else
+    {
+        m_mapFields.SetAt(strNewKey, CField(std::string(strValue), std::string(strComment)));
+    }
+}
+
+void CEntity::RemoveField(std::string_view strKey)
+{
+    if (strKey == kClassname)
+        m_strClassname = kDeletedClassname;
+    if (strKey == kNetname)
+        m_strNetname.clear();
+    m_mapFields.RemoveKey(strKey);
+}
+
+std::string CEntity::GetFieldValue(std::string_view strKey) const
+{
+    const CField* pField = m_mapFields.Lookup(strKey);
+    return pField ? pField->m_strValue : std::string();
+}
+
+std::string CEntity::GetFieldComment(std::string_view strKey) const
+{
+    const CField* pField = m_mapFields.Lookup(strKey);
+    return pField ? pField->m_strComment : std::string();
+}
+
+void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strText)
+{
+    if (CField* pField = m_mapFields.Lookup(strKey))
+    {
+        pField->m_strComment += ' ';
+        pField->m_strComment += strText;
+    }
+    else
+    {
+        AppendComment(strText);
+    }
+}
+
+void CEntity::AppendComment(std::string_view strText)
+{
+    m_strComments += "//";
+    m_strComments += strText;
+    m_strComments += '\n';
+}
+
+void CEntity::Reclassify()
+{
+    m_nGameCode = ClassifyGame(m_strClassname);
+}
+
+void CEntity::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteUInt(static_cast<std::uint32_t>(m_mapFields.GetCount()));
+        for (auto& [strKey, field] : m_mapFields)
+        {
+            ar.WriteString(strKey);
+            field.Serialize(ar);
+        }
+        ar.WriteInt(m_nGameCode);
+        ar.WriteInt(m_nFileKind);
+        ar.WriteBool(m_bCommented);
+        ar.WriteBool(m_bDeleted);
+        ar.WriteString(m_strBrushes);
+        ar.WriteString(m_strClassname);
+        ar.WriteBool(m_bHasBrushes);
+        ar.WriteString(m_strNetname);
+        ar.WriteString(m_strComments);
+        return;
+    }
+    const std::uint32_t nCount = ar.ReadUInt();
+    // Every field needs at least three length bytes; a count beyond that
+    // is damage, not a reason to reserve gigabytes.
+    if (nCount > ar.GetRemaining() / 3)
+        throw CArchiveException("archive holds an impossible field count");
+    m_mapFields.RemoveAll();
+    for (std::uint32_t i = 0; i < nCount; ++i)
+    {
+        std::string strKey = ar.ReadString();
+        CField field;
+        field.Serialize(ar);
+        m_mapFields.SetAt(strKey, std::move(field));
+    }
+    m_nGameCode = ar.ReadInt();
+    m_nFileKind = ar.ReadInt();
+    m_bCommented = ar.ReadBool();
+    m_bDeleted = ar.ReadBool();
+    m_strBrushes = ar.ReadString();
+    m_strClassname = ar.ReadString();
+    m_bHasBrushes = ar.ReadBool();
+    m_strNetname = ar.ReadString();
+    m_strComments = ar.ReadString();
+}
+
+bool CEntity::IsSameAs(const CEntity& other) const
+{
+    return m_bHasBrushes == other.m_bHasBrushes && m_strBrushes == other.m_strBrushes &&
+           m_bDeleted == other.m_bDeleted && m_bCommented == other.m_bCommented &&
+           m_nFileKind == other.m_nFileKind && m_nGameCode == other.m_nGameCode &&
+           m_strClassname == other.m_strClassname && m_strNetname == other.m_strNetname &&
+           m_strComments == other.m_strComments && m_mapFields == other.m_mapFields;
+}

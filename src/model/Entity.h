@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/FieldMap.h"
+
+#include <string>
+#include <string_view>
+
+class CArchive;
+
+// One entity: its fields in file order, cached classname and netname,
+// entity-level comment lines and, for entities other than worldspawn,
+// their brush text carried through unchanged.
+class CEntity
+{
+public:
+    CEntity() = default;
+    CEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strBrushes);
+
+    // Moving keeps everything; copying follows the copy assignment below.
+    CEntity(CEntity&&) noexcept = default;
+    CEntity& operator=(CEntity&&) noexcept = default;
+    CEntity(const CEntity&) = delete;
+    // A deep copy of the other entity's fields, caches, brushes and flags;
+    // this entity keeps its own entity-level comment lines.
+    CEntity& operator=(const CEntity& other);
+
+    void SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment);
+    void RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,
+                     std::string_view strComment);
+    void RemoveField(std::string_view strKey);
+    bool HasField(std::string_view strKey) const { return m_mapFields.Lookup(strKey) != nullptr; }
+    CField* LookupField(std::string_view strKey) { return m_mapFields.Lookup(strKey); }
+    const CField* LookupField(std::string_view strKey) const { return m_mapFields.Lookup(strKey); }
+    std::string GetFieldValue(std::string_view strKey) const;
+    std::string GetFieldComment(std::string_view strKey) const;
+    void AppendFieldComment(std::string_view strKey, std::string_view strText);
+    void AppendComment(std::string_view strText);
+    // Destroys every field; the caches stay as they are.
+    void RemoveAllFields() { m_mapFields.RemoveAll(); }
+
+    const std::string& GetClassname() const { return m_strClassname; }
+    const std::string& GetNetname() const { return m_strNetname; }
+    const std::string& GetComments() const { return m_strComments; }
+    const CFieldMap& GetFields() const { return m_mapFields; }
+    std::size_t GetFieldCount() const { return m_mapFields.GetCount(); }
+
+    // Recomputes the game code from the cached classname under the
+    // current map type.
+    void Reclassify();
+
+    void Serialize(CArchive& ar);
+
+    // Full comparison, entity comment lines included; for tests and checks.
+    bool IsSameAs(const CEntity& other) const;
+
+    bool m_bHasBrushes = false;
+    std::string m_strBrushes; // newline-terminated brush lines; never used for worldspawn
+    bool m_bDeleted = false;
+    bool m_bCommented = false;
+    int m_nFileKind = 0;
+    int m_nGameCode = 4;
+
+private:
+    std::string m_strClassname;
+    std::string m_strNetname;
+    std::string m_strComments; // each line "//" + text + "\n"
+    CFieldMap m_mapFields;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/Entity.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CArchive;
+
+// The document's entities in file order. Entities are only ever
+// appended; deleting one sets its m_bDeleted, so an index stays valid
+// for as long as the list is loaded.
+class CEntityList
+{
+public:
+    CEntityList() = default;
+    CEntityList(CEntityList&&) noexcept = default;
+    CEntityList& operator=(CEntityList&&) noexcept = default;
+    CEntityList(const CEntityList&) = delete;
+    CEntityList& operator=(const CEntityList&) = delete;
+
+    std::size_t GetCount() const { return m_aEntities.size(); }
+    CEntity& GetAt(std::size_t nIndex) { return m_aEntities[nIndex]; }
+    const CEntity& GetAt(std::size_t nIndex) const { return m_aEntities[nIndex]; }
+
+    // Appends a copy made by the entity's copy assignment; returns its index.
+    std::size_t Add(const CEntity& entity);
+    // Appends a default-constructed entity and returns it.
+    CEntity& AddNew();
+    // Only 0 is meaningful: destroys every entity.
+    void SetSize(std::size_t nSize);
+
+    void Serialize(CArchive& ar);
+
+    // Full comparison of entities and list settings; for tests and checks.
+    bool IsSameAs(const CEntityList& other) const;
+
+    std::string m_strHeader; // comment lines before the first entity of a map file
+    bool m_bWriteHeader = true;
+    int m_nFileKind = 0;
+    int m_nReserved = 0;
+
+private:
+    std::vector<CEntity> m_aEntities;
+};

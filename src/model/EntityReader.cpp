@@ -1,0 +1,378 @@
+#include "model/EntityReader.h"
+
+#include "model/Abbreviations.h"
+#include "model/Entity.h"
+#include "model/EntityList.h"
+#include "model/FileKind.h"
+#include "model/HullFile.h"
+#include "model/WriterOptions.h"
+
+#include <array>
+#include <cstring>
+#include <istream>
+
+namespace
+{
+constexpr std::string_view kCommentMarker = "//TK comment ";
+constexpr std::string_view kNetnameMarker = "//TK ";
+constexpr std::string_view kGroupMarker = "//TK groupname ";
+constexpr std::string_view kSpawnGroupMarker = "//TK spawngroupname ";
+constexpr std::string_view kOwnHeader = "// Edited by Tavik";
+constexpr std::string_view kOtherHeader = "// Edited by the T";
+constexpr std::string_view kWorldspawn = "worldspawn";
+constexpr std::string_view kModel = "model";
+
+constexpr std::array<bool, 256> MakeSignificant()
+{
+    std::array<bool, 256> a{};
+    a['{'] = a['}'] = a['/'] = a['"'] = true;
+    return a;
+}
+constexpr std::array<bool, 256> kSignificant = MakeSignificant();
+
+std::size_t FindSignificant(std::string_view str)
+{
+    for (std::size_t i = 0; i < str.size(); ++i)
+    {
+        if (kSignificant[static_cast<unsigned char>(str[i])])
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool IsBlank(std::string_view str)
+{
+    for (char c : str)
+    {
+        if (!IsSpace(c))
+            return false;
+    }
+    return true;
+}
+
+std::string_view Trim(std::string_view str)
+{
+    while (!str.empty() && IsSpace(str.front()))
+        str.remove_prefix(1);
+    while (!str.empty() && IsSpace(str.back()))
+        str.remove_suffix(1);
+    return str;
+}
+
+std::size_t FindChar(std::string_view str, char c, std::size_t nFrom)
+{
+    if (nFrom >= str.size())
+        return std::string_view::npos;
+    const void* p = std::memchr(str.data() + nFrom, c, str.size() - nFrom);
+    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - str.data()) : std::string_view::npos;
+}
+
+// Removes every occurrence of the commented-entity marker from a block line.
+std::string_view StripMarkers(std::string_view strLine, std::string& strScratch)
+{
+    std::size_t nAt = strLine.find(kCommentMarker);
+    if (nAt == std::string_view::npos)
+        return strLine;
+    strScratch.clear();
+    std::size_t nFrom = 0;
+    while (nAt != std::string_view::npos)
+    {
+        strScratch.append(strLine.substr(nFrom, nAt - nFrom));
+        nFrom = nAt + kCommentMarker.size();
+        nAt = strLine.find(kCommentMarker, nFrom);
+    }
+    strScratch.append(strLine.substr(nFrom));
+    return strScratch;
+}
+} // namespace
+
+CEntityReader::CEntityReader(std::string_view strText, CWriterOptions& options, CHullFile& hull)
+    : m_strText(strText), m_options(options), m_hull(hull)
+{
+}
+
+CEntityReader::CEntityReader(std::string_view strText) : CEntityReader(strText, WriterOptions(), HullFile()) {}
+
+bool CEntityReader::ReadLine(std::string_view& strLine)
+{
+    if (AtEnd())
+        return false;
+    std::size_t nEnd = FindChar(m_strText, '\n', m_nPos);
+    const std::size_t nNext = nEnd == std::string_view::npos ? m_strText.size() : nEnd + 1;
+    if (nEnd == std::string_view::npos)
+        nEnd = m_strText.size();
+    strLine = m_strText.substr(m_nPos, nEnd - m_nPos);
+    m_nPos = nNext;
+    if (!strLine.empty() && strLine.back() == '\r')
+        strLine.remove_suffix(1);
+    return true;
+}
+
+void CEntityReader::SkipLine()
+{
+    std::string_view strLine;
+    ReadLine(strLine);
+}
+
+bool CEntityReader::MatchLiteral(std::string_view strLiteral)
+{
+    if (m_strText.substr(m_nPos, strLiteral.size()) != strLiteral)
+        return false;
+    m_nPos += strLiteral.size();
+    return true;
+}
+
+void CEntityReader::ParseEntityList(CEntityList& list)
+{
+    if (list.m_nFileKind == KIND_MAP)
+        list.m_strHeader.clear();
+
+    while (!AtEnd())
+    {
+        if (MatchLiteral(kCommentMarker) || m_strText[m_nPos] == '{')
+            break;
+        if (MatchLiteral(kGroupMarker) || MatchLiteral(kSpawnGroupMarker))
+        {
+            SkipLine();
+            continue;
+        }
+        std::string_view strLine;
+        ReadLine(strLine);
+        const std::string_view strStart = strLine.substr(0, kOwnHeader.size());
+        if (strStart == kOwnHeader || strStart == kOtherHeader)
+        {
+            SkipLine();
+            SkipLine();
+        }
+        else if (list.m_nFileKind != KIND_BSP)
+        {
+            list.m_strHeader.append(strLine);
+            list.m_strHeader += '\n';
+        }
+    }
+
+    while (!AtEnd())
+    {
+        CEntity& entity = list.AddNew();
+        entity.m_nFileKind = list.m_nFileKind;
+        ParseEntity(entity);
+        if (entity.GetFieldCount() == 0)
+            entity.m_bDeleted = true;
+    }
+}
+
+void CEntityReader::FlushHeldComments(CEntity& entity, std::string_view strLastKey)
+{
+    for (std::string_view strHeld : m_aHeld)
+        entity.AppendFieldComment(strLastKey, Trim(strHeld.substr(2)));
+    m_aHeld.clear();
+}
+
+void CEntityReader::ParseEntity(CEntity& entity)
+{
+    m_aHeld.clear();
+    const std::size_t nBrace = FindChar(m_strText, '{', m_nPos);
+    if (nBrace == std::string_view::npos)
+    {
+        m_nPos = m_strText.size();
+        return;
+    }
+    m_nPos = nBrace + 1;
+
+    const bool bCompiled = entity.m_nFileKind == KIND_BSP;
+    std::string_view strLastKey;
+    std::string_view strLine;
+    while (ReadLine(strLine))
+    {
+        std::string_view strRest = strLine;
+        // A comment line "on its own" has nothing but blanks and commented-
+        // entity markers before its "//"; such lines wait to see whether a
+        // brush block follows, so numbering lines stay with their brushes.
+        bool bOwnLine = true;
+        while (!strRest.empty())
+        {
+            const std::size_t nAt = FindSignificant(strRest);
+            if (nAt == std::string_view::npos)
+                break;
+            if (bOwnLine && !IsBlank(strRest.substr(0, nAt)))
+                bOwnLine = false;
+            const std::string_view strHere = strRest.substr(nAt);
+            switch (strHere.front())
+            {
+            case '"':
+            {
+                FlushHeldComments(entity, strLastKey);
+                bOwnLine = false;
+                std::string_view strKey, strValue;
+                const std::size_t nKeyEnd = FindChar(strHere, '"', 1);
+                strRest = {};
+                if (nKeyEnd != std::string_view::npos)
+                {
+                    strKey = strHere.substr(1, nKeyEnd - 1);
+                    const std::size_t nValueStart = FindChar(strHere, '"', nKeyEnd + 1);
+                    const std::size_t nValueEnd =
+                        nValueStart == std::string_view::npos ? nValueStart : FindChar(strHere, '"', nValueStart + 1);
+                    if (nValueEnd != std::string_view::npos)
+                    {
+                        strValue = strHere.substr(nValueStart + 1, nValueEnd - nValueStart - 1);
+                        strRest = strHere.substr(nValueEnd + 1);
+                    }
+                }
+                if (ExpandField(strKey, strValue))
+                    m_options.m_bUseAbbreviations = true;
+                if (bCompiled && strKey == kModel)
+                    entity.m_bHasBrushes = true; // renumbered when the compiled map is saved
+                else
+                    entity.SetField(strKey, strValue, {});
+                strLastKey = strKey;
+                break;
+            }
+            case '/':
+                if (strHere.starts_with(kCommentMarker))
+                {
+                    entity.m_bCommented = true;
+                    strRest = strHere.substr(kCommentMarker.size());
+                }
+                else if (strHere.starts_with(kNetnameMarker))
+                {
+                    FlushHeldComments(entity, strLastKey);
+                    bOwnLine = false;
+                    m_options.m_bUseComments = true;
+                    strRest = strHere.substr(kNetnameMarker.size());
+                }
+                else if (strHere.starts_with("//"))
+                {
+                    if (bOwnLine)
+                    {
+                        m_aHeld.push_back(strHere);
+                    }
+                    else
+                    {
+                        FlushHeldComments(entity, strLastKey);
+                        entity.AppendFieldComment(strLastKey, Trim(strHere.substr(2)));
+                    }
+                    strRest = {};
+                }
+                else
+                {
+                    FlushHeldComments(entity, strLastKey);
+                    bOwnLine = false;
+                    strRest = strHere.substr(1);
+                }
+                break;
+            case '{':
+                bOwnLine = false;
+                ReadBrushBlock(entity, strRest);
+                break;
+            default: // '}'
+                FlushHeldComments(entity, strLastKey);
+                if (entity.m_strBrushes.capacity() > entity.m_strBrushes.size() + entity.m_strBrushes.size() / 4)
+                    entity.m_strBrushes.shrink_to_fit();
+                return;
+            }
+        }
+    }
+    FlushHeldComments(entity, strLastKey);
+}
+
+void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
+{
+    strRest = {};
+    entity.m_bHasBrushes = true;
+    const bool bWorld = entity.GetClassname() == kWorldspawn;
+    const bool bToHull = bWorld && entity.m_nFileKind == KIND_MAP;
+    const bool bKeep = !bWorld || bToHull;
+
+    auto emit = [&](std::string_view strBlockLine) {
+        if (bToHull)
+        {
+            m_hull.Append(strBlockLine);
+            m_hull.Append("\n");
+        }
+        else if (bKeep)
+        {
+            entity.m_strBrushes.append(strBlockLine);
+            entity.m_strBrushes += '\n';
+        }
+    };
+
+    for (std::string_view strHeld : m_aHeld)
+        emit(strHeld);
+    m_aHeld.clear();
+    emit("{");
+
+    std::string_view strLine;
+    while (ReadLine(strLine))
+    {
+        const std::string_view strBlockLine = StripMarkers(strLine, m_strScratch);
+        const std::size_t nClose = FindChar(strBlockLine, '}', 0);
+        if (nClose != std::string_view::npos)
+        {
+            emit(strBlockLine.substr(0, nClose + 1));
+            strRest = strBlockLine.substr(nClose + 1);
+            return;
+        }
+        emit(strBlockLine);
+    }
+}
+
+std::string ReadWholeStream(std::istream& in)
+{
+    std::string str;
+    constexpr std::size_t kChunk = 1 << 20;
+    std::streambuf* pBuf = in.rdbuf();
+    if (!pBuf)
+        return str;
+    for (;;)
+    {
+        const std::size_t nOld = str.size();
+        str.resize(nOld + kChunk);
+        const std::streamsize nRead = pBuf->sgetn(str.data() + nOld, static_cast<std::streamsize>(kChunk));
+        str.resize(nOld + static_cast<std::size_t>(nRead > 0 ? nRead : 0));
+        if (nRead < static_cast<std::streamsize>(kChunk))
+            break;
+    }
+    in.setstate(std::ios::eofbit);
+    return str;
+}
+
+std::istream& ParseEntityList(std::istream& in, CEntityList& list)
+{
+    const std::string strText = ReadWholeStream(in);
+    CEntityReader(strText).ParseEntityList(list);
+    return in;
+}
+
+std::istream& ParseEntity(std::istream& in, CEntity& entity)
+{
+    const std::istream::pos_type posStart = in.tellg();
+    const std::string strText = ReadWholeStream(in);
+    CEntityReader reader(strText);
+    reader.ParseEntity(entity);
+    if (posStart != std::istream::pos_type(-1) && !reader.AtEnd())
+    {
+        in.clear();
+        in.seekg(posStart + static_cast<std::streamoff>(reader.GetPosition()));
+    }
+    return in;
+}
+
+bool MatchLiteral(std::istream& in, std::string_view strLiteral)
+{
+    const std::istream::pos_type posStart = in.tellg();
+    for (char c : strLiteral)
+    {
+        if (in.get() != static_cast<unsigned char>(c))
+        {
+            in.clear();
+            in.seekg(posStart);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+class CEntity;
+class CEntityList;
+class CHullFile;
+struct CWriterOptions;
+
+// The address named in the second line of the program header.
+extern const std::string_view kTavikHomepage;
+
+// Writes entities back as entity text in the grammar the reader accepts.
+// Each entity's file kind is set to the list's before it is written.
+// Deleted entities are left out; worldspawn brushes come from the hull file.
+void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptions& options, CHullFile& hull);
+void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& options, CHullFile& hull);
+
+// Stream forms, over the program's options and hull file; the text goes
+// out in large pieces.
+std::ostream& FormatEntityList(std::ostream& out, CEntityList& list);
+std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull);
+std::ostream& FormatEntity(std::ostream& out, CEntity& entity);

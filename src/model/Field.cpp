@@ -1,0 +1,17 @@
+#include "model/Field.h"
+
+#include "model/Archive.h"
+
+void CField::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteString(m_strValue);
+        ar.WriteString(m_strComment);
+    }
+    else
+    {
+        m_strValue = ar.ReadString();
+        m_strComment = ar.ReadString();
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "model/Field.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// An entity's fields by key, iterated in the order the keys were first
+// stored, so a file read and written again keeps its field order.
+// Small entities are searched linearly; a hash index is kept beside the
+// ordered storage once an entity grows past a few dozen fields.
+class CFieldMap
+{
+public:
+    using Item = std::pair<std::string, CField>;
+    using const_iterator = std::vector<Item>::const_iterator;
+    using iterator = std::vector<Item>::iterator;
+
+    std::size_t GetCount() const { return m_aItems.size(); }
+    bool IsEmpty() const { return m_aItems.empty(); }
+
+    CField* Lookup(std::string_view strKey);
+    const CField* Lookup(std::string_view strKey) const;
+
+    // Replaces the field under an existing key in place, or appends it.
+    CField& SetAt(std::string_view strKey, CField field);
+    // Destroys the field; false when there was none.
+    bool RemoveKey(std::string_view strKey);
+    // Moves the field under strOldKey to strNewKey, keeping its place; a
+    // field already stored under strNewKey is replaced.
+    bool RenameKey(std::string_view strOldKey, std::string_view strNewKey);
+    void RemoveAll();
+
+    const Item& GetAt(std::size_t nIndex) const { return m_aItems[nIndex]; }
+
+    iterator begin() { return m_aItems.begin(); }
+    iterator end() { return m_aItems.end(); }
+    const_iterator begin() const { return m_aItems.begin(); }
+    const_iterator end() const { return m_aItems.end(); }
+
+    bool operator==(const CFieldMap& other) const { return m_aItems == other.m_aItems; }
+
+private:
+    static constexpr std::size_t kIndexThreshold = 32;
+
+    std::ptrdiff_t Find(std::string_view strKey) const;
+    void Erase(std::size_t nIndex);
+    void RebuildIndex();
+
+    std::vector<Item> m_aItems;
+    std::unordered_map<std::string, std::size_t> m_mapIndex; // only when large
+};

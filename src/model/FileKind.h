@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+// Kind of file an entity list was read from or is written to.
+enum : int
+{
+    KIND_NONE = 0,
+    KIND_MAP = 1, // text map: worldspawn brushes live in the hull file
+    KIND_ENT = 2, // entity file: worldspawn brushes are dropped on reading
+    KIND_BSP = 3, // compiled map's entity lump: no brushes, "model" ties an entity to brushes
+};
+
+// The kind a path names by its last three characters, compared exactly
+// ("map", "ent", "bsp"); KIND_NONE for anything else.
+int GetFileKind(std::string_view strPath);

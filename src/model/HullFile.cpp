@@ -1,0 +1,129 @@
+#include "model/HullFile.h"
+
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr std::size_t kFlushSize = 1 << 22;
+
+std::string RandomName()
+{
+    std::random_device rd;
+    std::uniform_int_distribution<int> dist(0, 35);
+    std::string str = "tavik-";
+    for (int i = 0; i < 16; ++i)
+    {
+        const int n = dist(rd);
+        str += static_cast<char>(n < 10 ? '0' + n : 'a' + n - 10);
+    }
+    return str;
+}
+} // namespace
+
+CHullFile::CHullFile()
+{
+    std::error_code ec;
+    const fs::path pathTemp = fs::temp_directory_path(ec);
+    if (ec)
+        return;
+    // A fresh directory is made first and closed to others before the
+    // file exists, so no other user can ever open the file.
+    for (int nTry = 0; nTry < 16; ++nTry)
+    {
+        fs::path pathDir = pathTemp / RandomName();
+        if (!fs::create_directory(pathDir, ec) || ec)
+            continue;
+        fs::permissions(pathDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (ec)
+        {
+            fs::remove(pathDir, ec);
+            continue;
+        }
+        m_pathDir = pathDir;
+        break;
+    }
+    if (m_pathDir.empty())
+        return;
+    const fs::path pathFile = m_pathDir / "world.hul";
+    if (std::FILE* pFile = std::fopen(pathFile.c_str(), "wbx"))
+    {
+        std::fclose(pFile);
+        m_pathFile = pathFile;
+    }
+}
+
+CHullFile::~CHullFile()
+{
+    std::error_code ec;
+    if (!m_pathFile.empty())
+        fs::remove(m_pathFile, ec);
+    if (!m_pathDir.empty())
+        fs::remove(m_pathDir, ec);
+}
+
+void CHullFile::Truncate()
+{
+    m_strPending.clear();
+    m_nFileSize = 0;
+    if (m_pathFile.empty())
+        return;
+    if (std::FILE* pFile = std::fopen(m_pathFile.c_str(), "wb"))
+        std::fclose(pFile);
+}
+
+void CHullFile::Append(std::string_view strText)
+{
+    m_strPending += strText;
+    if (m_strPending.size() >= kFlushSize)
+        Flush();
+}
+
+void CHullFile::Flush()
+{
+    if (m_pathFile.empty() || m_strPending.empty())
+        return;
+    std::FILE* pFile = std::fopen(m_pathFile.c_str(), "ab");
+    if (!pFile)
+        return; // keep the lines in memory
+    const std::size_t nWritten = std::fwrite(m_strPending.data(), 1, m_strPending.size(), pFile);
+    const bool bOk = std::fclose(pFile) == 0 && nWritten == m_strPending.size();
+    if (bOk)
+    {
+        m_nFileSize += nWritten;
+        m_strPending.clear();
+    }
+    else
+    {
+        // Cut back whatever part landed, so the pending text stays the truth.
+        std::error_code ec;
+        fs::resize_file(m_pathFile, m_nFileSize, ec);
+    }
+}
+
+std::string CHullFile::ReadAll()
+{
+    std::string str;
+    if (m_nFileSize > 0)
+    {
+        str.resize(m_nFileSize);
+        std::size_t nRead = 0;
+        if (std::FILE* pFile = std::fopen(m_pathFile.c_str(), "rb"))
+        {
+            nRead = std::fread(str.data(), 1, m_nFileSize, pFile);
+            std::fclose(pFile);
+        }
+        str.resize(nRead);
+    }
+    str += m_strPending;
+    return str;
+}
+
+CHullFile& HullFile()
+{
+    static CHullFile s_hull;
+    return s_hull;
+}
