@@ -1,0 +1,30 @@
+#pragma once
+
+#include "document/FileDialogRequest.h"
+
+#include <optional>
+#include <string>
+
+// What the document needs from the application around it: messages,
+// questions, file dialogs, the recent-file lists and the application's
+// own New and Open. The window implements it; tests script it.
+class CDocHost
+{
+public:
+    virtual ~CDocHost() = default;
+
+    // A message box titled "Tavik" with an exclamation icon and OK.
+    virtual void ShowMessage(const std::string& strText) = 0;
+    // The same with Yes and No; true for Yes.
+    virtual bool AskYesNo(const std::string& strText) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> AskOpenFileName(const CFileDialogRequest& request) = 0;
+    virtual std::optional<std::string> AskSaveFileName(const CFileDialogRequest& request) = 0;
+    // nKind: KIND_MAP, KIND_ENT or KIND_BSP selects the list.
+    virtual void AddToRecentFileList(int nKind, const std::string& strPath) = 0;
+    // The application's File New and open-file operations (Revert uses them).
+    virtual void FileNew() = 0;
+    virtual bool OpenDocumentFile(const std::string& strPath) = 0;
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// What the document asks of an open or save dialog. The filter uses the
+// "name|pattern|name|pattern||" form; the host translates it.
+struct CFileDialogRequest
+{
+    std::string m_strTitle;
+    std::string m_strFilter;
+    std::string m_strDefaultExt;
+    std::string m_strInitialName;
+    bool m_bMustExist = false;
+};

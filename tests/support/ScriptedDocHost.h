@@ -1,0 +1,93 @@
+#pragma once
+
+// A document host for tests: answers questions and dialogs from scripted
+// queues and records every message, question, dialog and recent-file entry.
+
+#include "document/DocHost.h"
+#include "document/TavikDoc.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CScriptedDocHost : public CDocHost
+{
+public:
+    // Answers, taken from the front. An empty queue answers No / Cancel.
+    std::deque<bool> m_aYesNo;
+    std::deque<std::optional<std::string>> m_aOpenNames;
+    std::deque<std::optional<std::string>> m_aSaveNames;
+
+    // What happened, in order.
+    std::vector<std::string> m_aMessages;
+    std::vector<std::string> m_aQuestions;
+    std::vector<CFileDialogRequest> m_aOpenRequests;
+    std::vector<CFileDialogRequest> m_aSaveRequests;
+    std::vector<std::pair<int, std::string>> m_aRecent;
+    int m_nFileNew = 0;
+    std::vector<std::string> m_aOpened;
+    int m_nWaitDepth = 0;
+    int m_nWaitCount = 0;
+
+    // The document that FileNew and OpenDocumentFile act on, as the
+    // application would.
+    CTavikDoc* m_pDoc = nullptr;
+
+    void ShowMessage(const std::string& strText) override { m_aMessages.push_back(strText); }
+
+    bool AskYesNo(const std::string& strText) override
+    {
+        m_aQuestions.push_back(strText);
+        if (m_aYesNo.empty())
+            return false;
+        const bool b = m_aYesNo.front();
+        m_aYesNo.pop_front();
+        return b;
+    }
+
+    std::optional<std::string> AskOpenFileName(const CFileDialogRequest& request) override
+    {
+        m_aOpenRequests.push_back(request);
+        return Take(m_aOpenNames);
+    }
+
+    std::optional<std::string> AskSaveFileName(const CFileDialogRequest& request) override
+    {
+        m_aSaveRequests.push_back(request);
+        return Take(m_aSaveNames);
+    }
+
+    void AddToRecentFileList(int nKind, const std::string& strPath) override { m_aRecent.emplace_back(nKind, strPath); }
+
+    void FileNew() override
+    {
+        ++m_nFileNew;
+        if (m_pDoc)
+            m_pDoc->OnNewDocument();
+    }
+
+    bool OpenDocumentFile(const std::string& strPath) override
+    {
+        m_aOpened.push_back(strPath);
+        return m_pDoc ? m_pDoc->OnOpenDocument(strPath) : false;
+    }
+
+    void BeginWaitCursor() override
+    {
+        ++m_nWaitDepth;
+        ++m_nWaitCount;
+    }
+    void EndWaitCursor() override { --m_nWaitDepth; }
+
+private:
+    static std::optional<std::string> Take(std::deque<std::optional<std::string>>& aQueue)
+    {
+        if (aQueue.empty())
+            return std::nullopt;
+        std::optional<std::string> str = aQueue.front();
+        aQueue.pop_front();
+        return str;
+    }
+};
