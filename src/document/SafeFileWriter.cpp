@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -16,12 +17,81 @@ std::string Reason(int nErrno)
 }
 } // namespace
 
+// A stream buffer over a C file that remembers why the first failed write
+// failed, so the user is told "File too large" or "No space left on
+// device" rather than a guess.
+class CSafeFileWriter::CFileBuf : public std::streambuf
+{
+public:
+    explicit CFileBuf(std::FILE* pFile) : m_pFile(pFile), m_aBuffer(1 << 20)
+    {
+        setp(m_aBuffer.data(), m_aBuffer.data() + m_aBuffer.size());
+    }
+    ~CFileBuf() override
+    {
+        if (m_pFile)
+            std::fclose(m_pFile);
+    }
+    CFileBuf(const CFileBuf&) = delete;
+    CFileBuf& operator=(const CFileBuf&) = delete;
+
+    // Writes what is buffered and closes; false with the reason kept.
+    bool Close()
+    {
+        const bool bFlushed = Drain();
+        errno = 0;
+        const bool bClosed = std::fclose(m_pFile) == 0;
+        if (!bClosed && !m_nErrno)
+            m_nErrno = errno ? errno : EIO;
+        m_pFile = nullptr;
+        return bFlushed && bClosed && !m_nErrno;
+    }
+    int GetErrno() const { return m_nErrno; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!Drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+        {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain()
+    {
+        const std::size_t nBytes = static_cast<std::size_t>(pptr() - pbase());
+        if (nBytes == 0)
+            return !m_nErrno;
+        if (m_nErrno)
+            return false;
+        errno = 0;
+        const std::size_t nWritten = std::fwrite(pbase(), 1, nBytes, m_pFile);
+        if (nWritten != nBytes || std::fflush(m_pFile) != 0)
+        {
+            m_nErrno = errno ? errno : EIO;
+            return false;
+        }
+        setp(m_aBuffer.data(), m_aBuffer.data() + m_aBuffer.size());
+        return true;
+    }
+
+    std::FILE* m_pFile;
+    std::vector<char> m_aBuffer;
+    int m_nErrno = 0;
+};
+
 CSafeFileWriter::CSafeFileWriter(fs::path pathTarget) : m_pathTarget(std::move(pathTarget)) {}
 
 CSafeFileWriter::~CSafeFileWriter()
 {
-    if (m_out.is_open())
-        m_out.close();
+    m_pOut.reset();
+    m_pBuf.reset();
     if (!m_bCommitted && !m_pathTemp.empty())
     {
         std::error_code ec;
@@ -68,31 +138,30 @@ std::ostream* CSafeFileWriter::Open(std::string& strError)
         fs::permissions(m_pathTemp, status.permissions(), fs::perm_options::replace, ec);
 
     errno = 0;
-    m_out.open(m_pathTemp, std::ios::binary | std::ios::trunc);
-    if (!m_out)
+    std::FILE* pFile = std::fopen(m_pathTemp.c_str(), "wb");
+    if (!pFile)
     {
         strError = Reason(errno);
         return nullptr;
     }
-    return &m_out;
+    m_pBuf = std::make_unique<CFileBuf>(pFile);
+    m_pOut = std::make_unique<std::ostream>(m_pBuf.get());
+    return m_pOut.get();
 }
 
 bool CSafeFileWriter::Commit(std::string& strError)
 {
-    if (!m_out.is_open())
+    if (!m_pBuf)
     {
         strError = "the file was not opened";
         return false;
     }
-    errno = 0;
-    m_out.flush();
-    const bool bWritten = static_cast<bool>(m_out);
-    int nErrno = errno;
-    m_out.close();
-    if (!bWritten || !m_out)
+    const bool bWritten = m_pBuf->Close() && static_cast<bool>(*m_pOut);
+    const int nErrno = m_pBuf->GetErrno();
+    m_pOut.reset();
+    m_pBuf.reset();
+    if (!bWritten)
     {
-        if (!nErrno)
-            nErrno = errno;
         strError = Reason(nErrno);
         return false;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <ostream>
 #include <string>
 
 // Writes a file so that the old one survives any failure: the text goes
@@ -24,8 +26,11 @@ public:
     const std::filesystem::path& GetTarget() const { return m_pathTarget; }
 
 private:
+    class CFileBuf;
+
     std::filesystem::path m_pathTarget;
     std::filesystem::path m_pathTemp;
-    std::ofstream m_out;
+    std::unique_ptr<CFileBuf> m_pBuf;
+    std::unique_ptr<std::ostream> m_pOut;
     bool m_bCommitted = false;
 };

@@ -1,0 +1,493 @@
+#include "document/TavikDoc.h"
+
+#include "bsp/BspError.h"
+#include "bsp/BspFile.h"
+#include "document/Confirmations.h"
+#include "document/DocHost.h"
+#include "document/DocView.h"
+#include "document/SafeFileWriter.h"
+#include "model/Archive.h"
+#include "model/EntityReader.h"
+#include "model/EntityWriter.h"
+#include "model/FileKind.h"
+#include "model/HullFile.h"
+#include "model/WriterOptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace
+{
+constexpr const char* kUnsupported = "Unsupported file type";
+constexpr const char* kOnlyBsp = "Only BSPs may be saved as a BSP";
+constexpr const char* kUnsupportedExport = "Unsupported Export File Type";
+constexpr const char* kRevertQuestion =
+    "Are you sure that you want to revert back\nto your last saved version of this file?";
+constexpr const char* kImportFilter = "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|"
+                                      "Compiled Quake Map files (*.bsp)|*.bsp|All files (*.*)|*.*||";
+constexpr const char* kExportFilter = "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||";
+
+// Holds the host's wait cursor for a scope.
+class CWaitCursor
+{
+public:
+    explicit CWaitCursor(CDocHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
+    ~CWaitCursor() { m_host.EndWaitCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    CDocHost& m_host;
+};
+
+bool ReadTextFile(const std::string& strPath, std::string& strText, std::string& strReason)
+{
+    errno = 0;
+    std::ifstream in(strPath, std::ios::binary);
+    if (!in)
+    {
+        strReason = errno ? std::strerror(errno) : "the file cannot be read";
+        return false;
+    }
+    strText = ReadWholeStream(in);
+    if (in.bad())
+    {
+        strReason = errno ? std::strerror(errno) : "the file cannot be read";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+CTavikDoc::CTavikDoc(CDocHost& host) : CTavikDoc(host, HullFile(), WriterOptions()) {}
+
+CTavikDoc::CTavikDoc(CDocHost& host, CHullFile& hull, CWriterOptions& options)
+    : m_host(host), m_hull(hull), m_options(options),
+      m_undo([this](CArchive& ar) { Serialize(ar); }, [this] { DeleteContents(); })
+{
+}
+
+CTavikDoc::~CTavikDoc() = default;
+
+void CTavikDoc::SetPathName(const std::string& strPath)
+{
+    m_strPathName = strPath;
+    const std::size_t nSlash = strPath.find_last_of("/\\");
+    m_strTitle = nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
+}
+
+std::string CTavikDoc::GetDefaultSaveName() const
+{
+    if (!m_strPathName.empty())
+        return m_strPathName;
+    return m_strTitle.substr(0, m_strTitle.find_first_of(" #%;/\\"));
+}
+
+void CTavikDoc::AddView(CDocView* pView)
+{
+    if (std::find(m_aViews.begin(), m_aViews.end(), pView) == m_aViews.end())
+        m_aViews.push_back(pView);
+}
+
+void CTavikDoc::RemoveView(CDocView* pView)
+{
+    m_aViews.erase(std::remove(m_aViews.begin(), m_aViews.end(), pView), m_aViews.end());
+}
+
+void CTavikDoc::UpdateAllViews(CDocView* pSender, int nHint, const void* pHint)
+{
+    // A view may leave the document while it is being told; walk a copy.
+    const std::vector<CDocView*> aViews = m_aViews;
+    for (CDocView* pView : aViews)
+    {
+        if (pView != pSender)
+            pView->OnUpdate(pSender, nHint, pHint);
+    }
+}
+
+void CTavikDoc::ClearViews()
+{
+    const std::vector<CDocView*> aViews = m_aViews;
+    for (CDocView* pView : aViews)
+        pView->OnDocumentClearing();
+}
+
+void CTavikDoc::TruncateHullFile()
+{
+    m_hull.Truncate();
+}
+
+void CTavikDoc::RestartHistory()
+{
+    m_undo.ClearUndo();
+    m_undo.CheckPoint();
+    m_undo.ClearRedo();
+}
+
+void CTavikDoc::DeleteContents()
+{
+    m_listEntities.SetSize(0);
+}
+
+void CTavikDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteUInt(m_bModified ? 1u : 0u);
+        m_listEntities.Serialize(ar);
+        return;
+    }
+    m_listEntities.SetSize(0);
+    m_bModified = ar.ReadUInt() != 0;
+    m_listEntities.Serialize(ar);
+}
+
+bool CTavikDoc::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.clear();
+    m_strTitle = "Untitled";
+    m_bModified = false;
+
+    ClearViews();
+    TruncateHullFile();
+    m_listEntities.SetSize(0);
+    RestartHistory();
+    UpdateAllViews(nullptr, 0);
+    return true;
+}
+
+CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, int nKind, std::unique_ptr<CBspFile>* ppBsp)
+{
+    std::string strText;
+    std::unique_ptr<CBspFile> pBsp;
+    if (nKind == KIND_BSP)
+    {
+        pBsp = std::make_unique<CBspFile>();
+        try
+        {
+            pBsp->Load(strPath);
+        }
+        catch (const CBspError& e)
+        {
+            m_host.ShowMessage(e.what());
+            return ERead::Failed;
+        }
+    }
+    else if (nKind == KIND_MAP || nKind == KIND_ENT)
+    {
+        std::string strReason;
+        if (!ReadTextFile(strPath, strText, strReason))
+        {
+            m_host.ShowMessage("Unable to open " + strPath + ": " + strReason);
+            return ERead::Failed;
+        }
+    }
+    else
+    {
+        m_host.ShowMessage(kUnsupported);
+        return ERead::Unsupported;
+    }
+
+    m_listEntities.m_nFileKind = nKind;
+    CEntityReader(pBsp ? std::string_view(pBsp->GetEntityText()) : std::string_view(strText), m_options, m_hull)
+        .ParseEntityList(m_listEntities);
+    if (ppBsp)
+        *ppBsp = std::move(pBsp);
+    return ERead::Ok;
+}
+
+bool CTavikDoc::OnOpenDocument(const std::string& strPath)
+{
+    ClearViews();
+    SetPathName(strPath);
+    TruncateHullFile();
+    m_listEntities.SetSize(0);
+
+    const int nKind = GetFileKind(strPath);
+    if (nKind != KIND_NONE)
+        m_options.Reset();
+    const bool bOk = ReadFile(strPath, nKind, &m_pBsp) == ERead::Ok;
+    if (bOk)
+        m_host.AddToRecentFileList(nKind, strPath);
+
+    RestartHistory();
+    UpdateAllViews(nullptr, 0);
+    return bOk;
+}
+
+void CTavikDoc::NumberModels()
+{
+    int nModel = 1;
+    for (std::size_t i = 0; i < m_listEntities.GetCount(); ++i)
+    {
+        CEntity& entity = m_listEntities.GetAt(i);
+        if (!entity.m_bHasBrushes || entity.GetClassname() == "worldspawn")
+            continue;
+        entity.SetField("model", "*" + std::to_string(nModel), "");
+        ++nModel;
+    }
+}
+
+bool CTavikDoc::WriteText(const std::string& strPath)
+{
+    CSafeFileWriter writer(strPath);
+    std::string strError;
+    std::ostream* pOut = writer.Open(strError);
+    if (pOut)
+        FormatEntityList(*pOut, m_listEntities, m_options, m_hull);
+    if (!pOut || !writer.Commit(strError))
+    {
+        m_host.ShowMessage("Unable to save " + strPath + ": " + strError);
+        return false;
+    }
+    return true;
+}
+
+bool CTavikDoc::OnSaveDocument(const std::string& strPath)
+{
+    const int nKind = GetFileKind(strPath);
+    if (nKind == KIND_BSP)
+    {
+        if (m_listEntities.m_nFileKind != KIND_BSP || !m_pBsp)
+        {
+            m_host.ShowMessage(kOnlyBsp);
+            return false;
+        }
+        NumberModels();
+        std::string strText;
+        FormatEntityList(strText, m_listEntities, m_options, m_hull);
+        m_pBsp->SetEntityText(std::move(strText));
+        try
+        {
+            m_pBsp->Write(strPath);
+        }
+        catch (const CBspError& e)
+        {
+            m_host.ShowMessage(e.what());
+            return false;
+        }
+        // Show the file as written, with a fresh history.
+        OnOpenDocument(strPath);
+    }
+    else if (nKind == KIND_MAP || nKind == KIND_ENT)
+    {
+        if (m_listEntities.m_nFileKind == KIND_BSP)
+            NumberModels();
+        const int nOldKind = m_listEntities.m_nFileKind;
+        m_listEntities.m_nFileKind = nKind;
+        if (!WriteText(strPath))
+        {
+            m_listEntities.m_nFileKind = nOldKind;
+            return false;
+        }
+    }
+    else
+    {
+        m_host.ShowMessage(kUnsupported);
+        return false;
+    }
+    m_bModified = false;
+    return true;
+}
+
+void CTavikDoc::OnFileRevert()
+{
+    // A document that was never saved has nothing to go back to; going
+    // on would only throw its entities away.
+    if (m_strPathName.empty())
+        return;
+    if (Confirmations().m_bConfirmOnRevert && !m_host.AskYesNo(kRevertQuestion))
+        return;
+    const std::string strPath = m_strPathName;
+    m_bModified = false;
+    m_host.FileNew();
+    m_host.OpenDocumentFile(strPath);
+    m_bModified = false;
+}
+
+void CTavikDoc::ImportEntities(bool bReplace)
+{
+    CFileDialogRequest request;
+    request.m_strTitle = bReplace ? "Replace With Entities From..." : "Import From...";
+    request.m_strFilter = kImportFilter;
+    request.m_strDefaultExt = "ent";
+    request.m_strInitialName = "*.ent";
+    request.m_bMustExist = true;
+    const std::optional<std::string> strPath = m_host.AskOpenFileName(request);
+    if (!strPath)
+        return;
+
+    const int nKind = GetFileKind(*strPath);
+    if (nKind == KIND_NONE)
+    {
+        m_host.ShowMessage(kUnsupported);
+        return;
+    }
+    // Read the file first: one that cannot be read leaves the document as it was.
+    std::string strText;
+    std::unique_ptr<CBspFile> pBsp;
+    if (nKind == KIND_BSP)
+    {
+        pBsp = std::make_unique<CBspFile>();
+        try
+        {
+            pBsp->Load(*strPath);
+        }
+        catch (const CBspError& e)
+        {
+            m_host.ShowMessage(e.what());
+            return;
+        }
+    }
+    else
+    {
+        std::string strReason;
+        if (!ReadTextFile(*strPath, strText, strReason))
+        {
+            m_host.ShowMessage("Unable to open " + *strPath + ": " + strReason + "\n" +
+                               (bReplace ? "The entities were not replaced." : "No entities were appended."));
+            return;
+        }
+    }
+
+    CWaitCursor wait(m_host);
+    const int nOldKind = m_listEntities.m_nFileKind;
+    if (bReplace)
+    {
+        ClearViews();
+        m_listEntities.SetSize(0);
+    }
+    m_listEntities.m_nFileKind = nKind;
+    // Only the other file's entities are taken; this document keeps its own lumps.
+    CEntityReader(pBsp ? std::string_view(pBsp->GetEntityText()) : std::string_view(strText), m_options, m_hull)
+        .ParseEntityList(m_listEntities);
+    m_host.AddToRecentFileList(nKind, *strPath);
+    m_listEntities.m_nFileKind = nOldKind;
+    m_bModified = true;
+    CheckPoint();
+    UpdateAllViews(nullptr, 0);
+}
+
+void CTavikDoc::OnFileAppend()
+{
+    ImportEntities(false);
+}
+
+void CTavikDoc::OnFileReplace()
+{
+    ImportEntities(true);
+}
+
+void CTavikDoc::OnFileExport()
+{
+    CFileDialogRequest request;
+    request.m_strTitle = "Export To...";
+    request.m_strFilter = kExportFilter;
+    request.m_strDefaultExt = "ent";
+    if (!m_strPathName.empty())
+        request.m_strInitialName = m_strPathName.substr(0, m_strPathName.size() - std::min<std::size_t>(4, m_strPathName.size())) + ".ent";
+    const std::optional<std::string> strPath = m_host.AskSaveFileName(request);
+    if (!strPath)
+        return;
+
+    const int nKind = GetFileKind(*strPath);
+    if (nKind != KIND_MAP && nKind != KIND_ENT)
+    {
+        m_host.ShowMessage(kUnsupportedExport);
+        return;
+    }
+    const int nOldKind = m_listEntities.m_nFileKind;
+    m_listEntities.m_nFileKind = nKind;
+    if (nOldKind == KIND_BSP)
+        NumberModels();
+    const bool bWritten = WriteText(*strPath);
+    m_listEntities.m_nFileKind = nOldKind;
+    if (bWritten)
+        m_host.AddToRecentFileList(nKind, *strPath);
+}
+
+void CTavikDoc::OnEditUndo()
+{
+    CWaitCursor wait(m_host);
+    try
+    {
+        m_undo.Undo();
+    }
+    catch (const CArchiveException& e)
+    {
+        m_host.ShowMessage(std::string("The previous state cannot be restored: ") + e.what());
+    }
+    UpdateAllViews(nullptr, 0);
+}
+
+void CTavikDoc::OnEditRedo()
+{
+    CWaitCursor wait(m_host);
+    try
+    {
+        m_undo.Redo();
+    }
+    catch (const CArchiveException& e)
+    {
+        m_host.ShowMessage(std::string("The undone state cannot be restored: ") + e.what());
+    }
+    UpdateAllViews(nullptr, 0);
+}
+
+void CTavikDoc::ReclassifyEntities()
+{
+    for (std::size_t i = 0; i < m_listEntities.GetCount(); ++i)
+        m_listEntities.GetAt(i).Reclassify();
+    UpdateAllViews(nullptr, 0);
+}
+
+std::string CTavikDoc::CopyEntities(const std::vector<std::size_t>& aIndices)
+{
+    CEntityList listCopy;
+    listCopy.m_bWriteHeader = false;
+    listCopy.m_nFileKind = KIND_ENT;
+    for (std::size_t nIndex : aIndices)
+    {
+        if (nIndex < m_listEntities.GetCount())
+            listCopy.Add(m_listEntities.GetAt(nIndex));
+    }
+    std::string strText;
+    FormatEntityList(strText, listCopy, m_options, m_hull);
+    return strText;
+}
+
+std::size_t CTavikDoc::PasteEntities(std::string_view strText)
+{
+    CWaitCursor wait(m_host);
+    std::string strLines;
+    strLines.reserve(strText.size() + 1);
+    strText = strText.substr(0, strText.find('\0'));
+    while (!strText.empty())
+    {
+        std::size_t nEnd = strText.find('\n');
+        std::string_view strLine = strText.substr(0, nEnd);
+        strText.remove_prefix(nEnd == std::string_view::npos ? strText.size() : nEnd + 1);
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.remove_suffix(1);
+        strLines.append(strLine);
+        strLines += '\n';
+    }
+
+    const std::size_t nBefore = m_listEntities.GetCount();
+    CEntityReader reader(strLines, m_options, m_hull);
+    while (!reader.AtEnd())
+    {
+        CEntity& entity = m_listEntities.AddNew();
+        entity.m_nFileKind = m_listEntities.m_nFileKind;
+        reader.ParseEntity(entity);
+        if (entity.GetFieldCount() == 0)
+            entity.m_bDeleted = true;
+    }
+    m_bModified = true;
+    CheckPoint();
+    UpdateAllViews(nullptr, 0);
+    return m_listEntities.GetCount() - nBefore;
+}

@@ -1,0 +1,227 @@
+// Compiled maps through the document: open, save back, export, and the
+// lumps each document keeps for itself.
+
+#include "DocTestSupport.h"
+
+#include "bsp/BspFile.h"
+#include "model/FileKind.h"
+
+#include <map>
+
+using namespace tavik_test;
+
+namespace
+{
+using CBspDocFixture = CDocFixture;
+
+CBspFile LoadBsp(const std::string& strPath)
+{
+    CBspFile bsp;
+    bsp.Load(strPath);
+    return bsp;
+}
+
+// Every lump except the entities, standard and extension, by name.
+std::map<std::string, std::string> GeometryLumps(const CBspFile& bsp)
+{
+    std::map<std::string, std::string> m;
+    const std::vector<CBspLumpInfo> aLumps = bsp.GetLumps();
+    for (std::size_t i = 0; i < aLumps.size(); ++i)
+    {
+        if (aLumps[i].m_strName != "entities")
+            m[aLumps[i].m_strName] = std::string(bsp.GetLumpData(i));
+    }
+    return m;
+}
+
+std::vector<std::string> ModelsOf(const CEntityList& list)
+{
+    std::vector<std::string> a;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        if (list.GetAt(i).HasField("model"))
+            a.push_back(list.GetAt(i).GetClassname() + "=" + list.GetAt(i).GetFieldValue("model"));
+    }
+    return a;
+}
+
+const char* const kBspFixtures[] = {"base1-test.bsp", "q1_cube.bsp", "q1_detail_fence2.bsp"};
+} // namespace
+
+TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryUntouched)
+{
+    for (const char* pszFixture : kBspFixtures)
+    {
+        SCOPED_TRACE(pszFixture);
+        CBspDocFixture f;
+        const std::string strPath = f.Copy(pszFixture, "map.bsp");
+        const CBspFile original = LoadBsp(strPath);
+        ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+        EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_BSP);
+        EXPECT_TRUE(ModelsOf(f.doc.GetEntityList()).empty());
+        EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(int(KIND_BSP), strPath));
+
+        // What the brush entities should be numbered, in entity order.
+        std::vector<std::string> aExpected;
+        int nModel = 1;
+        const CEntityList& list = f.doc.GetEntityList();
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+        {
+            if (list.GetAt(i).m_bHasBrushes && list.GetAt(i).GetClassname() != "worldspawn")
+                aExpected.push_back(list.GetAt(i).GetClassname() + "=*" + std::to_string(nModel++));
+        }
+        std::vector<std::string> aClassnames;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            aClassnames.push_back(list.GetAt(i).GetClassname());
+
+        f.doc.SetModifiedFlag();
+        ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
+        EXPECT_TRUE(f.host.m_aMessages.empty());
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_FALSE(f.doc.CanUndo()); // reopened from the written file
+        EXPECT_TRUE(ModelsOf(f.doc.GetEntityList()).empty());
+
+        const CBspFile written = LoadBsp(strPath);
+        EXPECT_EQ(GeometryLumps(written), GeometryLumps(original));
+        const std::string& strText = written.GetEntityText();
+        ASSERT_FALSE(strText.empty());
+        EXPECT_EQ(strText.back(), '\0');
+        EXPECT_EQ(strText.find('\0'), strText.size() - 1);
+
+        // The written lump holds the renumbered models and the same entities.
+        CEntityList listWritten;
+        CHullFile hull;
+        CWriterOptions options;
+        listWritten.m_nFileKind = KIND_MAP; // keeps "model" as a field, to look at
+        CEntityReader(strText, options, hull).ParseEntityList(listWritten);
+        EXPECT_EQ(ModelsOf(listWritten), aExpected);
+        std::vector<std::string> aWrittenClassnames;
+        for (std::size_t i = 0; i < f.doc.GetEntityList().GetCount(); ++i)
+            aWrittenClassnames.push_back(f.doc.GetEntityList().GetAt(i).GetClassname());
+        EXPECT_EQ(aWrittenClassnames, aClassnames);
+    }
+}
+
+TEST(BspDocument, EntityTextPastSixtyFourKilobytesIsSavedWholeAndReopens)
+{
+    CBspDocFixture f;
+    const std::string strPath = f.Copy("q1_cube.bsp", "big.bsp");
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    const std::size_t nBefore = f.doc.GetEntityList().GetCount();
+    for (int i = 0; i < 2000; ++i)
+    {
+        CEntity entity("info_notnull", "marker number " + std::to_string(i), "");
+        entity.SetField("origin", std::to_string(i) + " 0 0", "");
+        f.doc.GetEntityList().Add(entity);
+    }
+    ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
+    EXPECT_GT(LoadBsp(strPath).GetEntityText().size(), 65536u);
+    const CEntityList& list = f.doc.GetEntityList();
+    ASSERT_GE(list.GetCount(), nBefore + 2000);
+    std::vector<std::string> aMarkers;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        if (!list.GetAt(i).m_bDeleted && list.GetAt(i).GetClassname() == "info_notnull")
+            aMarkers.push_back(list.GetAt(i).GetNetname());
+    }
+    ASSERT_EQ(aMarkers.size(), 2000u);
+    EXPECT_EQ(aMarkers.front(), "marker number 0");
+    EXPECT_EQ(aMarkers.back(), "marker number 1999");
+}
+
+TEST(BspDocument, ACompiledMapThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
+{
+    struct
+    {
+        const char* pszName;
+        std::string strBytes;
+        const char* pszMessagePart;
+    } aCases[] = {
+        {"short.bsp", std::string("\x1d\0\0", 3), "File read failure"},
+        {"q2.bsp", std::string("IBSP\x26\0\0\0", 8) + std::string(160, '\0'), "is version"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CBspDocFixture f;
+        const fs::path path = f.dir / c.pszName;
+        WriteFileBytes(path, c.strBytes);
+        EXPECT_FALSE(f.doc.OnOpenDocument(path.string()));
+        ASSERT_EQ(f.host.m_aMessages.size(), 1u);
+        EXPECT_NE(f.host.m_aMessages[0].find(c.pszMessagePart), std::string::npos) << f.host.m_aMessages[0];
+        EXPECT_EQ(f.doc.GetEntityList().GetCount(), 0u);
+        EXPECT_TRUE(f.host.m_aRecent.empty());
+    }
+    CBspDocFixture f;
+    const std::string strMissing = (f.dir / "missing.bsp").string();
+    EXPECT_FALSE(f.doc.OnOpenDocument(strMissing));
+    EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Error opening " + strMissing + ": No such file or directory"});
+}
+
+TEST(BspDocument, ExportNumbersModelsInTheDocumentAndKeepsItACompiledMap)
+{
+    CBspDocFixture f;
+    const std::string strPath = f.Copy("base1-test.bsp", "base1.bsp");
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    const std::string strOut = (f.dir / "base1.ent").string();
+    f.host.m_aSaveNames = {strOut};
+    f.doc.OnFileExport();
+    EXPECT_EQ(f.host.m_aSaveRequests.at(0).m_strInitialName, strOut);
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_BSP);
+    const std::vector<std::string> aModels = ModelsOf(f.doc.GetEntityList());
+    ASSERT_FALSE(aModels.empty());
+    EXPECT_NE(aModels[0].find("=*1"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(strOut).find("\"model\" \"*1\""), std::string::npos);
+    EXPECT_EQ(f.doc.GetPathName(), strPath);
+}
+
+TEST(BspDocument, AppendingAnotherCompiledMapTakesOnlyItsEntities)
+{
+    CBspDocFixture f;
+    const std::string strOwn = f.Copy("q1_cube.bsp", "own.bsp");
+    const std::string strOther = f.Copy("q1_detail_fence2.bsp", "other.bsp");
+    const CBspFile original = LoadBsp(strOwn);
+    ASSERT_TRUE(f.doc.OnOpenDocument(strOwn));
+    const std::size_t nOwn = f.doc.GetEntityList().GetCount();
+    f.host.m_aOpenNames = {strOther};
+    f.doc.OnFileAppend();
+    EXPECT_GT(f.doc.GetEntityList().GetCount(), nOwn);
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_BSP);
+
+    const std::string strOut = (f.dir / "saved.bsp").string();
+    ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
+    EXPECT_EQ(GeometryLumps(LoadBsp(strOut)), GeometryLumps(original));
+}
+
+TEST(BspDocument, SavingAsATextMapNumbersModelsAndChangesTheKind)
+{
+    CBspDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy("base1-test.bsp", "base1.bsp")));
+    const std::string strOut = (f.dir / "base1.map").string();
+    ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
+    EXPECT_FALSE(ModelsOf(f.doc.GetEntityList()).empty());
+    EXPECT_NE(ReadFileBytes(strOut).find("\"model\" \"*1\""), std::string::npos);
+}
+
+TEST(BspDocument, DeletedEntitiesAreNotWrittenIntoTheLumpButStillNumbered)
+{
+    CBspDocFixture f;
+    const std::string strPath = f.Copy("base1-test.bsp", "base1.bsp");
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    CEntityList& list = f.doc.GetEntityList();
+    std::size_t nFirstBrush = 0;
+    while (nFirstBrush < list.GetCount() &&
+           (!list.GetAt(nFirstBrush).m_bHasBrushes || list.GetAt(nFirstBrush).GetClassname() == "worldspawn"))
+        ++nFirstBrush;
+    ASSERT_LT(nFirstBrush, list.GetCount());
+    // Deletion of brush entities is refused in the tree; here the number
+    // a deleted one keeps is what matters.
+    list.GetAt(nFirstBrush).m_bDeleted = true;
+    f.doc.NumberModels();
+    std::size_t nSecond = nFirstBrush + 1;
+    while (nSecond < list.GetCount() && !list.GetAt(nSecond).m_bHasBrushes)
+        ++nSecond;
+    ASSERT_LT(nSecond, list.GetCount());
+    EXPECT_EQ(list.GetAt(nSecond).GetFieldValue("model"), "*2");
+}

@@ -1,0 +1,430 @@
+// The document: open, save under each kind, revert, append, replace,
+// export, the hull file, model numbering, copy and paste, and the
+// messages the user sees. Driven through a scripted host.
+
+#include "DocTestSupport.h"
+
+#include "bsp/BspFile.h"
+#include "model/FileKind.h"
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
+using namespace tavik_test;
+
+namespace
+{
+constexpr const char* kSmallMap = "// a note before the first entity\n"
+                                  "{\n"
+                                  "\"classname\" \"worldspawn\"\n"
+                                  "\"message\" \"Small\"\n"
+                                  "{\n"
+                                  "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n"
+                                  "}\n"
+                                  "}\n"
+                                  "{\n"
+                                  "\"classname\" \"func_door\"\n"
+                                  "\"targetname\" \"door1\"\n"
+                                  "{\n"
+                                  "( 8 8 8 ) ( 9 8 8 ) ( 8 9 8 ) metal 0 0 0 1 1\n"
+                                  "}\n"
+                                  "}\n"
+                                  "{\n"
+                                  "\"classname\" \"light\"\n"
+                                  "\"origin\" \"0 0 64\"\n"
+                                  "}\n";
+
+constexpr const char* kSmallEnt = "// entity file note\n"
+                                  "{\n"
+                                  "\"classname\" \"worldspawn\"\n"
+                                  "\"message\" \"Replaced\"\n"
+                                  "}\n"
+                                  "{\n"
+                                  "\"classname\" \"info_player_start\"\n"
+                                  "\"origin\" \"1 2 3\"\n"
+                                  "}\n";
+
+// Makes every write past nBytes fail, as a full disk would, for one scope.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t nBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = nBytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~CFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_pOldHandler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_pOldHandler)(int) = SIG_DFL;
+};
+} // namespace
+
+TEST(Document, OpenTextMapFillsListHullRecentAndHistory)
+{
+    CDocFixture f;
+    const std::string strPath = f.Put("small.map", kSmallMap);
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "func_door", "light"}));
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
+    EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// a note before the first entity\n");
+    EXPECT_EQ(f.hull.ReadAll(), "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n");
+    ASSERT_EQ(f.host.m_aRecent.size(), 1u);
+    EXPECT_EQ(f.host.m_aRecent[0], std::make_pair(int(KIND_MAP), strPath));
+    EXPECT_EQ(f.doc.GetTitle(), "small.map");
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_FALSE(f.doc.CanUndo());
+    EXPECT_FALSE(f.doc.CanRedo());
+    EXPECT_TRUE(f.host.m_aMessages.empty());
+}
+
+TEST(Document, OpenDecidesKindByTheLastThreeCharacters)
+{
+    struct
+    {
+        const char* pszName;
+        bool bOk;
+        int nKind;
+    } aCases[] = {
+        {"upper.MAP", false, KIND_NONE},
+        {"plain.xmap", true, KIND_MAP},
+        {"entities.ent", true, KIND_ENT},
+        {"notes.txt", false, KIND_NONE},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CDocFixture f;
+        const std::string strPath = f.Put(c.pszName, kSmallMap);
+        EXPECT_EQ(f.doc.OnOpenDocument(strPath), c.bOk);
+        if (c.bOk)
+        {
+            EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, c.nKind);
+            EXPECT_TRUE(f.host.m_aMessages.empty());
+        }
+        else
+        {
+            EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Unsupported file type"});
+            EXPECT_EQ(f.doc.GetEntityList().GetCount(), 0u);
+            EXPECT_TRUE(f.host.m_aRecent.empty());
+        }
+        EXPECT_FALSE(f.doc.CanUndo());
+    }
+}
+
+TEST(Document, AnUnreadableTextFileIsReportedNotOpenedEmpty)
+{
+    CDocFixture f;
+    const std::string strPath = (f.dir / "missing.map").string();
+    EXPECT_FALSE(f.doc.OnOpenDocument(strPath));
+    ASSERT_EQ(f.host.m_aMessages.size(), 1u);
+    EXPECT_EQ(f.host.m_aMessages[0], "Unable to open " + strPath + ": No such file or directory");
+    EXPECT_TRUE(f.host.m_aRecent.empty());
+}
+
+TEST(Document, OpeningTurnsWriterOptionsOffThenOnAsTheFileUsesThem)
+{
+    CDocFixture f;
+    f.options.m_bUseAbbreviations = f.options.m_bUseComments = true;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("plain.map", kSmallMap)));
+    EXPECT_FALSE(f.options.m_bUseAbbreviations);
+    EXPECT_FALSE(f.options.m_bUseComments);
+    ASSERT_TRUE(f.doc.OnOpenDocument(
+        f.Put("short.ent", "{\n\"classname\" \"i_t_g\"\n//TK \"netname\" \"flag\"\n}\n")));
+    EXPECT_TRUE(f.options.m_bUseAbbreviations);
+    EXPECT_TRUE(f.options.m_bUseComments);
+}
+
+TEST(Document, SaveAsMapWritesTheWorldFromTheHullAndClearsModified)
+{
+    CDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
+    f.doc.SetModifiedFlag();
+    const std::string strOut = (f.dir / "out.map").string();
+    ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
+    EXPECT_FALSE(f.doc.IsModified());
+    const std::string strText = ReadFileBytes(strOut);
+    EXPECT_EQ(strText.rfind("// Edited by Tavik v2.0 RC0.2\n", 0), 0u);
+    EXPECT_NE(strText.find("// a note before the first entity\n{\n\"classname\" \"worldspawn\"\n\"message\" \"Small\"\n{\n"
+                           "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n"),
+              std::string::npos);
+
+    CDocFixture g;
+    ASSERT_TRUE(g.doc.OnOpenDocument(strOut));
+    // The same entities; only the kind of the first document changed with the save.
+    const std::string strReopened = Dump(g.doc);
+    const std::string strSaved = Dump(f.doc);
+    EXPECT_EQ(strReopened.substr(strReopened.find('\n')), strSaved.substr(strSaved.find('\n')));
+}
+
+TEST(Document, SavingATextDocumentAsACompiledMapIsRefused)
+{
+    CDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
+    f.doc.SetModifiedFlag();
+    const fs::path pathOut = f.dir / "out.bsp";
+    EXPECT_FALSE(f.doc.OnSaveDocument(pathOut.string()));
+    EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Only BSPs may be saved as a BSP"});
+    EXPECT_FALSE(fs::exists(pathOut));
+    EXPECT_TRUE(f.doc.IsModified());
+}
+
+TEST(Document, AFailedSaveKeepsTheOldFileTheKindAndTheModifiedFlag)
+{
+    CDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
+    // Enough entities that the text cannot fit under the limit below.
+    for (int i = 0; i < 200; ++i)
+        f.doc.GetEntityList().Add(CEntity("info_null", "n" + std::to_string(i), ""));
+    f.doc.SetModifiedFlag();
+
+    const std::string strTarget = f.Put("target.ent", "{\n\"classname\" \"worldspawn\"\n}\n");
+    const std::string strOld = ReadFileBytes(strTarget);
+    {
+        CFileSizeLimit limit(2000);
+        EXPECT_FALSE(f.doc.OnSaveDocument(strTarget));
+    }
+    ASSERT_EQ(f.host.m_aMessages.size(), 1u);
+    EXPECT_EQ(f.host.m_aMessages[0].rfind("Unable to save " + strTarget + ": ", 0), 0u) << f.host.m_aMessages[0];
+    EXPECT_NE(f.host.m_aMessages[0].find("too large"), std::string::npos) << f.host.m_aMessages[0];
+    EXPECT_EQ(ReadFileBytes(strTarget), strOld);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
+    // No temporary file is left beside the target.
+    std::size_t nFiles = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(f.dir.Path()))
+        ++nFiles;
+    EXPECT_EQ(nFiles, 2u);
+
+    f.host.m_aMessages.clear();
+    const std::string strNoDir = (f.dir / "no-such-folder" / "x.map").string();
+    EXPECT_FALSE(f.doc.OnSaveDocument(strNoDir));
+    ASSERT_EQ(f.host.m_aMessages.size(), 1u);
+    EXPECT_EQ(f.host.m_aMessages[0], "Unable to save " + strNoDir + ": No such file or directory");
+}
+
+TEST(Document, RevertAsksWhenConfirmingAndReopensTheFile)
+{
+    CDocFixture f;
+    const std::string strPath = f.Put("small.map", kSmallMap);
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    f.doc.GetEntityList().GetAt(2).SetField("origin", "9 9 9", "");
+    f.doc.SetModifiedFlag();
+    f.doc.CheckPoint();
+    ASSERT_TRUE(f.doc.CanRevert());
+
+    f.host.m_aYesNo = {false};
+    f.doc.OnFileRevert();
+    EXPECT_EQ(f.host.m_aQuestions,
+              std::vector<std::string>{"Are you sure that you want to revert back\nto your last saved version of this file?"});
+    EXPECT_EQ(f.doc.GetEntityList().GetAt(2).GetFieldValue("origin"), "9 9 9");
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(f.host.m_nFileNew, 0);
+
+    Confirmations().m_bConfirmOnRevert = false;
+    f.doc.OnFileRevert();
+    EXPECT_EQ(f.host.m_aQuestions.size(), 1u);
+    EXPECT_EQ(f.host.m_nFileNew, 1);
+    EXPECT_EQ(f.host.m_aOpened, std::vector<std::string>{strPath});
+    EXPECT_EQ(f.doc.GetEntityList().GetAt(2).GetFieldValue("origin"), "0 0 64");
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_FALSE(f.doc.CanUndo());
+    // The world brushes are read once, not twice.
+    EXPECT_EQ(f.hull.ReadAll(), "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n");
+}
+
+TEST(Document, RevertNeedsAFileToGoBackTo)
+{
+    CDocFixture f;
+    f.doc.GetEntityList().Add(CEntity("light", "", ""));
+    f.doc.SetModifiedFlag();
+    EXPECT_FALSE(f.doc.CanRevert());
+    f.doc.OnFileRevert();
+    EXPECT_EQ(f.host.m_nFileNew, 0);
+    EXPECT_EQ(f.doc.GetEntityList().GetCount(), 1u);
+}
+
+TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
+{
+    CDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
+    const std::string strOther = f.Put("other.map", "// other header\n{\n\"classname\" \"worldspawn\"\n{\n( 5 5 5 ) x\n}\n}\n");
+    f.host.m_aOpenNames = {strOther};
+    f.doc.OnFileAppend();
+    ASSERT_EQ(f.host.m_aOpenRequests.size(), 1u);
+    const CFileDialogRequest& request = f.host.m_aOpenRequests[0];
+    EXPECT_EQ(request.m_strTitle, "Import From...");
+    EXPECT_EQ(request.m_strFilter, "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|Compiled Quake Map "
+                                   "files (*.bsp)|*.bsp|All files (*.*)|*.*||");
+    EXPECT_EQ(request.m_strDefaultExt, "ent");
+    EXPECT_EQ(request.m_strInitialName, "*.ent");
+    EXPECT_TRUE(request.m_bMustExist);
+
+    EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "func_door", "light", "worldspawn"}));
+    EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// other header\n");
+    EXPECT_EQ(f.hull.ReadAll(), "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n{\n( 5 5 5 ) x\n}\n");
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_TRUE(f.doc.CanUndo());
+    EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(int(KIND_MAP), strOther));
+
+    // An entity file's header lines join the stored ones.
+    f.host.m_aOpenNames = {f.Put("more.ent", kSmallEnt)};
+    f.doc.OnFileAppend();
+    EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// other header\n// entity file note\n");
+}
+
+TEST(Document, AppendOrReplaceThatCannotReadLeavesTheDocumentAlone)
+{
+    struct
+    {
+        const char* pszName;
+        std::optional<std::string> strContent; // nothing: the file does not exist
+        const char* pszMessagePart;
+    } aCases[] = {
+        {"gone.ent", std::nullopt, "Unable to open "},
+        {"notes.txt", std::string("{ }"), "Unsupported file type"},
+        {"short.bsp", std::string("\x1d\0\0\0", 4), "File read failure"},
+        {"quake2.bsp", std::string("IBSP\x26\0\0\0", 8), " is version "},
+    };
+    for (bool bReplace : {false, true})
+    {
+        for (const auto& c : aCases)
+        {
+            SCOPED_TRACE(std::string(c.pszName) + (bReplace ? " replace" : " append"));
+            CDocFixture f;
+            ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
+            const std::string strBefore = Dump(f.doc);
+            const std::string strHull = f.hull.ReadAll();
+            const std::string strPath = (f.dir / c.pszName).string();
+            if (c.strContent)
+                f.Put(c.pszName, *c.strContent);
+            f.host.m_aOpenNames = {strPath};
+            bReplace ? f.doc.OnFileReplace() : f.doc.OnFileAppend();
+            ASSERT_EQ(f.host.m_aMessages.size(), 1u);
+            EXPECT_NE(f.host.m_aMessages[0].find(c.pszMessagePart), std::string::npos) << f.host.m_aMessages[0];
+            EXPECT_EQ(Dump(f.doc), strBefore);
+            EXPECT_EQ(f.hull.ReadAll(), strHull);
+            EXPECT_FALSE(f.doc.CanUndo());
+            EXPECT_EQ(f.host.m_aRecent.size(), 1u);
+        }
+    }
+}
+
+TEST(Document, ReplaceFromAnEntityFileKeepsTheWorldGeometry)
+{
+    CDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
+    f.host.m_aOpenNames = {f.Put("new.ent", kSmallEnt)};
+    f.doc.OnFileReplace();
+    EXPECT_EQ(f.host.m_aOpenRequests.at(0).m_strTitle, "Replace With Entities From...");
+    EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "info_player_start"}));
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
+
+    const std::string strOut = (f.dir / "out.map").string();
+    ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
+    EXPECT_NE(ReadFileBytes(strOut).find("\"message\" \"Replaced\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n"),
+              std::string::npos);
+}
+
+TEST(Document, ExportWritesAnEntityFileAndLeavesPathAndModifiedAlone)
+{
+    CDocFixture f;
+    const std::string strPath = f.Put("small.map", kSmallMap);
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    const std::string strOut = (f.dir / "small.ent").string();
+    f.host.m_aSaveNames = {strOut, (f.dir / "x.bsp").string()};
+    f.doc.OnFileExport();
+    ASSERT_EQ(f.host.m_aSaveRequests.size(), 1u);
+    EXPECT_EQ(f.host.m_aSaveRequests[0].m_strTitle, "Export To...");
+    EXPECT_EQ(f.host.m_aSaveRequests[0].m_strInitialName, strOut);
+    EXPECT_EQ(f.host.m_aSaveRequests[0].m_strFilter,
+              "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||");
+    const std::string strText = ReadFileBytes(strOut);
+    EXPECT_EQ(strText.find("a note before"), std::string::npos); // entity files carry no stored header
+    EXPECT_NE(strText.find("rock"), std::string::npos);          // the world's brushes come from the hull file
+    EXPECT_NE(strText.find("metal"), std::string::npos);         // other brushes travel
+    EXPECT_EQ(f.doc.GetPathName(), strPath);
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
+    EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(int(KIND_ENT), strOut));
+
+    f.doc.OnFileExport();
+    EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Unsupported Export File Type"});
+}
+
+TEST(Document, ModelNumberingCountsDeletedEntitiesAndSkipsTheWorld)
+{
+    CDocFixture f;
+    CEntityList& list = f.doc.GetEntityList();
+    list.Add(CEntity("worldspawn", "", "{\n}\n"));
+    list.Add(CEntity("func_door", "", "{\n}\n"));
+    list.Add(CEntity("light", "", ""));
+    list.Add(CEntity("func_wall", "", "{\n}\n"));
+    list.GetAt(3).m_bDeleted = true;
+    list.Add(CEntity("func_plat", "", "{\n}\n"));
+    f.doc.NumberModels();
+    EXPECT_FALSE(list.GetAt(0).HasField("model"));
+    EXPECT_EQ(list.GetAt(1).GetFieldValue("model"), "*1");
+    EXPECT_FALSE(list.GetAt(2).HasField("model"));
+    EXPECT_EQ(list.GetAt(3).GetFieldValue("model"), "*2");
+    EXPECT_EQ(list.GetAt(4).GetFieldValue("model"), "*3");
+}
+
+TEST(Document, DefaultSaveNameIsThePathOrTheTitleCutAtTheFirstOddCharacter)
+{
+    CDocFixture f;
+    EXPECT_EQ(f.doc.GetDefaultSaveName(), "Untitled");
+    for (const char* psz : {"My map", "My#map", "My%map", "My;map"})
+    {
+        f.doc.SetTitle(psz);
+        EXPECT_EQ(f.doc.GetDefaultSaveName(), "My") << psz;
+    }
+    f.doc.SetPathName("/maps/a b.map");
+    EXPECT_EQ(f.doc.GetDefaultSaveName(), "/maps/a b.map");
+}
+
+TEST(Document, CopyLeavesEntityCommentsBehindAndPasteAppendsAtTheEnd)
+{
+    CDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("c.ent", "{\n// about the light\n\"classname\" \"light\"  // lamp\n"
+                                                    "\"netname\" \"lamp1\"\n}\n")));
+    const std::string strText = f.doc.CopyEntities({0});
+    EXPECT_EQ(strText, "{\n\"classname\" \"light\"  //  lamp\n\"netname\" \"lamp1\"\n}\n");
+
+    EXPECT_EQ(f.doc.PasteEntities(strText), 1u);
+    EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"light", "light"}));
+    EXPECT_EQ(f.doc.GetEntityList().GetAt(1).GetNetname(), "lamp1");
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_TRUE(f.doc.CanUndo());
+}
+
+TEST(Document, PastingTextWithoutABraceAddsOneDeletedEntityYetCountsAsAChange)
+{
+    CDocFixture f;
+    EXPECT_EQ(f.doc.PasteEntities("just words\r\nno entity here"), 1u);
+    ASSERT_EQ(f.doc.GetEntityList().GetCount(), 1u);
+    EXPECT_TRUE(f.doc.GetEntityList().GetAt(0).m_bDeleted);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_TRUE(f.doc.CanUndo());
+}
+
+TEST(Document, PasteStopsAtANulAndTakesCrLfAsLf)
+{
+    CDocFixture f;
+    const std::string strText("{\r\n\"classname\" \"light\"  // x\r\n}\r\n\0{\n\"classname\" \"hidden\"\n}\n", 50);
+    f.doc.PasteEntities(strText);
+    EXPECT_EQ(f.Classnames(), std::vector<std::string>{"light"});
+    EXPECT_EQ(f.doc.GetEntityList().GetAt(0).GetFieldComment("classname"), " x");
+}
