@@ -1,13 +1,13 @@
 // tavik-ent: the editor's entity reader and writer for scripts and batch work.
 
+#include "bsp/BspError.h"
+#include "bsp/BspFile.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapType.h"
-#include "document/SafeFileWriter.h"
+#include "document/DocHost.h"
+#include "document/TavikDoc.h"
 #include "model/EntityList.h"
-#include "model/EntityReader.h"
-#include "model/EntityWriter.h"
 #include "model/FileKind.h"
-#include "model/HullFile.h"
 #include "model/WriterOptions.h"
 
 #include <cerrno>
@@ -49,16 +49,49 @@ bool IsHelp(const std::vector<std::string>& aArgs)
     return false;
 }
 
-std::string ReadFileText(const std::string& strPath)
+// The document's host for a run without a window: the one file a
+// command names stands in for the open dialog, and every message the
+// document would show ends the command with that message.
+class CCliDocHost : public CDocHost
 {
-    errno = 0;
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
-        throw CCliError("Unable to open " + strPath + ": " + std::strerror(errno));
-    std::string strText = ReadWholeStream(in);
-    if (in.bad())
-        throw CCliError("Unable to read " + strPath + ": " + std::strerror(errno));
-    return strText;
+public:
+    std::optional<std::string> m_strOpenAnswer;
+    std::vector<std::string> m_aMessages;
+
+    void ShowMessage(const std::string& strText) override { m_aMessages.push_back(strText); }
+    bool AskYesNo(const std::string&) override { return true; }
+    std::optional<std::string> AskOpenFileName(const CFileDialogRequest&) override { return m_strOpenAnswer; }
+    std::optional<std::string> AskSaveFileName(const CFileDialogRequest&) override { return std::nullopt; }
+    void AddToRecentFileList(int, const std::string&) override {}
+    void FileNew() override {}
+    bool OpenDocumentFile(const std::string&) override { return false; }
+
+    void ThrowIfTold()
+    {
+        if (!m_aMessages.empty())
+            throw CCliError(m_aMessages.front());
+    }
+};
+
+// A compiled map that cannot be loaded is reported the way the compiled-
+// map tools of the trade do it, on standard output.
+struct CBspLoadFailure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+void CheckCompiledMap(const std::string& strPath)
+{
+    if (GetFileKind(strPath) != KIND_BSP)
+        return;
+    try
+    {
+        CBspFile().Load(strPath);
+    }
+    catch (const CBspError& e)
+    {
+        throw CBspLoadFailure(e.what());
+    }
 }
 
 int RequireKind(const std::string& strPath, std::initializer_list<int> aAllowed)
@@ -72,11 +105,20 @@ int RequireKind(const std::string& strPath, std::initializer_list<int> aAllowed)
     throw CCliError("Unsupported file type: " + strPath);
 }
 
-void LoadText(const std::string& strPath, CEntityList& list)
+void Open(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath)
 {
-    list.m_nFileKind = RequireKind(strPath, {KIND_MAP, KIND_ENT});
-    const std::string strText = ReadFileText(strPath);
-    CEntityReader(strText).ParseEntityList(list);
+    RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
+    CheckCompiledMap(strPath);
+    doc.OnOpenDocument(strPath);
+    host.ThrowIfTold();
+}
+
+void Save(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath)
+{
+    RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
+    if (!doc.OnSaveDocument(strPath))
+        host.ThrowIfTold();
+    host.ThrowIfTold();
 }
 
 bool ParseSwitch(const std::string& strValue, const std::string& strOption)
@@ -110,8 +152,10 @@ int RunList(const std::vector<std::string>& aArgs)
     if (!strFile)
         throw CCliError("list needs a file");
 
-    CEntityList list;
-    LoadText(*strFile, list);
+    CCliDocHost host;
+    CTavikDoc doc(host);
+    Open(doc, host, *strFile);
+    const CEntityList& list = doc.GetEntityList();
     std::string strOut;
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
@@ -127,7 +171,7 @@ int RunList(const std::vector<std::string>& aArgs)
         strOut += entity.m_bDeleted ? 'D' : '-';
         strOut += '\t';
         const int nGame = entity.m_nGameCode >= 0 && entity.m_nGameCode <= GAME_UNKNOWN ? entity.m_nGameCode : GAME_UNKNOWN;
-        strOut += std::to_string(entity.m_nGameCode);
+        strOut += std::to_string(nGame);
         strOut += ' ';
         strOut += kGameNames[nGame];
         strOut += '\n';
@@ -155,23 +199,71 @@ int RunConvert(const std::vector<std::string>& aArgs)
     if (aFiles.size() != 2)
         throw CCliError("convert needs an input and an output file");
 
-    CEntityList list;
-    LoadText(aFiles[0], list);
-    const int nOutKind = RequireKind(aFiles[1], {KIND_MAP, KIND_ENT});
+    CCliDocHost host;
+    CTavikDoc doc(host);
+    Open(doc, host, aFiles[0]);
+    RequireKind(aFiles[1], {KIND_MAP, KIND_ENT, KIND_BSP});
     CWriterOptions& options = WriterOptions();
     if (bAbbreviations)
         options.m_bUseAbbreviations = *bAbbreviations;
     if (bComments)
         options.m_bUseComments = *bComments;
-    list.m_nFileKind = nOutKind;
+    Save(doc, host, aFiles[1]);
+    return 0;
+}
 
-    CSafeFileWriter writer(aFiles[1]);
-    std::string strError;
-    std::ostream* pOut = writer.Open(strError);
-    if (pOut)
-        FormatEntityList(*pOut, list);
-    if (!pOut || !writer.Commit(strError))
-        throw CCliError("Unable to write " + aFiles[1] + ": " + strError);
+int RunReplace(const std::vector<std::string>& aArgs)
+{
+    std::vector<std::string> aFiles;
+    std::optional<std::string> strOut;
+    for (std::size_t i = 0; i < aArgs.size(); ++i)
+    {
+        if (aArgs[i] == "-o" || aArgs[i] == "--output")
+        {
+            if (i + 1 >= aArgs.size())
+                throw CCliError(aArgs[i] + " needs a file");
+            strOut = aArgs[++i];
+        }
+        else
+            aFiles.push_back(aArgs[i]);
+    }
+    if (aFiles.size() != 2 || !strOut)
+        throw CCliError("replace needs MAP.bsp ENTITIES -o OUT.bsp");
+    RequireKind(aFiles[0], {KIND_BSP});
+    RequireKind(aFiles[1], {KIND_MAP, KIND_ENT});
+    RequireKind(*strOut, {KIND_BSP});
+
+    CCliDocHost host;
+    CTavikDoc doc(host);
+    Open(doc, host, aFiles[0]);
+    host.m_strOpenAnswer = aFiles[1];
+    doc.OnFileReplace();
+    host.ThrowIfTold();
+    Save(doc, host, *strOut);
+    return 0;
+}
+
+int RunInfo(const std::vector<std::string>& aArgs)
+{
+    if (aArgs.size() != 1)
+        throw CCliError("info needs one compiled map");
+    RequireKind(aArgs[0], {KIND_BSP});
+    CBspFile bsp;
+    try
+    {
+        bsp.Load(aArgs[0]);
+    }
+    catch (const CBspError& e)
+    {
+        throw CBspLoadFailure(e.what());
+    }
+    std::string strOut = "version\t" + std::to_string(bsp.GetVersion()) + "\n";
+    for (const CBspLumpInfo& lump : bsp.GetLumps())
+    {
+        strOut += lump.m_bExtension ? "bspx\t" : "lump\t";
+        strOut += lump.m_strName + "\t" + std::to_string(lump.m_nOffset) + "\t" + std::to_string(lump.m_nLength) + "\n";
+    }
+    std::cout << strOut;
     return 0;
 }
 
@@ -184,16 +276,30 @@ const std::vector<CCommand>& Commands()
          "Flags: B tied to brushes, C commented out, D deleted (never written),\n"
          "'-' where a flag is off. The game code is taken under the map type:\n"
          "  0 Quake (default), 1 TeamFortress, 2 Quake II, 3 TeamFortress II.\n"
-         "FILE is a .map or .ent file.",
+         "FILE is a .map, .ent or .bsp file.",
          RunList},
         {"convert", "tavik-ent convert IN OUT [--abbreviations on|off] [--comments on|off]",
-         "Reads IN and writes OUT, each of the kind its name ends in (.map, .ent).\n"
+         "Reads IN and writes OUT, each of the kind its name ends in (.map, .ent,\n"
+         ".bsp). A .bsp is written only from a .bsp: its entity lump is replaced\n"
+         "and every other lump is kept byte for byte. A .map or .ent made from a\n"
+         ".bsp carries the numbered \"model\" fields of its brush entities.\n"
          "Short TeamFortress names and netnames hidden in comments are written\n"
          "back the way IN used them unless the switches say otherwise:\n"
          "  --abbreviations  write goal field names and classnames in short form\n"
          "  --comments       keep netnames behind \"//TK \" comment markers\n"
          "OUT is replaced only once it was written whole.",
          RunConvert},
+        {"replace", "tavik-ent replace MAP.bsp ENTITIES -o OUT.bsp",
+         "Writes OUT.bsp: the geometry of MAP.bsp with the entities of ENTITIES (a\n"
+         ".map or .ent file) in place of its own, as Open, Replace Entities With\n"
+         "and Save do in the editor. Brush entities get their \"model\" numbers in\n"
+         "entity order. OUT.bsp is replaced only once it was written whole.",
+         RunReplace},
+        {"info", "tavik-ent info MAP.bsp",
+         "Prints the version of a compiled map and, one line each, every lump:\n"
+         "  lump|bspx, name, offset, length (tab-separated)\n"
+         "BSPX extension lumps follow the fifteen standard ones.",
+         RunInfo},
     };
     return s_aCommands;
 }
@@ -238,6 +344,11 @@ int main(int argc, char** argv)
         try
         {
             return cmd.m_fnRun(aRest);
+        }
+        catch (const CBspLoadFailure& e)
+        {
+            std::cout << "************ ERROR ************\n" << e.what() << '\n';
+            return 1;
         }
         catch (const std::exception& e)
         {
