@@ -1,33 +1,1100 @@
 #include "views/TavikView.h"
 
+#include "app/CmdUI.h"
+#include "app/CommandIds.h"
+#include "app/Latin1.h"
+#include "catalogue/Catalogue.h"
+#include "document/Confirmations.h"
+#include "document/DocHost.h"
 #include "document/TavikDoc.h"
+#include "model/FileKind.h"
+#include "props/PropFrame.h"
+#include "views/AddEntityDlg.h"
+#include "views/RightPane.h"
+#include "views/TreeIcons.h"
+#include "views/TreeItemDelegate.h"
 
-CTavikView::CTavikView(CTavikDoc& doc, QWidget* pParent) : QTreeView(pParent), m_doc(doc)
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <memory>
+#include <vector>
+
+namespace
 {
+const char* const kConfirmDelete = "Are you sure that you want to delete this Entity?";
+const char* const kConfirmBrushDelete =
+        "This Entity is tied to one or more brushes.\nAre you sure that you want to delete this Entity?";
+const char* const kNoBspBrushDelete = "You cannot delete Entities that are\ntied to brushes from a BSP file!";
+const char* const kNoBspComment = "You cannot comment out Entities from a BSP file.";
+
+const char* FrameTitle(int nSheetKind)
+{
+    switch (nSheetKind)
+    {
+    case SHEET_GOAL:
+        return "Goal Properties";
+    case SHEET_GOALITEM:
+        return "GoalItem Properties";
+    case SHEET_TIMER:
+        return "Timer Goal  Properties";
+    case SHEET_DETECTION:
+        return "Detection Entity Properties";
+    case SHEET_TEAMSPAWN:
+        return "Spawnpoint Properties";
+    case SHEET_QUAKE:
+        return "Quake Trigger Properties";
+    case SHEET_WORLDSPAWN:
+        return "WorldSpawn Properties";
+    default:
+        return "Field View";
+    }
+}
+
+// Keys the tree control hands on untouched: those below the space bar
+// (Enter, Escape, Tab, Backspace, the modifier keys, ...) and Left/Right.
+bool IsKeyHandedOnUnchanged(int nKey)
+{
+    switch (nKey)
+    {
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Pause:
+    case Qt::Key_Clear:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return nKey < Qt::Key_Space;
+    }
+}
+
+// The wait cursor of the document's host for the life of a command.
+class CHostWait
+{
+public:
+    explicit CHostWait(CDocHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
+    ~CHostWait() { m_host.EndWaitCursor(); }
+    CHostWait(const CHostWait&) = delete;
+    CHostWait& operator=(const CHostWait&) = delete;
+
+private:
+    CDocHost& m_host;
+};
+} // namespace
+
+CTavikView::CTavikView(CTavikDoc& doc, QWidget* pParent)
+    : QTreeView(pParent), m_doc(doc), m_pModel(new CEntityTreeModel(this))
+{
+    m_pModel->SetEntityList(&m_doc.GetEntityList());
+    m_pModel->m_fnCaretMoving = [this](CNode* pNew) { OnCaretMoving(pNew); };
+    m_pModel->m_fnLabelEdited = [this](int nIndex, const QString& strText) { OnLabelEdited(nIndex, strText); };
+    connect(m_pModel, &CEntityTreeModel::RebuildStarting, this, &CTavikView::OnRebuildStarting);
+    connect(m_pModel, &CEntityTreeModel::RebuildFinished, this, &CTavikView::OnRebuildFinished);
+
+    setModel(m_pModel);
+    setItemDelegate(new CTreeItemDelegate(this));
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setRootIsDecorated(true);
+    setIconSize(QSize(16, 16));
+    // The items keep their own selected bits; Qt's selection stays empty.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setAcceptDrops(false);
+    setExpandsOnDoubleClick(true);
+    setAutoScroll(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::StyledPanel);
+
+    m_timerEdit.setSingleShot(true);
+    connect(&m_timerEdit, &QTimer::timeout, this, &CTavikView::StartPendingEdit);
+
     m_doc.AddView(this);
+    OnInitialUpdate();
 }
 
 CTavikView::~CTavikView()
 {
     m_doc.RemoveView(this);
+    m_pModel->m_fnCaretMoving = nullptr;
+    m_pModel->m_fnLabelEdited = nullptr;
+    for (auto& [nIndex, pFrame] : m_mapFrames)
+    {
+        if (pFrame)
+            delete pFrame.data();
+    }
 }
 
-void CTavikView::ClearTree() {}
+void CTavikView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
 
-void CTavikView::RemoveFrame(CPropFrame*) {}
+// --- frames ------------------------------------------------------------------
 
-void CTavikView::OpenPropertyFrame(CEntityList*, int, int) {}
+void CTavikView::ClearTree()
+{
+    std::map<int, QPointer<CPropFrame>> mapFrames;
+    mapFrames.swap(m_mapFrames);
+    for (auto& [nIndex, pFrame] : mapFrames)
+    {
+        if (pFrame)
+            pFrame->close();
+    }
+    m_timerEdit.stop();
+    m_bEditingLabel = false;
+    ++m_nSyncCurrent;
+    m_pModel->Clear();
+    --m_nSyncCurrent;
+    emit CommandStatesChanged();
+}
 
-void CTavikView::OnUpdate(CDocView*, int, const void*) {}
+void CTavikView::RemoveFrame(CPropFrame* pFrame)
+{
+    for (auto it = m_mapFrames.begin(); it != m_mapFrames.end();)
+    {
+        if (!it->second || it->second.data() == pFrame)
+            it = m_mapFrames.erase(it);
+        else
+            ++it;
+    }
+}
+
+CPropFrame* CTavikView::GetOpenFrame(int nIndex) const
+{
+    const auto it = m_mapFrames.find(nIndex);
+    return it == m_mapFrames.end() ? nullptr : it->second.data();
+}
+
+int CTavikView::GetOpenFrameCount() const
+{
+    int n = 0;
+    for (const auto& [nIndex, pFrame] : m_mapFrames)
+    {
+        if (pFrame)
+            ++n;
+    }
+    return n;
+}
+
+void CTavikView::OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKind)
+{
+    CPropFrame* pFrame = GetOpenFrame(nIndex);
+    bool bNew = false;
+    if (!pFrame)
+    {
+        pFrame = new CPropFrame(m_doc, this, nSheetKind, this);
+        pFrame->setAttribute(Qt::WA_DeleteOnClose);
+        if (pFrame->windowTitle().isEmpty())
+            pFrame->setWindowTitle(QString::fromLatin1(FrameTitle(nSheetKind)));
+        m_mapFrames[nIndex] = pFrame;
+        bNew = true;
+    }
+    pFrame->SetEntityList(pList);
+    pFrame->SetEntityIndex(nIndex);
+    if (pFrame->isHidden())
+        pFrame->show();
+    if (bNew)
+    {
+        QRect rc = pFrame->frameGeometry();
+        rc.moveCenter(window()->frameGeometry().center());
+        pFrame->move(rc.topLeft());
+    }
+    pFrame->raise();
+    pFrame->activateWindow();
+    pFrame->setFocus();
+}
+
+void CTavikView::OpenFrameFor(int nIndex)
+{
+    CEntityList& list = m_doc.GetEntityList();
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
+        return;
+    OpenPropertyFrame(&list, nIndex, GetSheetKind(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
+}
+
+// --- document updates --------------------------------------------------------
+
+void CTavikView::OnUpdate(CDocView*, int nHint, const void* pHint)
+{
+    CEntityList& list = m_doc.GetEntityList();
+    if (nHint == 0)
+    {
+        SuspendRedraw();
+        m_pModel->Rebuild(list);
+        ResumeRedraw();
+    }
+    else
+    {
+        m_pModel->EntityChanged(nHint - 1);
+    }
+
+    // Open frames follow their entities; a frame whose entity is gone goes.
+    std::vector<CPropFrame*> aFrames;
+    for (auto& [nIndex, pFrame] : m_mapFrames)
+    {
+        if (pFrame)
+            aFrames.push_back(pFrame.data());
+    }
+    for (CPropFrame* pFrame : aFrames)
+    {
+        const int nIndex = pFrame->GetEntityIndex();
+        if (nIndex < 0)
+            continue;
+        if (nHint > 0 && nIndex != nHint - 1)
+            continue;
+        if (static_cast<std::size_t>(nIndex) < list.GetCount() && !list.GetAt(static_cast<std::size_t>(nIndex)).m_bDeleted)
+        {
+            if (static_cast<const void*>(pFrame) != pHint)
+                pFrame->Refresh();
+        }
+        else
+        {
+            RemoveFrame(pFrame);
+            pFrame->hide();
+            pFrame->deleteLater();
+        }
+    }
+}
 
 void CTavikView::OnDocumentClearing()
 {
     ClearTree();
 }
 
-bool CTavikView::OnUpdateCommand(CCmdUI&)
+void CTavikView::SuspendRedraw()
 {
-    return false;
+    if (m_nRedrawLock++ <= 0)
+        viewport()->setUpdatesEnabled(false);
 }
 
-void CTavikView::OnCommand(int) {}
+void CTavikView::ResumeRedraw()
+{
+    if (--m_nRedrawLock <= 0)
+    {
+        m_nRedrawLock = 0;
+        viewport()->setUpdatesEnabled(true);
+        viewport()->update();
+    }
+}
+
+void CTavikView::OnRebuildStarting()
+{
+    // The rebuild resets the view: remember what it would forget.
+    m_timerEdit.stop();
+    if (m_bEditingLabel)
+        m_bEditingLabel = false;
+    for (int i = 0; i < m_pModel->GetGroupCount(); ++i)
+    {
+        CNode* pGroup = m_pModel->GetGroup(i);
+        pGroup->m_bExpanded = isExpanded(m_pModel->IndexFromNode(pGroup));
+    }
+}
+
+void CTavikView::OnRebuildFinished()
+{
+    ++m_nSyncCurrent;
+    for (int i = 0; i < m_pModel->GetGroupCount(); ++i)
+    {
+        CNode* pGroup = m_pModel->GetGroup(i);
+        if (pGroup->m_bExpanded)
+            expand(m_pModel->IndexFromNode(pGroup));
+    }
+    CNode* pCaret = m_pModel->m_pCaret;
+    selectionModel()->setCurrentIndex(m_pModel->IndexFromNode(pCaret), QItemSelectionModel::NoUpdate);
+    --m_nSyncCurrent;
+    if (m_pModel->CaretMovedInRebuild())
+    {
+        // The control selects the item the caret moved to.
+        if (pCaret)
+            m_pModel->SetSelected(pCaret, true);
+        OnSelChanged();
+    }
+    else
+    {
+        emit CommandStatesChanged();
+    }
+}
+
+// --- caret and selection -----------------------------------------------------
+
+CTavikView::CNode* CTavikView::GetCaretItem() const
+{
+    return m_pModel->NodeFromIndex(currentIndex());
+}
+
+void CTavikView::SetCaretItem(CNode* pNode)
+{
+    const QModelIndex index = m_pModel->IndexFromNode(pNode);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    if (index.isValid())
+        scrollTo(index);
+}
+
+CTavikView::CNode* CTavikView::GetItemAt(const QPoint& ptViewport) const
+{
+    return m_pModel->NodeFromIndex(indexAt(ptViewport));
+}
+
+QRect CTavikView::GetItemRect(const CNode* pNode) const
+{
+    return visualRect(m_pModel->IndexFromNode(pNode));
+}
+
+void CTavikView::ClearSelectionExcept(const CNode* pKeep)
+{
+    m_pModel->ClearSelectionExcept(pKeep);
+    viewport()->update();
+}
+
+bool CTavikView::SelectRange(const CNode* pAnchor, const CNode* pTarget)
+{
+    const bool b = m_pModel->SelectRange(pAnchor, pTarget);
+    viewport()->update();
+    return b;
+}
+
+void CTavikView::OnCaretMoving(CNode* pNew)
+{
+    // An item about to go holds the caret: move it on first, as the tree
+    // control does, so Qt never has to pick another current item itself.
+    SetCaretItem(pNew);
+}
+
+void CTavikView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    CNode* pNew = m_pModel->NodeFromIndex(current);
+    m_pModel->m_pCaret = pNew;
+    if (m_nSyncCurrent > 0)
+        return;
+    // The control's own selection change: the former caret loses its
+    // selected bit, the new one gets it.
+    if (CNode* pOld = m_pModel->NodeFromIndex(previous))
+        m_pModel->SetSelected(pOld, false);
+    if (pNew && !m_bDeleting)
+        m_pModel->SetSelected(pNew, true);
+    viewport()->update();
+    if (m_bDeleting)
+        m_bSelChangePending = true;
+    else
+        OnSelChanged();
+}
+
+void CTavikView::OnSelChanged()
+{
+    CEntityList& list = m_doc.GetEntityList();
+    const CNode* pCaret = GetCaretItem();
+    const bool bEntity = pCaret && !pCaret->IsGroup() &&
+                         static_cast<std::size_t>(pCaret->GetEntityIndex()) < list.GetCount();
+    const std::vector<CDocView*> aViews = m_doc.GetViews();
+    for (CDocView* pView : aViews)
+    {
+        auto* pPane = dynamic_cast<CRightPane*>(pView);
+        if (!pPane)
+            continue;
+        if (bEntity)
+        {
+            const int nIndex = pCaret->GetEntityIndex();
+            pPane->SetSheetKind(GetSheetKind(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
+            pPane->SetEntityIndex(nIndex);
+            pPane->SetEntityList(&list);
+            pPane->Refresh();
+        }
+        else
+        {
+            pPane->SetSheetKind(0);
+            pPane->Clear();
+        }
+    }
+    setFocus();
+    emit CommandStatesChanged();
+}
+
+// --- mouse and keys ----------------------------------------------------------
+
+bool CTavikView::IsOnExpandButton(const QPoint& ptViewport) const
+{
+    const QModelIndex index = indexAt(ptViewport);
+    const CNode* pNode = m_pModel->NodeFromIndex(index);
+    if (!pNode || pNode->m_aChildren.empty())
+        return false;
+    const QRect rc = visualRect(index);
+    return ptViewport.x() < rc.left() && ptViewport.x() >= rc.left() - indentation();
+}
+
+void CTavikView::mousePressEvent(QMouseEvent* pEvent)
+{
+    m_bPressOnCaret = false;
+    m_timerEdit.stop();
+    const QPoint pt = pEvent->position().toPoint();
+    if (pEvent->button() == Qt::RightButton)
+    {
+        // The item under the mouse becomes the caret; the menu follows.
+        if (CNode* pHit = GetItemAt(pt))
+            SetCaretItem(pHit);
+        pEvent->accept();
+        return;
+    }
+    if (pEvent->button() != Qt::LeftButton)
+    {
+        QTreeView::mousePressEvent(pEvent);
+        return;
+    }
+
+    const bool bShift = pEvent->modifiers() & Qt::ShiftModifier;
+    const bool bCtrl = pEvent->modifiers() & Qt::ControlModifier;
+    if (bShift)
+    {
+        CNode* pTarget = GetItemAt(pt);
+        if (!m_pModel->m_pAnchor)
+            m_pModel->m_pAnchor = GetCaretItem();
+        if (!m_pModel->m_pAnchor)
+        {
+            QTreeView::mousePressEvent(pEvent);
+            return;
+        }
+        if (!bCtrl)
+            m_pModel->ClearSelectionExcept(m_pModel->m_pAnchor);
+        m_pModel->SelectRange(m_pModel->m_pAnchor, pTarget);
+        viewport()->update();
+        emit CommandStatesChanged();
+        pEvent->accept();
+        return;
+    }
+    if (bCtrl)
+    {
+        CNode* pClicked = GetItemAt(pt);
+        if (!pClicked)
+        {
+            QTreeView::mousePressEvent(pEvent);
+            return;
+        }
+        const bool bClickedWasSelected = pClicked->m_bSelected;
+        CNode* pCaret = GetCaretItem();
+        const bool bCaretWasSelected = pCaret && pCaret->m_bSelected;
+        if (pClicked == pCaret)
+        {
+            SetCaretItem(nullptr);
+            pCaret = nullptr;
+        }
+        QTreeView::mousePressEvent(pEvent);
+        m_pModel->SetSelected(pClicked, !bClickedWasSelected);
+        if (pCaret && pCaret != pClicked)
+            m_pModel->SetSelected(pCaret, bCaretWasSelected);
+        m_pModel->m_pAnchor = nullptr;
+        viewport()->update();
+        emit CommandStatesChanged();
+        return;
+    }
+
+    CNode* pCaret = GetCaretItem();
+    CNode* pHit = GetItemAt(pt);
+    if (!IsOnExpandButton(pt))
+    {
+        m_pModel->ClearSelectionExcept(pCaret);
+        m_pModel->m_pAnchor = nullptr;
+        viewport()->update();
+        m_bPressOnCaret = pHit && pHit == pCaret && !pHit->IsGroup();
+    }
+    QTreeView::mousePressEvent(pEvent);
+    emit CommandStatesChanged();
+}
+
+void CTavikView::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    QTreeView::mouseReleaseEvent(pEvent);
+    // A second, slow click on the caret edits its label.
+    if (m_bPressOnCaret && pEvent->button() == Qt::LeftButton &&
+        GetItemAt(pEvent->position().toPoint()) == GetCaretItem())
+        m_timerEdit.start(QApplication::doubleClickInterval());
+    m_bPressOnCaret = false;
+}
+
+void CTavikView::StartPendingEdit()
+{
+    const QModelIndex index = currentIndex();
+    if (index.isValid() && !m_bEditingLabel)
+        edit(index, QAbstractItemView::SelectedClicked, nullptr);
+}
+
+void CTavikView::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    m_timerEdit.stop();
+    m_bPressOnCaret = false;
+    QTreeView::mouseDoubleClickEvent(pEvent);
+    if (pEvent->button() != Qt::LeftButton)
+        return;
+    const QPoint pt = pEvent->position().toPoint();
+    if (IsOnExpandButton(pt))
+        return;
+    CNode* pHit = GetItemAt(pt);
+    if (!pHit)
+        return;
+    SetCaretItem(pHit);
+    if (!pHit->IsGroup())
+        ExecuteCommand(ID_EDIT_PROPERTIES);
+}
+
+void CTavikView::keyPressEvent(QKeyEvent* pEvent)
+{
+    const int nKey = pEvent->key();
+    if ((nKey == Qt::Key_Up || nKey == Qt::Key_Down) && (pEvent->modifiers() & Qt::ShiftModifier))
+    {
+        pEvent->accept();
+        if (!m_pModel->m_pAnchor)
+        {
+            m_pModel->m_pAnchor = GetCaretItem();
+            m_pModel->ClearSelectionExcept(nullptr);
+            viewport()->update();
+        }
+        const QModelIndex current = currentIndex();
+        if (!current.isValid())
+            return;
+        const QModelIndex next = nKey == Qt::Key_Up ? indexAbove(current) : indexBelow(current);
+        CNode* pNext = m_pModel->NodeFromIndex(next);
+        if (!pNext)
+            return;
+        CNode* pOld = m_pModel->NodeFromIndex(current);
+        const bool bWasSelected = pNext->m_bSelected;
+        SetCaretItem(pNext);
+        if (!bWasSelected)
+            m_pModel->SetSelected(pOld, true);
+        viewport()->update();
+        emit CommandStatesChanged();
+        return;
+    }
+    if (!IsKeyHandedOnUnchanged(nKey))
+    {
+        m_pModel->m_pAnchor = nullptr;
+        m_pModel->ClearSelectionExcept(GetCaretItem());
+        viewport()->update();
+    }
+    QTreeView::keyPressEvent(pEvent);
+}
+
+void CTavikView::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    CNode* pHit = nullptr;
+    QPoint ptGlobal = pEvent->globalPos();
+    if (pEvent->reason() == QContextMenuEvent::Mouse)
+    {
+        pHit = GetItemAt(pEvent->pos());
+    }
+    else
+    {
+        pHit = GetCaretItem();
+        if (pHit)
+            ptGlobal = viewport()->mapToGlobal(GetItemRect(pHit).center());
+    }
+    const std::unique_ptr<QMenu> pMenu(CreateContextMenu(pHit));
+    pMenu->exec(ptGlobal);
+    pEvent->accept();
+}
+
+QMenu* CTavikView::CreateContextMenu(CNode* pHit)
+{
+    auto* pMenu = new QMenu(this);
+    const auto add = [&](int nID, const char* pszText) {
+        QAction* pAction = pMenu->addAction(QString::fromLatin1(pszText));
+        CCmdUI cmdUI(nID);
+        const bool bHandled = OnUpdateCommand(cmdUI);
+        pAction->setEnabled(bHandled && cmdUI.IsEnabled());
+        if (cmdUI.IsChecked())
+        {
+            pAction->setCheckable(true);
+            pAction->setChecked(true);
+        }
+        if (m_fnActions)
+        {
+            if (QAction* pShared = m_fnActions(nID))
+            {
+                pAction->setIcon(pShared->icon());
+                pAction->setStatusTip(pShared->statusTip());
+            }
+        }
+        connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
+    };
+    if (!pHit)
+    {
+        add(ID_EDIT_NEW_ENTITY, "&New Entity\tIns");
+        add(ID_EDIT_PASTE, "&Paste\tCtrl+V");
+        return pMenu;
+    }
+    add(ID_EDIT_NEW_ENTITY, "&New Entity\tIns");
+    add(ID_EDIT_CUT, "Cu&t\tCtrl+X");
+    add(ID_EDIT_COPY, "&Copy\tCtrl+C");
+    add(ID_EDIT_PASTE, "&Paste\tCtrl+V");
+    add(ID_EDIT_DELETE, "&Delete\tDel");
+    pMenu->addSeparator();
+    add(ID_EDIT_TOGGLE_COMMENT,
+        pHit->IsGroup() ? "Toggle Entities' Commenting\tAlt+/" : "Toggle Entity's Commenting\tAlt+/");
+    pMenu->addSeparator();
+    add(ID_EDIT_PROPERTIES, "&Properties...\tEnter");
+    return pMenu;
+}
+
+QString CTavikView::GetToolTipAt(const QPoint& ptViewport, QRect* pRect) const
+{
+    const QModelIndex index = indexAt(ptViewport);
+    const CNode* pNode = m_pModel->NodeFromIndex(index);
+    if (!pNode)
+        return QString();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    option.icon = CTreeIcons::GetIcon(pNode->m_nImage);
+    option.decorationSize = iconSize();
+    option.text = index.data(Qt::DisplayRole).toString();
+    if (pNode->IsGroup())
+        option.font.setBold(true);
+    option.index = index;
+    const QRect rcIcon = style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+    if (!rcIcon.contains(ptViewport))
+        return QString();
+    if (pRect)
+        *pRect = rcIcon;
+    return CTreeIcons::GetToolTipText(pNode->m_nImage).left(80);
+}
+
+bool CTavikView::viewportEvent(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ToolTip)
+    {
+        auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        QRect rcIcon;
+        const QString strText = GetToolTipAt(pHelp->pos(), &rcIcon);
+        if (strText.isEmpty())
+        {
+            QToolTip::hideText();
+            pEvent->ignore();
+        }
+        else
+        {
+            QToolTip::showText(pHelp->globalPos(), strText, viewport(), rcIcon);
+        }
+        return true;
+    }
+    return QTreeView::viewportEvent(pEvent);
+}
+
+// --- label editing -----------------------------------------------------------
+
+bool CTavikView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* pEvent)
+{
+    const CNode* pNode = m_pModel->NodeFromIndex(index);
+    if (trigger != NoEditTriggers && (!pNode || pNode->IsGroup()))
+        return false;
+    const bool b = QTreeView::edit(index, trigger, pEvent);
+    if (b && state() == EditingState && !m_bEditingLabel)
+    {
+        m_bEditingLabel = true;
+        emit CommandStatesChanged();
+    }
+    return b;
+}
+
+void CTavikView::closeEditor(QWidget* pEditor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeView::closeEditor(pEditor, hint);
+    if (m_bEditingLabel)
+    {
+        m_bEditingLabel = false;
+        emit CommandStatesChanged();
+    }
+}
+
+void CTavikView::OnLabelEdited(int nIndex, const QString& strText)
+{
+    CEntityList& list = m_doc.GetEntityList();
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
+        return;
+    CEntity& entity = list.GetAt(static_cast<std::size_t>(nIndex));
+    const std::string strNetname = ToStdString(strText);
+    // An existing field keeps its comment.
+    const CField* pField = entity.LookupField("netname");
+    const std::string strComment = pField ? pField->m_strComment : std::string();
+    entity.SetField("netname", strNetname, strComment);
+    m_doc.SetModifiedFlag();
+    m_doc.CheckPoint();
+    m_doc.UpdateAllViews(nullptr, nIndex + 1, nullptr);
+}
+
+// --- commands ----------------------------------------------------------------
+
+bool CTavikView::ClipboardHasText()
+{
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    return pData && pData->hasText();
+}
+
+bool CTavikView::IsCommandEnabled(int nID)
+{
+    CCmdUI cmdUI(nID);
+    return OnUpdateCommand(cmdUI) && cmdUI.IsEnabled();
+}
+
+bool CTavikView::ExecuteCommand(int nID)
+{
+    if (!IsCommandEnabled(nID))
+        return false;
+    OnCommand(nID);
+    return true;
+}
+
+void CTavikView::OnUpdateToggleComment(CCmdUI& cmdUI)
+{
+    const CNode* pCaret = GetCaretItem();
+    const CEntityList& list = m_doc.GetEntityList();
+    if (!pCaret || m_bEditingLabel || list.m_nFileKind == KIND_BSP)
+    {
+        cmdUI.Enable(false);
+        cmdUI.SetCheck(false);
+        cmdUI.SetText(QStringLiteral("Comment out Entity\tAlt+&/"));
+    }
+    else if (pCaret->IsGroup())
+    {
+        cmdUI.Enable(true);
+        cmdUI.SetCheck(false);
+        cmdUI.SetText(QStringLiteral("Toggle Comment State\tAlt+&/"));
+    }
+    else
+    {
+        const std::size_t nIndex = static_cast<std::size_t>(pCaret->GetEntityIndex());
+        const bool bCommented = nIndex < list.GetCount() && list.GetAt(nIndex).m_bCommented;
+        cmdUI.Enable(true);
+        cmdUI.SetCheck(bCommented);
+        cmdUI.SetText(bCommented ? QStringLiteral("Uncomment Entity\tAlt+&/")
+                                 : QStringLiteral("Comment out Entity\tAlt+&/"));
+    }
+}
+
+bool CTavikView::OnUpdateCommand(CCmdUI& cmdUI)
+{
+    const bool bCaret = GetCaretItem() != nullptr;
+    switch (cmdUI.GetID())
+    {
+    case ID_EDIT_NEW_ENTITY:
+        cmdUI.Enable(!m_bEditingLabel);
+        return true;
+    case ID_EDIT_DELETE:
+    case ID_EDIT_PROPERTIES:
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+        cmdUI.Enable(bCaret && !m_bEditingLabel);
+        return true;
+    case ID_EDIT_TOGGLE_COMMENT:
+        OnUpdateToggleComment(cmdUI);
+        return true;
+    case ID_EDIT_PASTE:
+        cmdUI.Enable(ClipboardHasText());
+        return true;
+    case ID_EDIT_UNDO:
+        cmdUI.Enable(m_doc.CanUndo());
+        return true;
+    case ID_EDIT_REDO:
+        cmdUI.Enable(m_doc.CanRedo());
+        return true;
+    case ID_VIEW_EXPAND_ALL:
+    case ID_VIEW_COLLAPSE_ALL:
+        cmdUI.Enable(!m_pModel->IsEmpty());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTavikView::OnCommand(int nID)
+{
+    // Whatever delivered it, a disabled command does nothing.
+    if (!IsCommandEnabled(nID))
+        return;
+    switch (nID)
+    {
+    case ID_EDIT_NEW_ENTITY:
+        OnNewEntity();
+        break;
+    case ID_EDIT_DELETE:
+        OnDelete();
+        break;
+    case ID_EDIT_PROPERTIES:
+        OnProperties();
+        break;
+    case ID_EDIT_TOGGLE_COMMENT:
+        OnToggleComment();
+        break;
+    case ID_EDIT_CUT:
+        OnCut();
+        break;
+    case ID_EDIT_COPY:
+        OnCopy();
+        break;
+    case ID_EDIT_PASTE:
+        OnPaste();
+        break;
+    case ID_EDIT_UNDO:
+        m_doc.OnEditUndo();
+        break;
+    case ID_EDIT_REDO:
+        m_doc.OnEditRedo();
+        break;
+    case ID_VIEW_EXPAND_ALL:
+        expandAll();
+        break;
+    case ID_VIEW_COLLAPSE_ALL:
+        collapseAll();
+        break;
+    default:
+        break;
+    }
+    emit CommandStatesChanged();
+}
+
+void CTavikView::OnNewEntity()
+{
+    CEntityList& list = m_doc.GetEntityList();
+    CAddEntityDlg dlg;
+    dlg.SetHost(&m_doc.GetHost());
+    if (const CNode* pCaret = GetCaretItem())
+    {
+        if (pCaret->IsGroup())
+            dlg.SetClassname(pCaret->m_strText);
+        else if (static_cast<std::size_t>(pCaret->GetEntityIndex()) < list.GetCount())
+            dlg.SetClassname(list.GetAt(static_cast<std::size_t>(pCaret->GetEntityIndex())).GetClassname());
+    }
+    const int nResult = m_fnRunDialog ? m_fnRunDialog(dlg) : dlg.exec();
+    if (nResult != QDialog::Accepted)
+        return;
+
+    const CEntity entity(dlg.GetClassname(), dlg.GetNetname(), std::string_view());
+    const int nIndex = static_cast<int>(list.Add(entity));
+    const CEntity& added = list.GetAt(static_cast<std::size_t>(nIndex));
+    CNode* pGroup = m_pModel->FindGroup(added.GetClassname());
+    if (!pGroup)
+        pGroup = m_pModel->InsertGroup(added.GetClassname(), CTreeIcons::GetGroupImage(added.m_nGameCode));
+    CNode* pNode = m_pModel->InsertEntityItem(pGroup, nIndex, CTreeIcons::IMAGE_POINT);
+    SetCaretItem(pNode);
+    m_doc.SetModifiedFlag();
+    m_doc.CheckPoint();
+}
+
+bool CTavikView::DeleteEntity(int nIndex)
+{
+    CEntityList& list = m_doc.GetEntityList();
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
+        return true;
+    CEntity& entity = list.GetAt(static_cast<std::size_t>(nIndex));
+    CDocHost& host = m_doc.GetHost();
+    if (entity.m_bHasBrushes)
+    {
+        if (list.m_nFileKind == KIND_BSP)
+        {
+            host.ShowMessage(kNoBspBrushDelete);
+            return false;
+        }
+        if (Confirmations().m_bConfirmOnBrushDeletion && !host.AskYesNo(kConfirmBrushDelete))
+            return false;
+    }
+    CPropFrame* pFrame = GetOpenFrame(nIndex);
+    m_mapFrames.erase(nIndex);
+    if (pFrame)
+        pFrame->close();
+    entity.m_bDeleted = true;
+    return true;
+}
+
+bool CTavikView::DeleteItem(CNode* pNode)
+{
+    if (!pNode->IsGroup())
+    {
+        if (!DeleteEntity(pNode->GetEntityIndex()))
+            return false;
+        CNode* pGroup = pNode->m_pParent;
+        m_pModel->RemoveNode(pNode);
+        if (pGroup->m_aChildren.empty())
+            m_pModel->RemoveNode(pGroup);
+        return true;
+    }
+    while (!pNode->m_aChildren.empty())
+    {
+        CNode* pChild = pNode->m_aChildren.front();
+        if (!DeleteEntity(pChild->GetEntityIndex()))
+            return false;
+        m_pModel->RemoveNode(pChild);
+    }
+    m_pModel->RemoveNode(pNode);
+    return true;
+}
+
+void CTavikView::OnDelete()
+{
+    if (!GetCaretItem())
+        return;
+    CDocHost& host = m_doc.GetHost();
+    if (Confirmations().m_bConfirmOnDeletion && !host.AskYesNo(kConfirmDelete))
+        return;
+    CHostWait wait(host);
+    m_doc.DisableCheckPoint();
+
+    // Items the caret moves to while items go are not added to the
+    // selection being deleted.
+    m_bDeleting = true;
+    m_bSelChangePending = false;
+    const CNode* pLast = m_pModel->LastSelected();
+    CNode* pItem = m_pModel->FirstSelected();
+    while (pItem)
+    {
+        const bool bLast = pItem == pLast;
+        if (m_pModel->IsItemToProcess(pItem))
+        {
+            if (!DeleteItem(pItem))
+                break;
+        }
+        else
+        {
+            m_pModel->SetSelected(pItem, false);
+        }
+        if (bLast)
+            break;
+        pItem = m_pModel->FirstSelected();
+    }
+    m_bDeleting = false;
+    if (CNode* pCaret = GetCaretItem())
+        m_pModel->SetSelected(pCaret, true);
+    viewport()->update();
+    if (m_bSelChangePending)
+    {
+        m_bSelChangePending = false;
+        OnSelChanged();
+    }
+
+    m_doc.SetModifiedFlag();
+    m_doc.EnableCheckPoint();
+    m_doc.CheckPoint();
+}
+
+void CTavikView::ToggleEntity(CNode* pNode)
+{
+    CEntityList& list = m_doc.GetEntityList();
+    const std::size_t nIndex = static_cast<std::size_t>(pNode->GetEntityIndex());
+    if (nIndex >= list.GetCount())
+        return;
+    CEntity& entity = list.GetAt(nIndex);
+    entity.m_bCommented = !entity.m_bCommented;
+    // The picture moves by 6 with the state; computing it from the entity
+    // keeps an item whose image went stale (after Undo) in range.
+    m_pModel->SetImage(pNode, CTreeIcons::GetEntityImage(entity));
+}
+
+void CTavikView::OnToggleComment()
+{
+    const CEntityList& list = m_doc.GetEntityList();
+    for (CNode* pItem = m_pModel->FirstSelected(); pItem; pItem = m_pModel->NextSelected(pItem))
+    {
+        if (!m_pModel->IsItemToProcess(pItem))
+            continue;
+        if (list.m_nFileKind == KIND_BSP)
+        {
+            m_doc.GetHost().ShowMessage(kNoBspComment);
+            return;
+        }
+        if (pItem->IsGroup())
+        {
+            for (CNode* pChild : pItem->m_aChildren)
+                ToggleEntity(pChild);
+        }
+        else
+        {
+            ToggleEntity(pItem);
+        }
+    }
+    m_doc.SetModifiedFlag();
+    m_doc.CheckPoint();
+}
+
+void CTavikView::OnProperties()
+{
+    // Collect first: opening a frame may move the focus and the caret.
+    std::vector<int> aIndices;
+    for (CNode* pItem = m_pModel->FirstSelected(); pItem; pItem = m_pModel->NextSelected(pItem))
+    {
+        if (!m_pModel->IsItemToProcess(pItem))
+            continue;
+        if (pItem->IsGroup())
+        {
+            for (const CNode* pChild : pItem->m_aChildren)
+                aIndices.push_back(pChild->GetEntityIndex());
+        }
+        else
+        {
+            aIndices.push_back(pItem->GetEntityIndex());
+        }
+    }
+    for (const int nIndex : aIndices)
+        OpenFrameFor(nIndex);
+}
+
+void CTavikView::OnCopy()
+{
+    if (!GetCaretItem())
+        return;
+    std::vector<std::size_t> aIndices;
+    for (CNode* pItem = m_pModel->FirstSelected(); pItem; pItem = m_pModel->NextSelected(pItem))
+    {
+        if (!m_pModel->IsItemToProcess(pItem))
+            continue;
+        if (pItem->IsGroup())
+        {
+            for (const CNode* pChild : pItem->m_aChildren)
+                aIndices.push_back(static_cast<std::size_t>(pChild->GetEntityIndex()));
+        }
+        else
+        {
+            aIndices.push_back(static_cast<std::size_t>(pItem->GetEntityIndex()));
+        }
+    }
+    const std::string strText = m_doc.CopyEntities(aIndices);
+    // Plain text whose characters are the bytes (Latin-1), so another
+    // program sees the same characters and pasting back gives the bytes.
+    auto* pData = new QMimeData;
+    pData->setText(ToQString(strText));
+    QGuiApplication::clipboard()->setMimeData(pData);
+}
+
+void CTavikView::OnCut()
+{
+    OnCopy();
+    OnDelete();
+}
+
+void CTavikView::OnPaste()
+{
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    if (!pData || !pData->hasText())
+        return;
+    m_doc.PasteEntities(ToStdString(pData->text()));
+}

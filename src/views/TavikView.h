@@ -1,33 +1,89 @@
 #pragma once
 
-// The entity tree (left pane). Owned by the tree work; the members below
-// are what the frame, the property frames and the entity pane rely on.
+// The entity tree (left pane): one bold group per classname with its
+// entities under it. Several items can be selected at once (Ctrl and
+// Shift, as in a list); the caret is the view's current item. Commands
+// reach it through CCommandTarget; the frame routes them and supplies
+// the shared actions whose icons the context menus show.
 
 #include "app/CommandTarget.h"
 #include "document/DocView.h"
+#include "views/EntityTreeModel.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+#include <map>
+
+class CAddEntityDlg;
 class CEntityList;
 class CPropFrame;
 class CTavikDoc;
+class QAction;
+class QMenu;
 
 class CTavikView : public QTreeView, public CDocView, public CCommandTarget
 {
     Q_OBJECT
 
 public:
+    using CNode = CEntityTreeModel::CNode;
+    // The frame's action for a command, or none.
+    using ActionProvider = std::function<QAction*(int nID)>;
+    // Shows the Add Entity dialog modally and answers its result code.
+    using DialogRunner = std::function<int(CAddEntityDlg& dlg)>;
+
     explicit CTavikView(CTavikDoc& doc, QWidget* pParent = nullptr);
     ~CTavikView() override;
 
     CTavikDoc& GetDocument() { return m_doc; }
+    CEntityTreeModel* GetModel() const { return m_pModel; }
 
+    // Builds the tree as for a whole-list update.
+    void OnInitialUpdate();
     // Closes every property frame and removes every item.
     void ClearTree();
     // A property frame that closes takes itself out of the open-frames table.
     void RemoveFrame(CPropFrame* pFrame);
     // Opens, or brings forward, the one property frame of an entity.
     void OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKind);
+    CPropFrame* GetOpenFrame(int nIndex) const;
+    int GetOpenFrameCount() const;
+
+    void SetActionProvider(ActionProvider fnProvider) { m_fnActions = std::move(fnProvider); }
+    void SetDialogRunner(DialogRunner fnRunner) { m_fnRunDialog = std::move(fnRunner); }
+
+    // Runs the update step of a command this view handles.
+    bool IsCommandEnabled(int nID);
+    // The update step, then the command when it left it enabled.
+    bool ExecuteCommand(int nID);
+
+    // Caret and multiple selection.
+    CNode* GetCaretItem() const;
+    void SetCaretItem(CNode* pNode);
+    CNode* GetAnchorItem() const { return m_pModel->m_pAnchor; }
+    CNode* GetFirstSelectedItem() const { return m_pModel->FirstSelected(); }
+    CNode* GetNextSelectedItem(const CNode* pNode) const { return m_pModel->NextSelected(pNode); }
+    CNode* GetLastSelectedItem() const { return m_pModel->LastSelected(); }
+    bool IsItemToProcess(const CNode* pNode) const { return m_pModel->IsItemToProcess(pNode); }
+    void ClearSelectionExcept(const CNode* pKeep);
+    bool SelectRange(const CNode* pAnchor, const CNode* pTarget);
+    QRect GetItemRect(const CNode* pNode) const;
+    CNode* GetItemAt(const QPoint& ptViewport) const;
+
+    bool IsEditingLabel() const { return m_bEditingLabel; }
+
+    // Redraw suspension, nested.
+    void SuspendRedraw();
+    void ResumeRedraw();
+    int GetRedrawLockCount() const { return m_nRedrawLock; }
+
+    // The tool-tip text over an item's icon, empty elsewhere.
+    QString GetToolTipAt(const QPoint& ptViewport, QRect* pRect = nullptr) const;
+    // The context menu for an item (none: empty space). The caller owns it.
+    QMenu* CreateContextMenu(CNode* pHit);
 
     // CDocView
     void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;
@@ -37,6 +93,56 @@ public:
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
     void OnCommand(int nID) override;
 
+signals:
+    // The caret, the selection or label editing changed: command states
+    // may have changed with them.
+    void CommandStatesChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    bool viewportEvent(QEvent* pEvent) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* pEvent) override;
+    void closeEditor(QWidget* pEditor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
+    void OnNewEntity();
+    void OnDelete();
+    void OnToggleComment();
+    void OnProperties();
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnUpdateToggleComment(CCmdUI& cmdUI);
+    void OnSelChanged();
+    void OnLabelEdited(int nIndex, const QString& strText);
+    void OnRebuildStarting();
+    void OnRebuildFinished();
+    void OnCaretMoving(CNode* pNew);
+    void StartPendingEdit();
+
+    // Delete one item; false when an entity refused.
+    bool DeleteItem(CNode* pNode);
+    bool DeleteEntity(int nIndex);
+    void ToggleEntity(CNode* pNode);
+    void OpenFrameFor(int nIndex);
+    bool IsOnExpandButton(const QPoint& ptViewport) const;
+    static bool ClipboardHasText();
+
     CTavikDoc& m_doc;
+    CEntityTreeModel* m_pModel;
+    ActionProvider m_fnActions;
+    DialogRunner m_fnRunDialog;
+    std::map<int, QPointer<CPropFrame>> m_mapFrames; // by full entity index
+    int m_nRedrawLock = 0;
+    bool m_bEditingLabel = false;
+    int m_nSyncCurrent = 0;          // current-item changes that only mirror the caret
+    bool m_bDeleting = false;        // removals move the caret without selecting
+    bool m_bSelChangePending = false;
+    bool m_bPressOnCaret = false;    // a plain click on the caret may start label editing
+    QTimer m_timerEdit;
 };

@@ -1,0 +1,686 @@
+#include "views/EntityTreeModel.h"
+
+#include "app/Latin1.h"
+#include "model/EntityList.h"
+#include "views/TreeIcons.h"
+
+#include <QFont>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace
+{
+unsigned char FoldCase(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// Items are ordered as the tree control orders them: ignoring the case of
+// the letters, so "Light" and "light" sit side by side.
+int CompareNoCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const unsigned char ca = FoldCase(static_cast<unsigned char>(a[i]));
+        const unsigned char cb = FoldCase(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+} // namespace
+
+CEntityTreeModel::CEntityTreeModel(QObject* pParent) : QAbstractItemModel(pParent) {}
+
+CEntityTreeModel::~CEntityTreeModel()
+{
+    DeleteTree();
+}
+
+// --- QAbstractItemModel ------------------------------------------------------
+
+QModelIndex CEntityTreeModel::index(int nRow, int nColumn, const QModelIndex& parent) const
+{
+    if (nColumn != 0 || nRow < 0)
+        return QModelIndex();
+    if (!parent.isValid())
+    {
+        if (nRow >= static_cast<int>(m_aGroups.size()))
+            return QModelIndex();
+        return createIndex(nRow, 0, m_aGroups[static_cast<std::size_t>(nRow)]);
+    }
+    const CNode* pParent = NodeFromIndex(parent);
+    if (!pParent || !pParent->IsGroup() || nRow >= static_cast<int>(pParent->m_aChildren.size()))
+        return QModelIndex();
+    return createIndex(nRow, 0, pParent->m_aChildren[static_cast<std::size_t>(nRow)]);
+}
+
+QModelIndex CEntityTreeModel::parent(const QModelIndex& child) const
+{
+    const CNode* pNode = NodeFromIndex(child);
+    if (!pNode || !pNode->m_pParent)
+        return QModelIndex();
+    return IndexFromNode(pNode->m_pParent);
+}
+
+int CEntityTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return static_cast<int>(m_aGroups.size());
+    const CNode* pNode = NodeFromIndex(parent);
+    return pNode ? static_cast<int>(pNode->m_aChildren.size()) : 0;
+}
+
+int CEntityTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+bool CEntityTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant CEntityTreeModel::data(const QModelIndex& index, int nRole) const
+{
+    const CNode* pNode = NodeFromIndex(index);
+    if (!pNode)
+        return QVariant();
+    switch (nRole)
+    {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return pNode->IsGroup() ? ToQString(pNode->m_strText) : ToQString(GetLabel(pNode));
+    case Qt::DecorationRole:
+        return CTreeIcons::GetIcon(pNode->m_nImage);
+    case Qt::FontRole:
+        if (pNode->IsGroup())
+        {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+bool CEntityTreeModel::setData(const QModelIndex& index, const QVariant& value, int nRole)
+{
+    const CNode* pNode = NodeFromIndex(index);
+    if (nRole != Qt::EditRole || !pNode || pNode->IsGroup())
+        return false;
+    // The label is produced from the entity, so the model keeps nothing.
+    if (m_fnLabelEdited)
+        m_fnLabelEdited(pNode->GetEntityIndex(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags CEntityTreeModel::flags(const QModelIndex& index) const
+{
+    const CNode* pNode = NodeFromIndex(index);
+    if (!pNode)
+        return Qt::NoItemFlags;
+    if (pNode->IsGroup())
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::NodeFromIndex(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return static_cast<CNode*>(index.internalPointer());
+}
+
+QModelIndex CEntityTreeModel::IndexFromNode(const CNode* pNode) const
+{
+    if (!pNode)
+        return QModelIndex();
+    return createIndex(RowOf(pNode), 0, const_cast<CNode*>(pNode));
+}
+
+std::string_view CEntityTreeModel::GetLabel(const CNode* pNode) const
+{
+    if (pNode->IsGroup())
+        return pNode->m_strText;
+    const std::size_t nIndex = static_cast<std::size_t>(pNode->GetEntityIndex());
+    if (!m_pList || nIndex >= m_pList->GetCount())
+        return std::string_view();
+    const CEntity& entity = m_pList->GetAt(nIndex);
+    return entity.GetNetname().empty() ? std::string_view(entity.GetClassname())
+                                       : std::string_view(entity.GetNetname());
+}
+
+// --- rows and order ----------------------------------------------------------
+
+void CEntityTreeModel::Renumber(const std::vector<CNode*>& aNodes, std::size_t& nDirtyFrom) const
+{
+    for (std::size_t i = nDirtyFrom; i < aNodes.size(); ++i)
+        aNodes[i]->m_nRow = static_cast<int>(i);
+    nDirtyFrom = aNodes.size();
+}
+
+int CEntityTreeModel::RowOf(const CNode* pNode) const
+{
+    if (pNode->m_pParent)
+    {
+        if (pNode->m_pParent->m_nDirtyFrom < pNode->m_pParent->m_aChildren.size())
+            Renumber(pNode->m_pParent->m_aChildren, pNode->m_pParent->m_nDirtyFrom);
+    }
+    else if (m_nGroupsDirtyFrom < m_aGroups.size())
+    {
+        Renumber(m_aGroups, m_nGroupsDirtyFrom);
+    }
+    return pNode->m_nRow;
+}
+
+std::string_view CEntityTreeModel::SortText(const CNode* pNode) const
+{
+    return GetLabel(pNode);
+}
+
+bool CEntityTreeModel::Less(const CNode* pA, const CNode* pB) const
+{
+    return CompareNoCase(SortText(pA), SortText(pB)) < 0;
+}
+
+std::size_t CEntityTreeModel::SortedPosition(const std::vector<CNode*>& aNodes, const CNode* pNew) const
+{
+    // After every item that does not sort after the new one.
+    const auto it = std::upper_bound(aNodes.begin(), aNodes.end(), pNew,
+                                     [this](const CNode* pA, const CNode* pB) { return Less(pA, pB); });
+    return static_cast<std::size_t>(it - aNodes.begin());
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::NextSibling(const CNode* pNode) const
+{
+    const std::vector<CNode*>& aSiblings = pNode->m_pParent ? pNode->m_pParent->m_aChildren : m_aGroups;
+    const std::size_t nRow = static_cast<std::size_t>(RowOf(pNode)) + 1;
+    return nRow < aSiblings.size() ? aSiblings[nRow] : nullptr;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::PrevSibling(const CNode* pNode) const
+{
+    const std::vector<CNode*>& aSiblings = pNode->m_pParent ? pNode->m_pParent->m_aChildren : m_aGroups;
+    const int nRow = RowOf(pNode);
+    return nRow > 0 ? aSiblings[static_cast<std::size_t>(nRow - 1)] : nullptr;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::Next(const CNode* pNode) const
+{
+    if (!pNode)
+        return nullptr;
+    if (!pNode->m_aChildren.empty())
+        return pNode->m_aChildren.front();
+    for (const CNode* p = pNode; p; p = p->m_pParent)
+    {
+        if (CNode* pSibling = NextSibling(p))
+            return pSibling;
+    }
+    return nullptr;
+}
+
+// --- structure ---------------------------------------------------------------
+
+CEntityTreeModel::CNode* CEntityTreeModel::FindGroup(std::string_view strClassname) const
+{
+    const auto it = m_mapGroups.find(std::string(strClassname));
+    return it == m_mapGroups.end() ? nullptr : it->second;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::FindEntityItem(const CNode* pGroup, int nIndex) const
+{
+    for (CNode* p = FindAnyEntityItem(nIndex); p; p = p->m_pNextSameIndex)
+    {
+        if (p->m_pParent == pGroup)
+            return p;
+    }
+    return nullptr;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::FindAnyEntityItem(int nIndex) const
+{
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_aItemsByIndex.size())
+        return nullptr;
+    return m_aItemsByIndex[static_cast<std::size_t>(nIndex)];
+}
+
+void CEntityTreeModel::LinkIndex(CNode* pNode)
+{
+    const std::size_t nIndex = static_cast<std::size_t>(pNode->GetEntityIndex());
+    if (nIndex >= m_aItemsByIndex.size())
+        m_aItemsByIndex.resize(nIndex + 1, nullptr);
+    pNode->m_pNextSameIndex = m_aItemsByIndex[nIndex];
+    m_aItemsByIndex[nIndex] = pNode;
+}
+
+void CEntityTreeModel::UnlinkIndex(CNode* pNode)
+{
+    const std::size_t nIndex = static_cast<std::size_t>(pNode->GetEntityIndex());
+    if (nIndex >= m_aItemsByIndex.size())
+        return;
+    for (CNode** pp = &m_aItemsByIndex[nIndex]; *pp; pp = &(*pp)->m_pNextSameIndex)
+    {
+        if (*pp == pNode)
+        {
+            *pp = pNode->m_pNextSameIndex;
+            break;
+        }
+    }
+    pNode->m_pNextSameIndex = nullptr;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::InsertGroup(const std::string& strClassname, int nImage)
+{
+    CNode* pGroup = new CNode;
+    pGroup->m_strText = strClassname;
+    pGroup->m_nImage = nImage;
+    const std::size_t nPos = SortedPosition(m_aGroups, pGroup);
+    if (!m_bBatch)
+        beginInsertRows(QModelIndex(), static_cast<int>(nPos), static_cast<int>(nPos));
+    m_aGroups.insert(m_aGroups.begin() + static_cast<std::ptrdiff_t>(nPos), pGroup);
+    m_nGroupsDirtyFrom = std::min(m_nGroupsDirtyFrom, nPos);
+    m_mapGroups.emplace(strClassname, pGroup);
+    if (!m_bBatch)
+        endInsertRows();
+    return pGroup;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::InsertEntityItem(CNode* pGroup, int nIndex, int nImage)
+{
+    CNode* pNode = new CNode;
+    pNode->m_pParent = pGroup;
+    pNode->m_nData = nIndex + 1;
+    pNode->m_nImage = nImage;
+    const std::size_t nPos = SortedPosition(pGroup->m_aChildren, pNode);
+    if (!m_bBatch)
+        beginInsertRows(IndexFromNode(pGroup), static_cast<int>(nPos), static_cast<int>(nPos));
+    pGroup->m_aChildren.insert(pGroup->m_aChildren.begin() + static_cast<std::ptrdiff_t>(nPos), pNode);
+    pGroup->m_nDirtyFrom = std::min(pGroup->m_nDirtyFrom, nPos);
+    LinkIndex(pNode);
+    if (!m_bBatch)
+        endInsertRows();
+    return pNode;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::CaretReplacement(const CNode* pNode) const
+{
+    if (CNode* pNext = NextSibling(pNode))
+        return pNext;
+    if (pNode->m_pParent)
+        return pNode->m_pParent;
+    return PrevSibling(pNode);
+}
+
+void CEntityTreeModel::MoveCaretOff(CNode* pNode)
+{
+    if (!m_pCaret || (m_pCaret != pNode && m_pCaret->m_pParent != pNode))
+        return;
+    CNode* pNew = CaretReplacement(pNode);
+    if (m_fnCaretMoving)
+        m_fnCaretMoving(pNew);
+    m_pCaret = pNew;
+}
+
+void CEntityTreeModel::Forget(CNode* pNode)
+{
+    for (CNode* pChild : pNode->m_aChildren)
+        Forget(pChild);
+    pNode->m_aChildren.clear();
+    if (pNode->m_bSelected)
+    {
+        --m_nSelected;
+        if (pNode->m_pParent)
+            --pNode->m_pParent->m_nSelectedChildren;
+    }
+    if (pNode->IsGroup())
+    {
+        const auto it = m_mapGroups.find(pNode->m_strText);
+        if (it != m_mapGroups.end() && it->second == pNode)
+            m_mapGroups.erase(it);
+    }
+    else
+    {
+        UnlinkIndex(pNode);
+    }
+    if (m_pAnchor == pNode)
+        m_pAnchor = nullptr;
+    if (m_pCaret == pNode)
+        m_pCaret = nullptr;
+    delete pNode;
+}
+
+void CEntityTreeModel::RemoveNode(CNode* pNode)
+{
+    if (!pNode)
+        return;
+    MoveCaretOff(pNode);
+    CNode* pParent = pNode->m_pParent;
+    std::vector<CNode*>& aSiblings = pParent ? pParent->m_aChildren : m_aGroups;
+    const int nRow = RowOf(pNode);
+    if (!m_bBatch)
+        beginRemoveRows(pParent ? IndexFromNode(pParent) : QModelIndex(), nRow, nRow);
+    aSiblings.erase(aSiblings.begin() + nRow);
+    if (pParent)
+        pParent->m_nDirtyFrom = std::min(pParent->m_nDirtyFrom, static_cast<std::size_t>(nRow));
+    else
+        m_nGroupsDirtyFrom = std::min(m_nGroupsDirtyFrom, static_cast<std::size_t>(nRow));
+    Forget(pNode);
+    if (!m_bBatch)
+        endRemoveRows();
+}
+
+void CEntityTreeModel::DeleteTree()
+{
+    for (CNode* pGroup : m_aGroups)
+    {
+        for (CNode* pChild : pGroup->m_aChildren)
+            delete pChild;
+        delete pGroup;
+    }
+    m_aGroups.clear();
+    m_mapGroups.clear();
+    m_aItemsByIndex.clear();
+    m_nGroupsDirtyFrom = 0;
+    m_nSelected = 0;
+    m_pAnchor = nullptr;
+    m_pCaret = nullptr;
+}
+
+void CEntityTreeModel::Clear()
+{
+    beginResetModel();
+    DeleteTree();
+    endResetModel();
+}
+
+void CEntityTreeModel::SetImage(CNode* pNode, int nImage)
+{
+    if (!pNode || pNode->m_nImage == nImage)
+        return;
+    pNode->m_nImage = nImage;
+    if (!m_bBatch)
+    {
+        const QModelIndex index = IndexFromNode(pNode);
+        emit dataChanged(index, index, {Qt::DecorationRole});
+    }
+}
+
+void CEntityTreeModel::EntityChanged(int nIndex)
+{
+    for (CNode* p = FindAnyEntityItem(nIndex); p; p = p->m_pNextSameIndex)
+    {
+        const QModelIndex index = IndexFromNode(p);
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+void CEntityTreeModel::Rebuild(const CEntityList& list)
+{
+    emit RebuildStarting();
+    beginResetModel();
+    m_bBatch = true;
+    m_bCaretMoved = false;
+    m_pList = &list;
+    const std::size_t nCount = list.GetCount();
+
+    // 1. Entities gone from the list or deleted lose their items, then
+    // groups left empty go. The caret moves on as the control would move
+    // it when the items are deleted one after the other.
+    std::vector<CNode*> aKeptGroups;
+    aKeptGroups.reserve(m_aGroups.size());
+    std::size_t nCaretGroupPos = 0;
+    bool bCaretOnRemovedGroup = false;
+    for (CNode* pGroup : m_aGroups)
+    {
+        std::vector<CNode*> aKept;
+        aKept.reserve(pGroup->m_aChildren.size());
+        bool bCaretRemoved = false;
+        std::size_t nCaretPos = 0;
+        for (CNode* pChild : pGroup->m_aChildren)
+        {
+            const std::size_t nIndex = static_cast<std::size_t>(pChild->GetEntityIndex());
+            if (nIndex < nCount && !list.GetAt(nIndex).m_bDeleted)
+            {
+                aKept.push_back(pChild);
+                continue;
+            }
+            if (pChild == m_pCaret)
+            {
+                bCaretRemoved = true;
+                nCaretPos = aKept.size();
+            }
+            if (pChild->m_bSelected)
+            {
+                --m_nSelected;
+                --pGroup->m_nSelectedChildren;
+                pChild->m_bSelected = false;
+            }
+            UnlinkIndex(pChild);
+            if (m_pAnchor == pChild)
+                m_pAnchor = nullptr;
+            delete pChild;
+        }
+        pGroup->m_aChildren = std::move(aKept);
+        pGroup->m_nDirtyFrom = 0;
+        if (bCaretRemoved)
+        {
+            m_pCaret = nCaretPos < pGroup->m_aChildren.size() ? pGroup->m_aChildren[nCaretPos] : pGroup;
+            m_bCaretMoved = true;
+        }
+        if (pGroup->m_aChildren.empty())
+        {
+            if (pGroup == m_pCaret)
+            {
+                bCaretOnRemovedGroup = true;
+                nCaretGroupPos = aKeptGroups.size();
+                m_pCaret = nullptr;
+                m_bCaretMoved = true;
+            }
+            Forget(pGroup);
+        }
+        else
+        {
+            aKeptGroups.push_back(pGroup);
+        }
+    }
+    m_aGroups = std::move(aKeptGroups);
+    m_nGroupsDirtyFrom = 0;
+    if (bCaretOnRemovedGroup)
+    {
+        if (nCaretGroupPos < m_aGroups.size())
+            m_pCaret = m_aGroups[nCaretGroupPos];
+        else if (!m_aGroups.empty())
+            m_pCaret = m_aGroups.back();
+    }
+
+    // 2. Every live entity without an item under its classname's group
+    // gets one. New items are gathered and merged into place at the end:
+    // the same order sorted insertion one at a time would give.
+    std::vector<CNode*> aNewGroups;
+    std::unordered_map<CNode*, std::vector<CNode*>> mapNewChildren;
+    for (std::size_t i = 0; i < nCount; ++i)
+    {
+        const CEntity& entity = list.GetAt(i);
+        if (entity.m_bDeleted)
+            continue;
+        CNode* pGroup = FindGroup(entity.GetClassname());
+        if (!pGroup)
+        {
+            pGroup = new CNode;
+            pGroup->m_strText = entity.GetClassname();
+            pGroup->m_nImage = CTreeIcons::GetGroupImage(entity.m_nGameCode);
+            m_mapGroups.emplace(pGroup->m_strText, pGroup);
+            aNewGroups.push_back(pGroup);
+        }
+        const int nIndex = static_cast<int>(i);
+        if (FindEntityItem(pGroup, nIndex))
+            continue;
+        CNode* pNode = new CNode;
+        pNode->m_pParent = pGroup;
+        pNode->m_nData = nIndex + 1;
+        pNode->m_nImage = CTreeIcons::GetEntityImage(entity);
+        LinkIndex(pNode);
+        mapNewChildren[pGroup].push_back(pNode);
+    }
+    const auto less = [this](const CNode* pA, const CNode* pB) { return Less(pA, pB); };
+    for (auto& [pGroup, aNew] : mapNewChildren)
+    {
+        std::stable_sort(aNew.begin(), aNew.end(), less);
+        std::vector<CNode*> aMerged;
+        aMerged.reserve(pGroup->m_aChildren.size() + aNew.size());
+        std::merge(pGroup->m_aChildren.begin(), pGroup->m_aChildren.end(), aNew.begin(), aNew.end(),
+                   std::back_inserter(aMerged), less);
+        pGroup->m_aChildren = std::move(aMerged);
+        pGroup->m_nDirtyFrom = 0;
+    }
+    if (!aNewGroups.empty())
+    {
+        std::stable_sort(aNewGroups.begin(), aNewGroups.end(), less);
+        std::vector<CNode*> aMerged;
+        aMerged.reserve(m_aGroups.size() + aNewGroups.size());
+        std::merge(m_aGroups.begin(), m_aGroups.end(), aNewGroups.begin(), aNewGroups.end(),
+                   std::back_inserter(aMerged), less);
+        m_aGroups = std::move(aMerged);
+        m_nGroupsDirtyFrom = 0;
+    }
+
+    m_bBatch = false;
+    endResetModel();
+    emit RebuildFinished();
+}
+
+// --- multiple selection ------------------------------------------------------
+
+void CEntityTreeModel::SetSelected(CNode* pNode, bool bSelected)
+{
+    if (!pNode || pNode->m_bSelected == bSelected)
+        return;
+    pNode->m_bSelected = bSelected;
+    const int nDelta = bSelected ? 1 : -1;
+    m_nSelected += nDelta;
+    if (pNode->m_pParent)
+        pNode->m_pParent->m_nSelectedChildren += nDelta;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::FirstSelected() const
+{
+    if (m_nSelected == 0)
+        return nullptr;
+    for (CNode* pGroup : m_aGroups)
+    {
+        if (pGroup->m_bSelected)
+            return pGroup;
+        if (pGroup->m_nSelectedChildren > 0)
+        {
+            for (CNode* pChild : pGroup->m_aChildren)
+            {
+                if (pChild->m_bSelected)
+                    return pChild;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::NextSelected(const CNode* pNode) const
+{
+    if (!pNode || m_nSelected == 0)
+        return nullptr;
+    const CNode* pGroup = pNode->m_pParent ? pNode->m_pParent : pNode;
+    if (pGroup->m_nSelectedChildren > 0)
+    {
+        const std::size_t nStart = pNode->m_pParent ? static_cast<std::size_t>(RowOf(pNode)) + 1 : 0;
+        for (std::size_t i = nStart; i < pGroup->m_aChildren.size(); ++i)
+        {
+            if (pGroup->m_aChildren[i]->m_bSelected)
+                return pGroup->m_aChildren[i];
+        }
+    }
+    for (std::size_t g = static_cast<std::size_t>(RowOf(pGroup)) + 1; g < m_aGroups.size(); ++g)
+    {
+        CNode* pNext = m_aGroups[g];
+        if (pNext->m_bSelected)
+            return pNext;
+        if (pNext->m_nSelectedChildren > 0)
+        {
+            for (CNode* pChild : pNext->m_aChildren)
+            {
+                if (pChild->m_bSelected)
+                    return pChild;
+            }
+        }
+    }
+    return nullptr;
+}
+
+CEntityTreeModel::CNode* CEntityTreeModel::LastSelected() const
+{
+    if (m_nSelected == 0)
+        return nullptr;
+    for (auto itGroup = m_aGroups.rbegin(); itGroup != m_aGroups.rend(); ++itGroup)
+    {
+        CNode* pGroup = *itGroup;
+        if (pGroup->m_nSelectedChildren > 0)
+        {
+            for (auto it = pGroup->m_aChildren.rbegin(); it != pGroup->m_aChildren.rend(); ++it)
+            {
+                if ((*it)->m_bSelected)
+                    return *it;
+            }
+        }
+        if (pGroup->m_bSelected)
+            return pGroup;
+    }
+    return nullptr;
+}
+
+bool CEntityTreeModel::IsItemToProcess(const CNode* pNode) const
+{
+    if (!pNode)
+        return false;
+    return !pNode->IsGroup() || pNode->m_nSelectedChildren == 0;
+}
+
+void CEntityTreeModel::ClearSelectionExcept(const CNode* pKeep)
+{
+    if (m_nSelected == 0)
+        return;
+    for (CNode* pGroup : m_aGroups)
+    {
+        if (pGroup != pKeep)
+            SetSelected(pGroup, false);
+        if (pGroup->m_nSelectedChildren > 0)
+        {
+            for (CNode* pChild : pGroup->m_aChildren)
+            {
+                if (pChild != pKeep)
+                    SetSelected(pChild, false);
+            }
+        }
+    }
+}
+
+bool CEntityTreeModel::SelectRange(const CNode* pAnchor, const CNode* pTarget)
+{
+    CNode* p = First();
+    while (p && p != pAnchor && p != pTarget)
+        p = Next(p);
+    if (!p)
+        return false;
+    const CNode* pOther = (p == pAnchor) ? pTarget : pAnchor;
+    for (; p; p = Next(p))
+    {
+        if (p != pAnchor)
+            SetSelected(p, !p->m_bSelected);
+        if (p == pOther)
+            break;
+    }
+    return true;
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+// The items of the entity tree: one group per classname at the top level,
+// the entities under it. Items carry the selected bit, the anchor and the
+// caret mirror of the multiple selection, and are found by key (classname
+// for groups, entity index for entities), so that rebuilding after Undo
+// costs about as much as building once.
+
+#include <QAbstractItemModel>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CEntityList;
+
+class CEntityTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    struct CNode
+    {
+        CNode* m_pParent = nullptr;       // none for a group
+        std::vector<CNode*> m_aChildren;  // entities of a group
+        std::string m_strText;            // the classname of a group; entities hold no text
+        int m_nData = 0;                  // 0 for a group, entity index + 1 for an entity
+        int m_nImage = 0;
+        mutable int m_nRow = 0;
+        bool m_bSelected = false;
+        bool m_bExpanded = false;         // kept across rebuilds by the view
+        int m_nSelectedChildren = 0;
+        mutable std::size_t m_nDirtyFrom = 0; // children from here on need renumbering
+        CNode* m_pNextSameIndex = nullptr; // another item of the same entity
+
+        bool IsGroup() const { return m_nData == 0; }
+        int GetEntityIndex() const { return m_nData - 1; }
+    };
+
+    explicit CEntityTreeModel(QObject* pParent = nullptr);
+    ~CEntityTreeModel() override;
+
+    void SetEntityList(const CEntityList* pList) { m_pList = pList; }
+    const CEntityList* GetEntityList() const { return m_pList; }
+
+    // QAbstractItemModel
+    QModelIndex index(int nRow, int nColumn, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int nRole = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int nRole = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+
+    CNode* NodeFromIndex(const QModelIndex& index) const;
+    QModelIndex IndexFromNode(const CNode* pNode) const;
+
+    // The label of an entity item: netname, or classname when that is empty.
+    std::string_view GetLabel(const CNode* pNode) const;
+
+    // Structure.
+    bool IsEmpty() const { return m_aGroups.empty(); }
+    int GetGroupCount() const { return static_cast<int>(m_aGroups.size()); }
+    CNode* GetGroup(int nRow) const { return m_aGroups[static_cast<std::size_t>(nRow)]; }
+    CNode* FindGroup(std::string_view strClassname) const;
+    CNode* InsertGroup(const std::string& strClassname, int nImage);
+    // The item of entity nIndex under that group, if there is one.
+    CNode* FindEntityItem(const CNode* pGroup, int nIndex) const;
+    // Any item of entity nIndex.
+    CNode* FindAnyEntityItem(int nIndex) const;
+    CNode* InsertEntityItem(CNode* pGroup, int nIndex, int nImage);
+    // Removes an item (a group with all its children).
+    void RemoveNode(CNode* pNode);
+    // Removes every item.
+    void Clear();
+    void SetImage(CNode* pNode, int nImage);
+    // Tells the views that an entity's label may have changed.
+    void EntityChanged(int nIndex);
+
+    // The whole-list update: stale items go, missing ones come; items
+    // already there keep their place, image and group.
+    void Rebuild(const CEntityList& list);
+
+    // Traversal order: group, its entities, next group, ...
+    CNode* First() const { return m_aGroups.empty() ? nullptr : m_aGroups.front(); }
+    CNode* Next(const CNode* pNode) const;
+    CNode* NextSibling(const CNode* pNode) const;
+    CNode* PrevSibling(const CNode* pNode) const;
+
+    // Multiple selection.
+    void SetSelected(CNode* pNode, bool bSelected);
+    bool IsSelected(const CNode* pNode) const { return pNode && pNode->m_bSelected; }
+    CNode* FirstSelected() const;
+    CNode* NextSelected(const CNode* pNode) const;
+    CNode* LastSelected() const;
+    bool IsItemToProcess(const CNode* pNode) const;
+    void ClearSelectionExcept(const CNode* pKeep);
+    // Inverts every item between the anchor and the target (to the end of
+    // the tree without a target), the anchor itself excepted. False when
+    // the walk meets neither.
+    bool SelectRange(const CNode* pAnchor, const CNode* pTarget);
+    int GetSelectedCount() const { return m_nSelected; }
+
+    // The anchor of Shift ranges and the caret, as the view tells them.
+    // Both follow removals: the anchor goes, the caret moves on as the
+    // tree control moves it (next sibling, else the group, else the
+    // previous sibling).
+    CNode* m_pAnchor = nullptr;
+    CNode* m_pCaret = nullptr;
+    // Called before a removal moves the caret outside a rebuild; the view
+    // makes the new item current.
+    std::function<void(CNode*)> m_fnCaretMoving;
+    // A finished label edit of an entity item.
+    std::function<void(int nIndex, const QString& strText)> m_fnLabelEdited;
+
+    // True while Rebuild runs: the views are told by one reset.
+    bool IsRebuilding() const { return m_bBatch; }
+    // Whether the last Rebuild moved the caret.
+    bool CaretMovedInRebuild() const { return m_bCaretMoved; }
+
+signals:
+    // Emitted around the reset of a rebuild so the view can keep its state.
+    void RebuildStarting();
+    void RebuildFinished();
+
+private:
+    int RowOf(const CNode* pNode) const;
+    void Renumber(const std::vector<CNode*>& aNodes, std::size_t& nDirtyFrom) const;
+    std::size_t SortedPosition(const std::vector<CNode*>& aNodes, const CNode* pNew) const;
+    bool Less(const CNode* pA, const CNode* pB) const;
+    std::string_view SortText(const CNode* pNode) const;
+    void LinkIndex(CNode* pNode);
+    void UnlinkIndex(CNode* pNode);
+    void Forget(CNode* pNode);
+    CNode* CaretReplacement(const CNode* pNode) const;
+    void MoveCaretOff(CNode* pNode);
+    void DeleteTree();
+
+    const CEntityList* m_pList = nullptr;
+    std::vector<CNode*> m_aGroups;
+    mutable std::size_t m_nGroupsDirtyFrom = 0;
+    std::unordered_map<std::string, CNode*> m_mapGroups;
+    std::vector<CNode*> m_aItemsByIndex;
+    int m_nSelected = 0;
+    bool m_bBatch = false;
+    bool m_bCaretMoved = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// The edit box of a tree label. While it is open, Enter, Delete, Escape
+// and every key pressed with Ctrl or Shift belong to it, not to the
+// window's shortcuts.
+
+#include <QLineEdit>
+
+class CLabelEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CLabelEdit(QWidget* pParent = nullptr);
+
+    static bool IsEditorKey(int nKey, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool event(QEvent* pEvent) override;
+};
