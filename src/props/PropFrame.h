@@ -1,8 +1,10 @@
 #pragma once
 
-// A floating property frame: one entity's sheet in a small tool window.
-// Owned by the property-sheet work; the members below are what the tree
-// relies on.
+// A floating property frame: one entity's sheet in a small tool window
+// with a title bar and a close box, sized to its sheet and not resizable.
+// The tree opens at most one per entity. Leaving the frame (another window
+// becomes active) and closing it store the active page; a frame that
+// closes takes itself out of its tree view's table and is deleted.
 
 #include <QWidget>
 
@@ -17,9 +19,12 @@ class CPropFrame : public QWidget
     Q_OBJECT
 
 public:
+    // Builds the sheet of the kind (8 for a number without a sheet) and
+    // centres the frame over pParent's window. The frame is not shown.
     CPropFrame(CTavikDoc& doc, CTavikView* pView, int nSheetKind, QWidget* pParent = nullptr);
     ~CPropFrame() override;
 
+    // Each forwards to the sheet.
     void SetEntityIndex(int nIndex);
     int GetEntityIndex() const;
     void SetEntityList(CEntityList* pList);
@@ -29,11 +34,19 @@ public:
     void Clear();
     int GetSheetKind() const { return m_nSheetKind; }
     CPropSheet* GetSheet() const { return m_pSheet; }
+    CTavikView* GetView() const { return m_pView; }
+
+    // Places the frame over the middle of a window.
+    void CenterOver(QWidget* pWindow);
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
 
 private:
     CTavikDoc& m_doc;
     CTavikView* m_pView;
     int m_nSheetKind;
     CPropSheet* m_pSheet = nullptr;
-    int m_nEntityIndex = -1;
 };

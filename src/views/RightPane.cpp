@@ -1,10 +1,26 @@
 #include "views/RightPane.h"
 
+#include "app/CmdUI.h"
+#include "app/CommandIds.h"
 #include "document/TavikDoc.h"
+#include "model/EntityList.h"
+#include "props/PropSheet.h"
+#include "props/SheetTable.h"
+#include "views/TavikView.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 
 CRightPane::CRightPane(CTavikDoc& doc, QWidget* pParent) : QScrollArea(pParent), m_doc(doc)
 {
+    // The sheet keeps its own size; a pane smaller than it scrolls.
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::StrongFocus);
     m_doc.AddView(this);
+    SetSheetKind(m_nSheetKind);
 }
 
 CRightPane::~CRightPane()
@@ -12,33 +28,184 @@ CRightPane::~CRightPane()
     m_doc.RemoveView(this);
 }
 
+void CRightPane::DropSheet()
+{
+    if (!m_pSheet)
+        return;
+    CPropSheet* pSheet = m_pSheet;
+    m_pSheet = nullptr;
+    // Unbound first: whatever the sheet still reports (an editor closing
+    // as it loses the focus) stores nothing. Deleted later, because the
+    // pane may be dropping it from inside one of its own handlers.
+    pSheet->Clear();
+    takeWidget();
+    pSheet->hide();
+    pSheet->deleteLater();
+}
+
 int CRightPane::SetSheetKind(int nKind)
 {
+    if (m_pSheet)
+    {
+        m_pSheet->CommitActivePage();
+        DropSheet();
+    }
     m_nSheetKind = nKind;
+    if (nKind == 0)
+        return 0;
+    CPropSheet* pSheet = CreatePropSheet(nKind, m_doc, nullptr);
+    if (!pSheet)
+    {
+        m_nSheetKind = 0;
+        return -1;
+    }
+    m_pSheet = pSheet;
+    m_pSheet->SetNotifyTarget(this, nullptr);
+    setWidget(m_pSheet);
+    m_pSheet->show();
     return 0;
 }
 
-void CRightPane::Reset() {}
-void CRightPane::SetEntityIndex(int) {}
+void CRightPane::Reset()
+{
+    DropSheet();
+    SetSheetKind(0);
+    Clear();
+}
+
+void CRightPane::SetEntityIndex(int nIndex)
+{
+    if (m_pSheet)
+        m_pSheet->SetEntityIndex(nIndex);
+}
+
 int CRightPane::GetEntityIndex() const
 {
-    return -1;
+    return m_pSheet ? m_pSheet->GetEntityIndex() : -1;
 }
+
 CEntity* CRightPane::GetEntity()
 {
-    return nullptr;
+    return m_pSheet ? m_pSheet->GetEntity() : nullptr;
 }
-void CRightPane::SetEntityList(CEntityList*) {}
-void CRightPane::Refresh() {}
-void CRightPane::CommitActivePage() {}
-void CRightPane::Clear() {}
-void CRightPane::OnUpdate(CDocView*, int, const void*) {}
+
+void CRightPane::SetEntityList(CEntityList* pList)
+{
+    if (m_pSheet)
+        m_pSheet->SetEntityList(pList);
+}
+
+void CRightPane::Refresh()
+{
+    if (m_pSheet)
+        m_pSheet->Refresh();
+}
+
+void CRightPane::CommitActivePage()
+{
+    if (m_pSheet)
+        m_pSheet->CommitActivePage();
+}
+
+void CRightPane::Clear()
+{
+    if (m_pSheet)
+        m_pSheet->Clear();
+}
+
+bool CRightPane::SetActiveTab(const QString& strTitle)
+{
+    return m_pSheet && m_pSheet->SetActivePage(strTitle);
+}
+
+void CRightPane::OnUpdate(CDocView*, int nHint, const void*)
+{
+    if (!m_pSheet)
+        return;
+    const int nIndex = m_pSheet->GetEntityIndex();
+    if (nHint != 0 && nHint - 1 != nIndex)
+        return;
+    CEntityList* pList = m_pSheet->GetEntityList();
+    if (!pList)
+        return;
+    if (nIndex >= 0 && static_cast<std::size_t>(nIndex) < pList->GetCount() &&
+        !pList->GetAt(static_cast<std::size_t>(nIndex)).m_bDeleted)
+    {
+        Refresh();
+        return;
+    }
+    DropSheet();
+    SetSheetKind(0);
+    Clear();
+}
+
 void CRightPane::OnDocumentClearing()
 {
     Reset();
 }
-bool CRightPane::OnUpdateCommand(CCmdUI&)
+
+bool CRightPane::OnUpdateCommand(CCmdUI& cmdUI)
 {
-    return false;
+    switch (cmdUI.GetID())
+    {
+    case ID_EDIT_UNDO:
+        cmdUI.Enable(m_doc.CanUndo());
+        return true;
+    case ID_EDIT_REDO:
+        cmdUI.Enable(m_doc.CanRedo());
+        return true;
+    case ID_EDIT_NEW_ENTITY:
+        cmdUI.Enable(true);
+        return true;
+    case ID_EDIT_PASTE:
+    {
+        const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+        cmdUI.Enable(pData && pData->hasText());
+        return true;
+    }
+    default:
+        return false;
+    }
 }
-void CRightPane::OnCommand(int) {}
+
+void CRightPane::OnCommand(int nID)
+{
+    switch (nID)
+    {
+    case ID_EDIT_UNDO:
+        if (m_doc.CanUndo())
+            m_doc.OnEditUndo();
+        break;
+    case ID_EDIT_REDO:
+        if (m_doc.CanRedo())
+            m_doc.OnEditRedo();
+        break;
+    case ID_EDIT_NEW_ENTITY:
+    case ID_EDIT_PASTE:
+        // The tree carries these out for the pane; it checks its own state.
+        for (CDocView* pView : m_doc.GetViews())
+        {
+            if (auto* pTree = dynamic_cast<CTavikView*>(pView))
+            {
+                pTree->OnCommand(nID);
+                break;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CRightPane::closeEvent(QCloseEvent* pEvent)
+{
+    CommitActivePage();
+    QScrollArea::closeEvent(pEvent);
+}
+
+void CRightPane::focusInEvent(QFocusEvent* pEvent)
+{
+    QScrollArea::focusInEvent(pEvent);
+    if (m_pSheet)
+        m_pSheet->setFocus(pEvent->reason());
+}

@@ -1,13 +1,16 @@
 #pragma once
 
 // The entity pane (right pane): the property sheet of the entity selected
-// in the tree. Owned by the property-sheet work; the members below are
-// what the tree and the frame rely on.
+// in the tree, built anew on every selection change (first tab active).
+// Its pages name the pane as sender of their changes, so it never reloads
+// itself; a change from elsewhere to its entity reloads the active page,
+// and an entity that is gone empties it.
 
 #include "app/CommandTarget.h"
 #include "document/DocView.h"
 
 #include <QScrollArea>
+#include <QString>
 
 class CEntity;
 class CEntityList;
@@ -38,6 +41,11 @@ public:
     void Clear();
     CPropSheet* GetSheet() const { return m_pSheet; }
 
+    // Makes the tab of that title the active one, as a click on it would
+    // (storing the page left); false without a sheet, without such a tab
+    // or when the page being left refuses.
+    bool SetActiveTab(const QString& strTitle);
+
     // CDocView
     void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;
     void OnDocumentClearing() override;
@@ -46,7 +54,14 @@ public:
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
     void OnCommand(int nID) override;
 
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+
 private:
+    // Unbinds and discards the sheet, without storing.
+    void DropSheet();
+
     CTavikDoc& m_doc;
     CPropSheet* m_pSheet = nullptr;
     int m_nSheetKind = 0;

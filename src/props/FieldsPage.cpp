@@ -1,0 +1,173 @@
+#include "props/FieldsPage.h"
+
+#include "app/Latin1.h"
+#include "fieldgrid/CellEdit.h"
+#include "fieldgrid/TavikListCtrl.h"
+#include "model/Entity.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+constexpr int kKeyColumn = 0;
+constexpr int kValueColumn = 1;
+constexpr int kCommentColumn = 2;
+constexpr const char* kNewField = "New Field";
+constexpr std::string_view kClassname = "classname";
+
+struct CRowField
+{
+    std::string m_strKey;
+    CField m_field;
+};
+} // namespace
+
+CFieldsPage::CFieldsPage(CTavikDoc& doc, QWidget* pParent)
+    : CPropPage(doc, QStringLiteral("Fields"), pParent), m_pList(new CTavikListCtrl(this)),
+      m_pInsertAction(new QAction(QStringLiteral("&Insert"), this)),
+      m_pDeleteAction(new QAction(QStringLiteral("&Delete"), this))
+{
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(m_pList);
+
+    m_pList->setObjectName(QStringLiteral("FieldList"));
+    m_pList->InsertColumn(kKeyColumn, QStringLiteral("Field"));
+    m_pList->InsertColumn(kValueColumn, QStringLiteral("Value"));
+    m_pList->InsertColumn(kCommentColumn, QStringLiteral("Comment"));
+    for (int nColumn = 0; nColumn < m_pList->GetColumnCount(); ++nColumn)
+        m_pList->AddHeaderTip(nColumn);
+    m_pList->AutoSizeColumns();
+    m_pList->UpdateHeaderTips();
+
+    connect(m_pList, &CTavikListCtrl::fieldChanged, this, &CPropPage::OnFieldChanged);
+    connect(m_pList, &CTavikListCtrl::insertPressed, this, &CFieldsPage::OnInsertField);
+    connect(m_pList, &CTavikListCtrl::deletePressed, this, &CFieldsPage::OnDeleteField);
+    connect(m_pList, &CTavikListCtrl::contextMenuRequested, this, &CFieldsPage::ShowContextMenu);
+    connect(m_pInsertAction, &QAction::triggered, this, &CFieldsPage::OnInsertField);
+    connect(m_pDeleteAction, &QAction::triggered, this, &CFieldsPage::OnDeleteField);
+}
+
+void CFieldsPage::ReadEntity()
+{
+    if (IsBound())
+    {
+        QList<QStringList> aRows;
+        if (const CEntity* pEntity = GetEntity())
+        {
+            aRows.reserve(static_cast<qsizetype>(pEntity->GetFieldCount()));
+            for (const auto& [strKey, field] : pEntity->GetFields())
+                aRows.push_back({ToQString(strKey), ToQString(field.m_strValue), ToQString(field.m_strComment)});
+        }
+        m_pList->SetAllItems(aRows);
+        m_pList->AutoSizeColumns();
+    }
+    CPropPage::ReadEntity();
+}
+
+void CFieldsPage::WriteEntity()
+{
+    if (CanStore())
+    {
+        // The fields the rows describe, in row order.
+        const int nRows = m_pList->GetItemCount();
+        std::vector<CRowField> aFields;
+        aFields.reserve(static_cast<std::size_t>(nRows));
+        std::unordered_map<std::string, std::size_t> mapPlace;
+        for (int nRow = 0; nRow < nRows; ++nRow)
+        {
+            std::string strKey = ToStdString(m_pList->GetItemText(nRow, kKeyColumn));
+            CField field(ToStdString(m_pList->GetItemText(nRow, kValueColumn)),
+                         ToStdString(m_pList->GetItemText(nRow, kCommentColumn)));
+            const auto it = mapPlace.find(strKey);
+            if (it == mapPlace.end())
+            {
+                if (field.m_strValue.empty() && field.m_strComment.empty())
+                    continue;
+                mapPlace.emplace(strKey, aFields.size());
+                aFields.push_back(CRowField{std::move(strKey), std::move(field)});
+            }
+            else
+            {
+                // The later row decides; the field keeps the first place.
+                aFields[it->second].m_field = std::move(field);
+            }
+        }
+
+        CEntity& entity = *GetEntity();
+        bool bSame = aFields.size() == entity.GetFieldCount();
+        std::size_t n = 0;
+        for (auto itField = entity.GetFields().begin(); bSame && itField != entity.GetFields().end(); ++itField, ++n)
+            bSame = itField->first == aFields[n].m_strKey && itField->second == aFields[n].m_field;
+        if (!bSame)
+        {
+            entity.RemoveAllFields();
+            for (const CRowField& row : aFields)
+                entity.SetField(row.m_strKey, row.m_field.m_strValue, row.m_field.m_strComment);
+            MarkModified();
+        }
+    }
+    CPropPage::WriteEntity();
+}
+
+void CFieldsPage::OnInsertField()
+{
+    if (!IsBound())
+        return;
+    const int nRow = m_pList->InsertItem(m_pList->GetItemCount(), QString::fromLatin1(kNewField));
+    m_pList->SetItemText(nRow, kValueColumn, QString());
+    m_pList->SetItemText(nRow, kCommentColumn, QString());
+    // The entity gets no field for the row yet: the store drops a field
+    // with an empty value and comment, so it would never survive.
+    m_pList->AutoSizeColumns();
+    m_pList->SetFocusedRow(nRow);
+    m_pList->EditCell(nRow, kKeyColumn);
+    OnFieldChanged();
+}
+
+void CFieldsPage::OnDeleteField()
+{
+    if (!IsBound())
+        return;
+    const int nRow = m_pList->GetFocusedRow();
+    if (nRow >= 0)
+    {
+        const std::string strKey = ToStdString(m_pList->GetItemText(nRow, kKeyColumn));
+        if (strKey != kClassname)
+        {
+            if (CanStore())
+            {
+                CEntity& entity = *GetEntity();
+                if (entity.HasField(strKey))
+                {
+                    entity.RemoveField(strKey);
+                    MarkModified();
+                }
+            }
+            m_pList->DeleteItem(nRow);
+            m_pList->AutoSizeColumns();
+        }
+    }
+    OnFieldChanged();
+}
+
+void CFieldsPage::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    ShowContextMenu(pEvent->globalPos());
+    pEvent->accept();
+}
+
+void CFieldsPage::ShowContextMenu(const QPoint& ptGlobal)
+{
+    QMenu menu(this);
+    menu.addAction(m_pInsertAction);
+    menu.addAction(m_pDeleteAction);
+    menu.exec(ptGlobal);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// "Fields": every field of the entity in a grid of key, value and comment,
+// edited in place. It is the last tab of every sheet and the one place
+// where every field, and every field comment, can be reached. The grid's
+// row order is the order the next store writes the fields in, so a row
+// dragged to a new place moves its field in the saved file too.
+
+#include "props/PropPage.h"
+
+class CTavikListCtrl;
+class QAction;
+
+class CFieldsPage : public CPropPage
+{
+    Q_OBJECT
+
+public:
+    explicit CFieldsPage(CTavikDoc& doc, QWidget* pParent = nullptr);
+
+    // Rows from the entity's fields, in the entity's order.
+    void ReadEntity() override;
+    // The entity's fields from the rows, first to last. A key met again in
+    // a later row takes that row's value and comment; a row whose value and
+    // comment are both empty stores no field. Only a store that changes
+    // the entity (a field, its order, its comment) marks the page modified
+    // and so takes an undo step; every change still tells the views.
+    void WriteEntity() override;
+
+    // Appends a "New Field" row and opens its key for editing. The row
+    // holds no field until it gets a value or a comment.
+    void OnInsertField();
+    // Removes the focused row's field; never the classname.
+    void OnDeleteField();
+
+    CTavikListCtrl* GetList() const { return m_pList; }
+    QAction* GetInsertAction() const { return m_pInsertAction; }
+    QAction* GetDeleteAction() const { return m_pDeleteAction; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
+private:
+    void ShowContextMenu(const QPoint& ptGlobal);
+
+    CTavikListCtrl* m_pList;
+    QAction* m_pInsertAction;
+    QAction* m_pDeleteAction;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+#include "props/PropSheet.h"
+
+// The sheet of every other classname; its pages and title come from the sheet table.
+class COtherSheet : public CPropSheet
+{
+public:
+    explicit COtherSheet(CTavikDoc& doc, QWidget* pParent = nullptr) : CPropSheet(doc, SHEET_OTHER, pParent) {}
+};

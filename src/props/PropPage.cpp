@@ -1,0 +1,350 @@
+#include "props/PropPage.h"
+
+#include "app/Latin1.h"
+#include "document/DocHost.h"
+#include "document/TavikDoc.h"
+#include "model/Entity.h"
+#include "model/EntityList.h"
+#include "props/PropSheet.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace
+{
+// Every page is laid out on the same area so that a sheet keeps one size
+// whichever tab is shown.
+constexpr int kPageWidth = 580;
+constexpr int kPageHeight = 292;
+
+bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+bool IsDigit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+} // namespace
+
+CPropPage::CPropPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent)
+    : QWidget(pParent), m_doc(doc), m_strTitle(strTitle), m_dx(*this)
+{
+    setMinimumSize(kPageWidth, kPageHeight);
+}
+
+CPropPage::~CPropPage() = default;
+
+CEntity* CPropPage::GetEntity() const
+{
+    if (m_nIndex < 0 || !m_pList || static_cast<std::size_t>(m_nIndex) >= m_pList->GetCount())
+        return nullptr;
+    return &m_pList->GetAt(static_cast<std::size_t>(m_nIndex));
+}
+
+bool CPropPage::IsBound() const
+{
+    return m_nIndex >= 0 && m_pList && m_bCreated;
+}
+
+bool CPropPage::CanStore() const
+{
+    if (!IsBound() || static_cast<std::size_t>(m_nIndex) >= m_pList->GetCount())
+        return false;
+    return !m_pList->GetAt(static_cast<std::size_t>(m_nIndex)).m_bDeleted;
+}
+
+void CPropPage::SetEntityIndex(int nIndex, bool bWriteFirst)
+{
+    if (bWriteFirst)
+        WriteEntity();
+    m_nIndex = nIndex;
+    ReadEntity();
+}
+
+void CPropPage::ReadEntity()
+{
+    if (IsBound())
+        m_bModified = false;
+}
+
+void CPropPage::WriteEntity()
+{
+    if (!CanStore() || !m_bModified)
+        return;
+    // Marked modified before the snapshot, so that undoing to this state
+    // also restores "modified".
+    m_doc.SetModifiedFlag();
+    m_doc.CheckPoint();
+    m_bModified = false;
+}
+
+bool CPropPage::UpdateData(bool bSaveAndValidate)
+{
+    if (!bSaveAndValidate)
+    {
+        m_dx.Push();
+        return true;
+    }
+    return !m_dx.Pull().has_value();
+}
+
+void CPropPage::OnFieldChanged()
+{
+    UpdateData(true);
+    WriteEntity();
+    NotifyViews();
+}
+
+void CPropPage::NotifyViews()
+{
+    // An unbound page has nothing to report; hint 0 would claim that every
+    // entity changed.
+    if (m_nIndex < 0 || !m_pList)
+        return;
+    if (m_pSheet)
+        m_pSheet->NotifyViews(m_nIndex + 1);
+    else
+        m_doc.UpdateAllViews(nullptr, m_nIndex + 1, nullptr);
+}
+
+void CPropPage::OnSetActive()
+{
+    m_bCreated = true;
+    ReadEntity();
+}
+
+bool CPropPage::OnKillActive()
+{
+    WriteEntity();
+    m_failure = m_dx.Validate();
+    return !m_failure.has_value();
+}
+
+void CPropPage::ReportInvalidControl()
+{
+    if (!m_failure)
+        return;
+    const CDataExchange::CFailure failure = *m_failure;
+    m_failure.reset();
+    m_doc.GetHost().ShowMessage(ToStdString(failure.m_strMessage));
+    if (QWidget* pControl = failure.m_pControl)
+    {
+        pControl->setFocus(Qt::OtherFocusReason);
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pControl))
+            pEdit->selectAll();
+    }
+}
+
+bool CPropPage::GetStringField(std::string_view strKey, std::string& strValue, std::string_view strDefault) const
+{
+    const CEntity* pEntity = GetEntity();
+    const CField* pField = pEntity ? pEntity->LookupField(strKey) : nullptr;
+    if (!pField)
+    {
+        strValue = strDefault;
+        return false;
+    }
+    strValue = pField->m_strValue;
+    return true;
+}
+
+bool CPropPage::GetIntField(std::string_view strKey, int& nValue, int nDefault) const
+{
+    const CEntity* pEntity = GetEntity();
+    const CField* pField = pEntity ? pEntity->LookupField(strKey) : nullptr;
+    if (!pField)
+    {
+        nValue = nDefault;
+        return false;
+    }
+    nValue = ParseInt(pField->m_strValue);
+    return true;
+}
+
+bool CPropPage::GetFloatField(std::string_view strKey, double& dValue, double dDefault) const
+{
+    const CEntity* pEntity = GetEntity();
+    const CField* pField = pEntity ? pEntity->LookupField(strKey) : nullptr;
+    if (!pField)
+    {
+        dValue = dDefault;
+        return false;
+    }
+    dValue = ParseFloat(pField->m_strValue);
+    return true;
+}
+
+int CPropPage::TestBit(int nValue, int nBit)
+{
+    return (nValue & (1 << nBit)) >> nBit;
+}
+
+void CPropPage::SetBit(int& nValue, int nBit, bool bOn)
+{
+    if (bOn)
+        nValue |= 1 << nBit;
+    else
+        nValue &= ~(1 << nBit);
+}
+
+void CPropPage::SetStringField(std::string_view strKey, std::string_view strValue, bool bEnabled)
+{
+    if (!CanStore())
+        return;
+    CEntity& entity = *GetEntity();
+    const CField* pField = entity.LookupField(strKey);
+    if (bEnabled && !strValue.empty())
+    {
+        if (pField && pField->m_strValue == strValue)
+            return;
+        MarkModified();
+        entity.RenameField(strKey, strKey, strValue, std::string_view());
+        return;
+    }
+    if (pField)
+    {
+        MarkModified();
+        entity.RemoveField(strKey);
+    }
+}
+
+void CPropPage::SetIntField(std::string_view strKey, int nValue, bool bEnabled)
+{
+    if (!CanStore())
+        return;
+    CEntity& entity = *GetEntity();
+    const CField* pField = entity.LookupField(strKey);
+    if (bEnabled)
+    {
+        if (pField && ParseInt(pField->m_strValue) == nValue)
+            return;
+        MarkModified();
+        entity.RenameField(strKey, strKey, FormatInt(nValue), std::string_view());
+        return;
+    }
+    if (pField)
+    {
+        MarkModified();
+        entity.RemoveField(strKey);
+    }
+}
+
+void CPropPage::SetFloatField(std::string_view strKey, double dValue, bool bEnabled)
+{
+    if (!CanStore())
+        return;
+    CEntity& entity = *GetEntity();
+    const CField* pField = entity.LookupField(strKey);
+    if (bEnabled)
+    {
+        if (pField && ParseFloat(pField->m_strValue) == dValue)
+            return;
+        MarkModified();
+        entity.RenameField(strKey, strKey, FormatFloat(dValue), std::string_view());
+        return;
+    }
+    if (pField)
+    {
+        MarkModified();
+        entity.RemoveField(strKey);
+    }
+}
+
+int CPropPage::ParseInt(std::string_view str)
+{
+    std::size_t i = 0;
+    while (i < str.size() && IsBlank(str[i]))
+        ++i;
+    bool bNegative = false;
+    if (i < str.size() && (str[i] == '+' || str[i] == '-'))
+        bNegative = str[i++] == '-';
+    long long nValue = 0;
+    for (; i < str.size() && IsDigit(str[i]); ++i)
+    {
+        nValue = nValue * 10 + (str[i] - '0');
+        if (nValue > static_cast<long long>(INT_MAX) + 1)
+            nValue = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (bNegative)
+        nValue = -nValue;
+    if (nValue > INT_MAX)
+        return INT_MAX;
+    if (nValue < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(nValue);
+}
+
+double CPropPage::ParseFloat(std::string_view str)
+{
+    std::size_t i = 0;
+    while (i < str.size() && IsBlank(str[i]))
+        ++i;
+    bool bNegative = false;
+    if (i < str.size() && (str[i] == '+' || str[i] == '-'))
+        bNegative = str[i++] == '-';
+    const std::size_t nMantissa = i;
+    std::size_t nDigits = 0;
+    while (i < str.size() && IsDigit(str[i]))
+        ++i, ++nDigits;
+    if (i < str.size() && str[i] == '.')
+    {
+        ++i;
+        while (i < str.size() && IsDigit(str[i]))
+            ++i, ++nDigits;
+    }
+    if (nDigits == 0)
+        return 0.0;
+    // An exponent counts only when digits follow its letter and sign.
+    if (i < str.size() && (str[i] == 'e' || str[i] == 'E'))
+    {
+        std::size_t j = i + 1;
+        if (j < str.size() && (str[j] == '+' || str[j] == '-'))
+            ++j;
+        if (j < str.size() && IsDigit(str[j]))
+        {
+            while (j < str.size() && IsDigit(str[j]))
+                ++j;
+            i = j;
+        }
+    }
+    // from_chars takes neither blanks nor a plus sign, and never the locale.
+    std::string strNumber(str.substr(nMantissa, i - nMantissa));
+    double dValue = 0.0;
+    const auto result = std::from_chars(strNumber.data(), strNumber.data() + strNumber.size(), dValue,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range)
+    {
+        // Too large becomes infinite, too small zero, as strtod answers:
+        // decide by the decimal magnitude of the number.
+        const std::size_t nExp = strNumber.find_first_of("eE");
+        const std::string_view strMantissa = std::string_view(strNumber).substr(0, nExp);
+        long long nMagnitude = nExp == std::string::npos ? 0 : ParseInt(std::string_view(strNumber).substr(nExp + 1));
+        const std::size_t nPoint = std::min(strMantissa.find('.'), strMantissa.size());
+        const std::size_t nFirst = strMantissa.find_first_of("123456789");
+        if (nFirst != std::string_view::npos)
+            nMagnitude += nFirst < nPoint ? static_cast<long long>(nPoint - nFirst) : -static_cast<long long>(nFirst - nPoint - 1);
+        dValue = nMagnitude > 0 ? HUGE_VAL : 0.0;
+    }
+    return bNegative ? -dValue : dValue;
+}
+
+std::string CPropPage::FormatInt(int nValue)
+{
+    char sz[16];
+    const auto result = std::to_chars(sz, sz + sizeof(sz), nValue);
+    return std::string(sz, result.ptr);
+}
+
+std::string CPropPage::FormatFloat(double dValue)
+{
+    // "%g": six significant digits, the shorter notation, no trailing zeros.
+    char sz[64];
+    const auto result = std::to_chars(sz, sz + sizeof(sz), dValue, std::chars_format::general, 6);
+    return std::string(sz, result.ptr);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+// One page of a property sheet: a set of controls bound to one entity of
+// the document by entity list and index (never by a pointer kept across
+// calls). Pages have no OK or Apply: every change of a control stores the
+// page (OnFieldChanged), and so do leaving the tab, deactivating the host
+// and switching the host to another entity.
+//
+// A page is written in three parts: its controls and their members,
+// declared once through DataExchange(); ReadEntity, which fetches the
+// fields into the members and pushes them into the controls; WriteEntity,
+// which pulls the controls and stores the members through the Set*Field
+// operations. Both overrides end by calling the base.
+
+#include "props/DataExchange.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CEntity;
+class CEntityList;
+class CPropSheet;
+class CTavikDoc;
+
+class CPropPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CPropPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent = nullptr);
+    ~CPropPage() override;
+
+    // The tab title.
+    const QString& GetTitle() const { return m_strTitle; }
+    CTavikDoc& GetDocument() const { return m_doc; }
+    CPropSheet* GetSheet() const { return m_pSheet; }
+    void SetSheet(CPropSheet* pSheet) { m_pSheet = pSheet; }
+    int GetSheetKind() const { return m_nSheetKind; }
+    void SetSheetKind(int nKind) { m_nSheetKind = nKind; }
+
+    // Binding.
+    // The entity at the index, or null without index or list.
+    virtual CEntity* GetEntity() const;
+    virtual CEntityList* GetEntityList() const { return m_pList; }
+    virtual int GetEntityIndex() const { return m_nIndex; }
+    // With bWriteFirst the previous binding is stored first; then the page
+    // loads the new one.
+    virtual void SetEntityIndex(int nIndex, bool bWriteFirst);
+    virtual void SetEntityList(CEntityList* pList) { m_pList = pList; }
+    virtual void Clear() { m_nIndex = -1; }
+    // Page-specific load and store; the base steps clear the modified mark
+    // and report a store (undo checkpoint, document modified).
+    virtual void ReadEntity();
+    virtual void WriteEntity();
+    // Every control change: pull, store, tell the views.
+    virtual void OnFieldChanged();
+
+    // The sheet's activation steps. Activation loads. Leaving stores and is
+    // refused (false) while a control fails validation; the sheet then
+    // stays on the page and calls ReportInvalidControl, which shows the
+    // validation message and gives that control the focus.
+    virtual void OnSetActive();
+    virtual bool OnKillActive();
+    void ReportInvalidControl();
+
+    // A page's "window" exists from its first activation on: only then does
+    // it load and store.
+    bool IsCreated() const { return m_bCreated; }
+    // Index, list and window: the page may load.
+    bool IsBound() const;
+    // Bound to an entity inside the list that is not deleted: it may store.
+    bool CanStore() const;
+    bool IsMarkedModified() const { return m_bModified; }
+
+    // Field fetches: true when the field exists; otherwise the default.
+    bool GetStringField(std::string_view strKey, std::string& strValue, std::string_view strDefault = {}) const;
+    bool GetIntField(std::string_view strKey, int& nValue, int nDefault = 0) const;
+    bool GetFloatField(std::string_view strKey, double& dValue, double dDefault = 0.0) const;
+    // Bit operations on flag fields, bits 0 to 30.
+    static int TestBit(int nValue, int nBit);
+    static void SetBit(int& nValue, int nBit, bool bOn);
+    // Field stores: set when enabled (and, for text, not empty), otherwise
+    // removed; a field that already holds the value is left untouched; a
+    // rewritten field loses its comment.
+    void SetStringField(std::string_view strKey, std::string_view strValue, bool bEnabled);
+    void SetIntField(std::string_view strKey, int nValue, bool bEnabled);
+    void SetFloatField(std::string_view strKey, double dValue, bool bEnabled);
+
+    // The value conversions of the fields, independent of the C locale:
+    // integers as atoi reads them (blanks, sign, leading digits; 0 without
+    // digits; clamped on overflow), floats as strtod reads a decimal number,
+    // and the texts "%d" and "%g" write.
+    static int ParseInt(std::string_view str);
+    static double ParseFloat(std::string_view str);
+    static std::string FormatInt(int nValue);
+    static std::string FormatFloat(double dValue);
+
+    // Controls into members without any message (true when all pulled), or
+    // members into controls.
+    bool UpdateData(bool bSaveAndValidate);
+    CDataExchange& DataExchange() { return m_dx; }
+    const CDataExchange& DataExchange() const { return m_dx; }
+
+protected:
+    // Marks the page changed; the next WriteEntity reports the store.
+    void MarkModified() { m_bModified = true; }
+    // Tells the document's views that the bound entity changed, with the
+    // sender and hint object of the host.
+    void NotifyViews();
+
+private:
+    CTavikDoc& m_doc;
+    QString m_strTitle;
+    CDataExchange m_dx;
+    CPropSheet* m_pSheet = nullptr;
+    CEntityList* m_pList = nullptr;
+    int m_nIndex = -1;
+    int m_nSheetKind = 0;
+    bool m_bModified = false;
+    bool m_bCreated = false;
+    std::optional<CDataExchange::CFailure> m_failure; // of the last OnKillActive
+};

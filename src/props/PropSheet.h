@@ -1,0 +1,76 @@
+#pragma once
+
+// A tabbed property sheet: the pages of one sheet kind, in one scrolling
+// row of tabs, bound together to one entity. The sheet owns its pages.
+// Choosing a tab stores the page being left (refused while one of its
+// controls fails validation) and loads the new one.
+
+#include <QString>
+#include <QTabWidget>
+
+#include <vector>
+
+class CDocView;
+class CEntity;
+class CEntityList;
+class CPropPage;
+class CTavikDoc;
+
+class CPropSheet : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the pages of the kind's row of the sheet table; the first
+    // becomes the active page.
+    CPropSheet(CTavikDoc& doc, int nKind, QWidget* pParent = nullptr);
+    ~CPropSheet() override;
+
+    CTavikDoc& GetDocument() const { return m_doc; }
+    int GetSheetKind() const { return m_nKind; }
+    // The frame title of the kind.
+    const QString& GetCaption() const { return m_strCaption; }
+
+    virtual void SetSheetKind(int nKind);
+    // Every page from the last to the first; only the active page stores
+    // its previous binding first.
+    virtual void SetEntityIndex(int nIndex);
+    virtual void SetEntityList(CEntityList* pList);
+    // WriteEntity of the active page.
+    virtual void CommitActivePage();
+    // ReadEntity of the active page.
+    virtual void Refresh();
+    virtual void Clear();
+    // Those of the first page.
+    virtual CEntity* GetEntity() const;
+    virtual CEntityList* GetEntityList() const;
+    virtual int GetEntityIndex() const;
+
+    int GetPageCount() const { return static_cast<int>(m_apPages.size()); }
+    CPropPage* GetPage(int nIndex) const;
+    CPropPage* GetActivePage() const { return GetPage(m_nActive); }
+    int GetActiveIndex() const { return m_nActive; }
+    // Switches tabs as the user would: false when the active page refused
+    // to be left (or there is no such page).
+    bool SetActivePage(int nIndex);
+    bool SetActivePage(const QString& strTitle);
+    int FindPage(const QString& strTitle) const;
+
+    // Who the document names when a page of this sheet reports a change:
+    // the entity pane as sender, a property frame as hint object.
+    void SetNotifyTarget(CDocView* pSender, const void* pHint);
+    void NotifyViews(int nHint);
+
+private:
+    void AddPage(CPropPage* pPage);
+    void OnCurrentChanged(int nIndex);
+
+    CTavikDoc& m_doc;
+    int m_nKind;
+    QString m_strCaption;
+    std::vector<CPropPage*> m_apPages;
+    int m_nActive = -1;
+    bool m_bSwitching = false;
+    CDocView* m_pSender = nullptr;
+    const void* m_pHint = nullptr;
+};

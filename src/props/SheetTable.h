@@ -1,0 +1,52 @@
+#pragma once
+
+// Which sheet serves which sheet kind: its class, its frame title and its
+// pages in tab order. Sheets read this table when they are built; nothing
+// else decides what a sheet holds.
+
+#include <QString>
+
+#include <span>
+
+class CPropPage;
+class CPropSheet;
+class CTavikDoc;
+class QWidget;
+
+// Every page a sheet can hold.
+enum class EPage
+{
+    GoalBasic,
+    ActivationCriteria,
+    GoalEffects,
+    PlayersAffected,
+    PlayerEffects,
+    Messages,
+    Status,
+    ItemEffects,
+    ReturnBehavior,
+    DetectionBasic,
+    DetectionTeams,
+    TeamSpawnBasic,
+    WorldSpawnBasic,
+    Fields,
+};
+
+struct CSheetDef
+{
+    int m_nKind;
+    const char* m_pszClassName;
+    const char* m_pszFrameTitle;
+    std::span<const EPage> m_aPages; // tab order
+    CPropSheet* (*m_pfnCreate)(CTavikDoc& doc, QWidget* pParent);
+};
+
+// The row of a sheet kind 1 to 8; null for any other number.
+const CSheetDef* FindSheetDef(int nKind);
+// The frame title of a kind; that of kind 8 for numbers without a row.
+QString GetFrameTitle(int nKind);
+// A new page of the given kind, or null while that page is not part of
+// the program (a sheet then goes without the tab).
+CPropPage* CreatePage(EPage ePage, CTavikDoc& doc);
+// A new sheet of the kind's class, or null for numbers without a row.
+CPropSheet* CreatePropSheet(int nKind, CTavikDoc& doc, QWidget* pParent = nullptr);

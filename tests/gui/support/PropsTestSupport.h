@@ -1,0 +1,91 @@
+#pragma once
+
+// Shared by the property-sheet tests: a document opened from entity text
+// through the scripted host, and a view that records the document's
+// update notifications.
+
+#include "ScriptedDocHost.h"
+
+#include "catalogue/Catalogue.h"
+#include "document/DocView.h"
+#include "document/TavikDoc.h"
+#include "model/EntityList.h"
+#include "model/HullFile.h"
+#include "model/WriterOptions.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Every notification a view received.
+class CRecordingView : public CDocView
+{
+public:
+    struct CUpdate
+    {
+        CDocView* m_pSender;
+        int m_nHint;
+        const void* m_pHint;
+    };
+
+    explicit CRecordingView(CTavikDoc& doc) : m_doc(doc) { m_doc.AddView(this); }
+    ~CRecordingView() override { m_doc.RemoveView(this); }
+    CRecordingView(const CRecordingView&) = delete;
+    CRecordingView& operator=(const CRecordingView&) = delete;
+
+    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override
+    {
+        m_aUpdates.push_back(CUpdate{pSender, nHint, pHint});
+    }
+    void OnDocumentClearing() override { ++m_nClearing; }
+
+    std::vector<CUpdate> m_aUpdates;
+    int m_nClearing = 0;
+
+private:
+    CTavikDoc& m_doc;
+};
+
+// A document of its own (own hull file and writer options) over a file
+// written from the given entity text.
+class CPropsDocument
+{
+public:
+    CPropsDocument() : m_doc(m_host, m_hull, m_options) { m_host.m_pDoc = &m_doc; }
+
+    // Opens the text as an entity file; the history starts with it.
+    bool Open(const std::string& strText, const std::string& strName = "test.ent")
+    {
+        const std::string strPath = m_dir.filePath(QString::fromStdString(strName)).toStdString();
+        {
+            std::ofstream out(strPath, std::ios::binary);
+            out << strText;
+        }
+        return m_doc.OnOpenDocument(strPath);
+    }
+
+    CTavikDoc& Doc() { return m_doc; }
+    CEntityList& List() { return m_doc.GetEntityList(); }
+    CEntity& Entity(std::size_t n) { return m_doc.GetEntityList().GetAt(n); }
+    std::size_t UndoCount() const { return m_doc.GetUndoStore().GetUndoCount(); }
+    CScriptedDocHost& Host() { return m_host; }
+
+private:
+    QTemporaryDir m_dir;
+    CScriptedDocHost m_host;
+    CHullFile m_hull;
+    CWriterOptions m_options;
+    CTavikDoc m_doc;
+};
+
+inline void InitPropsTests()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    BuildClassnameLists();
+}
