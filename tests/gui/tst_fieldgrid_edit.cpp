@@ -1,0 +1,498 @@
+// The field grid's cell editor and its key rules, on the real widget.
+
+#include "FieldGridFixture.h"
+
+#include "fieldgrid/FieldTextFilter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+namespace
+{
+QStringList Keys(const CTavikListCtrl* pList)
+{
+    QStringList a;
+    for (int r = 0; r < pList->GetItemCount(); ++r)
+        a << pList->GetItemText(r, 0);
+    return a;
+}
+} // namespace
+
+class CFieldGridEditTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clickOnFocusedRowEditsClickedCell();
+    void editorTakesListFontAndWholeText();
+    void duplicateKeyReopensKeyEditor();
+    void escapeOnDuplicateKeyReopensAgain();
+    void keyThenReturnMovesToValue();
+    void emptyKeyIgnoredEmptyValueAccepted_data();
+    void emptyKeyIgnoredEmptyValueAccepted();
+    void escapeInValueKeepsOldAndReports();
+    void focusLossEndsEditAndKeepsText();
+    void keysComparedWhole();
+    void editorGrowsUpToClientEdge();
+    void refusesQuoteTypedOrPasted();
+    void refusesLineBreaksAndForeignCharacters();
+    void commentColumnTakesQuote();
+    void scrollingEndsEditKeepingText_data();
+    void scrollingEndsEditKeepingText();
+    void keysAndContextMenuReported();
+    void keysInEditorStayInEditor();
+    void rowChangesFollowOpenEditor();
+};
+
+void CFieldGridEditTest::clickOnFocusedRowEditsClickedCell()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    pList->SetFocusedRow(0);
+
+    // A click on another row only moves the focus there.
+    grid.Click(1, 1);
+    QCOMPARE(pList->GetFocusedRow(), 1);
+    QVERIFY(!pList->GetCellEdit());
+
+    // A click on the focused row edits the clicked cell.
+    grid.Click(1, 1);
+    CCellEdit* pEdit = pList->GetCellEdit();
+    QVERIFY(pEdit);
+    QCOMPARE(pEdit->GetRow(), 1);
+    QCOMPARE(pEdit->GetColumn(), 1);
+    QCOMPARE(pEdit->text(), QStringLiteral("0 0 0"));
+    QVERIFY(pEdit->hasFocus());
+
+    // Without label editing clicks never edit.
+    grid.Type(pEdit, "1 2 3");
+    QCOMPARE(pList->GetItemText(1, 1), QStringLiteral("1 2 3"));
+    pList->SetLabelEditing(false);
+    grid.Click(1, 2);
+    QVERIFY(!pList->GetCellEdit());
+    pList->SetLabelEditing(true);
+
+    // F2 edits the focused row's key.
+    pList->setFocus();
+    QTest::keyClick(pList, Qt::Key_F2);
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), 0);
+    QCOMPARE(pList->GetCellEdit()->GetRow(), 1);
+}
+
+void CFieldGridEditTest::editorTakesListFontAndWholeText()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QFont font = pList->font();
+    font.setPointSize(font.pointSize() + 3);
+    pList->setFont(font);
+
+    CCellEdit* pEdit = pList->EditCell(2, 1);
+    QVERIFY(pEdit);
+    QCOMPARE(pEdit->font(), font);
+    QCOMPARE(pEdit->selectedText(), QStringLiteral("t1"));
+    // Over its cell, inside the client area.
+    const QRect rectCell = grid.CellRect(2, 1);
+    QCOMPARE(pEdit->geometry().left(), rectCell.left());
+    QCOMPARE(pEdit->geometry().top(), rectCell.top());
+    QVERIFY(pEdit->geometry().right() <= pList->viewport()->width());
+
+    // Too narrow a column has no editor.
+    QTest::keyClick(pEdit, Qt::Key_Escape);
+    pList->SetColumnWidth(2, 4);
+    QVERIFY(!pList->EditCell(0, 2));
+    QVERIFY(!pList->GetCellEdit());
+    QVERIFY(!pList->EditCell(7, 0));
+    QVERIFY(!pList->EditCell(0, 3));
+}
+
+void CFieldGridEditTest::duplicateKeyReopensKeyEditor()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+
+    CCellEdit* pEdit = pList->EditCell(1, 0);
+    QVERIFY(pEdit);
+    grid.Type(pEdit, "target");
+
+    // The key editor opens again on the same row, showing the old key,
+    // and the page hears nothing.
+    CCellEdit* pAgain = pList->GetCellEdit();
+    QVERIFY(pAgain);
+    QVERIFY(pAgain != pEdit);
+    QCOMPARE(pAgain->GetRow(), 1);
+    QCOMPARE(pAgain->GetColumn(), 0);
+    QCOMPARE(pAgain->text(), QStringLiteral("origin"));
+    QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("origin"));
+    QCOMPARE(spyChanged.count(), 0);
+
+    // Escape keeps the old key, which is unique: the edit ends and reports.
+    QTest::keyClick(pAgain, Qt::Key_Escape);
+    QVERIFY(!pList->GetCellEdit());
+    QCOMPARE(Keys(pList), QStringList({"classname", "origin", "target"}));
+    QCOMPARE(spyChanged.count(), 1);
+}
+
+void CFieldGridEditTest::escapeOnDuplicateKeyReopensAgain()
+{
+    // Two rows with one key, as after a second Insert.
+    CFieldGridFixture grid({{"classname", "light", ""}, {"New Field", "", ""}, {"New Field", "", ""}});
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+
+    QVERIFY(pList->EditCell(2, 0));
+    for (int i = 0; i < 3; ++i)
+    {
+        QTest::keyClick(pList->GetCellEdit(), Qt::Key_Escape);
+        QVERIFY(pList->GetCellEdit());
+        QCOMPARE(pList->GetCellEdit()->GetRow(), 2);
+        QCOMPARE(pList->GetCellEdit()->GetColumn(), 0);
+        QCOMPARE(pList->GetCellEdit()->text(), QStringLiteral("New Field"));
+    }
+    // Losing the focus does not let it go either.
+    grid.Other()->setFocus();
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetRow(), 2);
+    QCOMPARE(spyChanged.count(), 0);
+
+    // A key of its own moves on to the value.
+    grid.Type(pList->GetCellEdit(), "light");
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), 1);
+    QCOMPARE(Keys(pList), QStringList({"classname", "New Field", "light"}));
+    QCOMPARE(spyChanged.count(), 1);
+}
+
+void CFieldGridEditTest::keyThenReturnMovesToValue()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QList<int> aOpenColumn; // the editor open while the page is told
+    connect(pList, &CTavikListCtrl::fieldChanged, pList, [&] {
+        aOpenColumn << (pList->GetCellEdit() ? pList->GetCellEdit()->GetColumn() : -1);
+    });
+
+    grid.Type(pList->EditCell(2, 0), "killtarget");
+    QCOMPARE(pList->GetItemText(2, 0), QStringLiteral("killtarget"));
+    CCellEdit* pValue = pList->GetCellEdit();
+    QVERIFY(pValue);
+    QCOMPARE(pValue->GetRow(), 2);
+    QCOMPARE(pValue->GetColumn(), 1);
+    QCOMPARE(pValue->selectedText(), QStringLiteral("t1"));
+    QVERIFY(pValue->hasFocus());
+    QCOMPARE(aOpenColumn, QList<int>({1}));
+
+    grid.Type(pValue, "t2");
+    QVERIFY(!pList->GetCellEdit());
+    QCOMPARE(pList->GetItemText(2, 1), QStringLiteral("t2"));
+    QCOMPARE(aOpenColumn, QList<int>({1, -1}));
+}
+
+void CFieldGridEditTest::emptyKeyIgnoredEmptyValueAccepted_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("key") << 0 << "origin";
+    QTest::newRow("value") << 1 << "";
+    QTest::newRow("comment") << 2 << "";
+}
+
+void CFieldGridEditTest::emptyKeyIgnoredEmptyValueAccepted()
+{
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+
+    grid.Type(pList->EditCell(1, column), "");
+    QCOMPARE(pList->GetItemText(1, column), expected);
+    QVERIFY(!pList->GetCellEdit()); // an empty key does not move on to the value
+    QCOMPARE(spyChanged.count(), 1);
+}
+
+void CFieldGridEditTest::escapeInValueKeepsOldAndReports()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+
+    grid.Type(pList->EditCell(1, 1), "64 64 64", Qt::Key_Escape);
+    QVERIFY(!pList->GetCellEdit());
+    QCOMPARE(pList->GetItemText(1, 1), QStringLiteral("0 0 0"));
+    QCOMPARE(spyChanged.count(), 1);
+    QVERIFY(pList->hasFocus());
+}
+
+void CFieldGridEditTest::focusLossEndsEditAndKeepsText()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+
+    grid.Type(pList->EditCell(0, 2), "the first", Qt::Key_unknown);
+    QTest::mouseClick(grid.Other(), Qt::LeftButton);
+    QVERIFY(!pList->GetCellEdit());
+    QCOMPARE(pList->GetItemText(0, 2), QStringLiteral("the first"));
+    QCOMPARE(spyChanged.count(), 1);
+
+    // A click on another row of the list ends the edit the same way and
+    // only focuses that row.
+    pList->SetFocusedRow(2);
+    grid.Type(pList->EditCell(2, 1), "t9", Qt::Key_unknown);
+    grid.Click(1, 1);
+    QCOMPARE(pList->GetItemText(2, 1), QStringLiteral("t9"));
+    QCOMPARE(spyChanged.count(), 2);
+    QVERIFY(!pList->GetCellEdit());
+    QCOMPARE(pList->GetFocusedRow(), 1);
+
+    // A click on the focused row ends the edit and edits the clicked cell.
+    grid.Type(pList->EditCell(2, 1), "t8", Qt::Key_unknown);
+    grid.Click(1, 2);
+    QCOMPARE(pList->GetItemText(2, 1), QStringLiteral("t8"));
+    QCOMPARE(spyChanged.count(), 3);
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetRow(), 1);
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), 2);
+}
+
+void CFieldGridEditTest::keysComparedWhole()
+{
+    // Keys alike in their first 300 characters are different keys; the
+    // same 300-character key twice is a duplicate.
+    const QString strStem(300, QChar('k'));
+    CFieldGridFixture grid({{strStem + "a", "1", ""}, {"b", "2", ""}});
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+
+    grid.Type(pList->EditCell(1, 0), strStem + "b");
+    QCOMPARE(pList->GetItemText(1, 0), strStem + "b");
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), 1);
+    QTest::keyClick(pList->GetCellEdit(), Qt::Key_Escape);
+
+    grid.Type(pList->EditCell(1, 0), strStem + "a");
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), 0);
+    QCOMPARE(pList->GetCellEdit()->text(), strStem + "b");
+}
+
+void CFieldGridEditTest::editorGrowsUpToClientEdge()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    CCellEdit* pEdit = pList->EditCell(2, 0);
+    QVERIFY(pEdit);
+    const int nStart = pEdit->width();
+    QTest::keyClicks(pEdit, QString(40, QChar('w')));
+    QVERIFY(pEdit->width() > nStart);
+    QVERIFY(pEdit->x() + pEdit->width() <= pList->viewport()->width());
+    QTest::keyClicks(pEdit, QString(400, QChar('w')));
+    QCOMPARE(pEdit->x() + pEdit->width(), pList->viewport()->width());
+}
+
+void CFieldGridEditTest::refusesQuoteTypedOrPasted()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyStatus(pList, &CTavikListCtrl::statusMessage);
+
+    for (int nColumn : {0, 1})
+    {
+        spyStatus.clear();
+        CCellEdit* pEdit = pList->EditCell(1, nColumn);
+        QVERIFY(pEdit);
+        QTest::keyClick(pEdit, Qt::Key_End);
+        QTest::keyClicks(pEdit, "a\"b");
+        QCOMPARE(spyStatus.count(), 1);
+        QCOMPARE(spyStatus.at(0).at(0).toString(), CFieldTextFilter::QuoteRefusedText());
+        QGuiApplication::clipboard()->setText("x\"y");
+        QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(spyStatus.count(), 2);
+        QGuiApplication::clipboard()->setText("xy");
+        QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(spyStatus.count(), 2);
+        const QString strOld = nColumn == 0 ? "origin" : "0 0 0";
+        QCOMPARE(pEdit->text(), strOld + "abxy");
+        QTest::keyClick(pEdit, Qt::Key_Escape);
+        if (pList->GetCellEdit())
+            QTest::keyClick(pList->GetCellEdit(), Qt::Key_Escape);
+    }
+}
+
+void CFieldGridEditTest::refusesLineBreaksAndForeignCharacters()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyStatus(pList, &CTavikListCtrl::statusMessage);
+
+    CCellEdit* pEdit = pList->EditCell(1, 2);
+    QVERIFY(pEdit);
+    QTest::keyClick(pEdit, Qt::Key_End);
+    QGuiApplication::clipboard()->setText("one\ntwo");
+    QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(spyStatus.count(), 1);
+    QCOMPARE(spyStatus.at(0).at(0).toString(), CFieldTextFilter::LineBreakRefusedText());
+    QTest::sendKeyEvent(QTest::Click, pEdit, Qt::Key_unknown, QString::fromUtf8("\u20ac"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, pEdit, Qt::Key_unknown, QString::fromUtf8("\u00e9"), Qt::NoModifier);
+    QCOMPARE(spyStatus.count(), 2);
+    QCOMPARE(spyStatus.at(1).at(0).toString(), CFieldTextFilter::CharacterRefusedText());
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    // Latin-1 letters go in; the euro sign would not survive 8-bit text.
+    QCOMPARE(pList->GetItemText(1, 2), QString::fromUtf8("where\u00e9"));
+}
+
+void CFieldGridEditTest::commentColumnTakesQuote()
+{
+    // A comment runs to the end of its line in the file, so a quote in it
+    // reads back whole; a comment loaded with quotes can still be edited.
+    CFieldGridFixture grid({{"classname", "light", "say \"hi\""}});
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    CCellEdit* pEdit = pList->EditCell(0, 2);
+    QVERIFY(pEdit);
+    QTest::keyClick(pEdit, Qt::Key_End);
+    QTest::keyClicks(pEdit, " \"x\"");
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QCOMPARE(pList->GetItemText(0, 2), QStringLiteral("say \"hi\" \"x\""));
+
+    // A value loaded with a quote keeps it while the user types around it.
+    pList->SetItemText(0, 1, "a\"b");
+    pEdit = pList->EditCell(0, 1);
+    QTest::keyClick(pEdit, Qt::Key_End);
+    QTest::keyClicks(pEdit, "c\"");
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QCOMPARE(pList->GetItemText(0, 1), QStringLiteral("a\"bc"));
+}
+
+void CFieldGridEditTest::scrollingEndsEditKeepingText_data()
+{
+    QTest::addColumn<bool>("wheel");
+    QTest::newRow("wheel") << true;
+    QTest::newRow("scroll bar") << false;
+}
+
+void CFieldGridEditTest::scrollingEndsEditKeepingText()
+{
+    QFETCH(bool, wheel);
+    QList<QStringList> aRows;
+    for (int i = 0; i < 200; ++i)
+        aRows << QStringList({QString("key%1").arg(i), QString::number(i), ""});
+    CFieldGridFixture grid(aRows);
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+
+    grid.Type(pList->EditCell(1, 1), "typed", Qt::Key_unknown);
+    const int nBefore = pList->verticalScrollBar()->value();
+    if (wheel)
+    {
+        const QPoint pt = grid.CellCenter(3, 0);
+        QWheelEvent event(pt, pList->viewport()->mapToGlobal(pt), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pList->viewport(), &event);
+    }
+    else
+    {
+        QScrollBar* pBar = pList->verticalScrollBar();
+        QTest::mouseClick(pBar, Qt::LeftButton, Qt::NoModifier, QPoint(pBar->width() / 2, pBar->height() - 30));
+    }
+    QVERIFY(!pList->GetCellEdit());
+    QCOMPARE(pList->GetItemText(1, 1), QStringLiteral("typed"));
+    QCOMPARE(spyChanged.count(), 1);
+    QVERIFY(pList->verticalScrollBar()->value() > nBefore);
+}
+
+void CFieldGridEditTest::keysAndContextMenuReported()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyInsert(pList, &CTavikListCtrl::insertPressed);
+    QSignalSpy spyDelete(pList, &CTavikListCtrl::deletePressed);
+    pList->setFocus();
+    QTest::keyClick(pList, Qt::Key_Insert);
+    QTest::keyClick(pList, Qt::Key_Delete);
+    QTest::keyClick(pList, Qt::Key_Delete);
+    QCOMPARE(spyInsert.count(), 1);
+    QCOMPARE(spyDelete.count(), 2);
+
+    // Unconnected, the request goes on to the parent as an event.
+    const QPoint pt = grid.CellCenter(1, 1);
+    QContextMenuEvent eventFirst(QContextMenuEvent::Mouse, pt, pList->viewport()->mapToGlobal(pt));
+    QApplication::sendEvent(pList->viewport(), &eventFirst);
+    QVERIFY(!eventFirst.isAccepted());
+
+    QSignalSpy spyMenu(pList, &CTavikListCtrl::contextMenuRequested);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pt, pList->viewport()->mapToGlobal(pt));
+    QApplication::sendEvent(pList->viewport(), &event);
+    QCOMPARE(spyMenu.count(), 1);
+    QCOMPARE(spyMenu.at(0).at(0).toPoint(), pList->viewport()->mapToGlobal(pt));
+}
+
+void CFieldGridEditTest::keysInEditorStayInEditor()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyInsert(pList, &CTavikListCtrl::insertPressed);
+    QSignalSpy spyDelete(pList, &CTavikListCtrl::deletePressed);
+    CCellEdit* pEdit = pList->EditCell(1, 1);
+    QTest::keyClick(pEdit, Qt::Key_Home);
+    QTest::keyClick(pEdit, Qt::Key_Insert);
+    QTest::keyClick(pEdit, Qt::Key_Delete);
+    QCOMPARE(spyInsert.count(), 0);
+    QCOMPARE(spyDelete.count(), 0);
+    QCOMPARE(pEdit->text(), QStringLiteral(" 0 0"));
+}
+
+void CFieldGridEditTest::rowChangesFollowOpenEditor()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+
+    // Rows inserted or removed above an open editor move it with its row.
+    CCellEdit* pEdit = pList->EditCell(2, 1);
+    pList->InsertItem(0, "wait");
+    pList->DeleteItem(1);
+    pList->MoveItem(0, 3);
+    QCOMPARE(Keys(pList), QStringList({"origin", "target", "wait"}));
+    QCOMPARE(pEdit->GetRow(), 1);
+    grid.Type(pEdit, "t5");
+    QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("target"));
+    QCOMPARE(pList->GetItemText(1, 1), QStringLiteral("t5"));
+
+    // Its row gone, the editor goes without a word.
+    spyChanged.clear();
+    pEdit = pList->EditCell(1, 1);
+    QVERIFY(pEdit);
+    QPointer<CCellEdit> pGuard(pEdit);
+    pList->DeleteItem(1);
+    QVERIFY(!pList->GetCellEdit());
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!pGuard);
+    QCOMPARE(spyChanged.count(), 0);
+    QCOMPARE(pList->GetItemCount(), 2);
+}
+
+QTEST_MAIN(CFieldGridEditTest)
+#include "tst_fieldgrid_edit.moc"
