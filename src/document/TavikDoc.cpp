@@ -65,7 +65,9 @@ CTavikDoc::CTavikDoc(CDocHost& host) : CTavikDoc(host, HullFile(), WriterOptions
 
 CTavikDoc::CTavikDoc(CDocHost& host, CHullFile& hull, CWriterOptions& options)
     : m_host(host), m_hull(hull), m_options(options),
-      m_undo([this](CArchive& ar) { Serialize(ar); }, [this] { DeleteContents(); })
+      // Reading a snapshot overwrites every entity, so the document is not
+      // emptied first: keeping its memory makes Undo of a large map cheap.
+      m_undo([this](CArchive& ar) { Serialize(ar); }, [] {})
 {
 }
 
@@ -139,9 +141,8 @@ void CTavikDoc::Serialize(CArchive& ar)
         m_listEntities.Serialize(ar);
         return;
     }
-    m_listEntities.SetSize(0);
     m_bModified = ar.ReadUInt() != 0;
-    m_listEntities.Serialize(ar);
+    m_listEntities.LoadReplacing(ar);
 }
 
 bool CTavikDoc::OnNewDocument()

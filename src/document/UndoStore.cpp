@@ -11,21 +11,50 @@ void CUndoStore::CheckPoint()
 {
     if (m_nSuspended > 0)
         return;
-    Snapshot snapshot;
+    Snapshot snapshot = std::move(m_aSpare);
+    m_aSpare = Snapshot();
+    snapshot.clear();
     // The last snapshot's size is a close guess of this one's, so the
-    // block is allocated once instead of grown step by step.
+    // block is allocated at most once instead of grown step by step.
     if (!m_aUndo.empty())
         snapshot.reserve(m_aUndo.front().size() + m_aUndo.front().size() / 8 + 4096);
     CArchive ar(snapshot);
     m_fnSerialize(ar);
     PushUndo(std::move(snapshot));
-    m_aRedo.clear();
+    ClearRedo();
+}
+
+void CUndoStore::Recycle(Snapshot&& snapshot)
+{
+    if (snapshot.capacity() > m_aSpare.capacity())
+        m_aSpare = std::move(snapshot);
+}
+
+void CUndoStore::ClearUndo()
+{
+    while (!m_aUndo.empty())
+    {
+        Recycle(std::move(m_aUndo.back()));
+        m_aUndo.pop_back();
+    }
+}
+
+void CUndoStore::ClearRedo()
+{
+    while (!m_aRedo.empty())
+    {
+        Recycle(std::move(m_aRedo.back()));
+        m_aRedo.pop_back();
+    }
 }
 
 void CUndoStore::PushUndo(Snapshot snapshot)
 {
     if (m_aUndo.size() > static_cast<std::size_t>(m_nUndoLevels))
+    {
+        Recycle(std::move(m_aUndo.back()));
         m_aUndo.pop_back();
+    }
     m_aUndo.push_front(std::move(snapshot));
 }
 

@@ -35,8 +35,8 @@ public:
     bool Undo();
     bool Redo();
 
-    void ClearUndo() { m_aUndo.clear(); }
-    void ClearRedo() { m_aRedo.clear(); }
+    void ClearUndo();
+    void ClearRedo();
 
     std::size_t GetUndoCount() const { return m_aUndo.size(); }
     std::size_t GetRedoCount() const { return m_aRedo.size(); }
@@ -49,10 +49,15 @@ public:
 private:
     void PushUndo(Snapshot snapshot);
     void Restore(const Snapshot& snapshot);
+    // Keeps the memory of a dropped snapshot for the next one: a block the
+    // process already touched is written several times faster than fresh
+    // pages, and a checkpoint follows every keystroke.
+    void Recycle(Snapshot&& snapshot);
 
     std::function<void(CArchive&)> m_fnSerialize;
     std::function<void()> m_fnClear;
     std::deque<Snapshot> m_aUndo;
     std::deque<Snapshot> m_aRedo;
+    Snapshot m_aSpare;
     int m_nSuspended = 0;
 };

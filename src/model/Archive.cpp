@@ -92,6 +92,13 @@ void CArchive::WriteString(std::string_view str)
 
 std::string CArchive::ReadString()
 {
+    std::string str;
+    ReadString(str);
+    return str;
+}
+
+void CArchive::ReadString(std::string& str)
+{
     std::uint8_t a[4];
     ReadRaw(a, 1);
     std::size_t nLength = a[0];
@@ -109,7 +116,6 @@ std::string CArchive::ReadString()
     }
     if (nLength > m_nLength - m_nPos)
         throw CArchiveException("archive ends early");
-    std::string str(reinterpret_cast<const char*>(m_pData + m_nPos), nLength);
+    str.assign(reinterpret_cast<const char*>(m_pData + m_nPos), nLength);
     m_nPos += nLength;
-    return str;
 }

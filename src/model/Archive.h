@@ -36,6 +36,8 @@ public:
     std::uint32_t ReadUInt();
     bool ReadBool() { return ReadInt() != 0; }
     std::string ReadString();
+    // Reads into an existing string, reusing its memory.
+    void ReadString(std::string& str);
 
     // Load mode: bytes not read yet.
     std::size_t GetRemaining() const { return m_nLength - m_nPos; }

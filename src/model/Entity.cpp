@@ -138,28 +138,23 @@ void CEntity::Serialize(CArchive& ar)
         ar.WriteString(m_strComments);
         return;
     }
+    // Every member is read, so loading into an entity that held something
+    // gives the same as loading into a fresh one, and reuses its memory.
     const std::uint32_t nCount = ar.ReadUInt();
     // Every field needs at least three length bytes; a count beyond that
     // is damage, not a reason to reserve gigabytes.
     if (nCount > ar.GetRemaining() / 3)
         throw CArchiveException("archive holds an impossible field count");
-    m_mapFields.RemoveAll();
-    for (std::uint32_t i = 0; i < nCount; ++i)
-    {
-        std::string strKey = ar.ReadString();
-        CField field;
-        field.Serialize(ar);
-        m_mapFields.SetAt(strKey, std::move(field));
-    }
+    m_mapFields.Load(ar, nCount);
     m_nGameCode = ar.ReadInt();
     m_nFileKind = ar.ReadInt();
     m_bCommented = ar.ReadBool();
     m_bDeleted = ar.ReadBool();
-    m_strBrushes = ar.ReadString();
-    m_strClassname = ar.ReadString();
+    ar.ReadString(m_strBrushes);
+    ar.ReadString(m_strClassname);
     m_bHasBrushes = ar.ReadBool();
-    m_strNetname = ar.ReadString();
-    m_strComments = ar.ReadString();
+    ar.ReadString(m_strNetname);
+    ar.ReadString(m_strComments);
 }
 
 bool CEntity::IsSameAs(const CEntity& other) const

@@ -37,17 +37,37 @@ void CEntityList::Serialize(CArchive& ar)
         ar.WriteString(m_strHeader);
         return;
     }
+    Load(ar, false);
+}
+
+void CEntityList::LoadReplacing(CArchive& ar)
+{
+    Load(ar, true);
+}
+
+void CEntityList::Load(CArchive& ar, bool bReplace)
+{
     const std::uint32_t nCount = ar.ReadUInt();
     // An entity takes at least 28 bytes in the archive.
     if (nCount > ar.GetRemaining() / 28)
         throw CArchiveException("archive holds an impossible entity count");
-    m_aEntities.reserve(m_aEntities.size() + nCount);
-    for (std::uint32_t i = 0; i < nCount; ++i)
-        m_aEntities.emplace_back().Serialize(ar);
+    std::size_t nFirst = m_aEntities.size();
+    if (bReplace)
+    {
+        if (nCount < m_aEntities.size())
+            m_aEntities.resize(nCount);
+        nFirst = 0;
+    }
+    m_aEntities.reserve(nFirst + nCount);
+    for (std::size_t i = nFirst; i < nFirst + nCount; ++i)
+    {
+        CEntity& entity = i < m_aEntities.size() ? m_aEntities[i] : m_aEntities.emplace_back();
+        entity.Serialize(ar);
+    }
     m_nReserved = ar.ReadInt();
     m_nFileKind = ar.ReadInt();
     m_bWriteHeader = ar.ReadBool();
-    m_strHeader = ar.ReadString();
+    ar.ReadString(m_strHeader);
 }
 
 bool CEntityList::IsSameAs(const CEntityList& other) const

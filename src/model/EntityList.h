@@ -31,7 +31,12 @@ public:
     // Only 0 is meaningful: destroys every entity.
     void SetSize(std::size_t nSize);
 
+    // Loading appends the archive's entities. LoadReplacing gives the
+    // same as emptying the list and loading, but overwrites the entities
+    // already here in place, so restoring a snapshot of a large map costs
+    // little more than copying its bytes.
     void Serialize(CArchive& ar);
+    void LoadReplacing(CArchive& ar);
 
     // Full comparison of entities and list settings; for tests and checks.
     bool IsSameAs(const CEntityList& other) const;
@@ -42,5 +47,7 @@ public:
     int m_nReserved = 0;
 
 private:
+    void Load(CArchive& ar, bool bReplace);
+
     std::vector<CEntity> m_aEntities;
 };

@@ -1,5 +1,7 @@
 #include "model/FieldMap.h"
 
+#include "model/Archive.h"
+
 std::ptrdiff_t CFieldMap::Find(std::string_view strKey) const
 {
     if (!m_mapIndex.empty())
@@ -36,7 +38,24 @@ CField& CFieldMap::SetAt(std::string_view strKey, CField field)
         existing = std::move(field);
         return existing;
     }
-    m_aItems.emplace_back(std::string(strKey), std::move(field));
+    return Append(std::string(strKey), std::move(field));
+}
+
+CField& CFieldMap::SetAt(std::string&& strKey, CField field)
+{
+    const std::ptrdiff_t n = Find(strKey);
+    if (n >= 0)
+    {
+        CField& existing = m_aItems[static_cast<std::size_t>(n)].second;
+        existing = std::move(field);
+        return existing;
+    }
+    return Append(std::move(strKey), std::move(field));
+}
+
+CField& CFieldMap::Append(std::string&& strKey, CField&& field)
+{
+    m_aItems.emplace_back(std::move(strKey), std::move(field));
     if (!m_mapIndex.empty())
         m_mapIndex.emplace(m_aItems.back().first, m_aItems.size() - 1);
     else if (m_aItems.size() > kIndexThreshold)
@@ -98,4 +117,73 @@ void CFieldMap::RebuildIndex()
     m_mapIndex.reserve(m_aItems.size());
     for (std::size_t i = 0; i < m_aItems.size(); ++i)
         m_mapIndex.emplace(m_aItems[i].first, i);
+}
+
+void CFieldMap::Load(CArchive& ar, std::size_t nCount)
+{
+    m_mapIndex.clear();
+    if (nCount < m_aItems.size())
+        m_aItems.resize(nCount);
+    const std::size_t nReused = m_aItems.size();
+    for (std::size_t i = 0; i < nCount; ++i)
+    {
+        Item& item = i < nReused ? m_aItems[i] : m_aItems.emplace_back();
+        ar.ReadString(item.first);
+        ar.ReadString(item.second.m_strValue);
+        ar.ReadString(item.second.m_strComment);
+    }
+    RemoveDuplicateKeys();
+    RebuildIndex();
+}
+
+void CFieldMap::RemoveDuplicateKeys()
+{
+    // An archive this program wrote holds each key once; a damaged one may
+    // not, and then the later field wins at the first one's place, as when
+    // the fields are set one by one.
+    const std::size_t nCount = m_aItems.size();
+    std::vector<bool> aDrop(nCount);
+    bool bAny = false;
+    if (nCount <= kIndexThreshold)
+    {
+        for (std::size_t i = 1; i < nCount; ++i)
+        {
+            for (std::size_t j = 0; j < i; ++j)
+            {
+                if (!aDrop[j] && m_aItems[j].first == m_aItems[i].first)
+                {
+                    m_aItems[j].second = std::move(m_aItems[i].second);
+                    aDrop[i] = bAny = true;
+                    break;
+                }
+            }
+        }
+    }
+    else
+    {
+        std::unordered_map<std::string_view, std::size_t> mapFirst;
+        mapFirst.reserve(nCount);
+        for (std::size_t i = 0; i < nCount; ++i)
+        {
+            const auto [it, bNew] = mapFirst.emplace(m_aItems[i].first, i);
+            if (!bNew)
+            {
+                m_aItems[it->second].second = std::move(m_aItems[i].second);
+                aDrop[i] = bAny = true;
+            }
+        }
+    }
+    if (!bAny)
+        return;
+    std::size_t nOut = 0;
+    for (std::size_t i = 0; i < nCount; ++i)
+    {
+        if (!aDrop[i])
+        {
+            if (nOut != i)
+                m_aItems[nOut] = std::move(m_aItems[i]);
+            ++nOut;
+        }
+    }
+    m_aItems.resize(nOut);
 }

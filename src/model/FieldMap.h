@@ -2,6 +2,8 @@
 
 #include "model/Field.h"
 
+class CArchive;
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,12 +30,17 @@ public:
 
     // Replaces the field under an existing key in place, or appends it.
     CField& SetAt(std::string_view strKey, CField field);
+    CField& SetAt(std::string&& strKey, CField field);
     // Destroys the field; false when there was none.
     bool RemoveKey(std::string_view strKey);
     // Moves the field under strOldKey to strNewKey, keeping its place; a
     // field already stored under strNewKey is replaced.
     bool RenameKey(std::string_view strOldKey, std::string_view strNewKey);
     void RemoveAll();
+    // Replaces every field by nCount read from the archive; the storage of
+    // the fields already here is reused, which keeps Undo of a large map
+    // close to the cost of copying its bytes.
+    void Load(CArchive& ar, std::size_t nCount);
 
     const Item& GetAt(std::size_t nIndex) const { return m_aItems[nIndex]; }
 
@@ -48,7 +55,9 @@ private:
     static constexpr std::size_t kIndexThreshold = 32;
 
     std::ptrdiff_t Find(std::string_view strKey) const;
+    CField& Append(std::string&& strKey, CField&& field);
     void Erase(std::size_t nIndex);
+    void RemoveDuplicateKeys();
     void RebuildIndex();
 
     std::vector<Item> m_aItems;
