@@ -1,0 +1,48 @@
+// Feeds arbitrary bytes to the entity text reader as every kind of file,
+// writes what it read back as text and reads that again.
+
+#include "catalogue/Catalogue.h"
+#include "model/EntityList.h"
+#include "model/EntityReader.h"
+#include "model/EntityWriter.h"
+#include "model/FileKind.h"
+#include "model/HullFile.h"
+#include "model/WriterOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    BuildClassnameLists();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
+{
+    // One private hull file for the whole run: making one per input would
+    // spend the time on directories instead of on the reader.
+    static CHullFile hull;
+    const std::string_view strText(reinterpret_cast<const char*>(pData), nSize);
+    for (int nKind : {KIND_NONE, KIND_MAP, KIND_ENT, KIND_BSP})
+    {
+        CWriterOptions options;
+        hull.Truncate();
+        CEntityList list;
+        list.m_nFileKind = nKind;
+        CEntityReader reader(strText, options, hull);
+        reader.ParseEntityList(list);
+
+        std::string strOut;
+        FormatEntityList(strOut, list, options, hull);
+
+        hull.Truncate();
+        CEntityList again;
+        again.m_nFileKind = nKind;
+        CEntityReader rereader(strOut, options, hull);
+        rereader.ParseEntityList(again);
+    }
+    return 0;
+}

@@ -1,0 +1,299 @@
+#include "bsp/BspFile.h"
+
+#include "bsp/BspError.h"
+#include "document/SafeFileWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr std::string_view kBspxTag = "BSPX";
+constexpr std::size_t kBspxEntrySize = 24 + 4 + 4;
+
+// The order of the original compiler's loader: on a file with several
+// faults, the same fault is named.
+constexpr std::array<int, BSP_LUMP_COUNT> kLoadOrder = {
+    LUMP_MODELS, LUMP_VERTEXES, LUMP_PLANES,       LUMP_LEAFS,     LUMP_NODES,
+    LUMP_TEXINFO, LUMP_CLIPNODES, LUMP_FACES,      LUMP_MARKSURFACES, LUMP_SURFEDGES,
+    LUMP_EDGES,  LUMP_TEXTURES, LUMP_VISIBILITY,   LUMP_LIGHTING,  LUMP_ENTITIES,
+};
+
+constexpr std::array<int, BSP_LUMP_COUNT> kWriteOrder = {
+    LUMP_PLANES,       LUMP_LEAFS,     LUMP_VERTEXES, LUMP_NODES,    LUMP_TEXINFO,
+    LUMP_FACES,        LUMP_CLIPNODES, LUMP_MARKSURFACES, LUMP_SURFEDGES, LUMP_EDGES,
+    LUMP_MODELS,       LUMP_LIGHTING,  LUMP_VISIBILITY, LUMP_ENTITIES, LUMP_TEXTURES,
+};
+
+constexpr std::size_t kMaxImage = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+
+std::int32_t ReadLE32(std::string_view bytes, std::size_t nAt)
+{
+    std::uint32_t n = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[nAt + i])) << (8 * i);
+    return static_cast<std::int32_t>(n);
+}
+
+void PutLE32(std::string& str, std::size_t nAt, std::int32_t nValue)
+{
+    const auto n = static_cast<std::uint32_t>(nValue);
+    for (std::size_t i = 0; i < 4; ++i)
+        str[nAt + i] = static_cast<char>((n >> (8 * i)) & 0xFF);
+}
+
+void AppendLE32(std::string& str, std::int32_t nValue)
+{
+    str.append(4, '\0');
+    PutLE32(str, str.size() - 4, nValue);
+}
+
+bool LiesInside(std::int32_t nOffset, std::int32_t nLength, std::size_t nSize)
+{
+    if (nOffset < 0 || nLength < 0)
+        return false;
+    const auto nOff = static_cast<std::size_t>(nOffset);
+    return nOff <= nSize && static_cast<std::size_t>(nLength) <= nSize - nOff;
+}
+
+std::string OutsideMessage(const std::string& strName, std::string_view strWhat, std::int32_t nOffset,
+                           std::int32_t nLength, std::size_t nSize)
+{
+    return strName + ": " + std::string(strWhat) + " (offset " + std::to_string(nOffset) + ", length " +
+           std::to_string(nLength) + ") lies outside the file of " + std::to_string(nSize) + " bytes";
+}
+
+std::string ErrnoText(int nErrno)
+{
+    return nErrno ? std::string(std::strerror(nErrno)) : std::string("unknown error");
+}
+
+std::string OpenError(const std::string& strPath, const std::string& strReason)
+{
+    return "Error opening " + strPath + ": " + strReason;
+}
+
+std::string_view NameOf(const std::array<char, 24>& aName)
+{
+    const std::string_view str(aName.data(), aName.size());
+    return str.substr(0, str.find('\0'));
+}
+
+// Appends data so that it starts and ends on a 4-byte boundary; returns
+// where it starts.
+std::int32_t AppendAligned(std::string& strImage, std::string_view data)
+{
+    strImage.append((4 - strImage.size() % 4) % 4, '\0');
+    if (data.size() > kMaxImage || strImage.size() > kMaxImage - data.size() - 3)
+        throw CBspError("the compiled map would be larger than " + std::to_string(kMaxImage) + " bytes");
+    const auto nOffset = static_cast<std::int32_t>(strImage.size());
+    strImage.append(data);
+    strImage.append((4 - strImage.size() % 4) % 4, '\0');
+    return nOffset;
+}
+} // namespace
+
+void CBspFile::Load(const fs::path& path)
+{
+    const std::string strPath = path.string();
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        throw CBspError(OpenError(strPath, ErrnoText(EISDIR)));
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pFile(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!pFile)
+        throw CBspError(OpenError(strPath, ErrnoText(errno)));
+
+    if (std::fseek(pFile.get(), 0, SEEK_END) != 0)
+        throw CBspError("File read failure");
+    const long nLength = std::ftell(pFile.get());
+    if (nLength < 0 || std::fseek(pFile.get(), 0, SEEK_SET) != 0)
+        throw CBspError("File read failure");
+    std::string bytes;
+    try
+    {
+        bytes.resize(static_cast<std::size_t>(nLength));
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CBspError(OpenError(strPath, ErrnoText(ENOMEM)));
+    }
+    if (std::fread(bytes.data(), 1, bytes.size(), pFile.get()) != bytes.size())
+        throw CBspError("File read failure");
+    pFile.reset();
+    LoadFromMemory(bytes, strPath);
+}
+
+void CBspFile::LoadFromMemory(std::string_view bytes, std::string_view strName)
+{
+    const std::string strPath(strName);
+    CBspFile loaded;
+    if (bytes.size() < 4)
+        throw CBspError("File read failure");
+    loaded.m_nVersion = ReadLE32(bytes, 0);
+    if (loaded.m_nVersion != kBspVersion)
+        throw CBspError(strPath + " is version " + std::to_string(loaded.m_nVersion) + ", not " +
+                        std::to_string(kBspVersion));
+    if (bytes.size() < kBspHeaderSize)
+        throw CBspError("File read failure");
+
+    for (std::size_t i = 0; i < BSP_LUMP_COUNT; ++i)
+    {
+        loaded.m_aOffsets[i] = ReadLE32(bytes, 4 + i * 8);
+        loaded.m_aLengths[i] = ReadLE32(bytes, 8 + i * 8);
+    }
+    for (int nLump : kLoadOrder)
+    {
+        const auto i = static_cast<std::size_t>(nLump);
+        const std::int32_t nOffset = loaded.m_aOffsets[i];
+        const std::int32_t nLength = loaded.m_aLengths[i];
+        if (!LiesInside(nOffset, nLength, bytes.size()))
+            throw CBspError(OutsideMessage(strPath, "the " + std::string(GetLumpName(nLump)) + " lump", nOffset,
+                                           nLength, bytes.size()));
+        if (static_cast<std::size_t>(nLength) % GetLumpRecordSize(nLump) != 0)
+            throw CBspError("LoadBSPFile: odd lump size");
+        std::string& strLump = loaded.m_aLumps[i];
+        strLump.assign(bytes.substr(static_cast<std::size_t>(nOffset), static_cast<std::size_t>(nLength)));
+        LumpFileToHost(nLump, strLump);
+    }
+    loaded.ReadExtensions(bytes, strPath);
+    *this = std::move(loaded);
+}
+
+// Extension lumps follow the standard ones, from the first 4-byte boundary
+// after the last of them: the tag, a count, then a directory entry each.
+void CBspFile::ReadExtensions(std::string_view bytes, const std::string& strName)
+{
+    std::size_t nEnd = kBspHeaderSize;
+    for (std::size_t i = 0; i < BSP_LUMP_COUNT; ++i)
+        nEnd = std::max(nEnd, static_cast<std::size_t>(m_aOffsets[i]) + static_cast<std::size_t>(m_aLengths[i]));
+    const auto HasTag = [&](std::size_t nPos) {
+        return nPos <= bytes.size() && bytes.size() - nPos >= 8 && bytes.substr(nPos, 4) == kBspxTag;
+    };
+    // A writer that did not align is still read rather than losing the lumps.
+    std::size_t nAt = (nEnd + 3) / 4 * 4;
+    if (!HasTag(nAt))
+        nAt = nEnd;
+    if (!HasTag(nAt))
+        return;
+
+    const std::int32_t nCount = ReadLE32(bytes, nAt + 4);
+    const std::size_t nRoom = (bytes.size() - nAt - 8) / kBspxEntrySize;
+    if (nCount < 0 || static_cast<std::size_t>(nCount) > nRoom)
+        throw CBspError(strName + ": the BSPX directory of " + std::to_string(nCount) +
+                        " lumps reaches outside the file of " + std::to_string(bytes.size()) + " bytes");
+    m_aExtensions.resize(static_cast<std::size_t>(nCount));
+    for (std::size_t k = 0; k < m_aExtensions.size(); ++k)
+    {
+        CExtensionLump& lump = m_aExtensions[k];
+        const std::size_t nEntry = nAt + 8 + k * kBspxEntrySize;
+        std::memcpy(lump.m_aName.data(), bytes.data() + nEntry, lump.m_aName.size());
+        lump.m_nOffset = ReadLE32(bytes, nEntry + 24);
+        lump.m_nLength = ReadLE32(bytes, nEntry + 28);
+        if (!LiesInside(lump.m_nOffset, lump.m_nLength, bytes.size()))
+            throw CBspError(OutsideMessage(strName, "the BSPX lump " + std::string(NameOf(lump.m_aName)),
+                                           lump.m_nOffset, lump.m_nLength, bytes.size()));
+        lump.m_strData.assign(
+            bytes.substr(static_cast<std::size_t>(lump.m_nOffset), static_cast<std::size_t>(lump.m_nLength)));
+    }
+    m_bHasBspx = true;
+}
+
+std::string CBspFile::WriteToMemory() const
+{
+    std::string strImage(kBspHeaderSize, '\0');
+    PutLE32(strImage, 0, kBspVersion);
+
+    // Game servers have crashed on an entity lump without its terminating
+    // zero; compilers count it in the length.
+    std::string_view strText = m_aLumps[LUMP_ENTITIES];
+    while (!strText.empty() && strText.back() == '\0')
+        strText.remove_suffix(1);
+    std::string strEntities;
+    strEntities.reserve(strText.size() + 1);
+    strEntities.append(strText).push_back('\0');
+
+    for (int nLump : kWriteOrder)
+    {
+        const auto i = static_cast<std::size_t>(nLump);
+        const std::string_view data = nLump == LUMP_ENTITIES ? std::string_view(strEntities)
+                                                             : std::string_view(m_aLumps[i]);
+        const std::int32_t nOffset = AppendAligned(strImage, data);
+        LumpHostToFile(nLump, std::span<char>(strImage.data() + nOffset, data.size()));
+        PutLE32(strImage, 4 + i * 8, nOffset);
+        PutLE32(strImage, 8 + i * 8, static_cast<std::int32_t>(data.size()));
+    }
+
+    if (m_bHasBspx)
+    {
+        std::string strDirectory(kBspxTag);
+        AppendLE32(strDirectory, static_cast<std::int32_t>(m_aExtensions.size()));
+        strDirectory.append(m_aExtensions.size() * kBspxEntrySize, '\0');
+        const auto nDirectory = static_cast<std::size_t>(AppendAligned(strImage, strDirectory));
+        for (std::size_t k = 0; k < m_aExtensions.size(); ++k)
+        {
+            const CExtensionLump& lump = m_aExtensions[k];
+            const std::int32_t nOffset = AppendAligned(strImage, lump.m_strData);
+            const std::size_t nEntry = nDirectory + 8 + k * kBspxEntrySize;
+            std::memcpy(strImage.data() + nEntry, lump.m_aName.data(), lump.m_aName.size());
+            PutLE32(strImage, nEntry + 24, nOffset);
+            PutLE32(strImage, nEntry + 28, static_cast<std::int32_t>(lump.m_strData.size()));
+        }
+    }
+    return strImage;
+}
+
+void CBspFile::Write(const fs::path& path) const
+{
+    const std::string strPath = path.string();
+    std::string strImage;
+    try
+    {
+        strImage = WriteToMemory();
+    }
+    catch (const CBspError& e)
+    {
+        throw CBspError("Error writing " + strPath + ": " + e.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CBspError("Error writing " + strPath + ": " + ErrnoText(ENOMEM));
+    }
+
+    CSafeFileWriter writer(path);
+    std::string strError;
+    std::ostream* pOut = writer.Open(strError);
+    if (!pOut)
+        throw CBspError(OpenError(strPath, strError));
+    pOut->write(strImage.data(), static_cast<std::streamsize>(strImage.size()));
+    if (!writer.Commit(strError))
+        throw CBspError("Error writing " + strPath + ": " + strError);
+}
+
+std::vector<CBspLumpInfo> CBspFile::GetLumps() const
+{
+    std::vector<CBspLumpInfo> aLumps;
+    aLumps.reserve(BSP_LUMP_COUNT + m_aExtensions.size());
+    for (std::size_t i = 0; i < BSP_LUMP_COUNT; ++i)
+        aLumps.push_back({std::string(GetLumpName(static_cast<int>(i))), m_aOffsets[i], m_aLengths[i], false});
+    for (const CExtensionLump& lump : m_aExtensions)
+        aLumps.push_back({std::string(NameOf(lump.m_aName)), lump.m_nOffset, lump.m_nLength, true});
+    return aLumps;
+}
+
+std::string_view CBspFile::GetLumpData(std::size_t nIndex) const
+{
+    if (nIndex < BSP_LUMP_COUNT)
+        return m_aLumps[nIndex];
+    nIndex -= BSP_LUMP_COUNT;
+    return nIndex < m_aExtensions.size() ? std::string_view(m_aExtensions[nIndex].m_strData) : std::string_view();
+}
