@@ -117,6 +117,11 @@ void CFieldsPage::WriteEntity()
     CPropPage::WriteEntity();
 }
 
+void CFieldsPage::FinishEditing()
+{
+    m_pList->EndCellEdit();
+}
+
 void CFieldsPage::OnInsertField()
 {
     if (!IsBound())

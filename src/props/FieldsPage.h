@@ -26,6 +26,8 @@ public:
     // the entity (a field, its order, its comment) marks the page modified
     // and so takes an undo step; every change still tells the views.
     void WriteEntity() override;
+    // An open cell editor ends keeping its text, as a click elsewhere would.
+    void FinishEditing() override;
 
     // Appends a "New Field" row and opens its key for editing. The row
     // holds no field until it gets a value or a comment.

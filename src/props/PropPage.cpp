@@ -121,6 +121,7 @@ void CPropPage::OnSetActive()
 
 bool CPropPage::OnKillActive()
 {
+    FinishEditing();
     WriteEntity();
     m_failure = m_dx.Validate();
     return !m_failure.has_value();

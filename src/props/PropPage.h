@@ -58,6 +58,10 @@ public:
     virtual void WriteEntity();
     // Every control change: pull, store, tell the views.
     virtual void OnFieldChanged();
+    // Ends an edit still open in a control so that the coming store sees
+    // it (a grid cell being typed into); run before the sheet commits the
+    // page and before the page is left.
+    virtual void FinishEditing() {}
 
     // The sheet's activation steps. Activation loads. Leaving stores and is
     // refused (false) while a control fails validation; the sheet then

@@ -76,7 +76,10 @@ void CPropSheet::SetEntityList(CEntityList* pList)
 void CPropSheet::CommitActivePage()
 {
     if (CPropPage* pPage = GetActivePage())
+    {
+        pPage->FinishEditing();
         pPage->WriteEntity();
+    }
 }
 
 void CPropSheet::Refresh()

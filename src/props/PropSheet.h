@@ -36,7 +36,7 @@ public:
     // its previous binding first.
     virtual void SetEntityIndex(int nIndex);
     virtual void SetEntityList(CEntityList* pList);
-    // WriteEntity of the active page.
+    // WriteEntity of the active page (an edit still open in it ends first).
     virtual void CommitActivePage();
     // ReadEntity of the active page.
     virtual void Refresh();

@@ -1,0 +1,447 @@
+// The two hosts of a sheet: property frames and the entity pane. Frames
+// are built here as the tree builds them; the pane is driven as the tree
+// drives it on a selection change.
+
+#include "PropsTestSupport.h"
+
+#include "app/CmdUI.h"
+#include "app/CommandIds.h"
+#include "app/Latin1.h"
+#include "fieldgrid/CellEdit.h"
+#include "fieldgrid/TavikListCtrl.h"
+#include "props/FieldsPage.h"
+#include "props/InputFilter.h"
+#include "props/PropFrame.h"
+#include "props/PropSheet.h"
+#include "props/SheetTable.h"
+#include "props/WorldSpawnPage.h"
+#include "views/RightPane.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+
+namespace
+{
+const std::string kMap = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Keep\"\n}\n"                 // 0
+                         "{\n\"classname\" \"info_tfgoal_timer\"\n\"goal_no\" \"3\"\n}\n"              // 1
+                         "{\n\"classname\" \"light_fluoro\"\n\"light\" \"200\"\n}\n"                  // 2
+                         "{\n\"classname\" \"func_mystery\"\n}\n"                                   // 3
+                         "{\n\"classname\" \"light_fluoro\"\n\"light\" \"150\"\n}\n"                  // 4
+                         "{\n\"classname\" \"worldspawn\"\n\"message\" \"Other\"\n}\n";               // 5
+
+QStringList TabTitles(const CPropSheet* pSheet)
+{
+    QStringList a;
+    for (int i = 0; i < pSheet->count(); ++i)
+        a << pSheet->tabText(i);
+    return a;
+}
+
+// What the tree does for the pane when an entity item is selected.
+void Select(CRightPane& pane, CPropsDocument& d, int nIndex)
+{
+    if (nIndex < 0)
+    {
+        pane.SetSheetKind(0);
+        pane.Clear();
+        return;
+    }
+    pane.SetSheetKind(GetSheetKind(d.Entity(static_cast<std::size_t>(nIndex)).GetClassname()));
+    pane.SetEntityIndex(nIndex);
+    pane.SetEntityList(&d.List());
+    pane.Refresh();
+}
+
+// What the tree does to open a frame.
+CPropFrame* OpenFrame(CPropsDocument& d, int nIndex, QWidget* pParent)
+{
+    auto* pFrame = new CPropFrame(d.Doc(), nullptr,
+                                  GetSheetKind(d.Entity(static_cast<std::size_t>(nIndex)).GetClassname()), pParent);
+    pFrame->SetEntityList(&d.List());
+    pFrame->SetEntityIndex(nIndex);
+    pFrame->show();
+    pFrame->activateWindow();
+    return pFrame;
+}
+
+CWorldSpawnPage* WorldPage(CPropSheet* pSheet)
+{
+    return pSheet ? qobject_cast<CWorldSpawnPage*>(pSheet->GetPage(0)) : nullptr;
+}
+} // namespace
+
+class TestPropsHosts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitPropsTests(); }
+
+    void sheetTable();
+    void frameTitlesAndTabs_data();
+    void frameTitlesAndTabs();
+    void frameNotifiesAsHintObject();
+    void frameStoresOnDeactivationAndClose();
+    void frameCentredAndForwardsStatusTexts();
+
+    void paneShowsSelectedEntity();
+    void paneNotifiesAsSenderAndIgnoresOwnChanges();
+    void paneReloadsOnFrameChange();
+    void paneEmptiesWhenEntityGoes();
+    void paneUndoKeepsOrRemovesEntity();
+    void paneStoresBeforeSwitching();
+    void paneOpenDropsSheetWithoutStoring();
+    void paneCommands();
+};
+
+void TestPropsHosts::sheetTable()
+{
+    const int aCounts[] = {8, 9, 8, 4, 3, 1, 2, 1};
+    for (int nKind = 1; nKind <= 8; ++nKind)
+    {
+        const CSheetDef* pDef = FindSheetDef(nKind);
+        QVERIFY(pDef);
+        QCOMPARE(static_cast<int>(pDef->m_aPages.size()), aCounts[nKind - 1]);
+        QCOMPARE(pDef->m_aPages.back(), EPage::Fields);
+    }
+    QVERIFY(!FindSheetDef(0));
+    QVERIFY(!FindSheetDef(9));
+    QCOMPARE(QString::fromLatin1(FindSheetDef(3)->m_pszClassName), QStringLiteral("CTimerSheet"));
+    QCOMPARE(GetFrameTitle(0), QStringLiteral("Field View"));
+}
+
+void TestPropsHosts::frameTitlesAndTabs_data()
+{
+    QTest::addColumn<QString>("classname");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("tabs");
+    // TeamFortress sheets hold only the pages that exist so far.
+    QTest::newRow("goal") << "info_tfgoal" << "Goal Properties" << QStringList{"Fields"};
+    QTest::newRow("item") << "item_tfgoal" << "GoalItem Properties" << QStringList{"Fields"};
+    QTest::newRow("timer") << "info_tfgoal_timer" << "Timer Goal  Properties" << QStringList{"Fields"};
+    QTest::newRow("detect") << "info_tfdetect" << "Detection Entity Properties" << QStringList{"Fields"};
+    QTest::newRow("spawn") << "info_player_teamspawn" << "Spawnpoint Properties" << QStringList{"Fields"};
+    QTest::newRow("quake") << "light_fluoro" << "Quake Trigger Properties" << QStringList{"Fields"};
+    QTest::newRow("world") << "worldspawn" << "WorldSpawn Properties" << QStringList{"Basic", "Fields"};
+    QTest::newRow("other") << "func_mystery" << "Field View" << QStringList{"Fields"};
+}
+
+void TestPropsHosts::frameTitlesAndTabs()
+{
+    QFETCH(QString, classname);
+    QFETCH(QString, title);
+    QFETCH(QStringList, tabs);
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    const int nKind = GetSheetKind(ToStdString(classname));
+    CPropFrame frame(d.Doc(), nullptr, nKind);
+    QCOMPARE(frame.windowTitle(), title);
+    QCOMPARE(frame.GetSheetKind(), nKind);
+    QCOMPARE(TabTitles(frame.GetSheet()), tabs);
+    QCOMPARE(frame.GetSheet()->GetActiveIndex(), 0);
+    for (int i = 0; i < frame.GetSheet()->GetPageCount(); ++i)
+        QCOMPARE(frame.GetSheet()->GetPage(i)->GetSheetKind(), nKind);
+    // Not resizable, and fitted to its sheet.
+    QCOMPARE(frame.minimumSize(), frame.maximumSize());
+    QVERIFY(frame.width() >= frame.GetSheet()->width());
+    QVERIFY(frame.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void TestPropsHosts::frameNotifiesAsHintObject()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CRecordingView view(d.Doc());
+    QPointer<CPropFrame> pFrame = OpenFrame(d, 0, nullptr);
+    QCOMPARE(pFrame->GetEntityIndex(), 0);
+    QCOMPARE(pFrame->GetEntity(), &d.Entity(0));
+    QTest::keyClicks(WorldPage(pFrame->GetSheet())->GetMessageEdit(), QStringLiteral("!"));
+    QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Keep!"));
+    QVERIFY(!view.m_aUpdates.empty());
+    QCOMPARE(view.m_aUpdates.back().m_nHint, 1);
+    QCOMPARE(view.m_aUpdates.back().m_pSender, static_cast<CDocView*>(nullptr));
+    QCOMPARE(view.m_aUpdates.back().m_pHint, static_cast<const void*>(pFrame.data()));
+    delete pFrame;
+}
+
+void TestPropsHosts::frameStoresOnDeactivationAndClose()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    QWidget other;
+    other.show();
+
+    // The first store of a worldspawn adds "worldtype": it shows when the
+    // frame stores.
+    QPointer<CPropFrame> pFrame = OpenFrame(d, 0, nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(pFrame));
+    QVERIFY(!d.Entity(0).HasField("worldtype"));
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(d.Entity(0).GetFieldValue("worldtype"), std::string("0"));
+    QCOMPARE(d.UndoCount(), std::size_t(2));
+
+    // An edit still open in the grid is stored when the frame is left.
+    QVERIFY(pFrame->GetSheet()->SetActivePage(QStringLiteral("Fields")));
+    pFrame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(pFrame));
+    auto* pList = static_cast<CFieldsPage*>(pFrame->GetSheet()->GetPage(1))->GetList();
+    const int nRow = 1; // "message"
+    QCOMPARE(pList->GetItemText(nRow, 0), QStringLiteral("message"));
+    pList->EditCell(nRow, 1);
+    QVERIFY(pList->GetCellEdit());
+    pList->GetCellEdit()->selectAll();
+    QTest::keyClicks(pList->GetCellEdit(), QStringLiteral("Left"));
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Left"));
+
+    // Closing stores, and the frame goes; a new frame starts on the
+    // first tab.
+    d.Entity(0).RemoveField("worldtype");
+    pFrame->close();
+    QCOMPARE(d.Entity(0).GetFieldValue("worldtype"), std::string("0"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(pFrame.isNull());
+    QPointer<CPropFrame> pAgain = OpenFrame(d, 0, nullptr);
+    QCOMPARE(pAgain->GetSheet()->GetActiveIndex(), 0);
+    delete pAgain;
+}
+
+void TestPropsHosts::frameCentredAndForwardsStatusTexts()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    QMainWindow window;
+    window.statusBar();
+    window.setGeometry(100, 100, 1000, 800);
+    window.show();
+    QPointer<CPropFrame> pFrame = OpenFrame(d, 0, &window);
+    QVERIFY(pFrame->isWindow());
+    QVERIFY((pFrame->frameGeometry().center() - window.frameGeometry().center()).manhattanLength() < 40);
+
+    QTest::keyClicks(WorldPage(pFrame->GetSheet())->GetMessageEdit(), QStringLiteral("\""));
+    QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Keep"));
+    QCOMPARE(window.statusBar()->currentMessage(), CInputFilter::QuoteRefusedText());
+    delete pFrame;
+}
+
+void TestPropsHosts::paneShowsSelectedEntity()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CRightPane pane(d.Doc());
+    pane.show();
+    QVERIFY(!pane.GetSheet());
+    QCOMPARE(pane.GetEntityIndex(), -1);
+    QVERIFY(!pane.GetEntity());
+
+    Select(pane, d, 0);
+    QVERIFY(pane.GetSheet());
+    QCOMPARE(pane.GetSheetKind(), 7);
+    QCOMPARE(TabTitles(pane.GetSheet()), (QStringList{"Basic", "Fields"}));
+    QCOMPARE(pane.GetEntityIndex(), 0);
+    QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("Keep"));
+
+    // A new sheet for every selection, first tab active.
+    QVERIFY(pane.SetActiveTab(QStringLiteral("Fields")));
+    QVERIFY(!pane.SetActiveTab(QStringLiteral("Nothing")));
+    QPointer<CPropSheet> pOld = pane.GetSheet();
+    Select(pane, d, 5);
+    QVERIFY(pane.GetSheet() != pOld.data());
+    QCOMPARE(pane.GetSheet()->GetActiveIndex(), 0);
+    QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("Other"));
+
+    Select(pane, d, 2);
+    QCOMPARE(pane.GetSheetKind(), 6);
+    QCOMPARE(TabTitles(pane.GetSheet()), QStringList{"Fields"});
+    auto* pFields = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0));
+    QCOMPARE(pFields->GetList()->GetItemText(1, 1), QStringLiteral("200"));
+
+    // A group item or nothing: empty.
+    Select(pane, d, -1);
+    QVERIFY(!pane.GetSheet());
+    QCOMPARE(pane.GetSheetKind(), 0);
+    QCOMPARE(pane.GetEntityIndex(), -1);
+    // Only the stores that added "worldtype" to the two worldspawns.
+    QCOMPARE(d.UndoCount(), std::size_t(3));
+}
+
+void TestPropsHosts::paneNotifiesAsSenderAndIgnoresOwnChanges()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CRecordingView view(d.Doc());
+    CRightPane pane(d.Doc());
+    pane.show();
+    Select(pane, d, 0);
+    QLineEdit* pEdit = WorldPage(pane.GetSheet())->GetMessageEdit();
+    pEdit->end(false);
+    QTest::keyClicks(pEdit, QStringLiteral("s"));
+    QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Keeps"));
+    QCOMPARE(view.m_aUpdates.size(), std::size_t(1));
+    QCOMPARE(view.m_aUpdates[0].m_pSender, static_cast<CDocView*>(&pane));
+    QCOMPARE(view.m_aUpdates[0].m_nHint, 1);
+    QCOMPARE(view.m_aUpdates[0].m_pHint, static_cast<const void*>(nullptr));
+    // Not reloaded: a reload would have reset the box's own undo.
+    QVERIFY(pEdit->isUndoAvailable());
+}
+
+void TestPropsHosts::paneReloadsOnFrameChange()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CRightPane pane(d.Doc());
+    pane.show();
+    Select(pane, d, 0);
+    QPointer<CPropFrame> pFrame = OpenFrame(d, 0, nullptr);
+    QTest::keyClicks(WorldPage(pFrame->GetSheet())->GetMessageEdit(), QStringLiteral("!"));
+    QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("Keep!"));
+
+    // A change to another entity leaves the pane alone.
+    QLineEdit* pPaneEdit = WorldPage(pane.GetSheet())->GetMessageEdit();
+    pPaneEdit->setText(QStringLiteral("unsaved"));
+    QPointer<CPropFrame> pOther = OpenFrame(d, 5, nullptr);
+    QTest::keyClicks(WorldPage(pOther->GetSheet())->GetMessageEdit(), QStringLiteral("?"));
+    QCOMPARE(pPaneEdit->text(), QStringLiteral("unsaved"));
+    // Hint 0 reloads.
+    d.Doc().UpdateAllViews(nullptr, 0);
+    QCOMPARE(pPaneEdit->text(), QStringLiteral("Keep!"));
+    delete pFrame;
+    delete pOther;
+}
+
+void TestPropsHosts::paneEmptiesWhenEntityGoes()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CRightPane pane(d.Doc());
+    pane.show();
+    Select(pane, d, 3);
+    QVERIFY(pane.GetSheet());
+    // What the tree's Delete does: the flag, then a rebuild.
+    d.Entity(3).m_bDeleted = true;
+    d.Doc().SetModifiedFlag();
+    d.Doc().CheckPoint();
+    d.Doc().UpdateAllViews(nullptr, 0);
+    QVERIFY(!pane.GetSheet());
+    QCOMPARE(pane.GetSheetKind(), 0);
+}
+
+void TestPropsHosts::paneUndoKeepsOrRemovesEntity()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CRightPane pane(d.Doc());
+    pane.show();
+
+    // Undo that keeps the entity reloads the active page.
+    Select(pane, d, 5);
+    pane.GetSheet()->SetActivePage(1);
+    QVERIFY(pane.SetActiveTab(QStringLiteral("Basic")));
+    QLineEdit* pEdit = WorldPage(pane.GetSheet())->GetMessageEdit();
+    QTest::keyClicks(pEdit, QStringLiteral("X"));
+    QCOMPARE(d.Entity(5).GetFieldValue("message"), std::string("OtherX"));
+    CCmdUI undo(ID_EDIT_UNDO);
+    QVERIFY(pane.OnUpdateCommand(undo));
+    QVERIFY(undo.IsEnabled());
+    pane.OnCommand(ID_EDIT_UNDO);
+    QCOMPARE(d.Entity(5).GetFieldValue("message"), std::string("Other"));
+    QVERIFY(pane.GetSheet());
+    QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("Other"));
+    CCmdUI redo(ID_EDIT_REDO);
+    QVERIFY(pane.OnUpdateCommand(redo));
+    QVERIFY(redo.IsEnabled());
+    pane.OnCommand(ID_EDIT_REDO);
+    QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("OtherX"));
+
+    // Undo that takes the shown entity out of the list empties the pane.
+    CEntity& added = d.List().AddNew();
+    added.SetField("classname", "func_added", "");
+    d.Doc().SetModifiedFlag();
+    d.Doc().CheckPoint();
+    d.Doc().UpdateAllViews(nullptr, 0);
+    Select(pane, d, 6);
+    QVERIFY(pane.GetSheet());
+    pane.OnCommand(ID_EDIT_UNDO);
+    QCOMPARE(d.List().GetCount(), std::size_t(6));
+    QVERIFY(!pane.GetSheet());
+}
+
+void TestPropsHosts::paneStoresBeforeSwitching()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CRightPane pane(d.Doc());
+    pane.show();
+    pane.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&pane));
+    Select(pane, d, 2);
+    auto* pList = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0))->GetList();
+    pList->EditCell(1, 1);
+    QVERIFY(pList->GetCellEdit());
+    pList->GetCellEdit()->selectAll();
+    QTest::keyClicks(pList->GetCellEdit(), QStringLiteral("250"));
+    QCOMPARE(d.Entity(2).GetFieldValue("light"), std::string("200"));
+    // Another entity of the same kind: the typed value stays with the first.
+    Select(pane, d, 4);
+    QCOMPARE(d.Entity(2).GetFieldValue("light"), std::string("250"));
+    QCOMPARE(d.Entity(4).GetFieldValue("light"), std::string("150"));
+    pList = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0))->GetList();
+    QCOMPARE(pList->GetItemText(1, 1), QStringLiteral("150"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(d.Entity(4).GetFieldValue("light"), std::string("150"));
+}
+
+void TestPropsHosts::paneOpenDropsSheetWithoutStoring()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CRightPane pane(d.Doc());
+    pane.show();
+    Select(pane, d, 0);
+    // Unstored text in the pane, then a new document.
+    WorldPage(pane.GetSheet())->GetMessageEdit()->setText(QStringLiteral("lost"));
+    QVERIFY(d.Open("{\n\"classname\" \"worldspawn\"\n}\n", "second.ent"));
+    QVERIFY(!pane.GetSheet());
+    QCOMPARE(d.UndoCount(), std::size_t(1));
+    QVERIFY(!d.Entity(0).HasField("worldtype"));
+    QVERIFY(!d.Entity(0).HasField("message"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!d.Entity(0).HasField("message"));
+}
+
+void TestPropsHosts::paneCommands()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CRightPane pane(d.Doc());
+    CCmdUI undo(ID_EDIT_UNDO);
+    QVERIFY(pane.OnUpdateCommand(undo));
+    QVERIFY(!undo.IsEnabled());
+    CCmdUI redo(ID_EDIT_REDO);
+    QVERIFY(pane.OnUpdateCommand(redo));
+    QVERIFY(!redo.IsEnabled());
+    CCmdUI add(ID_EDIT_NEW_ENTITY);
+    QVERIFY(pane.OnUpdateCommand(add));
+    QVERIFY(add.IsEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("{ }"));
+    CCmdUI paste(ID_EDIT_PASTE);
+    QVERIFY(pane.OnUpdateCommand(paste));
+    QVERIFY(paste.IsEnabled());
+    QGuiApplication::clipboard()->clear();
+    CCmdUI pasteEmpty(ID_EDIT_PASTE);
+    QVERIFY(pane.OnUpdateCommand(pasteEmpty));
+    QVERIFY(!pasteEmpty.IsEnabled());
+    CCmdUI other(ID_EDIT_DELETE);
+    QVERIFY(!pane.OnUpdateCommand(other));
+}
+
+QTEST_MAIN(TestPropsHosts)
+#include "tst_props_hosts.moc"
