@@ -1,0 +1,53 @@
+#include "app/AboutDlg.h"
+
+#include "app/Resources.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#ifndef TAVIK_VERSION
+#define TAVIK_VERSION "unknown"
+#endif
+
+CAboutDlg::CAboutDlg(const QString& strHomepage, QWidget* pParent) : QDialog(pParent)
+{
+    setWindowTitle(QStringLiteral("About Tavik"));
+    setModal(true);
+
+    auto* pIcon = new QLabel(this);
+    pIcon->setPixmap(ProgramIcon().pixmap(48, 48));
+    pIcon->setAlignment(Qt::AlignTop);
+
+    auto* pName = new QLabel(QStringLiteral("<b>Tavik</b> version %1").arg(QStringLiteral(TAVIK_VERSION)), this);
+    auto* pWhat = new QLabel(QStringLiteral("Entity editor for Quake, TeamFortress and Quake II maps,\n"
+                                            "entity files and compiled maps."),
+                             this);
+    pWhat->setTextFormat(Qt::PlainText);
+
+    m_pLink = new QLabel(this);
+    m_pLink->setTextFormat(Qt::RichText);
+    m_pLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                         .arg(strHomepage.toHtmlEscaped(), strHomepage.toHtmlEscaped()));
+    m_pLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_pLink->setOpenExternalLinks(false);
+    m_pLink->setCursor(Qt::PointingHandCursor);
+    m_pLink->setToolTip(strHomepage);
+    connect(m_pLink, &QLabel::linkActivated, this, [this](const QString& strLink) { emit HomepageRequested(strLink); });
+
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* pText = new QVBoxLayout;
+    pText->addWidget(pName);
+    pText->addWidget(pWhat);
+    pText->addWidget(m_pLink);
+    auto* pTop = new QHBoxLayout;
+    pTop->addWidget(pIcon);
+    pTop->addLayout(pText, 1);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pTop);
+    pLayout->addWidget(pButtons);
+    setFixedSize(sizeHint());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The About box: the program's name, version and web page. The web page
+// is a link that opens in the desktop's browser; strHomepage is its address.
+class CAboutDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CAboutDlg(const QString& strHomepage, QWidget* pParent = nullptr);
+
+    QLabel* GetLinkLabel() const { return m_pLink; }
+
+signals:
+    // The link was clicked; the application opens the address and reports
+    // a failure.
+    void HomepageRequested(const QString& strAddress);
+
+private:
+    QLabel* m_pLink;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/CommandTarget.h"
+
+class CTavikApp;
+class CTavikDoc;
+
+// The document's place in the command route: Save, Revert, Append,
+// Replace, Export and Mail To act on the document.
+class CDocCommands : public CCommandTarget
+{
+public:
+    CDocCommands(CTavikApp& app, CTavikDoc& doc) : m_app(app), m_doc(doc) {}
+
+    bool OnUpdateCommand(CCmdUI& cmdUI) override;
+    void OnCommand(int nID) override;
+
+private:
+    CTavikApp& m_app;
+    CTavikDoc& m_doc;
+};

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/CommandTarget.h"
+#include "document/DocView.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <map>
+#include <vector>
+
+class CCmdUI;
+class CHelpWindow;
+class CRightPane;
+class CTavikApp;
+class CTavikDoc;
+class CTavikView;
+class QItemSelectionModel;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+
+// The main window: menus, the File, Entity and Options toolbars, the
+// status bar, and the entity tree and entity pane side by side. It owns
+// one action per command and routes every command: active view, document,
+// frame, application; a command runs only while the target that updates
+// it leaves it enabled.
+class CMainFrame : public QMainWindow, public CDocView, public CCommandTarget
+{
+    Q_OBJECT
+
+public:
+    enum EToolBar
+    {
+        TOOLBAR_FILE,
+        TOOLBAR_ENTITY,
+        TOOLBAR_OPTIONS,
+    };
+    enum EIndicator
+    {
+        INDICATOR_CAPS,
+        INDICATOR_NUM,
+        INDICATOR_SCROLL,
+    };
+
+    static constexpr const char* kTemplateTitle = "Tavik - Quake Map File";
+    static constexpr const char* kIdleMessage = "For Help, press F1";
+
+    CMainFrame(CTavikApp& app, CTavikDoc& doc, QWidget* pParent = nullptr);
+    ~CMainFrame() override;
+
+    // The one action of a command (menus, toolbars, context menus).
+    QAction* GetAction(int nID) const;
+    const std::map<int, QAction*>& GetActions() const { return m_mapActions; }
+
+    CTavikView* GetTreeView() const { return m_pTree; }
+    CRightPane* GetRightPane() const { return m_pPane; }
+    QSplitter* GetSplitter() const { return m_pSplitter; }
+    QToolBar* GetToolBar(EToolBar nBar) const { return m_apToolBars[nBar]; }
+    QLabel* GetIndicator(EIndicator nIndicator) const { return m_apIndicators[nIndicator]; }
+    QLabel* GetIdleLabel() const { return m_pIdleLabel; }
+    QMenu* GetFileMenu() const { return m_pFileMenu; }
+    // The recent-file submenu and its placeholder for KIND_MAP, KIND_ENT, KIND_BSP.
+    QMenu* GetRecentMenu(int nKind) const;
+    QAction* GetRecentPlaceholder(int nKind) const;
+    CHelpWindow* GetHelpWindow() const;
+
+    // The view that gets commands first: the tree or the entity pane,
+    // whichever last had the focus.
+    CCommandTarget* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CCommandTarget* pView);
+
+    // The update step: every action takes the enabled state, check mark
+    // and text its target gives it.
+    void UpdateCommandUI();
+    // Runs a command if its target leaves it enabled; true when it ran.
+    bool ExecuteCommand(int nID);
+    // The update step once the events in hand are handled.
+    void RequestIdleUpdate();
+
+    void UpdateTitle();
+    void UpdateRecentFileMenus();
+    void UpdateLockIndicators();
+
+    // Shows the manual at a page.
+    void ShowHelp(const QString& strPage = QStringLiteral("index.html"));
+
+    // CDocView
+    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;
+    void OnDocumentClearing() override {}
+
+    // CCommandTarget
+    bool OnUpdateCommand(CCmdUI& cmdUI) override;
+    void OnCommand(int nID) override;
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void CreateClient();
+    QMenu* AddMenu(const QString& strTitle, const std::vector<int>& aIDs);
+
+    CCommandTarget* Route(CCmdUI& cmdUI);
+    void ApplyState(int nID, const CCmdUI& cmdUI);
+    void SwitchPane();
+    void SetMapTypeCommand(int nMapType);
+    bool TakesKeyFromShortcuts(QWidget* pWidget, const QKeyEvent& event) const;
+    void WatchTreeSelection();
+
+    CTavikApp& m_app;
+    CTavikDoc& m_doc;
+    std::map<int, QAction*> m_mapActions;
+    std::array<QToolBar*, 3> m_apToolBars{};
+    std::array<QLabel*, 3> m_apIndicators{};
+    std::array<QMenu*, 3> m_apRecentMenus{};
+    std::array<QAction*, 3> m_apRecentPlaceholders{};
+    QMenu* m_pFileMenu = nullptr;
+    QLabel* m_pIdleLabel = nullptr;
+    QSplitter* m_pSplitter = nullptr;
+    CTavikView* m_pTree = nullptr;
+    CRightPane* m_pPane = nullptr;
+    CCommandTarget* m_pActiveView = nullptr;
+    QPointer<CHelpWindow> m_pHelp;
+    QPointer<QItemSelectionModel> m_pWatchedSelection;
+    QTimer m_timerIdle;
+    bool m_bSplitterSized = false;
+    bool m_bUpdating = false;
+};

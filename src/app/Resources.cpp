@@ -1,0 +1,43 @@
+#include "app/Resources.h"
+
+#include "app/CommandTable.h"
+
+#include <QFile>
+
+// Q_INIT_RESOURCE must not be used inside a namespace.
+static void InitTavikResourcesOnce()
+{
+    Q_INIT_RESOURCE(tavik);
+}
+
+void InitTavikResources()
+{
+    static const bool s_bDone = (InitTavikResourcesOnce(), true);
+    (void)s_bDone;
+}
+
+QIcon CommandIcon(const CCommandInfo& info)
+{
+    InitTavikResources();
+    QIcon iconOwn;
+    if (info.m_pszOwnIcon)
+        iconOwn = QIcon(QStringLiteral(":/icons/toolbar/%1.png").arg(QLatin1String(info.m_pszOwnIcon)));
+    if (info.m_pszThemeIcon)
+        return QIcon::fromTheme(QLatin1String(info.m_pszThemeIcon), iconOwn);
+    return iconOwn;
+}
+
+QIcon ProgramIcon()
+{
+    InitTavikResources();
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/tavik-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/tavik-48.png"), QSize(48, 48));
+    return icon;
+}
+
+QString TreeIconPath(int nIndex)
+{
+    InitTavikResources();
+    return QStringLiteral(":/icons/tree/%1.png").arg(nIndex);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIcon>
+
+struct CCommandInfo;
+
+// The images, help pages and icons compiled into the program live in a
+// resource file of the tavik_ui library; a static library's resources
+// must be registered explicitly. Safe to call any number of times.
+void InitTavikResources();
+
+// A command's image: the desktop theme's icon when there is one, else the
+// program's own; a null icon for a command without an image.
+QIcon CommandIcon(const CCommandInfo& info);
+
+// The program's own icon (window, About box).
+QIcon ProgramIcon();
+
+// Resource paths of the ten entity-tree images, index 0..9.
+QString TreeIconPath(int nIndex);

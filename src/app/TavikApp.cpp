@@ -1,0 +1,432 @@
+#include "app/TavikApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/CmdUI.h"
+#include "app/CommandIds.h"
+#include "app/FileNames.h"
+#include "app/Latin1.h"
+#include "app/MainFrame.h"
+#include "app/Resources.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/MapType.h"
+#include "document/Confirmations.h"
+#include "model/EntityWriter.h"
+#include "model/FileKind.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace
+{
+// A value that is missing or not a number keeps its default.
+int ReadInt(QSettings& settings, const char* pszName, int nDefault)
+{
+    const QVariant value = settings.value(QLatin1String(pszName));
+    if (!value.isValid())
+        return nDefault;
+    bool bOk = false;
+    const int n = value.toInt(&bOk);
+    return bOk ? n : nDefault;
+}
+
+QString DefaultHomepage()
+{
+    return ToQString(kTavikHomepage);
+}
+} // namespace
+
+CTavikApp::CTavikApp(QObject* pParent)
+    : QObject(pParent), m_host(this), m_doc(m_host), m_docCommands(*this, m_doc),
+      m_listMaps(KIND_MAP, QStringLiteral("Recent Map List"), QStringLiteral("Recent .map Files"),
+                 ID_FILE_MRU_MAP_FIRST),
+      m_listEnts(KIND_ENT, QStringLiteral("Recent Ent List"), QStringLiteral("Recent .ent Files"),
+                 ID_FILE_MRU_ENT_FIRST),
+      m_listBsps(KIND_BSP, QStringLiteral("Recent BSP List"), QStringLiteral("Recent .bsp Files"),
+                 ID_FILE_MRU_BSP_FIRST),
+      m_strHomepage(DefaultHomepage())
+{
+    m_fnOpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    m_fnStartProgram = [](const QString& strProgram, const QStringList& aArguments) {
+        return QProcess::startDetached(strProgram, aArguments);
+    };
+    m_fnFindProgram = [](const QString& strProgram) { return QStandardPaths::findExecutable(strProgram); };
+}
+
+CTavikApp::~CTavikApp()
+{
+    // The views leave the document before it goes.
+    m_pFrame.reset();
+}
+
+std::unique_ptr<QSettings> CTavikApp::OpenSettings()
+{
+    return std::make_unique<QSettings>(QLatin1String(kOrganisation), QLatin1String(kApplication));
+}
+
+void CTavikApp::ReadSettings()
+{
+    const std::unique_ptr<QSettings> pSettings = OpenSettings();
+    QSettings& settings = *pSettings;
+    settings.beginGroup(QLatin1String(kSettingsSection));
+    SetMapType(ReadInt(settings, kDefaultMapType, MAPTYPE_QUAKE));
+    CConfirmations& confirm = Confirmations();
+    confirm.m_bConfirmOnDeletion = ReadInt(settings, kConfirmOnDeletion, 0) != 0;
+    confirm.m_bConfirmOnBrushDeletion = ReadInt(settings, kConfirmOnBrushDeletion, 1) != 0;
+    confirm.m_bConfirmOnRevert = ReadInt(settings, kConfirmOnRevert, 1) != 0;
+    const QVariant homepage = settings.value(QLatin1String(kHomepage));
+    m_strHomepage = homepage.canConvert<QString>() ? homepage.toString().trimmed() : QString();
+    if (m_strHomepage.isEmpty())
+        m_strHomepage = DefaultHomepage();
+    settings.endGroup();
+
+    m_listMaps.ReadList(settings);
+    m_listEnts.ReadList(settings);
+    m_listBsps.ReadList(settings);
+}
+
+void CTavikApp::WriteSettings() const
+{
+    const std::unique_ptr<QSettings> pSettings = OpenSettings();
+    QSettings& settings = *pSettings;
+    settings.beginGroup(QLatin1String(kSettingsSection));
+    const CConfirmations& confirm = Confirmations();
+    settings.setValue(QLatin1String(kDefaultMapType), GetMapType());
+    settings.setValue(QLatin1String(kConfirmOnDeletion), confirm.m_bConfirmOnDeletion ? 1 : 0);
+    settings.setValue(QLatin1String(kConfirmOnBrushDeletion), confirm.m_bConfirmOnBrushDeletion ? 1 : 0);
+    settings.setValue(QLatin1String(kConfirmOnRevert), confirm.m_bConfirmOnRevert ? 1 : 0);
+    settings.setValue(QLatin1String(kHomepage), m_strHomepage);
+    settings.endGroup();
+
+    m_listMaps.WriteList(settings);
+    m_listEnts.WriteList(settings);
+    m_listBsps.WriteList(settings);
+    settings.sync();
+}
+
+bool CTavikApp::InitInstance(const QString& strFile, bool bShow)
+{
+    InitTavikResources();
+    ReadSettings();
+    BuildClassnameLists();
+
+    m_pFrame = std::make_unique<CMainFrame>(*this, m_doc);
+    m_host.SetParentWidget(m_pFrame.get());
+
+    m_doc.OnNewDocument();
+    if (!strFile.isEmpty())
+        OpenDocumentFile(strFile);
+    OnDocumentChanged();
+    if (bShow)
+        m_pFrame->show();
+    return true;
+}
+
+void CTavikApp::ExitInstance()
+{
+    WriteSettings();
+}
+
+CRecentFileList* CTavikApp::GetRecentFileList(int nKind)
+{
+    switch (nKind)
+    {
+    case KIND_MAP:
+        return &m_listMaps;
+    case KIND_ENT:
+        return &m_listEnts;
+    case KIND_BSP:
+        return &m_listBsps;
+    default:
+        return nullptr;
+    }
+}
+
+CRecentFileList* CTavikApp::FindRecentFileList(int nID, int& nIndex)
+{
+    for (CRecentFileList* pList : {&m_listMaps, &m_listEnts, &m_listBsps})
+    {
+        if (nID >= pList->GetFirstID() && nID < pList->GetFirstID() + pList->GetMaxSize())
+        {
+            nIndex = nID - pList->GetFirstID();
+            return pList;
+        }
+    }
+    nIndex = -1;
+    return nullptr;
+}
+
+void CTavikApp::AddToRecentFileList(int nKind, const QString& strPath)
+{
+    if (CRecentFileList* pList = GetRecentFileList(nKind))
+        pList->Add(strPath);
+}
+
+void CTavikApp::OnDocumentChanged()
+{
+    if (m_pFrame)
+    {
+        m_pFrame->UpdateTitle();
+        m_pFrame->UpdateCommandUI();
+    }
+}
+
+bool CTavikApp::SaveModified()
+{
+    if (!m_doc.IsModified())
+        return true;
+    const QString strQuestion = QStringLiteral("Save changes to %1?").arg(FromStdPath(m_doc.GetTitle()));
+    switch (m_host.AskYesNoCancel(strQuestion))
+    {
+    case CQtDocHost::BUTTON_YES:
+        return DoFileSave();
+    case CQtDocHost::BUTTON_NO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTavikApp::OnFileNew()
+{
+    if (!SaveModified())
+        return;
+    m_doc.OnNewDocument();
+    OnDocumentChanged();
+}
+
+void CTavikApp::OnFileOpen()
+{
+    CFileDialogRequest request;
+    request.m_strFilter = kOpenFilter;
+    request.m_strDefaultExt = "map";
+    request.m_strInitialName = "*.map";
+    request.m_bMustExist = true;
+    const std::optional<QString> strPath = m_host.AskOpenFile(request);
+    if (strPath)
+        OpenDocumentFile(*strPath);
+}
+
+CTavikApp::EOpen CTavikApp::OpenDocumentFile(const QString& strPath)
+{
+    const QString strCanonical = CRecentFileList::CanonicalPath(strPath);
+    // The file already shown is not read again (Revert starts a new
+    // document first for that).
+    if (!m_doc.GetPathName().empty() &&
+        CRecentFileList::CanonicalPath(FromStdPath(m_doc.GetPathName())) == strCanonical)
+        return OPEN_DONE;
+    // A file that is gone is reported before anything is asked or cleared.
+    if (!QFileInfo::exists(strCanonical))
+    {
+        m_host.Message(QStringLiteral("Unable to open %1: the file does not exist.").arg(strCanonical));
+        return OPEN_FAILED;
+    }
+    if (!SaveModified())
+        return OPEN_CANCELLED;
+
+    const bool bOk = m_doc.OnOpenDocument(ToStdPath(strCanonical));
+    if (!bOk)
+    {
+        // The document was emptied on the way; what remains is a usable
+        // new document rather than one that pretends to be the file.
+        m_doc.OnNewDocument();
+    }
+    OnDocumentChanged();
+    return bOk ? OPEN_DONE : OPEN_FAILED;
+}
+
+void CTavikApp::OnOpenRecentFile(int nID)
+{
+    int nIndex = -1;
+    CRecentFileList* pList = FindRecentFileList(nID, nIndex);
+    if (!pList || nIndex < 0 || nIndex >= pList->GetSize())
+        return;
+    const QString strPath = pList->GetAt(nIndex);
+    if (OpenDocumentFile(strPath) == OPEN_FAILED)
+        pList->RemovePath(strPath);
+    OnDocumentChanged();
+}
+
+QString CTavikApp::StripExtension(const QString& strPath)
+{
+    const qsizetype nSlash = std::max(strPath.lastIndexOf(QLatin1Char('/')), strPath.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype nDot = strPath.lastIndexOf(QLatin1Char('.'));
+    if (nDot > nSlash)
+        return strPath.left(nDot);
+    return strPath;
+}
+
+QString CTavikApp::MakeSaveAsName(const QString& strChosen, int nFilter, bool bBspFilters)
+{
+    if (StripExtension(strChosen) != strChosen)
+        return strChosen;
+    const char* pszExt = nullptr;
+    if (bBspFilters)
+    {
+        switch (nFilter)
+        {
+        case 1:
+            pszExt = ".map";
+            break;
+        case 2:
+            pszExt = ".bsp";
+            break;
+        case 3:
+            pszExt = ".ent";
+            break;
+        default:
+            break;
+        }
+    }
+    else
+    {
+        switch (nFilter)
+        {
+        case 1:
+            pszExt = ".map";
+            break;
+        case 2:
+            pszExt = ".ent";
+            break;
+        default:
+            break;
+        }
+    }
+    return pszExt ? strChosen + QLatin1String(pszExt) : strChosen;
+}
+
+bool CTavikApp::SaveDocument(const QString& strPath, bool bTakeName)
+{
+    m_host.BeginWaitCursor();
+    const bool bOk = m_doc.OnSaveDocument(ToStdPath(strPath));
+    m_host.EndWaitCursor();
+    // A failed save has left any earlier file under that name as it was.
+    if (bOk && bTakeName)
+    {
+        m_doc.SetPathName(ToStdPath(strPath));
+        AddToRecentFileList(GetFileKind(m_doc.GetPathName()), strPath);
+    }
+    OnDocumentChanged();
+    return bOk;
+}
+
+bool CTavikApp::DoSaveAs()
+{
+    const bool bBsp = m_doc.GetEntityList().m_nFileKind == KIND_BSP;
+    CFileDialogRequest request;
+    request.m_strFilter = bBsp ? kSaveFilterBsp : kSaveFilterText;
+    request.m_strInitialName = ToStdPath(StripExtension(FromStdPath(m_doc.GetDefaultSaveName())));
+    int nFilter = 1;
+    const std::optional<QString> strChosen = m_host.AskSaveFile(request, nFilter);
+    if (!strChosen || strChosen->isEmpty())
+        return false;
+    return SaveDocument(MakeSaveAsName(*strChosen, nFilter, bBsp), true);
+}
+
+bool CTavikApp::DoFileSave()
+{
+    const QString strPath = FromStdPath(m_doc.GetPathName());
+    // Without a name, or over a file the user may not write, ask for one.
+    const QFileInfo info(strPath);
+    if (strPath.isEmpty() || (info.exists() && !info.isWritable()))
+        return DoSaveAs();
+    return SaveDocument(strPath, false);
+}
+
+void CTavikApp::OnFileSendMail()
+{
+    const QString strPath = FromStdPath(m_doc.GetPathName());
+    if (strPath.isEmpty())
+    {
+        m_host.Message(QStringLiteral("This document has not been saved to a file yet.\n"
+                                      "Save it, then mail the file."));
+        return;
+    }
+    if (m_doc.IsModified() &&
+        !m_host.AskYesNo("The document has changes that are not saved.\nMail the file as it was last saved?"))
+        return;
+    const QString strProgram = m_fnFindProgram(QStringLiteral("xdg-email"));
+    if (strProgram.isEmpty())
+    {
+        m_host.Message(QStringLiteral("No mail program is available: xdg-email was not found.\n"
+                                      "Install xdg-utils to mail files from Tavik."));
+        return;
+    }
+    const QStringList aArguments = {QStringLiteral("--subject"), QFileInfo(strPath).fileName(),
+                                    QStringLiteral("--attach"), strPath};
+    if (!m_fnStartProgram(strProgram, aArguments))
+        m_host.Message(QStringLiteral("The mail program could not be started."));
+}
+
+void CTavikApp::OpenHomepage()
+{
+    const QUrl url = QUrl::fromUserInput(m_strHomepage);
+    if (!url.isValid() || !m_fnOpenUrl(url))
+        m_host.Message(QStringLiteral("Unable to open the web page %1.").arg(m_strHomepage));
+}
+
+void CTavikApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_strHomepage, m_pFrame.get());
+    connect(&dlg, &CAboutDlg::HomepageRequested, this, [this] { OpenHomepage(); });
+    dlg.exec();
+}
+
+void CTavikApp::OnAppExit()
+{
+    if (m_pFrame)
+        m_pFrame->close();
+}
+
+bool CTavikApp::OnUpdateCommand(CCmdUI& cmdUI)
+{
+    const int nID = cmdUI.GetID();
+    switch (nID)
+    {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_SAVE_AS:
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+        cmdUI.Enable(true);
+        return true;
+    default:
+        break;
+    }
+    int nIndex = -1;
+    if (CRecentFileList* pList = FindRecentFileList(nID, nIndex))
+    {
+        cmdUI.Enable(nIndex < pList->GetSize());
+        return true;
+    }
+    return false;
+}
+
+void CTavikApp::OnCommand(int nID)
+{
+    switch (nID)
+    {
+    case ID_FILE_NEW:
+        OnFileNew();
+        return;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return;
+    case ID_FILE_SAVE_AS:
+        DoSaveAs();
+        return;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        return;
+    case ID_APP_EXIT:
+        OnAppExit();
+        return;
+    default:
+        break;
+    }
+    int nIndex = -1;
+    if (FindRecentFileList(nID, nIndex))
+        OnOpenRecentFile(nID);
+}

@@ -1,0 +1,93 @@
+// tavik [FILE]
+// tavik --screenshot FILE.png [--select N] [--tab TITLE] MAP
+
+#include "app/MainFrame.h"
+#include "app/Screenshot.h"
+#include "app/TavikApp.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QLatin1String(CTavikApp::kOrganisation));
+    QCoreApplication::setApplicationName(QLatin1String(CTavikApp::kApplication));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Entity editor for Quake-family maps."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption optScreenshot(QStringLiteral("screenshot"),
+                                           QStringLiteral("Open FILE, draw the window into the PNG and exit."),
+                                           QStringLiteral("png"));
+    const QCommandLineOption optSelect(QStringLiteral("select"),
+                                       QStringLiteral("With --screenshot: select entity N (from 0)."),
+                                       QStringLiteral("n"));
+    const QCommandLineOption optTab(QStringLiteral("tab"),
+                                    QStringLiteral("With --screenshot: show this tab of the entity's sheet."),
+                                    QStringLiteral("title"));
+    parser.addOption(optScreenshot);
+    parser.addOption(optSelect);
+    parser.addOption(optTab);
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .map, .ent or .bsp file to open."),
+                                 QStringLiteral("[file]"));
+    parser.process(application);
+
+    const QStringList aFiles = parser.positionalArguments();
+    if (aFiles.size() > 1)
+    {
+        std::fprintf(stderr, "tavik: only one file can be opened\n");
+        return 2;
+    }
+    const QString strFile = aFiles.isEmpty() ? QString() : aFiles.first();
+
+    CTavikApp app;
+    if (parser.isSet(optScreenshot))
+    {
+        CScreenshotRequest request;
+        request.m_strPng = parser.value(optScreenshot);
+        request.m_strMap = strFile;
+        if (parser.isSet(optSelect))
+        {
+            bool bOk = false;
+            const int n = parser.value(optSelect).toInt(&bOk);
+            if (!bOk || n < 0)
+            {
+                std::fprintf(stderr, "tavik: --select needs an entity number\n");
+                return 2;
+            }
+            request.m_nSelect = n;
+        }
+        request.m_strTab = parser.value(optTab);
+        // Nobody is there to answer: messages go to the terminal and every
+        // question is answered No.
+        app.GetHost().SetResponder([](const CQtDocHost::CPrompt& prompt) {
+            if (!prompt.m_strText.isEmpty())
+                std::fprintf(stderr, "tavik: %s\n", prompt.m_strText.toLocal8Bit().constData());
+            CQtDocHost::CAnswer answer;
+            answer.m_nButton = prompt.m_nKind == CQtDocHost::PROMPT_MESSAGE ? CQtDocHost::BUTTON_OK
+                                                                              : CQtDocHost::BUTTON_NO;
+            return answer;
+        });
+        app.InitInstance(QString(), false);
+        QString strError;
+        if (!CScreenshot::Take(app, request, strError))
+        {
+            std::fprintf(stderr, "tavik: %s\n", strError.toLocal8Bit().constData());
+            return 1;
+        }
+        // A picture run leaves the user's settings and recent lists alone.
+        return 0;
+    }
+
+    app.InitInstance(strFile, true);
+    QObject::connect(&app, &CTavikApp::MainWindowClosed, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    const int nResult = QApplication::exec();
+    app.ExitInstance();
+    return nResult;
+}
