@@ -11,12 +11,16 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <limits>
+
 CCellEdit::CCellEdit(CTavikListCtrl* pList, int nRow, int nColumn, const QString& strInitial)
     : QLineEdit(pList->viewport()), m_pList(pList), m_nRow(nRow), m_nColumn(nColumn), m_strInitial(strInitial)
 {
     setObjectName(QStringLiteral("CCellEdit"));
     setFont(pList->font());
     setFrame(true);
+    // A line edit cuts its text at 32767 characters unless told otherwise.
+    setMaxLength(std::numeric_limits<int>::max());
     setText(strInitial);
     m_pFilter = new CFieldTextFilter(this, nColumn == CTavikListCtrl::KEY_COLUMN || nColumn == CTavikListCtrl::VALUE_COLUMN);
     connect(m_pFilter, &CFieldTextFilter::refused, this, [this](const QString& strText) {

@@ -165,7 +165,7 @@ void CTavikListCtrl::AutoSizeColumns(int nColumn)
     LockRedraw();
     for (int c = nFirst; c <= nLast; ++c)
     {
-        const int nContent = qMax(0, sizeHintForColumn(c));
+        const int nContent = GetContentWidth(c);
         const int nContentAndHeader = qMax(nContent, header()->sectionSizeHint(c));
         setColumnWidth(c, qMax(qMax(nContent, nContentAndHeader), MIN_COLUMN_WIDTH));
     }

@@ -79,6 +79,8 @@ public:
     QString GetHeaderTip(int nColumn) const;
     // Brings every header tip up to date with its column (titles changed).
     void UpdateHeaderTips();
+    // The width a column needs for its widest cell (0 without rows).
+    int GetContentWidth(int nColumn) const { return qMax(0, sizeHintForColumn(nColumn)); }
     // Sizes one column (nColumn >= 0) or all to fit their content and
     // their header, never below MIN_COLUMN_WIDTH; repaints once.
     void AutoSizeColumns(int nColumn = -1);
