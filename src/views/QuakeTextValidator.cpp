@@ -3,8 +3,15 @@
 #include <QLineEdit>
 
 CQuakeTextValidator::CQuakeTextValidator(QLineEdit* pEdit, int nMaxLength, bool bLowerCase, QObject* pParent)
-    : QValidator(pParent), m_pEdit(pEdit), m_nMaxLength(nMaxLength), m_bLowerCase(bLowerCase)
+    : QValidator(pParent), m_nMaxLength(nMaxLength), m_bLowerCase(bLowerCase)
 {
+    // The edit already holds the candidate text while it is validated, so
+    // the length before the change is followed here.
+    if (pEdit)
+    {
+        m_nLength = pEdit->text().size();
+        connect(pEdit, &QLineEdit::textChanged, this, [this](const QString& str) { m_nLength = str.size(); });
+    }
 }
 
 bool CQuakeTextValidator::IsStorable(const QString& str)
@@ -23,8 +30,7 @@ QValidator::State CQuakeTextValidator::validate(QString& strInput, int&) const
         return Invalid;
     if (m_nMaxLength > 0 && strInput.size() > m_nMaxLength)
     {
-        const qsizetype nOld = m_pEdit ? m_pEdit->text().size() : 0;
-        if (strInput.size() > nOld)
+        if (strInput.size() > m_nLength)
             return Invalid;
     }
     if (m_bLowerCase)

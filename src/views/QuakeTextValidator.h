@@ -23,7 +23,7 @@ public:
     static bool IsStorable(const QString& str);
 
 private:
-    QLineEdit* m_pEdit;
+    qsizetype m_nLength = 0;
     int m_nMaxLength;
     bool m_bLowerCase;
 };
