@@ -395,7 +395,8 @@ void TestPropsFields::longTextsSurviveByteForByte()
     // Another cell edited, the long row dragged below it, stored.
     s.list->EditCell(2, 1);
     s.Type(QStringLiteral("4 5 6"));
-    DragRow(s.list, 1, 2, s.list->visualRect(s.list->model()->index(2, 0)).height() / 2);
+    // Released below the last row: it goes to the end.
+    DragRow(s.list, 1, 2, s.list->visualRect(s.list->model()->index(2, 0)).height() + 4);
     QCOMPARE(ToStdString(s.Cell(2, 0)), strKey);
     s.sheet.CommitActivePage();
     const auto aFields = FieldsOf(d.Entity(0));

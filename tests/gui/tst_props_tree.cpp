@@ -1,0 +1,168 @@
+// Property frames and the entity pane together with the entity tree: one
+// frame per entity, frames and pane following deletions, undo and each
+// other's changes.
+
+#include "PropsTestSupport.h"
+
+#include "app/CommandIds.h"
+#include "props/PropFrame.h"
+#include "props/PropSheet.h"
+#include "props/WorldSpawnPage.h"
+#include "views/RightPane.h"
+#include "views/TavikView.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace
+{
+const std::string kMap = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Keep\"\n\"worldtype\" \"0\"\n}\n"
+                         "{\n\"classname\" \"info_player_start\"\n\"origin\" \"0 0 24\"\n}\n"
+                         "{\n\"classname\" \"info_player_start\"\n\"origin\" \"64 0 24\"\n}\n";
+
+CWorldSpawnPage* WorldPage(CPropSheet* pSheet)
+{
+    return pSheet ? qobject_cast<CWorldSpawnPage*>(pSheet->GetPage(0)) : nullptr;
+}
+
+struct CEditor
+{
+    explicit CEditor(CPropsDocument& d) : tree(d.Doc()), pane(d.Doc())
+    {
+        window.resize(900, 500);
+        tree.setParent(&window);
+        pane.setParent(&window);
+        tree.setGeometry(0, 0, 300, 500);
+        pane.setGeometry(300, 0, 600, 500);
+        window.show();
+    }
+    void Select(int nIndex)
+    {
+        tree.SetCaretItem(tree.GetModel()->FindAnyEntityItem(nIndex));
+    }
+    QWidget window;
+    CTavikView tree;
+    CRightPane pane;
+};
+} // namespace
+
+class TestPropsTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitPropsTests(); }
+    void onePerEntity();
+    void selectionDrivesPane();
+    void deletionClosesFrameAndEmptiesPane();
+    void changesReachTheOtherHost();
+    void undoRemovingEntityClosesEverything();
+};
+
+void TestPropsTree::onePerEntity()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CEditor e(d);
+    e.tree.OpenPropertyFrame(&d.List(), 1, 6);
+    e.tree.OpenPropertyFrame(&d.List(), 1, 6);
+    QCOMPARE(e.tree.GetOpenFrameCount(), 1);
+    QPointer<CPropFrame> pFrame = e.tree.GetOpenFrame(1);
+    QVERIFY(pFrame);
+    QCOMPARE(pFrame->GetEntityIndex(), 1);
+    QCOMPARE(pFrame->windowTitle(), QStringLiteral("Quake Trigger Properties"));
+    e.tree.OpenPropertyFrame(&d.List(), 2, 6);
+    QCOMPARE(e.tree.GetOpenFrameCount(), 2);
+
+    // A frame closed by the user leaves the table; the next one is new
+    // and starts on its first tab.
+    pFrame->close();
+    QCOMPARE(e.tree.GetOpenFrameCount(), 1);
+    QVERIFY(!e.tree.GetOpenFrame(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(pFrame.isNull());
+    e.tree.OpenPropertyFrame(&d.List(), 0, 7);
+    QCOMPARE(e.tree.GetOpenFrame(0)->GetSheet()->GetActiveIndex(), 0);
+}
+
+void TestPropsTree::selectionDrivesPane()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CEditor e(d);
+    e.Select(0);
+    QVERIFY(e.pane.GetSheet());
+    QCOMPARE(e.pane.GetSheetKind(), 7);
+    QVERIFY(e.pane.SetActiveTab(QStringLiteral("Fields")));
+    e.Select(1);
+    QCOMPARE(e.pane.GetEntityIndex(), 1);
+    QCOMPARE(e.pane.GetSheet()->GetActiveIndex(), 0);
+    // A group item empties the pane.
+    e.tree.SetCaretItem(e.tree.GetModel()->FindGroup("info_player_start"));
+    QVERIFY(!e.pane.GetSheet());
+}
+
+void TestPropsTree::deletionClosesFrameAndEmptiesPane()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CEditor e(d);
+    e.tree.OpenPropertyFrame(&d.List(), 1, 6);
+    QPointer<CPropFrame> pFrame = e.tree.GetOpenFrame(1);
+    e.Select(1);
+    QVERIFY(e.pane.GetSheet());
+    QVERIFY(e.tree.ExecuteCommand(ID_EDIT_DELETE));
+    QVERIFY(d.Entity(1).m_bDeleted);
+    QCOMPARE(e.tree.GetOpenFrameCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(pFrame.isNull());
+    QVERIFY(e.pane.GetEntityIndex() != 1);
+}
+
+void TestPropsTree::changesReachTheOtherHost()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CEditor e(d);
+    e.Select(0);
+    e.tree.OpenPropertyFrame(&d.List(), 0, 7);
+    CPropFrame* pFrame = e.tree.GetOpenFrame(0);
+    QLineEdit* pFrameEdit = WorldPage(pFrame->GetSheet())->GetMessageEdit();
+    QLineEdit* pPaneEdit = WorldPage(e.pane.GetSheet())->GetMessageEdit();
+
+    // Pane to frame: the tree refreshes the frame.
+    pPaneEdit->end(false);
+    QTest::keyClicks(pPaneEdit, QStringLiteral("1"));
+    QCOMPARE(pFrameEdit->text(), QStringLiteral("Keep1"));
+    QVERIFY(pPaneEdit->isUndoAvailable()); // the pane did not reload itself
+    // Frame to pane.
+    pFrameEdit->end(false);
+    QTest::keyClicks(pFrameEdit, QStringLiteral("2"));
+    QCOMPARE(pPaneEdit->text(), QStringLiteral("Keep12"));
+    QVERIFY(pFrameEdit->isUndoAvailable()); // the tree did not reload the frame
+    QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Keep12"));
+}
+
+void TestPropsTree::undoRemovingEntityClosesEverything()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(kMap));
+    CEditor e(d);
+    CEntity& added = d.List().AddNew();
+    added.SetField("classname", "info_null", "");
+    d.Doc().SetModifiedFlag();
+    d.Doc().CheckPoint();
+    d.Doc().UpdateAllViews(nullptr, 0);
+    e.Select(3);
+    e.tree.OpenPropertyFrame(&d.List(), 3, 8);
+    QCOMPARE(e.tree.GetOpenFrameCount(), 1);
+    QVERIFY(e.pane.GetSheet());
+    e.pane.OnCommand(ID_EDIT_UNDO);
+    QCOMPARE(d.List().GetCount(), std::size_t(3));
+    QVERIFY(!e.pane.GetSheet());
+    QCOMPARE(e.tree.GetOpenFrameCount(), 0);
+}
+
+QTEST_MAIN(TestPropsTree)
+#include "tst_props_tree.moc"
