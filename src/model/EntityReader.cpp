@@ -328,6 +328,34 @@ std::string ReadWholeStream(std::istream& in)
     std::streambuf* pBuf = in.rdbuf();
     if (!pBuf)
         return str;
+    // When the stream can tell how much is left, the text is read in one
+    // piece into memory of its size: growing it chunk by chunk would copy
+    // a large map several times over and touch twice its size.
+    using pos_type = std::streambuf::pos_type;
+    const pos_type posInvalid(std::streambuf::off_type(-1));
+    const pos_type posHere = pBuf->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (posHere != posInvalid)
+    {
+        const pos_type posEnd = pBuf->pubseekoff(0, std::ios::end, std::ios::in);
+        const bool bBack = pBuf->pubseekpos(posHere, std::ios::in) == posHere;
+        if (!bBack)
+        {
+            in.setstate(std::ios::badbit); // it cannot go back to where it was
+            return str;
+        }
+        if (posEnd != posInvalid && posEnd > posHere)
+        {
+            const std::size_t nLeft = static_cast<std::size_t>(posEnd - posHere);
+            str.resize(nLeft);
+            const std::streamsize nRead = pBuf->sgetn(str.data(), static_cast<std::streamsize>(nLeft));
+            str.resize(static_cast<std::size_t>(nRead > 0 ? nRead : 0));
+            if (std::streambuf::traits_type::eq_int_type(pBuf->sgetc(), std::streambuf::traits_type::eof()))
+            {
+                in.setstate(std::ios::eofbit);
+                return str;
+            }
+        }
+    }
     for (;;)
     {
         const std::size_t nOld = str.size();

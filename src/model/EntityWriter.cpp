@@ -23,93 +23,145 @@ constexpr std::string_view kWorldspawn = "worldspawn";
 constexpr std::string_view kNetname = "netname";
 constexpr std::string_view kGoalItem = "item_tfgoal";
 
-// Writes each line of strText with strPrefix before it; a last piece
-// without a line end gets the prefix too, and a line end only when
-// bTerminate asks for one.
-void PutPrefixedLines(std::string& strOut, std::string_view strText, std::string_view strPrefix, bool bTerminate)
+// Where the text goes: a string that is the result, or, when there is a
+// stream, a buffer handed on to it whenever it holds a megabyte, so the
+// stream sees few large writes and the buffer never grows much larger.
+class CTextSink
 {
-    while (!strText.empty())
+public:
+    explicit CTextSink(std::string& strOut, std::ostream* pOut = nullptr) : m_strOut(strOut), m_pOut(pOut) {}
+
+    void Put(std::string_view str) { m_strOut.append(str); }
+    void Put(char c) { m_strOut += c; }
+    // A piece that may be as large as the world geometry goes to the
+    // stream as it is rather than through the buffer.
+    void PutLarge(std::string_view str)
     {
-        const std::size_t nEnd = strText.find('\n');
-        strOut.append(strPrefix);
-        if (nEnd == std::string_view::npos)
+        if (!m_pOut || str.size() < kStreamChunk)
         {
-            strOut.append(strText);
-            if (bTerminate)
-                strOut += '\n';
+            m_strOut.append(str);
             return;
         }
-        strOut.append(strText.substr(0, nEnd + 1));
-        strText.remove_prefix(nEnd + 1);
+        Drain();
+        m_pOut->write(str.data(), static_cast<std::streamsize>(str.size()));
     }
-}
+    void DrainWhenFull()
+    {
+        if (m_pOut && m_strOut.size() >= kStreamChunk)
+            Drain();
+    }
+    void Drain()
+    {
+        if (!m_pOut || m_strOut.empty())
+            return;
+        m_pOut->write(m_strOut.data(), static_cast<std::streamsize>(m_strOut.size()));
+        m_strOut.clear();
+    }
 
-// Writing to a stream goes through a string that is handed on whenever
-// it holds a megabyte, so the stream sees few large writes.
-constexpr std::size_t kStreamChunk = 1 << 20;
+private:
+    static constexpr std::size_t kStreamChunk = 1 << 20;
 
-void Drain(std::ostream& out, std::string& strBuffer)
+    std::string& m_strOut;
+    std::ostream* m_pOut;
+};
+
+// Writes text with strPrefix before each of its lines; a last piece
+// without a line end gets the prefix too, and a line end only when
+// End asks for one. The text may arrive in pieces that cut lines.
+class CPrefixedLines
 {
-    out.write(strBuffer.data(), static_cast<std::streamsize>(strBuffer.size()));
-    strBuffer.clear();
-}
-} // namespace
+public:
+    CPrefixedLines(CTextSink& sink, std::string_view strPrefix) : m_sink(sink), m_strPrefix(strPrefix) {}
 
-void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& options, CHullFile& hull)
+    void Put(std::string_view strText)
+    {
+        if (m_strPrefix.empty())
+        {
+            m_sink.PutLarge(strText);
+            if (!strText.empty())
+                m_bAtLineStart = strText.back() == '\n';
+            return;
+        }
+        while (!strText.empty())
+        {
+            if (m_bAtLineStart)
+                m_sink.Put(m_strPrefix);
+            const std::size_t nEnd = strText.find('\n');
+            m_bAtLineStart = nEnd != std::string_view::npos;
+            const std::size_t nTake = m_bAtLineStart ? nEnd + 1 : strText.size();
+            m_sink.Put(strText.substr(0, nTake));
+            strText.remove_prefix(nTake);
+            m_sink.DrainWhenFull();
+        }
+    }
+    void End(bool bTerminate)
+    {
+        if (bTerminate && !m_bAtLineStart)
+            m_sink.Put('\n');
+    }
+
+private:
+    CTextSink& m_sink;
+    std::string_view m_strPrefix;
+    bool m_bAtLineStart = true;
+};
+
+void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& options, CHullFile& hull)
 {
     const std::string_view strPrefix = entity.m_bCommented ? kCommentMarker : std::string_view();
     const bool bCompiled = entity.m_nFileKind == KIND_BSP;
     const bool bHideNetname = options.m_bUseComments && !bCompiled && entity.GetClassname() != kGoalItem;
 
-    strOut.append(strPrefix);
-    strOut.append("{\n");
-    strOut.append(entity.GetComments());
+    sink.Put(strPrefix);
+    sink.Put("{\n");
+    sink.Put(entity.GetComments());
     for (const auto& [strStoredKey, field] : entity.GetFields())
     {
         std::string_view strKey = strStoredKey;
         std::string_view strValue = field.m_strValue;
         if (options.m_bUseAbbreviations)
             AbbreviateField(strKey, strValue);
-        strOut.append(strPrefix);
+        sink.Put(strPrefix);
         if (bHideNetname && strKey == kNetname)
-            strOut.append(kNetnameMarker);
-        strOut += '"';
-        strOut.append(strKey);
-        strOut.append("\" \"");
-        strOut.append(strValue);
-        strOut += '"';
+            sink.Put(kNetnameMarker);
+        sink.Put('"');
+        sink.Put(strKey);
+        sink.Put("\" \"");
+        sink.Put(strValue);
+        sink.Put('"');
         if (!field.m_strComment.empty())
         {
-            strOut.append("  // ");
-            strOut.append(field.m_strComment);
+            sink.Put("  // ");
+            sink.Put(field.m_strComment);
         }
-        strOut += '\n';
+        sink.Put('\n');
     }
     if (!bCompiled)
     {
+        // The world comes from the hull file piece by piece, so that it is
+        // never held whole in memory a second time.
+        CPrefixedLines lines(sink, strPrefix);
         if (entity.GetClassname() == kWorldspawn)
-            PutPrefixedLines(strOut, hull.ReadAll(), strPrefix, true);
-        else if (strPrefix.empty())
-            strOut.append(entity.m_strBrushes);
+        {
+            hull.ReadPieces([&](std::string_view strPiece) { lines.Put(strPiece); });
+            lines.End(true);
+        }
         else
-            PutPrefixedLines(strOut, entity.m_strBrushes, strPrefix, false);
+            lines.Put(entity.m_strBrushes);
     }
-    strOut.append(strPrefix);
-    strOut.append("}\n");
+    sink.Put(strPrefix);
+    sink.Put("}\n");
 }
 
-namespace
-{
-template <typename TFlush>
-void FormatList(std::string& strOut, CEntityList& list, const CWriterOptions& options, CHullFile& hull, TFlush flush)
+void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
 {
     if (list.m_nFileKind != KIND_BSP && list.m_bWriteHeader)
     {
-        strOut.append("// Edited by Tavik v2.0 RC0.2\n// ");
-        strOut.append(kTavikHomepage);
-        strOut.append("\n//\n");
+        sink.Put("// Edited by Tavik v2.0 RC0.2\n// ");
+        sink.Put(kTavikHomepage);
+        sink.Put("\n//\n");
         if (list.m_nFileKind == KIND_MAP)
-            strOut.append(list.m_strHeader);
+            sink.Put(list.m_strHeader);
     }
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
@@ -117,25 +169,30 @@ void FormatList(std::string& strOut, CEntityList& list, const CWriterOptions& op
         if (entity.m_bDeleted)
             continue;
         entity.m_nFileKind = list.m_nFileKind;
-        FormatEntity(strOut, entity, options, hull);
-        flush();
+        FormatEntityTo(sink, entity, options, hull);
+        sink.DrainWhenFull();
     }
+    sink.Drain();
 }
 } // namespace
 
+void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& options, CHullFile& hull)
+{
+    CTextSink sink(strOut);
+    FormatEntityTo(sink, entity, options, hull);
+}
+
 void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
 {
-    FormatList(strOut, list, options, hull, [] {});
+    CTextSink sink(strOut);
+    FormatList(sink, list, options, hull);
 }
 
 std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
 {
     std::string strBuffer;
-    FormatList(strBuffer, list, options, hull, [&] {
-        if (strBuffer.size() >= kStreamChunk)
-            Drain(out, strBuffer);
-    });
-    Drain(out, strBuffer);
+    CTextSink sink(strBuffer, &out);
+    FormatList(sink, list, options, hull);
     return out;
 }
 
@@ -147,7 +204,8 @@ std::ostream& FormatEntityList(std::ostream& out, CEntityList& list)
 std::ostream& FormatEntity(std::ostream& out, CEntity& entity)
 {
     std::string strBuffer;
-    FormatEntity(strBuffer, entity, WriterOptions(), HullFile());
-    Drain(out, strBuffer);
+    CTextSink sink(strBuffer, &out);
+    FormatEntityTo(sink, entity, WriterOptions(), HullFile());
+    sink.Drain();
     return out;
 }

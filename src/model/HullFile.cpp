@@ -1,5 +1,6 @@
 #include "model/HullFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <system_error>
@@ -9,6 +10,7 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr std::size_t kFlushSize = 1 << 22;
+constexpr std::size_t kPieceSize = 1 << 20;
 
 std::string RandomName()
 {
@@ -120,6 +122,29 @@ std::string CHullFile::ReadAll()
     }
     str += m_strPending;
     return str;
+}
+
+void CHullFile::ReadPieces(const std::function<void(std::string_view)>& fnPiece)
+{
+    if (m_nFileSize > 0)
+    {
+        if (std::FILE* pFile = std::fopen(m_pathFile.c_str(), "rb"))
+        {
+            std::string strPiece(std::min(m_nFileSize, kPieceSize), '\0');
+            std::size_t nLeft = m_nFileSize;
+            while (nLeft > 0)
+            {
+                const std::size_t nRead = std::fread(strPiece.data(), 1, std::min(nLeft, strPiece.size()), pFile);
+                if (nRead == 0)
+                    break;
+                fnPiece(std::string_view(strPiece.data(), nRead));
+                nLeft -= nRead;
+            }
+            std::fclose(pFile);
+        }
+    }
+    if (!m_strPending.empty())
+        fnPiece(m_strPending);
 }
 
 CHullFile& HullFile()

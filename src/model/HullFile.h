@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ public:
     void Append(std::string_view strText);
     // Everything appended since the last Truncate.
     std::string ReadAll();
+    // The same text handed over in order, a megabyte or so at a time, so
+    // that copying the world out never holds all of it in memory.
+    void ReadPieces(const std::function<void(std::string_view)>& fnPiece);
     std::size_t GetSize() const { return m_nFileSize + m_strPending.size(); }
 
     bool HasFile() const { return !m_pathFile.empty(); }
