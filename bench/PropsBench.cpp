@@ -1,0 +1,273 @@
+// tavik_bench_props: the cost of the property pages, each figure set
+// against a baseline measured in the same run on the same data.
+//
+//   keystroke  one character typed into the worldspawn "Basic" page of the
+//              entity pane, on a map of 20 000 entities with the tree and
+//              three property frames open: the pull, the store, the undo
+//              checkpoint and the update of the tree, the pane and the
+//              frames.
+//   checkpoint one bare CheckPoint of the same document: the baseline.
+//              (target: keystroke / checkpoint below 1.5)
+//
+//   load       the "Fields" page loading an entity of 2 000 fields (rows
+//              built from the fields, the grid filled, columns sized).
+//   fill       the same rows put into a bare grid with SetAllItems and
+//              AutoSizeColumns: the baseline.
+//
+// Times are medians; contenders alternate so that a slow moment of the
+// machine does not fall on one of them only. Runs on the offscreen
+// platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/Latin1.h"
+#include "catalogue/Catalogue.h"
+#include "document/DocHost.h"
+#include "document/TavikDoc.h"
+#include "fieldgrid/CellEdit.h"
+#include "fieldgrid/TavikListCtrl.h"
+#include "model/HullFile.h"
+#include "model/WriterOptions.h"
+#include "props/FieldsPage.h"
+#include "props/OtherSheet.h"
+#include "props/PropFrame.h"
+#include "props/PropSheet.h"
+#include "props/WorldSpawnPage.h"
+#include "views/RightPane.h"
+#include "views/TavikView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+class CSilentHost : public CDocHost
+{
+public:
+    void ShowMessage(const std::string& strText) override { std::fprintf(stderr, "message: %s\n", strText.c_str()); }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::optional<std::string> AskOpenFileName(const CFileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> AskSaveFileName(const CFileDialogRequest&) override { return std::nullopt; }
+    void AddToRecentFileList(int, const std::string&) override {}
+    void FileNew() override {}
+    bool OpenDocumentFile(const std::string&) override { return false; }
+};
+
+// A map of nEntities entities in the proportions of a real level: a few
+// brush entities with their brush text, most point entities with a
+// handful of fields.
+std::string MakeMap(int nEntities)
+{
+    std::string str = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Benchmark\"\n\"wad\" \"gfx/base.wad\"\n"
+                      "\"worldtype\" \"0\"\n}\n";
+    const char* aClasses[] = {"light", "info_player_deathmatch", "item_health", "monster_army", "func_door"};
+    for (int i = 1; i < nEntities; ++i)
+    {
+        const char* pszClass = aClasses[i % 5];
+        str += "{\n\"classname\" \"";
+        str += pszClass;
+        str += "\"\n\"origin\" \"" + std::to_string(i % 4096) + " " + std::to_string(i / 4096 * 64) + " 24\"\n";
+        str += "\"targetname\" \"t" + std::to_string(i) + "\"\n\"angle\" \"90\"\n\"spawnflags\" \"1\"\n";
+        if (i % 5 == 4)
+        {
+            str += "{\n( 0 0 0 ) ( 0 64 0 ) ( 64 0 0 ) base_wall 0 0 0 1 1\n"
+                   "( 0 0 64 ) ( 64 0 64 ) ( 0 64 64 ) base_wall 0 0 0 1 1\n"
+                   "( 0 0 0 ) ( 64 0 0 ) ( 0 0 64 ) base_wall 0 0 0 1 1\n"
+                   "( 0 64 0 ) ( 0 64 64 ) ( 64 64 0 ) base_wall 0 0 0 1 1\n"
+                   "( 0 0 0 ) ( 0 0 64 ) ( 0 64 0 ) base_wall 0 0 0 1 1\n"
+                   "( 64 0 0 ) ( 64 64 0 ) ( 64 0 64 ) base_wall 0 0 0 1 1\n}\n";
+        }
+        str += "}\n";
+    }
+    return str;
+}
+
+double Median(std::vector<double> a)
+{
+    std::sort(a.begin(), a.end());
+    return a.empty() ? 0.0 : a[a.size() / 2];
+}
+
+// Runs the two contenders nRounds times each, alternating, and prints
+// their medians (microseconds) and the ratio.
+void Compare(const char* pszName, const char* pszBase, int nRounds, const std::function<void()>& fnTest,
+             const std::function<void()>& fnBase, const char* pszTarget)
+{
+    std::vector<double> aTest, aBase;
+    for (int i = 0; i < nRounds; ++i)
+    {
+        for (int nWhich = 0; nWhich < 2; ++nWhich)
+        {
+            const bool bTest = (i + nWhich) % 2 == 0;
+            const auto t0 = Clock::now();
+            (bTest ? fnTest : fnBase)();
+            const double dUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            (bTest ? aTest : aBase).push_back(dUs);
+        }
+    }
+    const double dTest = Median(aTest), dBase = Median(aBase);
+    std::printf("%-10s %10.1f us   %-10s %10.1f us   ratio %.2f  (%s)\n", pszName, dTest, pszBase, dBase,
+                dBase > 0 ? dTest / dBase : 0.0, pszTarget);
+}
+
+void TypeKey(QWidget* pWidget, Qt::Key eKey, const QString& strText)
+{
+    QKeyEvent press(QEvent::KeyPress, eKey, Qt::NoModifier, strText);
+    QApplication::sendEvent(pWidget, &press);
+    QKeyEvent release(QEvent::KeyRelease, eKey, Qt::NoModifier, strText);
+    QApplication::sendEvent(pWidget, &release);
+}
+
+void BenchKeystroke(const QTemporaryDir& dir, int nEntities, int nRounds)
+{
+    const std::string strPath = dir.filePath(QStringLiteral("big.map")).toStdString();
+    {
+        std::ofstream out(strPath, std::ios::binary);
+        out << MakeMap(nEntities);
+    }
+    CSilentHost host;
+    CHullFile hull;
+    CWriterOptions options;
+    CTavikDoc doc(host, hull, options);
+    if (!doc.OnOpenDocument(strPath) || doc.GetEntityList().GetCount() != static_cast<std::size_t>(nEntities))
+    {
+        std::fprintf(stderr, "could not open the generated map\n");
+        std::exit(1);
+    }
+
+    QWidget window;
+    window.resize(1000, 700);
+    auto* pTree = new CTavikView(doc, &window);
+    auto* pPane = new CRightPane(doc, &window);
+    pTree->setGeometry(0, 0, 300, 700);
+    pPane->setGeometry(300, 0, 700, 700);
+    window.show();
+    pTree->SetCaretItem(pTree->GetModel()->FindAnyEntityItem(0));
+    for (int nIndex : {0, 1, nEntities / 2})
+        pTree->OpenPropertyFrame(&doc.GetEntityList(), nIndex,
+                                 GetSheetKind(doc.GetEntityList().GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
+    auto* pPage = qobject_cast<CWorldSpawnPage*>(pPane->GetSheet() ? pPane->GetSheet()->GetPage(0) : nullptr);
+    if (!pPage || pTree->GetOpenFrameCount() != 3)
+    {
+        std::fprintf(stderr, "the editor did not come up as expected\n");
+        std::exit(1);
+    }
+    QLineEdit* pEdit = pPage->GetMessageEdit();
+    pEdit->setFocus();
+    pEdit->end(false);
+    QCoreApplication::processEvents();
+
+    // Typing and erasing in turn keeps the document the same size.
+    bool bType = true;
+    const std::size_t nUndoBefore = doc.GetUndoStore().GetUndoCount();
+    Compare(
+        "keystroke", "checkpoint", nRounds,
+        [&] {
+            if (bType)
+                TypeKey(pEdit, Qt::Key_A, QStringLiteral("a"));
+            else
+                TypeKey(pEdit, Qt::Key_Backspace, QString());
+            bType = !bType;
+        },
+        [&] { doc.CheckPoint(); }, "target below 1.5");
+    const std::string strMessage = doc.GetEntityList().GetAt(0).GetFieldValue("message");
+    if (strMessage.rfind("Benchmark", 0) != 0 || doc.GetUndoStore().GetUndoCount() < nUndoBefore)
+    {
+        std::fprintf(stderr, "the keystrokes did not reach the entity\n");
+        std::exit(1);
+    }
+    std::printf("           (%d entities, document snapshot %zu bytes)\n", nEntities,
+                doc.GetUndoStore().GetUndoSnapshot(0).size());
+}
+
+void BenchFieldsLoad(const QTemporaryDir& dir, int nFields, int nRounds)
+{
+    const std::string strPath = dir.filePath(QStringLiteral("fields.ent")).toStdString();
+    {
+        std::ofstream out(strPath, std::ios::binary);
+        out << "{\n\"classname\" \"info_notnull\"\n";
+        for (int i = 1; i < nFields; ++i)
+            out << "\"key" << i << "\" \"value number " << i << " of the entity\"  // comment " << i << "\n";
+        out << "}\n";
+    }
+    CSilentHost host;
+    CHullFile hull;
+    CWriterOptions options;
+    CTavikDoc doc(host, hull, options);
+    if (!doc.OnOpenDocument(strPath) || doc.GetEntityList().GetAt(0).GetFieldCount() != static_cast<std::size_t>(nFields))
+    {
+        std::fprintf(stderr, "could not open the generated entity\n");
+        std::exit(1);
+    }
+
+    COtherSheet sheet(doc);
+    sheet.SetEntityList(&doc.GetEntityList());
+    sheet.SetEntityIndex(0);
+    sheet.show();
+    auto* pPage = static_cast<CFieldsPage*>(sheet.GetPage(0));
+
+    CTavikListCtrl bare;
+    bare.InsertColumn(0, QStringLiteral("Field"));
+    bare.InsertColumn(1, QStringLiteral("Value"));
+    bare.InsertColumn(2, QStringLiteral("Comment"));
+    bare.resize(pPage->GetList()->size());
+    bare.show();
+    QList<QStringList> aRows;
+    for (const auto& [strKey, field] : doc.GetEntityList().GetAt(0).GetFields())
+        aRows.push_back({ToQString(strKey), ToQString(field.m_strValue), ToQString(field.m_strComment)});
+    QCoreApplication::processEvents();
+
+    Compare(
+        "load", "fill", nRounds, [&] { pPage->ReadEntity(); },
+        [&] {
+            bare.SetAllItems(aRows);
+            bare.AutoSizeColumns();
+        },
+        "the page's own share");
+    if (pPage->GetList()->GetItemCount() != nFields || bare.GetItemCount() != nFields)
+    {
+        std::fprintf(stderr, "the grids do not hold the fields\n");
+        std::exit(1);
+    }
+    std::printf("           (%d fields)\n", nFields);
+}
+
+// The offscreen platform warns about every raise(); that says nothing
+// about what is measured.
+void DropPlatformNotes(QtMsgType eType, const QMessageLogContext&, const QString& strMessage)
+{
+    if (strMessage.contains(QStringLiteral("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(strMessage));
+    if (eType == QtFatalMsg)
+        std::abort();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(DropPlatformNotes);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    BuildClassnameLists();
+    QTemporaryDir dir;
+    const int nRounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 41;
+    std::printf("== Property pages (medians of %d rounds)\n", nRounds);
+    BenchKeystroke(dir, 20000, nRounds);
+    BenchFieldsLoad(dir, 2000, nRounds);
+    return 0;
+}
