@@ -1,6 +1,9 @@
 #include "props/FieldsPage.h"
 
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "app/Latin1.h"
+#include "app/Resources.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "model/Entity.h"
@@ -47,12 +50,26 @@ CFieldsPage::CFieldsPage(CTavikDoc& doc, QWidget* pParent)
     m_pList->AutoSizeColumns();
     m_pList->UpdateHeaderTips();
 
+    // The menu items show the images of the commands they stand for on
+    // the toolbar: New Entity and Delete.
+    if (const CCommandInfo* pInfo = CCommandTable::Find(ID_EDIT_NEW_ENTITY))
+        m_pInsertAction->setIcon(CommandIcon(*pInfo));
+    if (const CCommandInfo* pInfo = CCommandTable::Find(ID_EDIT_DELETE))
+        m_pDeleteAction->setIcon(CommandIcon(*pInfo));
+
     connect(m_pList, &CTavikListCtrl::fieldChanged, this, &CPropPage::OnFieldChanged);
     connect(m_pList, &CTavikListCtrl::insertPressed, this, &CFieldsPage::OnInsertField);
     connect(m_pList, &CTavikListCtrl::deletePressed, this, &CFieldsPage::OnDeleteField);
     connect(m_pList, &CTavikListCtrl::contextMenuRequested, this, &CFieldsPage::ShowContextMenu);
     connect(m_pInsertAction, &QAction::triggered, this, &CFieldsPage::OnInsertField);
     connect(m_pDeleteAction, &QAction::triggered, this, &CFieldsPage::OnDeleteField);
+}
+
+// An editor still open in the grid may report as the grid goes; by then
+// this page is no longer there to hear it.
+CFieldsPage::~CFieldsPage()
+{
+    disconnect(m_pList, nullptr, this, nullptr);
 }
 
 void CFieldsPage::ReadEntity()

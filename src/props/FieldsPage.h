@@ -17,6 +17,7 @@ class CFieldsPage : public CPropPage
 
 public:
     explicit CFieldsPage(CTavikDoc& doc, QWidget* pParent = nullptr);
+    ~CFieldsPage() override;
 
     // Rows from the entity's fields, in the entity's order.
     void ReadEntity() override;
