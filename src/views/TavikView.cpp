@@ -141,7 +141,10 @@ CTavikView::~CTavikView()
     m_doc.RemoveView(this);
     m_pModel->m_fnCaretMoving = nullptr;
     m_pModel->m_fnLabelEdited = nullptr;
-    for (auto& [nIndex, pFrame] : m_mapFrames)
+    // Frames go first, while the view they may call back is whole.
+    std::map<int, QPointer<CPropFrame>> mapFrames;
+    mapFrames.swap(m_mapFrames);
+    for (auto& [nIndex, pFrame] : mapFrames)
     {
         if (pFrame)
             delete pFrame.data();
