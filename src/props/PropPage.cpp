@@ -16,8 +16,8 @@
 
 namespace
 {
-// Every page is laid out on the same area so that a sheet keeps one size
-// whichever tab is shown.
+// The common page area (the pages' dialog templates measure 386 x 180
+// dialog units).
 constexpr int kPageWidth = 580;
 constexpr int kPageHeight = 292;
 
@@ -39,6 +39,11 @@ CPropPage::CPropPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent)
 }
 
 CPropPage::~CPropPage() = default;
+
+QSize CPropPage::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(minimumSize());
+}
 
 CEntity* CPropPage::GetEntity() const
 {
