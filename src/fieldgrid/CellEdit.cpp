@@ -46,9 +46,11 @@ void CCellEdit::End()
     if (pList && hasFocus())
         pList->setFocus(Qt::OtherFocusReason);
     hide();
+    // The list deletes the editor once it has used its text.
     if (pList)
         pList->OnEndCellEdit(this);
-    deleteLater();
+    else
+        deleteLater();
 }
 
 void CCellEdit::Abandon()

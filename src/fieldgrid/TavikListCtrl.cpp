@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <optional>
 
 namespace
@@ -153,6 +154,55 @@ void CTavikListCtrl::UpdateHeaderTips()
         if (pHeaderItem->toolTip(c) != strTip)
             pHeaderItem->setToolTip(c, strTip);
     }
+}
+
+const std::array<qreal, 256>& CTavikListCtrl::LatinAdvances() const
+{
+    const QString strKey = font().key();
+    if (strKey != m_strAdvancesFont)
+    {
+        const QFontMetricsF fm(font());
+        for (int c = 0; c < 256; ++c)
+            m_aAdvances[c] = fm.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        m_strAdvancesFont = strKey;
+    }
+    return m_aAdvances;
+}
+
+int CTavikListCtrl::GetContentWidth(int nColumn) const
+{
+    const int nRows = topLevelItemCount();
+    if (nColumn < 0 || nColumn >= columnCount() || nRows == 0)
+        return 0;
+    // Laying out every text, as the view's own sizing does, costs most of
+    // the time of loading a large entity. Every cell is plain text in the
+    // list's font with the same padding, so the sum of its characters'
+    // advances finds the widest; shaping (kerning) only narrows a text, so
+    // that sum is never less than what the text needs.
+    const std::array<qreal, 256>& aAdvances = LatinAdvances();
+    const QFontMetricsF fmOther(font());
+    qreal rWidest = -1;
+    int nWidestRow = 0;
+    for (int r = 0; r < nRows; ++r)
+    {
+        const QString strText = topLevelItem(r)->text(nColumn);
+        qreal rWidth = 0;
+        for (const QChar ch : strText)
+            rWidth += ch.unicode() < 256 ? aAdvances[ch.unicode()] : fmOther.horizontalAdvance(ch);
+        if (rWidth > rWidest)
+        {
+            rWidest = rWidth;
+            nWidestRow = r;
+        }
+    }
+    // The delegate gives the exact cell of the widest text, and with it the
+    // padding around a text.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = indexFromItem(topLevelItem(nWidestRow), nColumn);
+    const int nCell = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    const int nText = QFontMetrics(font()).horizontalAdvance(topLevelItem(nWidestRow)->text(nColumn));
+    return qMax(0, qMax(nCell, static_cast<int>(std::ceil(rWidest)) + nCell - nText));
 }
 
 void CTavikListCtrl::AutoSizeColumns(int nColumn)
@@ -381,6 +431,11 @@ CCellEdit* CTavikListCtrl::EditCell(int nRow, int nColumn)
     return pEdit;
 }
 
+CCellEdit* CTavikListCtrl::GetCellEdit() const
+{
+    return m_pCellEdit;
+}
+
 void CTavikListCtrl::EndCellEdit()
 {
     CCellEdit* pEdit = m_pCellEdit;
@@ -405,6 +460,32 @@ void CTavikListCtrl::OnEndCellEdit(CCellEdit* pEdit)
 {
     if (pEdit == m_pCellEdit)
         m_pCellEdit = nullptr;
+    if (!pEdit->EndedByDeactivation())
+    {
+        ApplyCellEdit(pEdit);
+        pEdit->deleteLater();
+        return;
+    }
+    // The window is being deactivated, perhaps closed or destroyed: no
+    // widget may be made now and the page may be half gone. The edit is
+    // applied once that is over, to the cell wherever its row went, if
+    // the list still exists then.
+    const QPersistentModelIndex index(model()->index(pEdit->GetRow(), pEdit->GetColumn()));
+    const QPointer<CCellEdit> pGuard(pEdit);
+    QTimer::singleShot(0, this, [this, pGuard, index] {
+        if (!pGuard)
+            return;
+        if (index.isValid())
+        {
+            pGuard->SetRow(index.row());
+            ApplyCellEdit(pGuard);
+        }
+        pGuard->deleteLater();
+    });
+}
+
+void CTavikListCtrl::ApplyCellEdit(CCellEdit* pEdit)
+{
     const int nRow = pEdit->GetRow();
     const int nColumn = pEdit->GetColumn();
     if (nRow < 0 || nRow >= topLevelItemCount() || nColumn < 0 || nColumn >= columnCount())
@@ -412,23 +493,6 @@ void CTavikListCtrl::OnEndCellEdit(CCellEdit* pEdit)
     std::optional<QString> strText;
     if (!pEdit->IsCancelled())
         strText = pEdit->text();
-
-    // The next editor. While the window is being deactivated (it may be
-    // closing) no widget can be made; it opens once that is over, if the
-    // list is still shown then.
-    const bool bDefer = pEdit->EndedByDeactivation();
-    auto editNext = [this, bDefer](int nNextRow, int nNextColumn) {
-        if (!bDefer)
-        {
-            EditCell(nNextRow, nNextColumn);
-            return;
-        }
-        const QPersistentModelIndex index(model()->index(nNextRow, nNextColumn));
-        QTimer::singleShot(0, this, [this, index] {
-            if (index.isValid() && !m_pCellEdit)
-                EditCell(index.row(), index.column());
-        });
-    };
 
     if (nColumn != KEY_COLUMN)
     {
@@ -446,14 +510,14 @@ void CTavikListCtrl::OnEndCellEdit(CCellEdit* pEdit)
         {
             if (r != nRow && topLevelItem(r)->text(KEY_COLUMN) == strKey)
             {
-                editNext(nRow, KEY_COLUMN);
+                EditCell(nRow, KEY_COLUMN);
                 return;
             }
         }
         if (strText && !strText->isEmpty())
         {
             SetItemText(nRow, KEY_COLUMN, *strText);
-            editNext(nRow, VALUE_COLUMN);
+            EditCell(nRow, VALUE_COLUMN);
         }
     }
     emit fieldChanged();

@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <array>
 #include <vector>
 
 class CCellEdit;
@@ -79,8 +80,9 @@ public:
     QString GetHeaderTip(int nColumn) const;
     // Brings every header tip up to date with its column (titles changed).
     void UpdateHeaderTips();
-    // The width a column needs for its widest cell (0 without rows).
-    int GetContentWidth(int nColumn) const { return qMax(0, sizeHintForColumn(nColumn)); }
+    // The width a column needs for its widest cell (0 without rows); may
+    // exceed the exact need by the little that kerning saves.
+    int GetContentWidth(int nColumn) const;
     // Sizes one column (nColumn >= 0) or all to fit their content and
     // their header, never below MIN_COLUMN_WIDTH; repaints once.
     void AutoSizeColumns(int nColumn = -1);
@@ -115,7 +117,7 @@ public:
     // or when ending an open edit opened another editor.
     CCellEdit* EditCell(int nRow, int nColumn);
     // The open cell editor, or none.
-    CCellEdit* GetCellEdit() const { return m_pCellEdit; }
+    CCellEdit* GetCellEdit() const;
     // Ends an open edit keeping the typed text, as a click on the list would.
     void EndCellEdit();
     // The row under pt (viewport coordinates) or -1; *pRect gets the cell
@@ -169,9 +171,11 @@ private:
         QString strText; // null: the column's title
     };
 
-    // The cell editor's end: applies the text by the key rules, may open
-    // the next editor, and tells the page.
+    // The cell editor has ended; the list disposes of it.
     void OnEndCellEdit(CCellEdit* pEdit);
+    // Applies an ended edit by the key rules, may open the next editor,
+    // and tells the page.
+    void ApplyCellEdit(CCellEdit* pEdit);
     void OnHoverTimeout();
     void OnHeaderChanged();
     void NoteMousePress(QMouseEvent* pEvent);
@@ -180,6 +184,8 @@ private:
     // The row whose band holds y (any x), or -1.
     int RowAtY(int y) const;
     int TextMargin() const;
+    // Advances of the Latin-1 characters in the list's font, kept per font.
+    const std::array<qreal, 256>& LatinAdvances() const;
     void ApplyAlignment(QTreeWidgetItem* pItem) const;
     // An open editor whose row is gone is dropped without a report.
     void AbandonCellEdit();
@@ -212,4 +218,7 @@ private:
     QPointer<QWidget> m_pDropTarget; // the viewport under the cursor, if any
     QPoint m_ptLastDrag;             // in m_pDropTarget's coordinates
     QLabel* m_pDragImage = nullptr;
+
+    mutable std::array<qreal, 256> m_aAdvances{};
+    mutable QString m_strAdvancesFont;
 };

@@ -36,6 +36,8 @@ private slots:
     void escapeInValueKeepsOldAndReports();
     void focusLossEndsEditAndKeepsText();
     void keysComparedWhole();
+    void windowDeactivationEndsEdit();
+    void closingWindowEndsEdit();
     void editorGrowsUpToClientEdge();
     void refusesQuoteTypedOrPasted();
     void refusesLineBreaksAndForeignCharacters();
@@ -267,6 +269,65 @@ void CFieldGridEditTest::focusLossEndsEditAndKeepsText()
     QVERIFY(pList->GetCellEdit());
     QCOMPARE(pList->GetCellEdit()->GetRow(), 1);
     QCOMPARE(pList->GetCellEdit()->GetColumn(), 2);
+}
+
+void CFieldGridEditTest::windowDeactivationEndsEdit()
+{
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    grid.Type(pList->EditCell(2, 0), "killtarget", Qt::Key_unknown);
+
+    // Another window becomes active: once the switch is over the key is
+    // taken and reported, and the value editor opens.
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_COMPARE(spyChanged.count(), 1);
+    QCOMPARE(pList->GetItemText(2, 0), QStringLiteral("killtarget"));
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), 1);
+
+    // Back in the grid's window the value editor has the focus.
+    grid.Window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(grid.Window()));
+    QTRY_VERIFY(pList->GetCellEdit() && pList->GetCellEdit()->hasFocus());
+    grid.Type(pList->GetCellEdit(), "t7");
+    QCOMPARE(pList->GetItemText(2, 1), QStringLiteral("t7"));
+    QCOMPARE(spyChanged.count(), 2);
+}
+
+void CFieldGridEditTest::closingWindowEndsEdit()
+{
+    auto pGrid = std::make_unique<CFieldGridFixture>(CFieldGridFixture::SampleRows());
+    QVERIFY(pGrid->IsActive());
+    CTavikListCtrl* pList = pGrid->List();
+    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+
+    // Closing the window takes the typed key; no editor opens in a hidden list.
+    pGrid->Type(pList->EditCell(1, 0), "angle", Qt::Key_unknown);
+    pGrid->Window()->close();
+    QTRY_COMPARE(spyChanged.count(), 1);
+    QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("angle"));
+    QVERIFY(!pList->GetCellEdit());
+
+    // Destroying the window with an editor open reports nothing: the page
+    // may be half destroyed by the time the editor hears of it.
+    pGrid->Window()->show();
+    pGrid->Window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(pGrid->Window()));
+    pGrid->Type(pList->EditCell(1, 1), "90", Qt::Key_unknown);
+    QVERIFY(pList->GetCellEdit());
+    spyChanged.clear();
+    QObject guard;
+    int nLate = 0;
+    connect(pList, &CTavikListCtrl::fieldChanged, &guard, [&] { ++nLate; });
+    pGrid.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(nLate, 0);
 }
 
 void CFieldGridEditTest::keysComparedWhole()

@@ -61,6 +61,18 @@ void CFieldGridLayoutTest::autoSizeFitsContentAndHeader()
     QCOMPARE(pList->GetColumnWidth(1), pList->GetContentWidth(1));
     QVERIFY(pList->GetColumnWidth(2) > CTavikListCtrl::MIN_COLUMN_WIDTH);
     QCOMPARE(pList->GetColumnWidth(2), pList->header()->sectionSizeHint(2));
+
+    // Against the view's own measure of every cell: never narrower, and
+    // no more than kerning could account for.
+    pList->headerItem()->setText(0, "K");
+    pList->headerItem()->setText(1, "V");
+    for (int c = 0; c < 2; ++c)
+    {
+        pList->resizeColumnToContents(c);
+        const int nExact = pList->GetColumnWidth(c);
+        QVERIFY2(pList->GetContentWidth(c) >= nExact, qPrintable(QString("column %1").arg(c)));
+        QVERIFY2(pList->GetContentWidth(c) <= nExact + nExact / 20 + 2, qPrintable(QString("column %1").arg(c)));
+    }
     // The tip that shows the title follows the new title.
     QCOMPARE(pList->GetHeaderTip(2), QString(60, QChar('H')));
 }
