@@ -319,6 +319,9 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
         }
         emit(strBlockLine);
     }
+    // The text ended inside the block: close it, or the entity's own "}"
+    // would end the block when the saved file is read again.
+    emit("}");
 }
 
 std::string ReadWholeStream(std::istream& in)

@@ -54,6 +54,8 @@ CHullFile::CHullFile()
     if (std::FILE* pFile = std::fopen(pathFile.c_str(), "wbx"))
     {
         std::fclose(pFile);
+        // The folder already keeps others out; the file says so itself too.
+        fs::permissions(pathFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
         m_pathFile = pathFile;
     }
 }
