@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release in their own build directory, makes the
+# large maps when they are missing or older than their generator, and runs
+# every benchmark, printing the figures that BENCHMARKS.md records.
+#
+#   bench/run-benchmarks.sh [extra flags for tavik_bench, e.g. --benchmark_repetitions=11]
+#
+# TAVIK_BENCH_BUILD_DIR chooses the build directory (default: build-bench).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${TAVIK_BENCH_BUILD_DIR:-$here/build-bench}
+data=$here/bench/data
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== Build ($build, Release)"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVIK_BUILD_BENCH=ON -DTAVIK_BUILD_GUI=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+
+genmap=$build/bench/tavik_bench_genmap
+mkdir -p "$data"
+# Two maps of the same real content: world brushes merged into the one
+# worldspawn (they go through the hull file), or kept apart in func_group
+# entities (they stay in memory with their entities).
+declare -A world=([big.map]=merge [big-groups.map]=group)
+for name in big.map big-groups.map; do
+  if [ ! -f "$data/$name" ] || [ "$genmap" -nt "$data/$name" ]; then
+    echo "== Generating $data/$name"
+    "$genmap" "$data/$name" --world "${world[$name]}"
+  fi
+done
+
+echo "== Machine"
+echo "nproc: $(nproc)"
+echo "CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+echo "load average: $(cut -d" " -f1-3 /proc/loadavg)"
+echo "memory: $(free -m | awk '/^Mem:/{print $2 " MiB"}')"
+echo "commit: $(git -C "$here" rev-parse --short HEAD)$(git -C "$here" diff --quiet HEAD -- src bench || echo ' (with uncommitted changes)')"
+
+echo "== Entity reader and writer"
+status=0
+"$build/bench/tavik_bench" "$@" "$data/big.map" "$data/big-groups.map" || status=$?
+
+# Other benchmarks built beside these are run too, each printing its own figures.
+for exe in "$build"/bench/tavik_bench_*; do
+  case "$(basename "$exe")" in
+    tavik_bench_genmap) continue ;;
+  esac
+  [ -x "$exe" ] || continue
+  echo "== $(basename "$exe")"
+  "$exe" || status=$?
+done
+exit $status
