@@ -150,9 +150,12 @@ bool CTavikDoc::OnNewDocument()
     DeleteContents();
     m_strPathName.clear();
     m_strTitle = "Untitled";
-    m_bModified = false;
 
     ClearViews();
+    // Views may store what they showed as they let go of it (a property
+    // frame commits its page when it closes); none of that is the new
+    // document's.
+    m_bModified = false;
     TruncateHullFile();
     m_listEntities.SetSize(0);
     RestartHistory();
@@ -203,6 +206,7 @@ CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, int nKind, std:
 bool CTavikDoc::OnOpenDocument(const std::string& strPath)
 {
     ClearViews();
+    m_bModified = false; // as in OnNewDocument
     SetPathName(strPath);
     TruncateHullFile();
     m_listEntities.SetSize(0);

@@ -58,6 +58,9 @@ private slots:
     void deletionClosesFrameAndEmptiesPane();
     void changesReachTheOtherHost();
     void undoRemovingEntityClosesEverything();
+    // Closing frames stores their pages; the document that follows must
+    // not take that for a change of its own.
+    void openingAnotherFileClosesFrames();
 };
 
 void TestPropsTree::onePerEntity()
@@ -162,6 +165,29 @@ void TestPropsTree::undoRemovingEntityClosesEverything()
     QCOMPARE(d.List().GetCount(), std::size_t(3));
     QVERIFY(!e.pane.GetSheet());
     QCOMPARE(e.tree.GetOpenFrameCount(), 0);
+}
+
+void TestPropsTree::openingAnotherFileClosesFrames()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"worldspawn\"\n}\n"));
+    CEditor e(d);
+    e.Select(0);
+    e.tree.OpenPropertyFrame(&d.List(), 0, 7);
+    QVERIFY(d.Open(kMap, "other.ent"));
+    QCOMPARE(e.tree.GetOpenFrameCount(), 0);
+    QVERIFY(!e.pane.GetSheet());
+    QCOMPARE(d.UndoCount(), std::size_t(1));
+    QVERIFY(!d.Doc().IsModified());
+    QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Keep"));
+
+    // New likewise; the frame's last store went to the old contents.
+    d.Entity(0).RemoveField("worldtype");
+    e.tree.OpenPropertyFrame(&d.List(), 0, 7);
+    QVERIFY(d.Doc().OnNewDocument());
+    QCOMPARE(e.tree.GetOpenFrameCount(), 0);
+    QVERIFY(!d.Doc().IsModified());
+    QCOMPARE(d.List().GetCount(), std::size_t(0));
 }
 
 QTEST_MAIN(TestPropsTree)
