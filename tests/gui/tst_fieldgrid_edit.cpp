@@ -28,6 +28,7 @@ class CFieldGridEditTest : public QObject
 private slots:
     void clickOnFocusedRowEditsClickedCell();
     void editorTakesListFontAndWholeText();
+    void editCellScrollsCellIntoView();
     void duplicateKeyReopensKeyEditor();
     void escapeOnDuplicateKeyReopensAgain();
     void keyThenReturnMovesToValue();
@@ -112,6 +113,34 @@ void CFieldGridEditTest::editorTakesListFontAndWholeText()
     QVERIFY(!pList->GetCellEdit());
     QVERIFY(!pList->EditCell(7, 0));
     QVERIFY(!pList->EditCell(0, 3));
+}
+
+void CFieldGridEditTest::editCellScrollsCellIntoView()
+{
+    QList<QStringList> aRows;
+    for (int i = 0; i < 200; ++i)
+        aRows << QStringList({QString("key%1").arg(i), QString::number(i), QString("note %1").arg(i)});
+    CFieldGridFixture grid(aRows);
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    pList->SetColumnWidth(1, 3000);
+
+    // A row far below and a column far right both come into view.
+    CCellEdit* pEdit = pList->EditCell(150, 2);
+    QVERIFY(pEdit);
+    const QRect rectClient = pList->viewport()->rect();
+    QVERIFY(rectClient.contains(pEdit->geometry()));
+    QVERIFY(pList->horizontalScrollBar()->value() > 0);
+    QCOMPARE(pEdit->geometry(), QRect(grid.CellRect(150, 2).topLeft(), pEdit->size()));
+    QCOMPARE(pEdit->text(), QStringLiteral("note 150"));
+    QTest::keyClick(pEdit, Qt::Key_Escape);
+
+    // Back to the first column: the list scrolls left again.
+    pEdit = pList->EditCell(3, 0);
+    QVERIFY(pEdit);
+    QCOMPARE(pEdit->x(), 0);
+    QVERIFY(rectClient.intersects(pEdit->geometry()));
+    QCOMPARE(pEdit->text(), QStringLiteral("key3"));
 }
 
 void CFieldGridEditTest::duplicateKeyReopensKeyEditor()
