@@ -146,9 +146,18 @@ void TestPropsHosts::frameTitlesAndTabs()
     QCOMPARE(frame.GetSheet()->GetActiveIndex(), 0);
     for (int i = 0; i < frame.GetSheet()->GetPageCount(); ++i)
         QCOMPARE(frame.GetSheet()->GetPage(i)->GetSheetKind(), nKind);
-    // Not resizable, and fitted to its sheet.
+    // Not resizable, fitted to its sheet, every page shown whole.
+    frame.show();
     QCOMPARE(frame.minimumSize(), frame.maximumSize());
     QVERIFY(frame.width() >= frame.GetSheet()->width());
+    for (int i = 0; i < frame.GetSheet()->GetPageCount(); ++i)
+    {
+        const CPropPage* pPage = frame.GetSheet()->GetPage(i);
+        QVERIFY(frame.GetSheet()->width() >= pPage->minimumWidth());
+        QVERIFY(frame.GetSheet()->height() >= pPage->minimumHeight());
+    }
+    if (const auto* pWorld = qobject_cast<const CWorldSpawnPage*>(frame.GetSheet()->GetPage(0)))
+        QVERIFY(pWorld->GetWadEdit()->geometry().right() < pWorld->width());
     QVERIFY(frame.windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(frame.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
@@ -263,6 +272,12 @@ void TestPropsHosts::paneShowsSelectedEntity()
     QCOMPARE(TabTitles(pane.GetSheet()), QStringList{"Fields"});
     auto* pFields = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0));
     QCOMPARE(pFields->GetList()->GetItemText(1, 1), QStringLiteral("200"));
+
+    // A kind without a sheet leaves the pane empty.
+    QCOMPARE(pane.SetSheetKind(42), -1);
+    QVERIFY(!pane.GetSheet());
+    QCOMPARE(pane.GetSheetKind(), 0);
+    Select(pane, d, 2);
 
     // A group item or nothing: empty.
     Select(pane, d, -1);
