@@ -31,11 +31,20 @@
 // after Escape) opens the key editor again on the same row; a new non-empty
 // key moves on to the row's value; an empty key leaves the key as it was.
 // Other columns take any text, empty included. Scrolling ends an open edit.
+// An edit ended by the window losing activation (another program, a
+// dialog, closing) is applied one event-loop turn later; a list destroyed
+// before then drops it, so a host should close() its window, or call
+// EndCellEdit(), before deleting it.
 // Keys and values refuse a typed or pasted double quote, every column a
 // line break or a character outside Latin-1 (see CFieldTextFilter).
 //
 // Rows can be dragged to a new place: the row lands before the row found
-// 10 pixels below the release point, or after the last row.
+// 10 pixels below the release point, or after the last row. A drop on
+// another grid changes nothing.
+//
+// Track selection (hovering a row selects it) and the underlined hot row
+// are on, as the Fields page wants them; SetTrackSelect(false) and
+// SetUnderlineHot(false) turn them off.
 
 #include <QList>
 #include <QPointer>
