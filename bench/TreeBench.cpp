@@ -225,20 +225,27 @@ public:
     void ReportRuns(const std::vector<Run>& aRuns) override
     {
         ConsoleReporter::ReportRuns(aRuns);
+        // The median when repetitions were asked for, else the one run.
         for (const Run& run : aRuns)
         {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_mapTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_mapMedians[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_mapTimes[run.run_name.str()] = run.GetAdjustedRealTime();
         }
     }
     double Get(const std::string& strName) const
     {
+        const auto itMedian = m_mapMedians.find(strName);
+        if (itMedian != m_mapMedians.end())
+            return itMedian->second;
         const auto it = m_mapTimes.find(strName);
         return it == m_mapTimes.end() ? 0.0 : it->second;
     }
 
 private:
     std::map<std::string, double> m_mapTimes;
+    std::map<std::string, double> m_mapMedians;
 };
 } // namespace
 
@@ -280,7 +287,7 @@ int main(int argc, char** argv)
             const double f = reporter.Get(pszName);
             std::printf("%-28s %8.1f x read bytes %6.2f x open without view\n", pszName, f / fRead, f / fOpen);
         };
-        std::printf("\nratios (mean real time):\n");
+        std::printf("\nratios (real time; medians over repetitions when asked for):\n");
         ratio("open, no view");
         ratio("open to tree/0");
         ratio("open to tree, expanded/1");

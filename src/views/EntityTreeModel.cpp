@@ -230,7 +230,7 @@ CEntityTreeModel::CNode* CEntityTreeModel::Next(const CNode* pNode) const
 
 CEntityTreeModel::CNode* CEntityTreeModel::FindGroup(std::string_view strClassname) const
 {
-    const auto it = m_mapGroups.find(std::string(strClassname));
+    const auto it = m_mapGroups.find(strClassname);
     return it == m_mapGroups.end() ? nullptr : it->second;
 }
 

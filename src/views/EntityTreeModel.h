@@ -142,7 +142,12 @@ private:
     const CEntityList* m_pList = nullptr;
     std::vector<CNode*> m_aGroups;
     mutable std::size_t m_nGroupsDirtyFrom = 0;
-    std::unordered_map<std::string, CNode*> m_mapGroups;
+    struct CHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view str) const { return std::hash<std::string_view>{}(str); }
+    };
+    std::unordered_map<std::string, CNode*, CHash, std::equal_to<>> m_mapGroups;
     std::vector<CNode*> m_aItemsByIndex;
     int m_nSelected = 0;
     bool m_bBatch = false;
