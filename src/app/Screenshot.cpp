@@ -10,19 +10,9 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPixmap>
-#include <QTabBar>
-#include <QTabWidget>
 
 namespace
 {
-QString WithoutMnemonic(QString str)
-{
-    str.replace(QLatin1String("&&"), QLatin1String("\x01"));
-    str.remove(QLatin1Char('&'));
-    str.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return str;
-}
-
 void Settle()
 {
     for (int i = 0; i < 5; ++i)
@@ -38,33 +28,6 @@ bool CScreenshot::SelectEntity(CTavikView& view, int nIndex)
     view.SetCaretItem(pNode);
     view.scrollTo(view.GetModel()->IndexFromNode(pNode));
     return true;
-}
-
-bool CScreenshot::SelectTab(QWidget& root, const QString& strTitle)
-{
-    for (QTabWidget* pTabs : root.findChildren<QTabWidget*>())
-    {
-        for (int i = 0; i < pTabs->count(); ++i)
-        {
-            if (WithoutMnemonic(pTabs->tabText(i)) == strTitle)
-            {
-                pTabs->setCurrentIndex(i);
-                return true;
-            }
-        }
-    }
-    for (QTabBar* pBar : root.findChildren<QTabBar*>())
-    {
-        for (int i = 0; i < pBar->count(); ++i)
-        {
-            if (WithoutMnemonic(pBar->tabText(i)) == strTitle)
-            {
-                pBar->setCurrentIndex(i);
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QString& strError)
@@ -83,6 +46,7 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
     pFrame->show();
     Settle();
     pFrame->ExecuteCommand(ID_VIEW_EXPAND_ALL);
+    pFrame->GetTreeView()->scrollToTop();
     Settle();
     if (request.m_nSelect)
     {
@@ -95,8 +59,7 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
     }
     if (!request.m_strTab.isEmpty())
     {
-        if (!pFrame->GetRightPane()->SetActiveTab(request.m_strTab) &&
-            !SelectTab(*pFrame->GetRightPane(), request.m_strTab))
+        if (!pFrame->GetRightPane()->SetActiveTab(request.m_strTab))
         {
             strError = QStringLiteral("the entity pane shows no tab \"%1\"").arg(request.m_strTab);
             return false;

@@ -6,7 +6,6 @@
 
 class CTavikApp;
 class CTavikView;
-class QWidget;
 
 // "tavik --screenshot FILE.png [--select N] [--tab TITLE] MAP": the main
 // window with MAP open and its tree expanded, drawn into a PNG file.
@@ -28,8 +27,4 @@ public:
     // Makes entity nIndex the tree's caret item (selecting it, so the pane
     // shows its sheet); false when the tree shows no such entity.
     static bool SelectEntity(CTavikView& view, int nIndex);
-    // Brings the tab whose title (mnemonic "&" ignored) is strTitle to the
-    // front, in the first tab widget or tab bar under root that has one;
-    // used when the pane's own tab selection does not find it.
-    static bool SelectTab(QWidget& root, const QString& strTitle);
 };

@@ -1,0 +1,185 @@
+// tavik --screenshot: the window with a map open and its tree expanded,
+// drawn into a PNG, in this process and by the program itself (offscreen
+// and, where xvfb-run is installed, on a virtual X display).
+
+#include "AppFixture.h"
+
+#include "app/Screenshot.h"
+#include "props/PropSheet.h"
+#include "views/RightPane.h"
+#include "views/TavikView.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace
+{
+QString Program()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../src/app/tavik"));
+}
+
+int CountColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+    {
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    }
+    return static_cast<int>(colours.size());
+}
+
+// Runs the program and answers its exit code (-1 when it did not finish).
+int Run(const QString& strProgram, const QStringList& aArguments, const QProcessEnvironment& env, QString& strOutput)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(strProgram, aArguments);
+    if (!process.waitForFinished(60000))
+    {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    strOutput = QString::fromLocal8Bit(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+} // namespace
+
+class TestScreenshot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void PictureOfTheOpenMapWithExpandedTree();
+    void SelectedEntityAndTab();
+    void UnknownEntityOrTabIsAnError();
+    void ProgramWritesThePictureOffscreen();
+    void ProgramWritesThePictureUnderXvfb();
+};
+
+void TestScreenshot::PictureOfTheOpenMapWithExpandedTree()
+{
+    CAppFixture fixture;
+    fixture.Start();
+    CScreenshotRequest request;
+    request.m_strPng = fixture.FilePath(QStringLiteral("base1.png"));
+    request.m_strMap = CAppFixture::Fixture(QStringLiteral("base1-test.map"));
+    QString strError;
+    QVERIFY2(CScreenshot::Take(fixture.App(), request, strError), qPrintable(strError));
+
+    const QImage image(request.m_strPng);
+    QCOMPARE(image.size(), fixture.Frame().size());
+    QVERIFY(CountColours(image) > 20);
+    CTavikView& tree = *fixture.Frame().GetTreeView();
+    QVERIFY(tree.model()->rowCount() > 5);
+    for (int i = 0; i < tree.model()->rowCount(); ++i)
+        QVERIFY(tree.isExpanded(tree.model()->index(i, 0)));
+    QCOMPARE(fixture.Frame().windowHandle()->title(), QStringLiteral("base1-test.map - Tavik - Quake Map File"));
+}
+
+void TestScreenshot::SelectedEntityAndTab()
+{
+    CAppFixture fixture;
+    fixture.Start();
+    CScreenshotRequest request;
+    request.m_strPng = fixture.FilePath(QStringLiteral("world.png"));
+    request.m_strMap = CAppFixture::Fixture(QStringLiteral("base1-test.map"));
+    request.m_nSelect = 0; // worldspawn
+    request.m_strTab = QStringLiteral("Fields");
+    QString strError;
+    QVERIFY2(CScreenshot::Take(fixture.App(), request, strError), qPrintable(strError));
+    QVERIFY(QFileInfo::exists(request.m_strPng));
+
+    CRightPane& pane = *fixture.Frame().GetRightPane();
+    QCOMPARE(pane.GetEntityIndex(), 0);
+    QVERIFY(pane.GetSheet());
+    QCOMPARE(pane.GetSheet()->tabText(pane.GetSheet()->currentIndex()).remove(QLatin1Char('&')),
+             QStringLiteral("Fields"));
+}
+
+void TestScreenshot::UnknownEntityOrTabIsAnError()
+{
+    CAppFixture fixture;
+    fixture.Start();
+    CScreenshotRequest request;
+    request.m_strPng = fixture.FilePath(QStringLiteral("none.png"));
+    request.m_strMap = CAppFixture::Fixture(QStringLiteral("base1-test.map"));
+    request.m_nSelect = 100000;
+    QString strError;
+    QVERIFY(!CScreenshot::Take(fixture.App(), request, strError));
+    QVERIFY(strError.contains(QStringLiteral("100000")));
+    QVERIFY(!QFileInfo::exists(request.m_strPng));
+
+    request.m_nSelect = 0;
+    request.m_strTab = QStringLiteral("No Such Tab");
+    QVERIFY(!CScreenshot::Take(fixture.App(), request, strError));
+    QVERIFY(strError.contains(QStringLiteral("No Such Tab")));
+    QVERIFY(!QFileInfo::exists(request.m_strPng));
+}
+
+void TestScreenshot::ProgramWritesThePictureOffscreen()
+{
+    const QString strProgram = Program();
+    if (!QFileInfo(strProgram).isExecutable())
+        QSKIP("the tavik program is not built");
+    QTemporaryDir dir;
+    const QString strPng = dir.filePath(QStringLiteral("shot.png"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Its settings go to a throw-away home, and stay untouched there.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    QString strOutput;
+    const int nExit = Run(strProgram,
+                          {QStringLiteral("--screenshot"), strPng, QStringLiteral("--select"), QStringLiteral("0"),
+                           CAppFixture::Fixture(QStringLiteral("base1-test.map"))},
+                          env, strOutput);
+    QVERIFY2(nExit == 0, qPrintable(strOutput));
+    const QImage image(strPng);
+    QCOMPARE(image.size(), QSize(840, 428));
+    QVERIFY(CountColours(image) > 20);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("config/Brannock/Tavik.conf"))));
+
+    // A map that cannot be read fails the run and writes no picture.
+    const QString strBad = dir.filePath(QStringLiteral("bad.png"));
+    QVERIFY(Run(strProgram, {QStringLiteral("--screenshot"), strBad, dir.filePath(QStringLiteral("missing.map"))},
+                env, strOutput) == 1);
+    QVERIFY(strOutput.contains(QStringLiteral("missing.map")));
+    QVERIFY(!QFileInfo::exists(strBad));
+}
+
+void TestScreenshot::ProgramWritesThePictureUnderXvfb()
+{
+    const QString strProgram = Program();
+    if (!QFileInfo(strProgram).isExecutable())
+        QSKIP("the tavik program is not built");
+    const QString strXvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (strXvfbRun.isEmpty())
+        QSKIP("xvfb-run is not installed");
+    QTemporaryDir dir;
+    const QString strPng = dir.filePath(QStringLiteral("xvfb.png"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    QString strOutput;
+    const int nExit = Run(strXvfbRun,
+                          {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                           strProgram, QStringLiteral("--screenshot"), strPng,
+                           CAppFixture::Fixture(QStringLiteral("q1_detail_fence2.bsp"))},
+                          env, strOutput);
+    QVERIFY2(nExit == 0, qPrintable(strOutput));
+    const QImage image(strPng);
+    QVERIFY(!image.isNull());
+    QVERIFY(image.width() >= 840 && image.height() >= 428);
+    QVERIFY(CountColours(image) > 20);
+}
+
+QTEST_MAIN(TestScreenshot)
+#include "tst_screenshot.moc"
