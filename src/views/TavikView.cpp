@@ -541,7 +541,7 @@ void CTavikView::StartPendingEdit()
 {
     const QModelIndex index = currentIndex();
     if (index.isValid() && !m_bEditingLabel)
-        edit(index, QAbstractItemView::SelectedClicked, nullptr);
+        edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 void CTavikView::mouseDoubleClickEvent(QMouseEvent* pEvent)

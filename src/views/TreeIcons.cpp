@@ -1,5 +1,6 @@
 #include "views/TreeIcons.h"
 
+#include "app/Resources.h"
 #include "catalogue/Catalogue.h"
 #include "model/Entity.h"
 
@@ -128,7 +129,7 @@ QPixmap CTreeIcons::GetPixmap(int nImage)
     QPixmap& pixmap = s_aPixmaps[static_cast<std::size_t>(nImage)];
     if (pixmap.isNull())
     {
-        const QString strPath = QStringLiteral(":/icons/tree/%1.png").arg(nImage);
+        const QString strPath = TreeIconPath(nImage);
         if (QFile::exists(strPath))
             pixmap.load(strPath);
         if (pixmap.isNull() || pixmap.size() != QSize(16, 16))

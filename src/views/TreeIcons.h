@@ -31,7 +31,8 @@ public:
     static int GetEntityImage(const CEntity& entity);
     // Empty for an index outside 0..9.
     static QString GetToolTipText(int nImage);
-    // The program's own picture, from the resources when they hold one.
+    // The program's own picture from the resources; drawn here when the
+    // resources lack it, so the tree never shows an empty image.
     static QIcon GetIcon(int nImage);
     static QPixmap GetPixmap(int nImage);
 

@@ -8,6 +8,7 @@
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
 #include "app/Latin1.h"
+#include "app/Resources.h"
 #include "model/FileKind.h"
 #include "props/PropFrame.h"
 #include "views/AddEntityDlg.h"
@@ -138,6 +139,11 @@ private slots:
         {
             QCOMPARE(CTreeIcons::GetToolTipText(i), QString::fromLatin1(aTexts[i]));
             QCOMPARE(CTreeIcons::GetPixmap(i).size(), QSize(16, 16));
+            // The program's own images from its resources.
+            const QImage image(TreeIconPath(i));
+            QVERIFY(!image.isNull());
+            QCOMPARE(CTreeIcons::GetPixmap(i).toImage().convertToFormat(QImage::Format_ARGB32),
+                     image.convertToFormat(QImage::Format_ARGB32));
         }
         const int aGroup[][2] = {{0, 0}, {1, 1}, {2, 6}, {3, 7}, {4, 5}};
         for (const auto& pair : aGroup)
@@ -450,6 +456,14 @@ private slots:
         QTest::keyClick(pEdit, Qt::Key_Return);
         QTRY_VERIFY(!t.View().IsEditingLabel());
         QCOMPARE(t.List().GetAt(3).GetFieldComment("netname"), std::string("kept"));
+
+        // A second, slow click on the caret starts editing too; a double click does not.
+        t.Click(t.Item(7));
+        t.Click(t.Item(7));
+        QTRY_VERIFY(t.View().IsEditingLabel());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!t.View().IsEditingLabel());
+        t.Click(t.Item(3));
 
         // Outside editing the shortcut deletes.
         QTest::keyClick(&t.View(), Qt::Key_Delete);
