@@ -107,6 +107,8 @@ int RequireKind(const std::string& strPath, std::initializer_list<int> aAllowed)
 
 void Open(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath)
 {
+    // One command, no undo: a snapshot would only copy the whole map.
+    doc.DisableCheckPoint();
     RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
     CheckCompiledMap(strPath);
     doc.OnOpenDocument(strPath);

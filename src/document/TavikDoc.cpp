@@ -42,22 +42,15 @@ private:
     CDocHost& m_host;
 };
 
-bool ReadTextFile(const std::string& strPath, std::string& strText, std::string& strReason)
+// Opens a text file for reading; false with the system's reason.
+bool OpenTextFile(const std::string& strPath, std::ifstream& in, std::string& strReason)
 {
     errno = 0;
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
-    {
-        strReason = errno ? std::strerror(errno) : "the file cannot be read";
-        return false;
-    }
-    strText = ReadWholeStream(in);
-    if (in.bad())
-    {
-        strReason = errno ? std::strerror(errno) : "the file cannot be read";
-        return false;
-    }
-    return true;
+    in.open(strPath, std::ios::binary);
+    if (in)
+        return true;
+    strReason = errno ? std::strerror(errno) : "the file cannot be read";
+    return false;
 }
 } // namespace
 
@@ -165,11 +158,9 @@ bool CTavikDoc::OnNewDocument()
 
 CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, int nKind, std::unique_ptr<CBspFile>* ppBsp)
 {
-    std::string strText;
-    std::unique_ptr<CBspFile> pBsp;
     if (nKind == KIND_BSP)
     {
-        pBsp = std::make_unique<CBspFile>();
+        auto pBsp = std::make_unique<CBspFile>();
         try
         {
             pBsp->Load(strPath);
@@ -179,28 +170,36 @@ CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, int nKind, std:
             m_host.ShowMessage(e.what());
             return ERead::Failed;
         }
+        m_listEntities.m_nFileKind = nKind;
+        CEntityReader(pBsp->GetEntityText(), m_options, m_hull).ParseEntityList(m_listEntities);
+        if (ppBsp)
+            *ppBsp = std::move(pBsp);
+        return ERead::Ok;
     }
-    else if (nKind == KIND_MAP || nKind == KIND_ENT)
-    {
-        std::string strReason;
-        if (!ReadTextFile(strPath, strText, strReason))
-        {
-            m_host.ShowMessage("Unable to open " + strPath + ": " + strReason);
-            return ERead::Failed;
-        }
-    }
-    else
+    if (nKind != KIND_MAP && nKind != KIND_ENT)
     {
         m_host.ShowMessage(kUnsupported);
         return ERead::Unsupported;
     }
-
+    std::ifstream in;
+    std::string strReason;
+    if (!OpenTextFile(strPath, in, strReason))
+    {
+        m_host.ShowMessage("Unable to open " + strPath + ": " + strReason);
+        return ERead::Failed;
+    }
     m_listEntities.m_nFileKind = nKind;
-    CEntityReader(pBsp ? std::string_view(pBsp->GetEntityText()) : std::string_view(strText), m_options, m_hull)
-        .ParseEntityList(m_listEntities);
-    if (ppBsp)
-        *ppBsp = std::move(pBsp);
-    return ERead::Ok;
+    return ParseTextFile(in, strPath) ? ERead::Ok : ERead::Failed;
+}
+
+bool CTavikDoc::ParseTextFile(std::ifstream& in, const std::string& strPath)
+{
+    errno = 0;
+    CEntityReader(in, m_options, m_hull).ParseEntityList(m_listEntities);
+    if (!in.bad())
+        return true;
+    m_host.ShowMessage("Unable to read " + strPath + ": " + (errno ? std::strerror(errno) : "read error"));
+    return false;
 }
 
 bool CTavikDoc::OnOpenDocument(const std::string& strPath)
@@ -331,9 +330,9 @@ void CTavikDoc::ImportEntities(bool bReplace)
         m_host.ShowMessage(kUnsupported);
         return;
     }
-    // Read the file first: one that cannot be read leaves the document as it was.
-    std::string strText;
+    // Open the file first: one that cannot be read leaves the document as it was.
     std::unique_ptr<CBspFile> pBsp;
+    std::ifstream in;
     if (nKind == KIND_BSP)
     {
         pBsp = std::make_unique<CBspFile>();
@@ -350,7 +349,7 @@ void CTavikDoc::ImportEntities(bool bReplace)
     else
     {
         std::string strReason;
-        if (!ReadTextFile(*strPath, strText, strReason))
+        if (!OpenTextFile(*strPath, in, strReason))
         {
             m_host.ShowMessage("Unable to open " + *strPath + ": " + strReason + "\n" +
                                (bReplace ? "The entities were not replaced." : "No entities were appended."));
@@ -367,8 +366,10 @@ void CTavikDoc::ImportEntities(bool bReplace)
     }
     m_listEntities.m_nFileKind = nKind;
     // Only the other file's entities are taken; this document keeps its own lumps.
-    CEntityReader(pBsp ? std::string_view(pBsp->GetEntityText()) : std::string_view(strText), m_options, m_hull)
-        .ParseEntityList(m_listEntities);
+    if (pBsp)
+        CEntityReader(pBsp->GetEntityText(), m_options, m_hull).ParseEntityList(m_listEntities);
+    else
+        ParseTextFile(in, *strPath);
     m_host.AddToRecentFileList(nKind, *strPath);
     m_listEntities.m_nFileKind = nOldKind;
     m_bModified = true;

@@ -3,6 +3,7 @@
 #include "document/UndoStore.h"
 #include "model/EntityList.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -110,6 +111,8 @@ private:
     // A compiled map's lumps go to *ppBsp when asked for. Failures are
     // reported to the user here.
     ERead ReadFile(const std::string& strPath, int nKind, std::unique_ptr<CBspFile>* ppBsp);
+    // Reads an opened text file into the list; a read error is reported.
+    bool ParseTextFile(std::ifstream& in, const std::string& strPath);
     bool WriteText(const std::string& strPath);
     void ImportEntities(bool bReplace);
     std::string DescribeFailure(const std::string& strAction, const std::string& strPath,

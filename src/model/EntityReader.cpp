@@ -96,13 +96,73 @@ CEntityReader::CEntityReader(std::string_view strText, CWriterOptions& options, 
 {
 }
 
+CEntityReader::CEntityReader(std::istream& in, CWriterOptions& options, CHullFile& hull, std::size_t nWindow)
+    : m_pIn(&in), m_nWindow(nWindow < 1 ? 1 : nWindow), m_bInputEnded(false), m_options(options), m_hull(hull)
+{
+}
+
 CEntityReader::CEntityReader(std::string_view strText) : CEntityReader(strText, WriterOptions(), HullFile()) {}
+
+CEntityReader::CEntityReader(std::istream& in) : CEntityReader(in, WriterOptions(), HullFile()) {}
+
+bool CEntityReader::Refill()
+{
+    if (m_bInputEnded)
+        return false;
+    const std::size_t nKeep = m_strText.size() - m_nPos;
+    // What is not consumed yet moves to the front of the window, which is
+    // reused as it is, so a large map costs no fresh memory; it only grows
+    // for a line or block longer than half of it.
+    if (nKeep > 0 && m_nPos > 0)
+        std::memmove(m_strWindow.data(), m_strText.data() + m_nPos, nKeep);
+    m_nBase += m_nPos;
+    m_nPos = 0;
+    if (m_strWindow.size() < m_nWindow)
+        m_strWindow.resize(m_nWindow);
+    else if (nKeep >= (m_strWindow.size() + 1) / 2)
+        m_strWindow.resize(m_strWindow.size() * 2);
+    std::streambuf* pBuf = m_pIn->rdbuf();
+    const std::streamsize nRead =
+        pBuf ? pBuf->sgetn(m_strWindow.data() + nKeep, static_cast<std::streamsize>(m_strWindow.size() - nKeep)) : 0;
+    if (nRead <= 0)
+    {
+        m_bInputEnded = true;
+        m_pIn->setstate(std::ios::eofbit);
+    }
+    m_strText = std::string_view(m_strWindow.data(), nKeep + static_cast<std::size_t>(nRead > 0 ? nRead : 0));
+    return nRead > 0;
+}
+
+bool CEntityReader::Ensure(std::size_t nBytes)
+{
+    while (m_strText.size() - m_nPos < nBytes)
+    {
+        if (!Refill())
+            return false;
+    }
+    return true;
+}
+
+bool CEntityReader::AtEnd()
+{
+    return m_nPos >= m_strText.size() && !Refill();
+}
 
 bool CEntityReader::ReadLine(std::string_view& strLine)
 {
     if (AtEnd())
         return false;
-    std::size_t nEnd = FindChar(m_strText, '\n', m_nPos);
+    std::size_t nScanned = 0;
+    std::size_t nEnd;
+    for (;;)
+    {
+        nEnd = FindChar(m_strText, '\n', m_nPos + nScanned);
+        if (nEnd != std::string_view::npos)
+            break;
+        nScanned = m_strText.size() - m_nPos;
+        if (!Refill())
+            break;
+    }
     const std::size_t nNext = nEnd == std::string_view::npos ? m_strText.size() : nEnd + 1;
     if (nEnd == std::string_view::npos)
         nEnd = m_strText.size();
@@ -121,6 +181,7 @@ void CEntityReader::SkipLine()
 
 bool CEntityReader::MatchLiteral(std::string_view strLiteral)
 {
+    Ensure(strLiteral.size());
     if (m_strText.substr(m_nPos, strLiteral.size()) != strLiteral)
         return false;
     m_nPos += strLiteral.size();
@@ -166,26 +227,31 @@ void CEntityReader::ParseEntityList(CEntityList& list)
     }
 }
 
-void CEntityReader::FlushHeldComments(CEntity& entity, std::string_view strLastKey)
+void CEntityReader::FlushHeldComments(CEntity& entity)
 {
-    for (std::string_view strHeld : m_aHeld)
-        entity.AppendFieldComment(strLastKey, Trim(strHeld.substr(2)));
+    for (const std::string& strHeld : m_aHeld)
+        entity.AppendFieldComment(m_strLastKey, Trim(std::string_view(strHeld).substr(2)));
     m_aHeld.clear();
 }
 
 void CEntityReader::ParseEntity(CEntity& entity)
 {
     m_aHeld.clear();
-    const std::size_t nBrace = FindChar(m_strText, '{', m_nPos);
-    if (nBrace == std::string_view::npos)
+    m_strLastKey.clear();
+    for (;;)
     {
+        const std::size_t nBrace = FindChar(m_strText, '{', m_nPos);
+        if (nBrace != std::string_view::npos)
+        {
+            m_nPos = nBrace + 1;
+            break;
+        }
         m_nPos = m_strText.size();
-        return;
+        if (!Refill())
+            return;
     }
-    m_nPos = nBrace + 1;
 
     const bool bCompiled = entity.m_nFileKind == KIND_BSP;
-    std::string_view strLastKey;
     std::string_view strLine;
     while (ReadLine(strLine))
     {
@@ -206,7 +272,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
             {
             case '"':
             {
-                FlushHeldComments(entity, strLastKey);
+                FlushHeldComments(entity);
                 bOwnLine = false;
                 std::string_view strKey, strValue;
                 const std::size_t nKeyEnd = FindChar(strHere, '"', 1);
@@ -229,7 +295,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                     entity.m_bHasBrushes = true; // renumbered when the compiled map is saved
                 else
                     entity.SetField(strKey, strValue, {});
-                strLastKey = strKey;
+                m_strLastKey.assign(strKey);
                 break;
             }
             case '/':
@@ -240,7 +306,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 }
                 else if (strHere.starts_with(kNetnameMarker))
                 {
-                    FlushHeldComments(entity, strLastKey);
+                    FlushHeldComments(entity);
                     bOwnLine = false;
                     m_options.m_bUseComments = true;
                     strRest = strHere.substr(kNetnameMarker.size());
@@ -249,18 +315,18 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 {
                     if (bOwnLine)
                     {
-                        m_aHeld.push_back(strHere);
+                        m_aHeld.emplace_back(strHere);
                     }
                     else
                     {
-                        FlushHeldComments(entity, strLastKey);
-                        entity.AppendFieldComment(strLastKey, Trim(strHere.substr(2)));
+                        FlushHeldComments(entity);
+                        entity.AppendFieldComment(m_strLastKey, Trim(strHere.substr(2)));
                     }
                     strRest = {};
                 }
                 else
                 {
-                    FlushHeldComments(entity, strLastKey);
+                    FlushHeldComments(entity);
                     bOwnLine = false;
                     strRest = strHere.substr(1);
                 }
@@ -270,14 +336,14 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 ReadBrushBlock(entity, strRest);
                 break;
             default: // '}'
-                FlushHeldComments(entity, strLastKey);
+                FlushHeldComments(entity);
                 if (entity.m_strBrushes.capacity() > entity.m_strBrushes.size() + entity.m_strBrushes.size() / 4)
                     entity.m_strBrushes.shrink_to_fit();
                 return;
             }
         }
     }
-    FlushHeldComments(entity, strLastKey);
+    FlushHeldComments(entity);
 }
 
 void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
@@ -301,10 +367,12 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
         }
     };
 
-    for (std::string_view strHeld : m_aHeld)
+    for (const std::string& strHeld : m_aHeld)
         emit(strHeld);
     m_aHeld.clear();
     emit("{");
+    if (CopyPlainBlock(entity, bToHull, bKeep, strRest))
+        return;
 
     std::string_view strLine;
     while (ReadLine(strLine))
@@ -322,6 +390,43 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
     // The text ended inside the block: close it, or the entity's own "}"
     // would end the block when the saved file is read again.
     emit("}");
+}
+
+bool CEntityReader::CopyPlainBlock(CEntity& entity, bool bToHull, bool bKeep, std::string_view& strRest)
+{
+    for (;;)
+    {
+        const std::size_t nClose = FindChar(m_strText, '}', m_nPos);
+        const std::size_t nEnd = nClose == std::string_view::npos ? nClose : FindChar(m_strText, '\n', nClose);
+        if (nEnd == std::string_view::npos && !m_bInputEnded)
+        {
+            Refill();
+            continue;
+        }
+        if (nClose == std::string_view::npos)
+            return false;
+        const std::string_view strBlock = m_strText.substr(m_nPos, nClose + 1 - m_nPos);
+        if (FindChar(strBlock, '\r', 0) != std::string_view::npos || strBlock.find(kCommentMarker) != std::string_view::npos)
+            return false;
+        // The same text the line-by-line copy would give: every line with
+        // its line end, the last one up to and including its "}".
+        if (bToHull)
+        {
+            m_hull.Append(strBlock);
+            m_hull.Append("\n");
+        }
+        else if (bKeep)
+        {
+            entity.m_strBrushes.append(strBlock);
+            entity.m_strBrushes += '\n';
+        }
+        const std::size_t nLineEnd = nEnd == std::string_view::npos ? m_strText.size() : nEnd;
+        strRest = m_strText.substr(nClose + 1, nLineEnd - nClose - 1);
+        if (!strRest.empty() && strRest.back() == '\r')
+            strRest.remove_suffix(1);
+        m_nPos = nEnd == std::string_view::npos ? m_strText.size() : nEnd + 1;
+        return true;
+    }
 }
 
 std::string ReadWholeStream(std::istream& in)
@@ -374,8 +479,7 @@ std::string ReadWholeStream(std::istream& in)
 
 std::istream& ParseEntityList(std::istream& in, CEntityList& list)
 {
-    const std::string strText = ReadWholeStream(in);
-    CEntityReader(strText).ParseEntityList(list);
+    CEntityReader(in).ParseEntityList(list);
     return in;
 }
 

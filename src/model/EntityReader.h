@@ -12,19 +12,26 @@ class CHullFile;
 struct CWriterOptions;
 
 // Reads entity text (map files, entity files, a compiled map's entity
-// lump, pasted text) into the model. The text is held whole in memory
-// and scanned line by line; nothing is ever reported: text that is not
-// understood is skipped, and the end of the input ends whatever was
-// being read.
+// lump, pasted text) into the model, line by line. Nothing is ever
+// reported: text that is not understood is skipped, and the end of the
+// input ends whatever was being read.
 class CEntityReader
 {
 public:
-    // The text must outlive the reader. Reading turns writer options on
-    // when the text uses short names or hidden netnames, and appends the
-    // worldspawn brushes of a text map to the hull file.
+    static constexpr std::size_t kDefaultWindow = 1 << 20;
+
+    // Reads a text held in memory, which must outlive the reader. Reading
+    // turns writer options on when the text uses short names or hidden
+    // netnames, and appends the worldspawn brushes of a text map to the
+    // hull file.
     CEntityReader(std::string_view strText, CWriterOptions& options, CHullFile& hull);
+    // Reads a stream through a window (a megabyte unless told) that is
+    // filled again as the reading goes on, so a large map is never held
+    // whole. The window grows for a line longer than half of it.
+    CEntityReader(std::istream& in, CWriterOptions& options, CHullFile& hull, std::size_t nWindow = kDefaultWindow);
     // The same with the program's own options and hull file.
     explicit CEntityReader(std::string_view strText);
+    explicit CEntityReader(std::istream& in);
 
     // Appends every entity of the text to the list (header lines first).
     void ParseEntityList(CEntityList& list);
@@ -33,23 +40,38 @@ public:
     // Consumes the literal when the text continues with it.
     bool MatchLiteral(std::string_view strLiteral);
 
-    bool AtEnd() const { return m_nPos >= m_strText.size(); }
-    std::size_t GetPosition() const { return m_nPos; }
+    bool AtEnd();
+    // Characters consumed since the start of the input.
+    std::size_t GetPosition() const { return m_nBase + m_nPos; }
 
 private:
+    // Reads more of the stream into the window, keeping what is not
+    // consumed yet; false when the input has nothing more.
+    bool Refill();
+    // True when nBytes are in hand from the current position.
+    bool Ensure(std::size_t nBytes);
     bool ReadLine(std::string_view& strLine);
     void SkipLine();
     // Reads one brush block whose "{" was just met; strRest receives
     // what follows its closing "}" on that line.
     void ReadBrushBlock(CEntity& entity, std::string_view& strRest);
-    void FlushHeldComments(CEntity& entity, std::string_view strLastKey);
+    // Copies a block whose lines hold no marker and no carriage return in
+    // one piece; false (nothing consumed) when it cannot.
+    bool CopyPlainBlock(CEntity& entity, bool bToHull, bool bKeep, std::string_view& strRest);
+    void FlushHeldComments(CEntity& entity);
 
-    std::string_view m_strText;
-    std::size_t m_nPos = 0;
+    std::istream* m_pIn = nullptr;
+    std::string m_strWindow;    // stream input in hand
+    std::string_view m_strText; // the text in hand: all of it, or the window
+    std::size_t m_nPos = 0;     // into m_strText
+    std::size_t m_nBase = 0;    // input characters before m_strText
+    std::size_t m_nWindow = kDefaultWindow;
+    bool m_bInputEnded = true;
     CWriterOptions& m_options;
     CHullFile& m_hull;
-    std::vector<std::string_view> m_aHeld; // comment lines waiting to see what follows them
-    std::string m_strScratch;              // a block line with its markers taken out
+    std::string m_strLastKey;
+    std::vector<std::string> m_aHeld; // comment lines waiting to see what follows them
+    std::string m_strScratch;         // a block line with its markers taken out
 };
 
 // Reads what is left of a stream into memory.

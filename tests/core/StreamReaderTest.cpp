@@ -1,0 +1,105 @@
+// Reading a stream through a small window that is filled again and again
+// must give exactly what reading the whole text at once gives, wherever
+// the window's edges fall: inside markers, keys, brush blocks, CR LF.
+
+#include "CoreTestSupport.h"
+
+#include "model/FileKind.h"
+
+#include <sstream>
+
+using namespace tavik_test;
+
+namespace
+{
+struct CReadResult
+{
+    CEntityList list;
+    std::string strHull;
+    bool bAbbreviations = false;
+    bool bComments = false;
+};
+
+void ReadWhole(std::string_view strText, int nKind, CReadResult& result)
+{
+    CWriterOptions options;
+    CHullFile hull;
+    result.list.m_nFileKind = nKind;
+    CEntityReader(strText, options, hull).ParseEntityList(result.list);
+    result.strHull = hull.ReadAll();
+    result.bAbbreviations = options.m_bUseAbbreviations;
+    result.bComments = options.m_bUseComments;
+}
+
+void ReadStream(const std::string& strText, int nKind, std::size_t nWindow, CReadResult& result)
+{
+    CWriterOptions options;
+    CHullFile hull;
+    std::istringstream in(strText);
+    result.list.m_nFileKind = nKind;
+    CEntityReader(in, options, hull, nWindow).ParseEntityList(result.list);
+    result.strHull = hull.ReadAll();
+    result.bAbbreviations = options.m_bUseAbbreviations;
+    result.bComments = options.m_bUseComments;
+}
+
+const char* const kSnippets[] = {
+    "// header line\r\n{\r\n\"classname\" \"worldspawn\"\r\n// brush 0\r\n{\r\n( 1 2 3 ) a\r\n}\r\n}\r\n",
+    "//TK comment {\n//TK comment \"classname\" \"light\"\n//TK comment // brush 0\n//TK comment {\n"
+    "//TK comment ( 1 )\n//TK comment }\n//TK comment }\n",
+    "{\n\"classname\" \"i_t_g\"\n\"g_a\" \"1\"\n//TK \"netname\" \"flag\"\n}\n{\n\"classname\" \"func_door\"\n"
+    "{\n( 1 ) x\n} // after\n{ ignored\n( 2 ) y\n}}\n",
+    "// Edited by Tavik v2.0 RC0.2\n// x\n//\n//TK groupname \"a\" \"b\"\n{\n\"k\" \"v\"  // c\n}\n\n",
+    "{\n\"classname\" \"worldspawn\"\n{\n( 1 )\n( 2 )",
+    "{\n\"unterminated",
+};
+} // namespace
+
+TEST(StreamReader, EveryWindowSizeReadsWhatTheWholeTextReads)
+{
+    std::vector<std::pair<std::string, std::string>> aInputs;
+    for (const char* psz : {"qbspfeatures.map", "light_general.map", "tf/1popahs1xs.map", "tf/2v2.ent", "tf/07.ent"})
+        aInputs.emplace_back(psz, ReadFileBytes(FixturePath(psz)));
+    for (std::size_t i = 0; i < std::size(kSnippets); ++i)
+        aInputs.emplace_back("snippet " + std::to_string(i), kSnippets[i]);
+    aInputs.emplace_back("ends with NUL", std::string("{\n\"classname\" \"light\"\n}\n\0", 25));
+    aInputs.emplace_back("long line", "{\n\"message\" \"" + std::string(300000, 'x') + "\"\n}\n");
+
+    for (const auto& [strName, strText] : aInputs)
+    {
+        for (int nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
+        {
+            CReadResult whole;
+            ReadWhole(strText, nKind, whole);
+            for (std::size_t nWindow : {1u, 2u, 3u, 5u, 13u, 64u, 4096u, 1u << 20})
+            {
+                SCOPED_TRACE(strName + " kind " + std::to_string(nKind) + " window " + std::to_string(nWindow));
+                CReadResult streamed;
+                ReadStream(strText, nKind, nWindow, streamed);
+                ASSERT_TRUE(streamed.list.IsSameAs(whole.list));
+                EXPECT_EQ(streamed.strHull, whole.strHull);
+                EXPECT_EQ(streamed.bAbbreviations, whole.bAbbreviations);
+                EXPECT_EQ(streamed.bComments, whole.bComments);
+            }
+        }
+    }
+}
+
+TEST(StreamReader, ReadingOneEntityAtATimeCountsPositionsInTheWholeInput)
+{
+    const std::string strText = "junk {\n\"classname\" \"a\"\n}\n  {\n\"classname\" \"b\"\n}\n";
+    std::istringstream in(strText);
+    CWriterOptions options;
+    CHullFile hull;
+    CEntityReader reader(in, options, hull, 4);
+    CEntity first, second, third;
+    reader.ParseEntity(first);
+    EXPECT_EQ(first.GetClassname(), "a");
+    EXPECT_EQ(reader.GetPosition(), strText.find("  {"));
+    reader.ParseEntity(second);
+    EXPECT_EQ(second.GetClassname(), "b");
+    EXPECT_EQ(reader.GetPosition(), strText.size());
+    EXPECT_TRUE(reader.AtEnd());
+    reader.ParseEntity(third);
+    EXPECT_EQ(third.GetFieldCount(), 0u);
+}
