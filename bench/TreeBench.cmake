@@ -1,5 +1,5 @@
 # The entity tree benchmark (tavik_bench_tree) needs the Qt layer and
-# Google Benchmark; bench/run-tree-benchmark.sh builds and runs it.
+# Google Benchmark; bench/run-benchmarks.sh builds and runs it.
 find_package(benchmark QUIET)
 if(TARGET tavik_ui AND benchmark_FOUND)
   add_executable(tavik_bench_tree ${CMAKE_CURRENT_LIST_DIR}/TreeBench.cpp)

@@ -14,7 +14,7 @@ data=$here/bench/data
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== Build ($build, Release)"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVIK_BUILD_BENCH=ON -DTAVIK_BUILD_GUI=OFF >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVIK_BUILD_BENCH=ON -DTAVIK_BUILD_GUI=ON -DTAVIK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 
 genmap=$build/bench/tavik_bench_genmap
@@ -41,7 +41,9 @@ echo "== Entity reader and writer"
 status=0
 "$build/bench/tavik_bench" "$@" "$data/big.map" "$data/big-groups.map" || status=$?
 
-# Other benchmarks built beside these are run too, each printing its own figures.
+# Other benchmarks built beside these are run too, each printing its own
+# figures; the window ones draw on the offscreen platform.
+export QT_QPA_PLATFORM=offscreen
 for exe in "$build"/bench/tavik_bench_*; do
   case "$(basename "$exe")" in
     tavik_bench_genmap) continue ;;
