@@ -707,4 +707,5 @@ void CMainFrame::showEvent(QShowEvent* pEvent)
     if (nWidth <= 0)
         nWidth = width();
     m_pSplitter->setSizes({std::max(80, nWidth - 600 - m_pSplitter->handleWidth()), 600});
+    m_pTree->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -116,11 +116,13 @@ bool CTavikApp::InitInstance(const QString& strFile, bool bShow)
     m_host.SetParentWidget(m_pFrame.get());
 
     m_doc.OnNewDocument();
-    if (!strFile.isEmpty())
-        OpenDocumentFile(strFile);
     OnDocumentChanged();
+    // Shown first, so that a long read or a message about the file has the
+    // window behind it.
     if (bShow)
         m_pFrame->show();
+    if (!strFile.isEmpty())
+        OpenDocumentFile(strFile);
     return true;
 }
 
@@ -226,7 +228,9 @@ CTavikApp::EOpen CTavikApp::OpenDocumentFile(const QString& strPath)
     if (!SaveModified())
         return OPEN_CANCELLED;
 
+    m_host.BeginWaitCursor();
     const bool bOk = m_doc.OnOpenDocument(ToStdPath(strCanonical));
+    m_host.EndWaitCursor();
     if (!bOk)
     {
         // The document was emptied on the way; what remains is a usable
