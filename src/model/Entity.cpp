@@ -108,6 +108,10 @@ void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strTe
 void CEntity::AppendComment(std::string_view strText)
 {
     m_strComments += "//";
+    // Written straight after "//", a text starting "TK " would read back as
+    // one of this program's markers and stop being a comment.
+    if (strText.starts_with("TK "))
+        m_strComments += ' ';
     m_strComments += strText;
     m_strComments += '\n';
 }

@@ -230,8 +230,17 @@ void CEntityReader::ParseEntityList(CEntityList& list)
 void CEntityReader::FlushHeldComments(CEntity& entity)
 {
     for (const std::string& strHeld : m_aHeld)
-        entity.AppendFieldComment(m_strLastKey, Trim(std::string_view(strHeld).substr(2)));
+        AppendComment(entity, Trim(std::string_view(strHeld).substr(2)));
     m_aHeld.clear();
+}
+
+void CEntityReader::AppendComment(CEntity& entity, std::string_view strText)
+{
+    // An empty "//" after a field would add a lone blank to its comment,
+    // one more on every save.
+    if (strText.empty() && entity.HasField(m_strLastKey))
+        return;
+    entity.AppendFieldComment(m_strLastKey, strText);
 }
 
 void CEntityReader::ParseEntity(CEntity& entity)
@@ -320,7 +329,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                     else
                     {
                         FlushHeldComments(entity);
-                        entity.AppendFieldComment(m_strLastKey, Trim(strHere.substr(2)));
+                        AppendComment(entity, Trim(strHere.substr(2)));
                     }
                     strRest = {};
                 }

@@ -59,6 +59,7 @@ private:
     // one piece; false (nothing consumed) when it cannot.
     bool CopyPlainBlock(CEntity& entity, bool bToHull, bool bKeep, std::string_view& strRest);
     void FlushHeldComments(CEntity& entity);
+    void AppendComment(CEntity& entity, std::string_view strText);
 
     std::istream* m_pIn = nullptr;
     std::string m_strWindow;    // stream input in hand

@@ -146,8 +146,10 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
             hull.ReadPieces([&](std::string_view strPiece) { lines.Put(strPiece); });
             lines.End(true);
         }
-        else
-            lines.Put(entity.m_strBrushes);
+        // A worldspawn keeps brushes of its own only when they came before
+        // its classname, or when another entity was renamed to worldspawn:
+        // they are written too rather than lost.
+        lines.Put(entity.m_strBrushes);
     }
     sink.Put(strPrefix);
     sink.Put("}\n");

@@ -100,12 +100,12 @@ const std::vector<CWriteCase>& WriteCases()
              light.m_bCommented = true;
          },
          .m_strExpected = kTK + "{\n//note\n" + kTK + "\"classname\" \"light\"\n" + kTK + "}\n"},
-        {.m_pszName = "every worldspawn gets the hull file, never its own brush text",
+        {.m_pszName = "every worldspawn gets the hull file, then brush text of its own, never lost",
          .m_fnBuild = [](CEntityList& list) {
              Add(list, {{"classname", "worldspawn"}}).m_strBrushes = "{\n( own )\n}\n";
              Add(list, {{"classname", "worldspawn"}}).m_bCommented = true;
          },
-         .m_strExpected = "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n}\n" + kTK + "{\n" + kTK +
+         .m_strExpected = "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n{\n( own )\n}\n}\n" + kTK + "{\n" + kTK +
                           "\"classname\" \"worldspawn\"\n" + kTK + "// brush 0\n" + kTK + "{\n" + kTK + "( 1 )\n" + kTK +
                           "}\n" + kTK + "}\n",
          .m_strHull = "// brush 0\n{\n( 1 )\n}\n"},
