@@ -140,6 +140,10 @@ void CMainFrame::CreateActions()
             pAction->setIconText(strToolTip);
         }
         pAction->setIcon(CommandIcon(info));
+        // Menus show the toolbar images beside the commands, whatever the
+        // desktop's habit.
+        if (!pAction->icon().isNull())
+            pAction->setIconVisibleInMenu(true);
         pAction->setCheckable(info.m_bCheckable);
         pAction->setEnabled(false);
         const int nID = info.m_nID;
