@@ -133,8 +133,8 @@ void ReadMap(const fs::path& path, CEntityList& list, CWriterOptions& options, C
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open " + path.string());
-    const std::string strText = ReadWholeStream(in);
-    CEntityReader(strText, options, hull).ParseEntityList(list);
+    // As the document reads a file: through the reader's window.
+    CEntityReader(in, options, hull).ParseEntityList(list);
 }
 
 // A child's peak resident size as the kernel reports it also counts the

@@ -156,20 +156,28 @@ bool CTavikDoc::OnNewDocument()
     return true;
 }
 
+std::unique_ptr<CBspFile> CTavikDoc::LoadCompiledMap(const std::string& strPath)
+{
+    auto pBsp = std::make_unique<CBspFile>();
+    try
+    {
+        pBsp->Load(strPath);
+    }
+    catch (const CBspError& e)
+    {
+        m_host.ShowMessage(e.what());
+        return nullptr;
+    }
+    return pBsp;
+}
+
 CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, int nKind, std::unique_ptr<CBspFile>* ppBsp)
 {
     if (nKind == KIND_BSP)
     {
-        auto pBsp = std::make_unique<CBspFile>();
-        try
-        {
-            pBsp->Load(strPath);
-        }
-        catch (const CBspError& e)
-        {
-            m_host.ShowMessage(e.what());
+        std::unique_ptr<CBspFile> pBsp = LoadCompiledMap(strPath);
+        if (!pBsp)
             return ERead::Failed;
-        }
         m_listEntities.m_nFileKind = nKind;
         CEntityReader(pBsp->GetEntityText(), m_options, m_hull).ParseEntityList(m_listEntities);
         if (ppBsp)
@@ -335,16 +343,9 @@ void CTavikDoc::ImportEntities(bool bReplace)
     std::ifstream in;
     if (nKind == KIND_BSP)
     {
-        pBsp = std::make_unique<CBspFile>();
-        try
-        {
-            pBsp->Load(*strPath);
-        }
-        catch (const CBspError& e)
-        {
-            m_host.ShowMessage(e.what());
+        pBsp = LoadCompiledMap(*strPath);
+        if (!pBsp)
             return;
-        }
     }
     else
     {

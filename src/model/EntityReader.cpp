@@ -5,6 +5,7 @@
 #include "model/EntityList.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
+#include "model/Markers.h"
 #include "model/WriterOptions.h"
 
 #include <array>
@@ -13,11 +14,6 @@
 
 namespace
 {
-constexpr std::string_view kCommentMarker = "//TK comment ";
-constexpr std::string_view kNetnameMarker = "//TK ";
-constexpr std::string_view kGroupMarker = "//TK groupname ";
-constexpr std::string_view kSpawnGroupMarker = "//TK spawngroupname ";
-constexpr std::string_view kOwnHeader = "// Edited by Tavik";
 constexpr std::string_view kOtherHeader = "// Edited by the T";
 constexpr std::string_view kWorldspawn = "worldspawn";
 constexpr std::string_view kModel = "model";
@@ -359,28 +355,13 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
 {
     strRest = {};
     entity.m_bHasBrushes = true;
-    const bool bWorld = entity.GetClassname() == kWorldspawn;
-    const bool bToHull = bWorld && entity.m_nFileKind == KIND_MAP;
-    const bool bKeep = !bWorld || bToHull;
-
-    auto emit = [&](std::string_view strBlockLine) {
-        if (bToHull)
-        {
-            m_hull.Append(strBlockLine);
-            m_hull.Append("\n");
-        }
-        else if (bKeep)
-        {
-            entity.m_strBrushes.append(strBlockLine);
-            entity.m_strBrushes += '\n';
-        }
-    };
+    const auto emit = [&](std::string_view strBlockLine) { EmitBlockLine(entity, strBlockLine); };
 
     for (const std::string& strHeld : m_aHeld)
         emit(strHeld);
     m_aHeld.clear();
     emit("{");
-    if (CopyPlainBlock(entity, bToHull, bKeep, strRest))
+    if (CopyPlainBlock(entity, strRest))
         return;
 
     std::string_view strLine;
@@ -401,7 +382,23 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
     emit("}");
 }
 
-bool CEntityReader::CopyPlainBlock(CEntity& entity, bool bToHull, bool bKeep, std::string_view& strRest)
+void CEntityReader::EmitBlockLine(CEntity& entity, std::string_view strText)
+{
+    // The world's brushes go to the hull file of a text map and are dropped
+    // from other kinds; every other entity keeps its own.
+    if (entity.GetClassname() != kWorldspawn)
+    {
+        entity.m_strBrushes.append(strText);
+        entity.m_strBrushes += '\n';
+    }
+    else if (entity.m_nFileKind == KIND_MAP)
+    {
+        m_hull.Append(strText);
+        m_hull.Append("\n");
+    }
+}
+
+bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
 {
     for (;;)
     {
@@ -419,16 +416,7 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, bool bToHull, bool bKeep, st
             return false;
         // The same text the line-by-line copy would give: every line with
         // its line end, the last one up to and including its "}".
-        if (bToHull)
-        {
-            m_hull.Append(strBlock);
-            m_hull.Append("\n");
-        }
-        else if (bKeep)
-        {
-            entity.m_strBrushes.append(strBlock);
-            entity.m_strBrushes += '\n';
-        }
+        EmitBlockLine(entity, strBlock);
         const std::size_t nLineEnd = nEnd == std::string_view::npos ? m_strText.size() : nEnd;
         strRest = m_strText.substr(nClose + 1, nLineEnd - nClose - 1);
         if (!strRest.empty() && strRest.back() == '\r')

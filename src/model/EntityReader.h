@@ -57,7 +57,9 @@ private:
     void ReadBrushBlock(CEntity& entity, std::string_view& strRest);
     // Copies a block whose lines hold no marker and no carriage return in
     // one piece; false (nothing consumed) when it cannot.
-    bool CopyPlainBlock(CEntity& entity, bool bToHull, bool bKeep, std::string_view& strRest);
+    bool CopyPlainBlock(CEntity& entity, std::string_view& strRest);
+    // Adds block text (one line, or lines joined by line ends) and a line end.
+    void EmitBlockLine(CEntity& entity, std::string_view strText);
     void FlushHeldComments(CEntity& entity);
     void AppendComment(CEntity& entity, std::string_view strText);
 

@@ -5,6 +5,7 @@
 #include "model/EntityList.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
+#include "model/Markers.h"
 #include "model/WriterOptions.h"
 
 #include <ostream>
@@ -17,8 +18,6 @@ const std::string_view kTavikHomepage = TAVIK_HOMEPAGE;
 
 namespace
 {
-constexpr std::string_view kCommentMarker = "//TK comment ";
-constexpr std::string_view kNetnameMarker = "//TK ";
 constexpr std::string_view kWorldspawn = "worldspawn";
 constexpr std::string_view kNetname = "netname";
 constexpr std::string_view kGoalItem = "item_tfgoal";

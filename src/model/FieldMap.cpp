@@ -41,18 +41,6 @@ CField& CFieldMap::SetAt(std::string_view strKey, CField field)
     return Append(std::string(strKey), std::move(field));
 }
 
-CField& CFieldMap::SetAt(std::string&& strKey, CField field)
-{
-    const std::ptrdiff_t n = Find(strKey);
-    if (n >= 0)
-    {
-        CField& existing = m_aItems[static_cast<std::size_t>(n)].second;
-        existing = std::move(field);
-        return existing;
-    }
-    return Append(std::move(strKey), std::move(field));
-}
-
 CField& CFieldMap::Append(std::string&& strKey, CField&& field)
 {
     m_aItems.emplace_back(std::move(strKey), std::move(field));

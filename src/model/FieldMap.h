@@ -30,7 +30,6 @@ public:
 
     // Replaces the field under an existing key in place, or appends it.
     CField& SetAt(std::string_view strKey, CField field);
-    CField& SetAt(std::string&& strKey, CField field);
     // Destroys the field; false when there was none.
     bool RemoveKey(std::string_view strKey);
     // Moves the field under strOldKey to strNewKey, keeping its place; a

@@ -199,18 +199,21 @@ void CPropPage::SetBit(int& nValue, int nBit, bool bOn)
         nValue &= ~(1 << nBit);
 }
 
-void CPropPage::SetStringField(std::string_view strKey, std::string_view strValue, bool bEnabled)
+template <typename TSame, typename TText>
+void CPropPage::StoreField(std::string_view strKey, bool bWrite, TSame fnSame, TText fnText)
 {
     if (!CanStore())
         return;
     CEntity& entity = *GetEntity();
     const CField* pField = entity.LookupField(strKey);
-    if (bEnabled && !strValue.empty())
+    if (bWrite)
     {
-        if (pField && pField->m_strValue == strValue)
+        // A value that reads as the one to store is left as it stands,
+        // comment included.
+        if (pField && fnSame(pField->m_strValue))
             return;
         MarkModified();
-        entity.RenameField(strKey, strKey, strValue, std::string_view());
+        entity.RenameField(strKey, strKey, fnText(), std::string_view());
         return;
     }
     if (pField)
@@ -218,48 +221,27 @@ void CPropPage::SetStringField(std::string_view strKey, std::string_view strValu
         MarkModified();
         entity.RemoveField(strKey);
     }
+}
+
+void CPropPage::SetStringField(std::string_view strKey, std::string_view strValue, bool bEnabled)
+{
+    StoreField(
+        strKey, bEnabled && !strValue.empty(), [&](const std::string& str) { return str == strValue; },
+        [&] { return std::string(strValue); });
 }
 
 void CPropPage::SetIntField(std::string_view strKey, int nValue, bool bEnabled)
 {
-    if (!CanStore())
-        return;
-    CEntity& entity = *GetEntity();
-    const CField* pField = entity.LookupField(strKey);
-    if (bEnabled)
-    {
-        if (pField && ParseInt(pField->m_strValue) == nValue)
-            return;
-        MarkModified();
-        entity.RenameField(strKey, strKey, FormatInt(nValue), std::string_view());
-        return;
-    }
-    if (pField)
-    {
-        MarkModified();
-        entity.RemoveField(strKey);
-    }
+    StoreField(
+        strKey, bEnabled, [&](const std::string& str) { return ParseInt(str) == nValue; },
+        [&] { return FormatInt(nValue); });
 }
 
 void CPropPage::SetFloatField(std::string_view strKey, double dValue, bool bEnabled)
 {
-    if (!CanStore())
-        return;
-    CEntity& entity = *GetEntity();
-    const CField* pField = entity.LookupField(strKey);
-    if (bEnabled)
-    {
-        if (pField && ParseFloat(pField->m_strValue) == dValue)
-            return;
-        MarkModified();
-        entity.RenameField(strKey, strKey, FormatFloat(dValue), std::string_view());
-        return;
-    }
-    if (pField)
-    {
-        MarkModified();
-        entity.RemoveField(strKey);
-    }
+    StoreField(
+        strKey, bEnabled, [&](const std::string& str) { return ParseFloat(str) == dValue; },
+        [&] { return FormatFloat(dValue); });
 }
 
 int CPropPage::ParseInt(std::string_view str)

@@ -131,6 +131,10 @@ public:
 protected:
     // Marks the page changed; the next WriteEntity reports the store.
     void MarkModified() { m_bModified = true; }
+    // The rule the three setters share: write the text unless the field
+    // already reads as the value, or, when not writing, remove the field.
+    template <typename TSame, typename TText>
+    void StoreField(std::string_view strKey, bool bWrite, TSame fnSame, TText fnText);
     // Tells the document's views that the bound entity changed, with the
     // sender and hint object of the host.
     void NotifyViews();

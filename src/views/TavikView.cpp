@@ -38,29 +38,6 @@ const char* const kConfirmBrushDelete =
 const char* const kNoBspBrushDelete = "You cannot delete Entities that are\ntied to brushes from a BSP file!";
 const char* const kNoBspComment = "You cannot comment out Entities from a BSP file.";
 
-const char* FrameTitle(int nSheetKind)
-{
-    switch (nSheetKind)
-    {
-    case SHEET_GOAL:
-        return "Goal Properties";
-    case SHEET_GOALITEM:
-        return "GoalItem Properties";
-    case SHEET_TIMER:
-        return "Timer Goal  Properties";
-    case SHEET_DETECTION:
-        return "Detection Entity Properties";
-    case SHEET_TEAMSPAWN:
-        return "Spawnpoint Properties";
-    case SHEET_QUAKE:
-        return "Quake Trigger Properties";
-    case SHEET_WORLDSPAWN:
-        return "WorldSpawn Properties";
-    default:
-        return "Field View";
-    }
-}
-
 // Keys the tree control hands on untouched: those below the space bar
 // (Enter, Escape, Tab, Backspace, the modifier keys, ...) and Left/Right.
 bool IsKeyHandedOnUnchanged(int nKey)
@@ -211,8 +188,6 @@ void CTavikView::OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKin
     {
         pFrame = new CPropFrame(m_doc, this, nSheetKind, this);
         pFrame->setAttribute(Qt::WA_DeleteOnClose);
-        if (pFrame->windowTitle().isEmpty())
-            pFrame->setWindowTitle(QString::fromLatin1(FrameTitle(nSheetKind)));
         m_mapFrames[nIndex] = pFrame;
         bNew = true;
     }
