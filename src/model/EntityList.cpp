@@ -4,33 +4,36 @@
 
 std::size_t CEntityList::Add(const CEntity& entity)
 {
-    m_aEntities.emplace_back() = entity;
-    return m_aEntities.size() - 1;
+    AddNew() = entity;
+    return m_nCount - 1;
 }
 
 CEntity& CEntityList::AddNew()
 {
-    return m_aEntities.emplace_back();
+    if (m_nCount == m_aBlocks.size() * kBlock)
+        m_aBlocks.push_back(std::make_unique<CEntity[]>(kBlock));
+    return GetAt(m_nCount++);
 }
 
 void CEntityList::SetSize(std::size_t nSize)
 {
-    if (nSize == 0)
-    {
-        // Release the storage too: a closed map should not keep its memory.
-        std::vector<CEntity>().swap(m_aEntities);
-        return;
-    }
-    m_aEntities.resize(nSize);
+    while (m_nCount < nSize)
+        AddNew();
+    // Slots past the end are left as fresh entities, ready to be appended to.
+    for (std::size_t i = nSize; i < m_nCount; ++i)
+        GetAt(i) = CEntity();
+    m_nCount = nSize;
+    // Blocks wholly past the end go, so a closed map does not keep its memory.
+    m_aBlocks.resize((nSize + kBlock - 1) / kBlock);
 }
 
 void CEntityList::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
     {
-        ar.WriteUInt(static_cast<std::uint32_t>(m_aEntities.size()));
-        for (CEntity& entity : m_aEntities)
-            entity.Serialize(ar);
+        ar.WriteUInt(static_cast<std::uint32_t>(m_nCount));
+        for (std::size_t i = 0; i < m_nCount; ++i)
+            GetAt(i).Serialize(ar);
         ar.WriteInt(m_nReserved);
         ar.WriteInt(m_nFileKind);
         ar.WriteBool(m_bWriteHeader);
@@ -51,17 +54,16 @@ void CEntityList::Load(CArchive& ar, bool bReplace)
     // An entity takes at least 28 bytes in the archive.
     if (nCount > ar.GetRemaining() / 28)
         throw CArchiveException("archive holds an impossible entity count");
-    std::size_t nFirst = m_aEntities.size();
+    std::size_t nFirst = m_nCount;
     if (bReplace)
     {
-        if (nCount < m_aEntities.size())
-            m_aEntities.resize(nCount);
+        if (nCount < m_nCount)
+            SetSize(nCount);
         nFirst = 0;
     }
-    m_aEntities.reserve(nFirst + nCount);
     for (std::size_t i = nFirst; i < nFirst + nCount; ++i)
     {
-        CEntity& entity = i < m_aEntities.size() ? m_aEntities[i] : m_aEntities.emplace_back();
+        CEntity& entity = i < m_nCount ? GetAt(i) : AddNew();
         entity.Serialize(ar);
     }
     m_nReserved = ar.ReadInt();
@@ -72,13 +74,13 @@ void CEntityList::Load(CArchive& ar, bool bReplace)
 
 bool CEntityList::IsSameAs(const CEntityList& other) const
 {
-    if (m_aEntities.size() != other.m_aEntities.size() || m_strHeader != other.m_strHeader ||
+    if (m_nCount != other.m_nCount || m_strHeader != other.m_strHeader ||
         m_bWriteHeader != other.m_bWriteHeader || m_nFileKind != other.m_nFileKind ||
         m_nReserved != other.m_nReserved)
         return false;
-    for (std::size_t i = 0; i < m_aEntities.size(); ++i)
+    for (std::size_t i = 0; i < m_nCount; ++i)
     {
-        if (!m_aEntities[i].IsSameAs(other.m_aEntities[i]))
+        if (!GetAt(i).IsSameAs(other.GetAt(i)))
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "model/Entity.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,16 @@ public:
     CEntityList(const CEntityList&) = delete;
     CEntityList& operator=(const CEntityList&) = delete;
 
-    std::size_t GetCount() const { return m_aEntities.size(); }
-    CEntity& GetAt(std::size_t nIndex) { return m_aEntities[nIndex]; }
-    const CEntity& GetAt(std::size_t nIndex) const { return m_aEntities[nIndex]; }
+    std::size_t GetCount() const { return m_nCount; }
+    CEntity& GetAt(std::size_t nIndex) { return m_aBlocks[nIndex / kBlock][nIndex % kBlock]; }
+    const CEntity& GetAt(std::size_t nIndex) const { return m_aBlocks[nIndex / kBlock][nIndex % kBlock]; }
 
     // Appends a copy made by the entity's copy assignment; returns its index.
     std::size_t Add(const CEntity& entity);
     // Appends a default-constructed entity and returns it.
     CEntity& AddNew();
-    // Only 0 is meaningful: destroys every entity.
+    // 0 destroys every entity; a smaller count drops the entities past it,
+    // a larger one appends default entities.
     void SetSize(std::size_t nSize);
 
     // Loading appends the archive's entities. LoadReplacing gives the
@@ -47,7 +49,13 @@ public:
     int m_nReserved = 0;
 
 private:
+    // Entities live in blocks that never move once made: appending never
+    // copies the entities already read, so a large map is not written into
+    // memory twice while it is read, and a reference stays valid.
+    static constexpr std::size_t kBlock = 1024;
+
     void Load(CArchive& ar, bool bReplace);
 
-    std::vector<CEntity> m_aEntities;
+    std::vector<std::unique_ptr<CEntity[]>> m_aBlocks;
+    std::size_t m_nCount = 0;
 };

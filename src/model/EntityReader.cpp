@@ -243,6 +243,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
 {
     m_aHeld.clear();
     m_strLastKey.clear();
+    m_strBrushes.clear();
     for (;;)
     {
         const std::size_t nBrace = FindChar(m_strText, '{', m_nPos);
@@ -342,13 +343,22 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 break;
             default: // '}'
                 FlushHeldComments(entity);
-                if (entity.m_strBrushes.capacity() > entity.m_strBrushes.size() + entity.m_strBrushes.size() / 4)
-                    entity.m_strBrushes.shrink_to_fit();
+                FinishBrushes(entity);
                 return;
             }
         }
     }
     FlushHeldComments(entity);
+    FinishBrushes(entity);
+}
+
+void CEntityReader::FinishBrushes(CEntity& entity)
+{
+    // One allocation of the exact size: growing the entity's own string
+    // block by block would copy a large brush entity several times over.
+    if (!m_strBrushes.empty())
+        entity.m_strBrushes.append(m_strBrushes);
+    m_strBrushes.clear();
 }
 
 void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
@@ -388,8 +398,8 @@ void CEntityReader::EmitBlockLine(CEntity& entity, std::string_view strText)
     // from other kinds; every other entity keeps its own.
     if (entity.GetClassname() != kWorldspawn)
     {
-        entity.m_strBrushes.append(strText);
-        entity.m_strBrushes += '\n';
+        m_strBrushes.append(strText);
+        m_strBrushes += '\n';
     }
     else if (entity.m_nFileKind == KIND_MAP)
     {

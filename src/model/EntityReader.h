@@ -61,6 +61,8 @@ private:
     // Adds block text (one line, or lines joined by line ends) and a line end.
     void EmitBlockLine(CEntity& entity, std::string_view strText);
     void FlushHeldComments(CEntity& entity);
+    // Hands the brush text gathered for the entity over to it.
+    void FinishBrushes(CEntity& entity);
     void AppendComment(CEntity& entity, std::string_view strText);
 
     std::istream* m_pIn = nullptr;
@@ -75,6 +77,7 @@ private:
     std::string m_strLastKey;
     std::vector<std::string> m_aHeld; // comment lines waiting to see what follows them
     std::string m_strScratch;         // a block line with its markers taken out
+    std::string m_strBrushes;         // the brush text of the entity being read
 };
 
 // Reads what is left of a stream into memory.

@@ -43,6 +43,10 @@ CField& CFieldMap::SetAt(std::string_view strKey, CField field)
 
 CField& CFieldMap::Append(std::string&& strKey, CField&& field)
 {
+    // Most entities hold a handful of fields: starting with room for four
+    // spares the reallocations of growing one by one.
+    if (m_aItems.capacity() == 0)
+        m_aItems.reserve(4);
     m_aItems.emplace_back(std::move(strKey), std::move(field));
     if (!m_mapIndex.empty())
         m_mapIndex.emplace(m_aItems.back().first, m_aItems.size() - 1);
