@@ -649,6 +649,34 @@ bool CTavikListCtrl::eventFilter(QObject* pObject, QEvent* pEvent)
     return QTreeWidget::eventFilter(pObject, pEvent);
 }
 
+bool CTavikListCtrl::event(QEvent* pEvent)
+{
+    // The keys the grid acts on itself are not the window's shortcuts here:
+    // Insert adds a field rather than an entity, Delete removes a field,
+    // Enter edits the focused row.
+    if (pEvent->type() == QEvent::ShortcutOverride)
+    {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        const bool bPlain = (pKey->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        switch (pKey->key())
+        {
+        case Qt::Key_Insert:
+        case Qt::Key_Delete:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (bPlain)
+            {
+                pKey->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QTreeWidget::event(pEvent);
+}
+
 void CTavikListCtrl::keyPressEvent(QKeyEvent* pEvent)
 {
     m_pTitleTip->Hide();

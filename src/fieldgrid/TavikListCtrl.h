@@ -158,6 +158,7 @@ signals:
     void statusMessage(const QString& strText);
 
 protected:
+    bool event(QEvent* pEvent) override;
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;

@@ -1,0 +1,151 @@
+// A mapper's session on the whole program: open a map, select entities in
+// the tree, edit in the entity pane with the keyboard, undo, save. Keys go
+// through the main window's shortcuts exactly as they do for a user.
+
+#include "AppFixture.h"
+
+#include "document/TavikDoc.h"
+#include "props/FieldsPage.h"
+#include "props/PropSheet.h"
+#include "props/WorldSpawnPage.h"
+#include "fieldgrid/CellEdit.h"
+#include "fieldgrid/TavikListCtrl.h"
+#include "views/EntityTreeModel.h"
+#include "views/RightPane.h"
+#include "views/TavikView.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace
+{
+const std::string kMap = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Start\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n" +
+                         PointEntity("light", "lamp") + PointEntity("info_player_start");
+
+std::string ReadAll(const QString& strPath)
+{
+    QFile file(strPath);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray a = file.readAll();
+    return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+}
+} // namespace
+
+class CWorkflowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Selects entity nIndex in the tree as a click would, and answers the
+    // pane's active page.
+    static CPropPage* Select(CAppFixture& f, int nIndex, const QString& strTab = QString())
+    {
+        CTavikView* pTree = f.Frame().GetTreeView();
+        pTree->SetCaretItem(pTree->GetModel()->FindAnyEntityItem(nIndex));
+        CRightPane* pPane = f.Frame().GetRightPane();
+        if (!strTab.isEmpty())
+            pPane->SetActiveTab(strTab);
+        return pPane->GetSheet() ? pPane->GetSheet()->GetActivePage() : nullptr;
+    }
+
+private slots:
+    void insertAndDeleteInTheFieldsGridActOnFieldsNotEntities()
+    {
+        CAppFixture f;
+        const QString strMap = f.WriteFile("session.map", kMap);
+        f.Start(strMap);
+        auto* pPage = qobject_cast<CFieldsPage*>(Select(f, 1, QStringLiteral("Fields")));
+        QVERIFY(pPage);
+        CTavikListCtrl* pList = pPage->GetList();
+        pList->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&f.Frame()));
+        const int nRows = pList->GetItemCount();
+
+        QTest::keyClick(pList, Qt::Key_Insert);
+        QCOMPARE(pList->GetItemCount(), nRows + 1);
+        QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_MESSAGE).empty());
+        QCOMPARE(f.Doc().GetEntityList().GetCount(), std::size_t(3)); // no entity was added
+        // The new key's editor is open: name it and give it a value.
+        CCellEdit* pEdit = pList->GetCellEdit();
+        QVERIFY(pEdit);
+        QTest::keyClicks(pEdit, QStringLiteral("_color"));
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        pEdit = pList->GetCellEdit();
+        QVERIFY(pEdit);
+        QTest::keyClicks(pEdit, QStringLiteral("1 0.5 0"));
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        QCOMPARE(f.Doc().GetEntityList().GetAt(1).GetFieldValue("_color"), std::string("1 0.5 0"));
+
+        // Delete on the focused "origin" row removes the field, and the entity stays.
+        int nOrigin = -1;
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+        {
+            if (pList->GetItemText(i, 0) == QLatin1String("origin"))
+                nOrigin = i;
+        }
+        QVERIFY(nOrigin >= 0);
+        pList->SetFocusedRow(nOrigin);
+        pList->setFocus();
+        QTest::keyClick(pList, Qt::Key_Delete);
+        QVERIFY(!f.Doc().GetEntityList().GetAt(1).HasField("origin"));
+        QVERIFY(!f.Doc().GetEntityList().GetAt(1).m_bDeleted);
+        QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_YESNO).empty());
+    }
+
+    void typingInTheWorldspawnPageThenUndoAndSaveByShortcut()
+    {
+        CAppFixture f;
+        const QString strMap = f.WriteFile("world.map", kMap);
+        f.Start(strMap);
+        auto* pPage = qobject_cast<CWorldSpawnPage*>(Select(f, 0));
+        QVERIFY(pPage);
+        QLineEdit* pMessage = pPage->GetMessageEdit();
+        QCOMPARE(pMessage->text(), QStringLiteral("Start"));
+        pMessage->setFocus();
+        pMessage->end(false);
+        QTest::keyClicks(pMessage, QStringLiteral(" here"));
+        QCOMPARE(f.Doc().GetEntityList().GetAt(0).GetFieldValue("message"), std::string("Start here"));
+        QVERIFY(f.Doc().IsModified());
+
+        // Edit > Undo while the pane is active takes back the last keystroke,
+        // and the page shows it. (Ctrl+Z inside a text box is the box's own
+        // text undo, as in every text box; what it gives is stored too.)
+        QVERIFY(f.Action(ID_EDIT_UNDO)->isEnabled());
+        f.Action(ID_EDIT_UNDO)->trigger();
+        QCOMPARE(f.Doc().GetEntityList().GetAt(0).GetFieldValue("message"), std::string("Start her"));
+        QCOMPARE(pPage->GetMessageEdit()->text(), QStringLiteral("Start her"));
+
+        // Ctrl+S writes the file, world brushes included, and clears the modified flag.
+        QTest::keyClick(pMessage, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!f.Doc().IsModified());
+        // The page's first store also gave the worldspawn its level type.
+        const std::string strSaved = ReadAll(strMap);
+        QVERIFY(strSaved.find("\"message\" \"Start her\"\n\"worldtype\" \"0\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 "
+                              "1\n}\n}\n") != std::string::npos);
+    }
+
+    void deleteInTheTreeAsksWhenConfirmingAndEmptiesThePane()
+    {
+        CAppFixture f;
+        const QString strMap = f.WriteFile("delete.map", kMap);
+        f.Start(strMap);
+        Confirmations().m_bConfirmOnDeletion = true;
+        Select(f, 2);
+        QVERIFY(f.Frame().GetRightPane()->GetSheet());
+        CTavikView* pTree = f.Frame().GetTreeView();
+        pTree->setFocus();
+        f.m_aButtons.push_back(CQtDocHost::BUTTON_YES);
+        QTest::keyClick(pTree, Qt::Key_Delete);
+        const std::vector<CAppFixture::CPrompt> aQuestions = f.PromptsOf(CQtDocHost::PROMPT_YESNO);
+        QCOMPARE(aQuestions.size(), std::size_t(1));
+        QVERIFY(f.Doc().GetEntityList().GetAt(2).m_bDeleted);
+        // The caret moved on; the pane follows whatever the tree now selects,
+        // never the deleted entity.
+        QVERIFY(f.Frame().GetRightPane()->GetEntityIndex() != 2);
+        QTest::keyClick(pTree, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!f.Doc().GetEntityList().GetAt(2).m_bDeleted);
+    }
+};
+
+QTEST_MAIN(CWorkflowTest)
+#include "tst_workflow.moc"
