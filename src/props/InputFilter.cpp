@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QStatusTipEvent>
 
+#include <limits>
+
 CInputFilter::CInputFilter(QLineEdit* pEdit, EChars eChars, int nMaxLength)
     : QValidator(pEdit), m_pEdit(pEdit), m_eChars(eChars), m_nMaxLength(nMaxLength), m_strLast(pEdit->text())
 {
@@ -21,6 +23,9 @@ CInputFilter* CInputFilter::Install(QLineEdit* pEdit, EChars eChars, int nMaxLen
         pEdit->setValidator(nullptr);
         delete pOld;
     }
+    // A line edit cuts even the text the program sets at 32767 characters;
+    // the filter alone limits what is typed.
+    pEdit->setMaxLength(std::numeric_limits<int>::max());
     auto* pFilter = new CInputFilter(pEdit, eChars, nMaxLength);
     pEdit->setValidator(pFilter);
     return pFilter;

@@ -407,6 +407,18 @@ void TestPropsPages::longValuesKeptWhole()
     QCOMPARE(d.Entity(0).GetFieldValue("wad"), strWad);
     QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Hall"));
 
+    // Longer than a plain line edit holds: shown, and stored back, whole.
+    std::string strHuge;
+    while (strHuge.size() < 40000)
+        strHuge += "textures/base\xe9.wad;";
+    CPropsDocument dHuge;
+    QVERIFY(dHuge.Open("{\n\"classname\" \"worldspawn\"\n\"wad\" \"" + strHuge + "\"\n}\n"));
+    CWorldSheet wHuge(dHuge);
+    QCOMPARE(wHuge.page->GetWadEdit()->text().size(), qsizetype(strHuge.size()));
+    wHuge.page->GetWadEdit()->end(false);
+    QTest::keyClick(wHuge.page->GetWadEdit(), Qt::Key_X);
+    QCOMPARE(dHuge.Entity(0).GetFieldValue("wad"), strHuge + "x");
+
     // A limited box shows and pulls a longer loaded text whole, lets it
     // shrink, and refuses only typing that would grow it.
     CTestPage page(d.Doc());
