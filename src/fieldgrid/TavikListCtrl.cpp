@@ -923,5 +923,8 @@ void CTavikListCtrl::EndDrag(const QPoint& ptGlobal)
         return;
     const int nRow = RowAtY(m_ptLastDrag.y() + DROP_OFFSET);
     m_nDropRow = nRow >= 0 ? nRow : topLevelItemCount();
-    MoveItem(m_nDragRow, m_nDropRow);
+    const int nFrom = m_nDragRow;
+    const int nTo = m_nDropRow > nFrom ? m_nDropRow - 1 : m_nDropRow;
+    if (nTo != nFrom && MoveItem(nFrom, m_nDropRow))
+        emit rowMoved(nFrom, nTo);
 }

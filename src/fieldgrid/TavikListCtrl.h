@@ -13,6 +13,10 @@
 //   - Connect fieldChanged() to the page's OnFieldChanged: it is emitted
 //     after every finished cell edit (never for a row drag, never for the
 //     page's own calls).
+//   - rowMoved(from, to): a dragged row was dropped at a new place (a drop
+//     that leaves it where it was says nothing). A drop is no cell edit, so
+//     fieldChanged() stays silent; a page whose stores follow the row order
+//     stores on this one.
 //   - insertPressed() / deletePressed(): the Insert and Delete keys were
 //     pressed in the grid (not in an open cell editor). GetFocusedRow()
 //     names the row the user means.
@@ -152,6 +156,7 @@ public:
 
 signals:
     void fieldChanged();
+    void rowMoved(int nFrom, int nTo);
     void insertPressed();
     void deletePressed();
     void contextMenuRequested(const QPoint& ptGlobal);

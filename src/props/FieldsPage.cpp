@@ -58,6 +58,9 @@ CFieldsPage::CFieldsPage(CTavikDoc& doc, QWidget* pParent)
         m_pDeleteAction->setIcon(CommandIcon(*pInfo));
 
     connect(m_pList, &CTavikListCtrl::fieldChanged, this, &CPropPage::OnFieldChanged);
+    // Fields keep their order, so a dropped row is an edit of the entity:
+    // stored at once, or the new order could be neither saved nor undone.
+    connect(m_pList, &CTavikListCtrl::rowMoved, this, &CPropPage::OnFieldChanged);
     connect(m_pList, &CTavikListCtrl::insertPressed, this, &CFieldsPage::OnInsertField);
     connect(m_pList, &CTavikListCtrl::deletePressed, this, &CFieldsPage::OnDeleteField);
     connect(m_pList, &CTavikListCtrl::contextMenuRequested, this, &CFieldsPage::ShowContextMenu);

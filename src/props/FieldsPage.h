@@ -3,8 +3,8 @@
 // "Fields": every field of the entity in a grid of key, value and comment,
 // edited in place. It is the last tab of every sheet and the one place
 // where every field, and every field comment, can be reached. The grid's
-// row order is the order the next store writes the fields in, so a row
-// dragged to a new place moves its field in the saved file too.
+// row order is the order the fields are stored in: a row dragged to a new
+// place is stored at once and moves its field in the saved file too.
 
 #include "props/PropPage.h"
 

@@ -70,9 +70,22 @@ void CFieldGridDragTest::dropLandsBeforeRowTenPixelsBelow()
     const QRect rectTarget = grid.CellRect(target, 1);
     QVERIFY(rectTarget.height() > CTavikListCtrl::DROP_OFFSET + 2);
     const int y = fromBottom < 0 ? rectTarget.top() + 1 : rectTarget.bottom() - fromBottom;
+    QSignalSpy spyMoved(grid.List(), &CTavikListCtrl::rowMoved);
     Drag(grid, row, QPoint(rectTarget.center().x(), y));
     QCOMPARE(Keys(grid.List()), keys);
     QVERIFY(!grid.List()->IsDragging());
+    // A row that lands where it was has not moved.
+    const QStringList aBefore({"a", "b", "c", "d"});
+    if (keys == aBefore)
+    {
+        QCOMPARE(spyMoved.count(), 0);
+    }
+    else
+    {
+        QCOMPARE(spyMoved.count(), 1);
+        QCOMPARE(spyMoved.at(0).at(0).toInt(), row);
+        QCOMPARE(keys.at(spyMoved.at(0).at(1).toInt()), aBefore.at(row));
+    }
 }
 
 void CFieldGridDragTest::dragKeepsTextsFocusAndSelection()
@@ -103,13 +116,17 @@ void CFieldGridDragTest::dragNeitherEditsNorReports()
     QVERIFY(grid.IsActive());
     CTavikListCtrl* pList = grid.List();
     QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    QSignalSpy spyMoved(pList, &CTavikListCtrl::rowMoved);
     pList->SetFocusedRow(1);
-    // Dragging the focused row is no click on it: no editor opens.
+    // Dragging the focused row is no click on it: no editor opens. The
+    // drop is reported as a move, never as a cell edit.
     const QRect rectLast = grid.CellRect(3, 0);
     Drag(grid, 1, QPoint(rectLast.center().x(), rectLast.top() + 1));
     QCOMPARE(Keys(pList), QStringList({"a", "c", "b", "d"}));
     QVERIFY(!pList->GetCellEdit());
     QCOMPARE(spyChanged.count(), 0);
+    QCOMPARE(spyMoved.count(), 1);
+    QCOMPARE(spyMoved.at(0), QVariantList({1, 2}));
     QCOMPARE(pList->GetFocusedRow(), 2);
 }
 
@@ -121,6 +138,7 @@ void CFieldGridDragTest::dropOutsideRowsChangesNothing()
     // Released over another widget of the window.
     QWidget* pViewport = grid.Viewport();
     const QPoint ptStart = grid.CellCenter(1, 0);
+    QSignalSpy spyMoved(pList, &CTavikListCtrl::rowMoved);
     QTest::mousePress(pViewport, Qt::LeftButton, Qt::NoModifier, ptStart);
     QTest::mouseMove(pViewport, ptStart + QPoint(0, 12));
     const QPoint ptOther = pViewport->mapFromGlobal(grid.Other()->mapToGlobal(grid.Other()->rect().center()));
@@ -137,6 +155,7 @@ void CFieldGridDragTest::dropOutsideRowsChangesNothing()
     QTest::mouseRelease(pViewport, Qt::LeftButton, Qt::NoModifier, ptStart + QPoint(1, 1));
     QCOMPARE(Keys(pList), QStringList({"a", "b", "c", "d"}));
     QCOMPARE(pList->GetFocusedRow(), 1);
+    QCOMPARE(spyMoved.count(), 0);
 }
 
 void CFieldGridDragTest::longTextsSurviveEditAndDrag()

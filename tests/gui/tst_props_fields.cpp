@@ -353,12 +353,23 @@ void TestPropsFields::rowDragChangesSavedOrder()
     CPropsDocument d;
     QVERIFY(d.Open(kText));
     CFieldsSheet s(d);
+    CRecordingView views(d.Doc());
+    // A row that lands where it was stores nothing.
+    DragRow(s.list, 0, 1, -4);
+    QCOMPARE(d.UndoCount(), std::size_t(1));
+    QVERIFY(views.m_aUpdates.empty());
     // The last row dragged onto the first lands before it.
     DragRow(s.list, 2, 0, -4);
     QCOMPARE(s.Cell(0, 0), QStringLiteral("target"));
     QCOMPARE(s.Cell(1, 0), QStringLiteral("classname"));
-    // A drop alone reports nothing; the next store writes the new order.
-    QCOMPARE(d.Entity(0).GetFields().GetAt(0).first, std::string("classname"));
+    // The drop is stored at once, as one undo step that marks the document
+    // modified (Save has something to write) and tells the views; the next
+    // store finds nothing to change.
+    QCOMPARE(d.Entity(0).GetFields().GetAt(0).first, std::string("target"));
+    QVERIFY(d.Doc().IsModified());
+    QCOMPARE(d.UndoCount(), std::size_t(2));
+    QCOMPARE(views.m_aUpdates.size(), std::size_t(1));
+    QCOMPARE(views.m_aUpdates[0].m_nHint, 1);
     s.sheet.CommitActivePage();
     const auto aFields = FieldsOf(d.Entity(0));
     QCOMPARE(aFields[0].first, std::string("target"));
