@@ -422,12 +422,15 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
         if (nClose == std::string_view::npos)
             return false;
         const std::string_view strBlock = m_strText.substr(m_nPos, nClose + 1 - m_nPos);
-        if (FindChar(strBlock, '\r', 0) != std::string_view::npos || strBlock.find(kCommentMarker) != std::string_view::npos)
+        const std::size_t nLineEnd = nEnd == std::string_view::npos ? m_strText.size() : nEnd;
+        // The line-by-line copy takes the markers out of the whole closing
+        // line, the part after the "}" too, before that part is read on.
+        if (FindChar(strBlock, '\r', 0) != std::string_view::npos ||
+            m_strText.substr(m_nPos, nLineEnd - m_nPos).find(kCommentMarker) != std::string_view::npos)
             return false;
         // The same text the line-by-line copy would give: every line with
         // its line end, the last one up to and including its "}".
         EmitBlockLine(entity, strBlock);
-        const std::size_t nLineEnd = nEnd == std::string_view::npos ? m_strText.size() : nEnd;
         strRest = m_strText.substr(nClose + 1, nLineEnd - nClose - 1);
         if (!strRest.empty() && strRest.back() == '\r')
             strRest.remove_suffix(1);

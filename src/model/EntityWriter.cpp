@@ -96,7 +96,10 @@ public:
     void End(bool bTerminate)
     {
         if (bTerminate && !m_bAtLineStart)
+        {
             m_sink.Put('\n');
+            m_bAtLineStart = true;
+        }
     }
 
 private:
