@@ -68,8 +68,18 @@ public:
 
     void ThrowIfTold()
     {
-        if (!m_aMessages.empty())
-            throw CCliError(m_aMessages.front());
+        if (m_aMessages.empty())
+            return;
+        // A message box may take several lines; a script reads one.
+        std::string strLine;
+        for (char c : m_aMessages.front())
+        {
+            if (c != '\n')
+                strLine += c;
+            else if (!strLine.empty())
+                strLine += std::string_view(".!?:").find(strLine.back()) == std::string_view::npos ? ". " : " ";
+        }
+        throw CCliError(strLine);
     }
 };
 

@@ -1,0 +1,228 @@
+// tavik-ent on compiled maps: info, convert from and to .bsp, replace, and
+// the error lines of a compiled map that cannot be loaded.
+
+#include "CoreTestSupport.h"
+
+#include "bsp/BspFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace tavik_test;
+
+namespace
+{
+const char* const kLumpNames[] = {"entities", "planes",   "textures", "vertexes",     "visibility",
+                                  "nodes",    "texinfo",  "faces",    "lighting",     "clipnodes",
+                                  "leafs",    "marksurfaces", "edges", "surfedges",   "models"};
+
+std::int32_t Le32(const std::string& s, std::size_t nAt)
+{
+    std::uint32_t n = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        n |= static_cast<std::uint32_t>(static_cast<unsigned char>(s.at(nAt + i))) << (8 * i);
+    return static_cast<std::int32_t>(n);
+}
+
+// The bytes of standard lump i, decoded here from the file's own directory.
+std::string LumpBytes(const std::string& s, std::size_t i)
+{
+    return s.substr(static_cast<std::size_t>(Le32(s, 4 + i * 8)), static_cast<std::size_t>(Le32(s, 8 + i * 8)));
+}
+
+// Every BSPX lump as name and bytes.
+std::vector<std::pair<std::string, std::string>> ExtensionLumps(const fs::path& path)
+{
+    CBspFile bsp;
+    bsp.Load(path);
+    std::vector<std::pair<std::string, std::string>> a;
+    const std::vector<CBspLumpInfo> aLumps = bsp.GetLumps();
+    for (std::size_t i = 0; i < aLumps.size(); ++i)
+    {
+        if (aLumps[i].m_bExtension)
+            a.emplace_back(aLumps[i].m_strName, std::string(bsp.GetLumpData(i)));
+    }
+    return a;
+}
+
+void ExpectSameGeometry(const fs::path& pathOut, const fs::path& pathIn)
+{
+    const std::string strOut = ReadFileBytes(pathOut);
+    const std::string strIn = ReadFileBytes(pathIn);
+    ASSERT_GE(strOut.size(), 124u);
+    EXPECT_EQ(Le32(strOut, 0), 29);
+    for (std::size_t i = 1; i < 15; ++i)
+    {
+        EXPECT_TRUE(LumpBytes(strOut, i) == LumpBytes(strIn, i)) << kLumpNames[i];
+        EXPECT_EQ(Le32(strOut, 4 + i * 8) % 4, 0) << kLumpNames[i];
+    }
+    EXPECT_EQ(ExtensionLumps(pathOut), ExtensionLumps(pathIn));
+}
+
+void ExpectOneLineError(const CCliResult& result, const std::string& strWhere)
+{
+    SCOPED_TRACE(strWhere);
+    EXPECT_EQ(result.m_nExit, 1);
+    EXPECT_EQ(result.m_strOut, "");
+    EXPECT_EQ(std::count(result.m_strErr.begin(), result.m_strErr.end(), '\n'), 1) << result.m_strErr;
+}
+
+const std::string kEntities = "{\n\"classname\" \"worldspawn\"\n\"wad\" \"q.wad\"\n{\n( 9 9 9 )\n}\n}\n"
+                              "{\n\"classname\" \"func_door\"\n\"speed\" \"50\"\n{\n( 1 )\n}\n}\n"
+                              "{\n\"classname\" \"light\"\n}\n"
+                              "{\n\"classname\" \"func_wall\"\n{\n( 2 )\n}\n}\n";
+} // namespace
+
+TEST(CliCompiledMap, InfoPrintsTheVersionAndEveryLumpAsTheFileHasIt)
+{
+    CTempDir dir;
+    const fs::path path = FixturePath("q1_cube.bsp");
+    const std::string strFile = ReadFileBytes(path);
+    const CCliResult result = RunTavikEnt({"info", path.string()}, dir);
+    EXPECT_EQ(result.m_nExit, 0);
+    EXPECT_EQ(result.m_strErr, "");
+    std::vector<std::string> aExpected = {"version\t29"};
+    for (std::size_t i = 0; i < 15; ++i)
+        aExpected.push_back(std::string("lump\t") + kLumpNames[i] + "\t" + std::to_string(Le32(strFile, 4 + i * 8)) +
+                            "\t" + std::to_string(Le32(strFile, 8 + i * 8)));
+    // The cube carries one BSPX lump; its directory entry is read here by hand.
+    const std::size_t nTag = strFile.find("BSPX");
+    ASSERT_NE(nTag, std::string::npos);
+    ASSERT_EQ(Le32(strFile, nTag + 4), 1);
+    const std::string strName = strFile.substr(nTag + 8, 24).c_str();
+    aExpected.push_back("bspx\t" + strName + "\t" + std::to_string(Le32(strFile, nTag + 32)) + "\t" +
+                        std::to_string(Le32(strFile, nTag + 36)));
+    EXPECT_EQ(SplitLines(result.m_strOut), aExpected);
+}
+
+TEST(CliCompiledMap, ConvertKeepsTheGeometryAndNumbersModels)
+{
+    CTempDir dir;
+    for (const char* pszName : {"q1_cube.bsp", "q1_detail_fence2.bsp"})
+    {
+        SCOPED_TRACE(pszName);
+        const fs::path pathIn = FixturePath(pszName);
+        const fs::path pathOut = dir / "out.bsp";
+        const CCliResult result = RunTavikEnt({"convert", pathIn.string(), pathOut.string()}, dir);
+        ASSERT_EQ(result.m_nExit, 0) << result.m_strErr;
+        EXPECT_EQ(result.m_strOut + result.m_strErr, "");
+        ExpectSameGeometry(pathOut, pathIn);
+        const std::string strEntities = LumpBytes(ReadFileBytes(pathOut), 0);
+        ASSERT_FALSE(strEntities.empty());
+        EXPECT_EQ(strEntities.back(), '\0');
+        EXPECT_EQ(std::count(strEntities.begin(), strEntities.end(), '\0'), 1);
+    }
+
+    // An entity file made from a compiled map names each brush model.
+    const fs::path pathEnt = dir / "base1.ent";
+    ASSERT_EQ(RunTavikEnt({"convert", FixturePath("base1-test.bsp").string(), pathEnt.string()}, dir).m_nExit, 0);
+    const std::string strEnt = ReadFileBytes(pathEnt);
+    EXPECT_TRUE(strEnt.starts_with("// Edited by Tavik"));
+    EXPECT_NE(strEnt.find("\"model\" \"*1\"\n"), std::string::npos);
+    EXPECT_NE(strEnt.find("\"model\" \"*2\"\n"), std::string::npos);
+
+    // A compiled map is written only from a compiled map.
+    WriteFileBytes(dir / "in.map", kEntities);
+    WriteFileBytes(dir / "keep.bsp", "old");
+    ExpectOneLineError(RunTavikEnt({"convert", (dir / "in.map").string(), (dir / "keep.bsp").string()}, dir),
+                       "map to bsp");
+    EXPECT_EQ(ReadFileBytes(dir / "keep.bsp"), "old");
+}
+
+TEST(CliCompiledMap, ReplacePutsTheEntitiesOfATextFileIntoTheGeometry)
+{
+    CTempDir dir;
+    const fs::path pathMap = FixturePath("q1_cube.bsp");
+    for (const char* pszEntities : {"new.ent", "new.map"})
+    {
+        SCOPED_TRACE(pszEntities);
+        WriteFileBytes(dir / pszEntities, kEntities);
+        const fs::path pathOut = dir / "out.bsp";
+        const CCliResult result =
+            RunTavikEnt({"replace", pathMap.string(), (dir / pszEntities).string(), "-o", pathOut.string()}, dir);
+        ASSERT_EQ(result.m_nExit, 0) << result.m_strErr;
+        EXPECT_EQ(result.m_strOut + result.m_strErr, "");
+        ExpectSameGeometry(pathOut, pathMap);
+        // No header, no brushes, models numbered in entity order, one zero at the end.
+        EXPECT_EQ(LumpBytes(ReadFileBytes(pathOut), 0),
+                  std::string("{\n\"classname\" \"worldspawn\"\n\"wad\" \"q.wad\"\n}\n"
+                              "{\n\"classname\" \"func_door\"\n\"speed\" \"50\"\n\"model\" \"*1\"\n}\n"
+                              "{\n\"classname\" \"light\"\n}\n"
+                              "{\n\"classname\" \"func_wall\"\n\"model\" \"*2\"\n}\n") +
+                      '\0');
+    }
+}
+
+TEST(CliCompiledMap, ReplaceErrorsAreOneLineAndWriteNothing)
+{
+    CTempDir dir;
+    WriteFileBytes(dir / "new.ent", kEntities);
+    const std::string strMap = FixturePath("q1_cube.bsp").string();
+    const std::string strEnt = (dir / "new.ent").string();
+    const std::string strOut = (dir / "out.bsp").string();
+    const std::vector<std::vector<std::string>> aCases = {
+        {"replace", strMap, (dir / "missing.ent").string(), "-o", strOut},
+        {"replace", strMap, strMap, "-o", strOut},
+        {"replace", strEnt, strEnt, "-o", strOut},
+        {"replace", strMap, strEnt, "-o", (dir / "out.map").string()},
+        {"replace", strMap, strEnt},
+        {"replace", strMap, strEnt, "-o"},
+        {"replace", strMap, strEnt, "-o", (dir / "no-such-folder" / "out.bsp").string()},
+    };
+    for (const auto& aArgs : aCases)
+    {
+        std::string strWhere;
+        for (const std::string& str : aArgs)
+            strWhere += str + " ";
+        ExpectOneLineError(RunTavikEnt(aArgs, dir), strWhere);
+        EXPECT_FALSE(fs::exists(strOut)) << strWhere;
+    }
+}
+
+TEST(CliCompiledMap, AMapThatCannotBeLoadedPrintsTheErrorLinesOnStandardOutput)
+{
+    CTempDir dir;
+    std::string strOdd = ReadFileBytes(FixturePath("q1_cube.bsp"));
+    // The models lump one byte short of its 64-byte record.
+    const std::size_t nModelsLength = 8 + 14 * 8;
+    const std::int32_t nLength = Le32(strOdd, nModelsLength) - 1;
+    for (std::size_t i = 0; i < 4; ++i)
+        strOdd[nModelsLength + i] = static_cast<char>((static_cast<std::uint32_t>(nLength) >> (8 * i)) & 0xFF);
+    WriteFileBytes(dir / "odd.bsp", strOdd);
+    WriteFileBytes(dir / "q2.bsp", std::string("IBSP\x26\0\0\0", 8) + std::string(200, '\0'));
+    WriteFileBytes(dir / "new.ent", kEntities);
+    const std::string strOddPath = (dir / "odd.bsp").string();
+    const std::string strQ2Path = (dir / "q2.bsp").string();
+    const std::string strMissing = (dir / "missing.bsp").string();
+    const std::string strVersion = strQ2Path + " is version " + std::to_string(Le32("IBSP", 0)) + ", not 29";
+    const std::string strOdd2 = "LoadBSPFile: odd lump size";
+    const std::string strNoFile = "Error opening " + strMissing + ": No such file or directory";
+    const std::string strOut = (dir / "out.bsp").string();
+    const std::string strEnt = (dir / "new.ent").string();
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> aCases = {
+        {{"info", strOddPath}, strOdd2},
+        {{"list", strOddPath}, strOdd2},
+        {{"info", strQ2Path}, strVersion},
+        {{"list", strQ2Path}, strVersion},
+        {{"convert", strQ2Path, (dir / "out.ent").string()}, strVersion},
+        {{"convert", strOddPath, strOut}, strOdd2},
+        {{"replace", strQ2Path, strEnt, "-o", strOut}, strVersion},
+        {{"info", strMissing}, strNoFile},
+        {{"list", strMissing}, strNoFile},
+    };
+    for (const auto& [aArgs, strMessage] : aCases)
+    {
+        SCOPED_TRACE(aArgs[0] + " " + aArgs[1]);
+        const CCliResult result = RunTavikEnt(aArgs, dir);
+        EXPECT_EQ(result.m_nExit, 1);
+        EXPECT_EQ(result.m_strOut, "************ ERROR ************\n" + strMessage + "\n");
+        EXPECT_EQ(result.m_strErr, "");
+        EXPECT_FALSE(fs::exists(strOut));
+        EXPECT_FALSE(fs::exists(dir / "out.ent"));
+    }
+}
