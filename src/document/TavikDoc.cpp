@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace
 {
@@ -45,6 +48,13 @@ private:
 // Opens a text file for reading; false with the system's reason.
 bool OpenTextFile(const std::string& strPath, std::ifstream& in, std::string& strReason)
 {
+    // A folder opens like a file here and fails only once it is read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(strPath, ec))
+    {
+        strReason = std::strerror(EISDIR);
+        return false;
+    }
     errno = 0;
     in.open(strPath, std::ios::binary);
     if (in)
@@ -203,9 +213,17 @@ CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, int nKind, std:
 bool CTavikDoc::ParseTextFile(std::ifstream& in, const std::string& strPath)
 {
     errno = 0;
-    CEntityReader(in, m_options, m_hull).ParseEntityList(m_listEntities);
-    if (!in.bad())
-        return true;
+    try
+    {
+        CEntityReader(in, m_options, m_hull).ParseEntityList(m_listEntities);
+        if (!in.bad())
+            return true;
+    }
+    catch (const std::exception&)
+    {
+        // The file buffer throws when the system fails a read; what was
+        // read so far stays, as at the end of the input.
+    }
     m_host.ShowMessage("Unable to read " + strPath + ": " + (errno ? std::strerror(errno) : "read error"));
     return false;
 }
