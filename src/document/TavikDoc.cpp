@@ -70,7 +70,10 @@ CTavikDoc::CTavikDoc(CDocHost& host, CHullFile& hull, CWriterOptions& options)
     : m_host(host), m_hull(hull), m_options(options),
       // Reading a snapshot overwrites every entity, so the document is not
       // emptied first: keeping its memory makes Undo of a large map cheap.
-      m_undo([this](CArchive& ar) { Serialize(ar); }, [] {})
+      // The hull file's length follows the snapshots, so that undoing an
+      // Append or a Paste takes the world brushes it brought back out.
+      m_undo([this](CArchive& ar) { Serialize(ar); }, [] {}, [this] { return m_hull.GetSize(); },
+             [this](std::size_t nLength) { m_hull.SetLength(nLength); })
 {
 }
 

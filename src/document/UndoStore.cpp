@@ -2,8 +2,10 @@
 
 #include "model/Archive.h"
 
-CUndoStore::CUndoStore(std::function<void(CArchive&)> fnSerialize, std::function<void()> fnClear)
-    : m_fnSerialize(std::move(fnSerialize)), m_fnClear(std::move(fnClear))
+CUndoStore::CUndoStore(std::function<void(CArchive&)> fnSerialize, std::function<void()> fnClear,
+                       std::function<OutsideState()> fnGetOutside, std::function<void(OutsideState)> fnSetOutside)
+    : m_fnSerialize(std::move(fnSerialize)), m_fnClear(std::move(fnClear)), m_fnGetOutside(std::move(fnGetOutside)),
+      m_fnSetOutside(std::move(fnSetOutside))
 {
 }
 
@@ -11,16 +13,22 @@ void CUndoStore::CheckPoint()
 {
     if (m_nSuspended > 0)
         return;
-    Snapshot snapshot = std::move(m_aSpare);
+    CEntry entry;
+    entry.m_aBytes = std::move(m_aSpare);
     m_aSpare = Snapshot();
-    snapshot.clear();
+    entry.m_aBytes.clear();
     // The last snapshot's size is a close guess of this one's, so the
     // block is allocated at most once instead of grown step by step.
     if (!m_aUndo.empty())
-        snapshot.reserve(m_aUndo.front().size() + m_aUndo.front().size() / 8 + 4096);
-    CArchive ar(snapshot);
+    {
+        const std::size_t nLast = m_aUndo.front().m_aBytes.size();
+        entry.m_aBytes.reserve(nLast + nLast / 8 + 4096);
+    }
+    CArchive ar(entry.m_aBytes);
     m_fnSerialize(ar);
-    PushUndo(std::move(snapshot));
+    if (m_fnGetOutside)
+        entry.m_nOutside = m_fnGetOutside();
+    PushUndo(std::move(entry));
     ClearRedo();
 }
 
@@ -34,7 +42,7 @@ void CUndoStore::ClearUndo()
 {
     while (!m_aUndo.empty())
     {
-        Recycle(std::move(m_aUndo.back()));
+        Recycle(std::move(m_aUndo.back().m_aBytes));
         m_aUndo.pop_back();
     }
 }
@@ -43,26 +51,28 @@ void CUndoStore::ClearRedo()
 {
     while (!m_aRedo.empty())
     {
-        Recycle(std::move(m_aRedo.back()));
+        Recycle(std::move(m_aRedo.back().m_aBytes));
         m_aRedo.pop_back();
     }
 }
 
-void CUndoStore::PushUndo(Snapshot snapshot)
+void CUndoStore::PushUndo(CEntry entry)
 {
     if (m_aUndo.size() > static_cast<std::size_t>(m_nUndoLevels))
     {
-        Recycle(std::move(m_aUndo.back()));
+        Recycle(std::move(m_aUndo.back().m_aBytes));
         m_aUndo.pop_back();
     }
-    m_aUndo.push_front(std::move(snapshot));
+    m_aUndo.push_front(std::move(entry));
 }
 
-void CUndoStore::Restore(const Snapshot& snapshot)
+void CUndoStore::Restore(const CEntry& entry)
 {
     m_fnClear();
-    CArchive ar(snapshot.data(), snapshot.size());
+    CArchive ar(entry.m_aBytes.data(), entry.m_aBytes.size());
     m_fnSerialize(ar);
+    if (m_fnSetOutside)
+        m_fnSetOutside(entry.m_nOutside);
 }
 
 bool CUndoStore::Undo()
@@ -79,9 +89,9 @@ bool CUndoStore::Redo()
 {
     if (m_aRedo.empty())
         return false;
-    Snapshot snapshot = std::move(m_aRedo.front());
+    CEntry entry = std::move(m_aRedo.front());
     m_aRedo.pop_front();
-    PushUndo(std::move(snapshot));
+    PushUndo(std::move(entry));
     Restore(m_aUndo.front());
     return true;
 }

@@ -11,14 +11,21 @@ class CArchive;
 // Whole-document snapshots: after every change the document is written
 // into a block of memory; undoing clears it and reads the previous block.
 // The first undo entry always holds the current state.
+//
+// Beside each snapshot the store keeps one number of state that lives
+// outside the document's archive and must follow it (the document uses it
+// for the length of the hull file, which only grows between New and Open).
 class CUndoStore
 {
 public:
     using Snapshot = std::vector<std::uint8_t>;
+    using OutsideState = std::size_t;
 
     // fnSerialize writes or reads the whole document through the archive;
-    // fnClear empties it before a snapshot is read back.
-    CUndoStore(std::function<void(CArchive&)> fnSerialize, std::function<void()> fnClear);
+    // fnClear empties it before a snapshot is read back. fnGetOutside and
+    // fnSetOutside, when given, read and restore the outside state.
+    CUndoStore(std::function<void(CArchive&)> fnSerialize, std::function<void()> fnClear,
+               std::function<OutsideState()> fnGetOutside = {}, std::function<void(OutsideState)> fnSetOutside = {});
 
     void CheckPoint();
     void DisableCheckPoint() { ++m_nSuspended; }
@@ -41,14 +48,20 @@ public:
     std::size_t GetUndoCount() const { return m_aUndo.size(); }
     std::size_t GetRedoCount() const { return m_aRedo.size(); }
     // Most recent first; the first undo entry is the current state.
-    const Snapshot& GetUndoSnapshot(std::size_t nIndex) const { return m_aUndo[nIndex]; }
-    const Snapshot& GetRedoSnapshot(std::size_t nIndex) const { return m_aRedo[nIndex]; }
+    const Snapshot& GetUndoSnapshot(std::size_t nIndex) const { return m_aUndo[nIndex].m_aBytes; }
+    const Snapshot& GetRedoSnapshot(std::size_t nIndex) const { return m_aRedo[nIndex].m_aBytes; }
 
     int m_nUndoLevels = 4;
 
 private:
-    void PushUndo(Snapshot snapshot);
-    void Restore(const Snapshot& snapshot);
+    struct CEntry
+    {
+        Snapshot m_aBytes;
+        OutsideState m_nOutside = 0;
+    };
+
+    void PushUndo(CEntry entry);
+    void Restore(const CEntry& entry);
     // Keeps the memory of a dropped snapshot for the next one: a block the
     // process already touched is written several times faster than fresh
     // pages, and a checkpoint follows every keystroke.
@@ -56,8 +69,10 @@ private:
 
     std::function<void(CArchive&)> m_fnSerialize;
     std::function<void()> m_fnClear;
-    std::deque<Snapshot> m_aUndo;
-    std::deque<Snapshot> m_aRedo;
+    std::function<OutsideState()> m_fnGetOutside;
+    std::function<void(OutsideState)> m_fnSetOutside;
+    std::deque<CEntry> m_aUndo;
+    std::deque<CEntry> m_aRedo;
     Snapshot m_aSpare;
     int m_nSuspended = 0;
 };

@@ -73,6 +73,7 @@ void CHullFile::Truncate()
 {
     m_strPending.clear();
     m_nFileSize = 0;
+    m_nLength = 0;
     if (m_pathFile.empty())
         return;
     if (std::FILE* pFile = std::fopen(m_pathFile.c_str(), "wb"))
@@ -81,9 +82,31 @@ void CHullFile::Truncate()
 
 void CHullFile::Append(std::string_view strText)
 {
+    DropPastLength();
     m_strPending += strText;
+    m_nLength = StoredSize();
     if (m_strPending.size() >= kFlushSize)
         Flush();
+}
+
+void CHullFile::SetLength(std::size_t nLength)
+{
+    m_nLength = std::min(nLength, StoredSize());
+}
+
+void CHullFile::DropPastLength()
+{
+    if (m_nLength >= StoredSize())
+        return;
+    if (m_nLength >= m_nFileSize)
+    {
+        m_strPending.resize(m_nLength - m_nFileSize);
+        return;
+    }
+    m_strPending.clear();
+    m_nFileSize = m_nLength;
+    std::error_code ec;
+    fs::resize_file(m_pathFile, m_nFileSize, ec);
 }
 
 void CHullFile::Flush()
@@ -111,29 +134,19 @@ void CHullFile::Flush()
 std::string CHullFile::ReadAll()
 {
     std::string str;
-    if (m_nFileSize > 0)
-    {
-        str.resize(m_nFileSize);
-        std::size_t nRead = 0;
-        if (std::FILE* pFile = std::fopen(m_pathFile.c_str(), "rb"))
-        {
-            nRead = std::fread(str.data(), 1, m_nFileSize, pFile);
-            std::fclose(pFile);
-        }
-        str.resize(nRead);
-    }
-    str += m_strPending;
+    ReadPieces([&](std::string_view strPiece) { str += strPiece; });
     return str;
 }
 
 void CHullFile::ReadPieces(const std::function<void(std::string_view)>& fnPiece)
 {
-    if (m_nFileSize > 0)
+    const std::size_t nFromFile = std::min(m_nFileSize, m_nLength);
+    if (nFromFile > 0)
     {
         if (std::FILE* pFile = std::fopen(m_pathFile.c_str(), "rb"))
         {
-            std::string strPiece(std::min(m_nFileSize, kPieceSize), '\0');
-            std::size_t nLeft = m_nFileSize;
+            std::string strPiece(std::min(nFromFile, kPieceSize), '\0');
+            std::size_t nLeft = nFromFile;
             while (nLeft > 0)
             {
                 const std::size_t nRead = std::fread(strPiece.data(), 1, std::min(nLeft, strPiece.size()), pFile);
@@ -145,8 +158,8 @@ void CHullFile::ReadPieces(const std::function<void(std::string_view)>& fnPiece)
             std::fclose(pFile);
         }
     }
-    if (!m_strPending.empty())
-        fnPiece(m_strPending);
+    if (m_nLength > m_nFileSize && !m_strPending.empty())
+        fnPiece(std::string_view(m_strPending).substr(0, m_nLength - m_nFileSize));
 }
 
 CHullFile& HullFile()

@@ -21,24 +21,35 @@ public:
 
     // Empties the file.
     void Truncate();
+    // Appends after the current length (text kept past it is dropped first).
     void Append(std::string_view strText);
+    // Makes only the first nLength bytes count, keeping the rest stored so
+    // that a later SetLength can bring it back: undoing an Append of a map
+    // takes its world brushes back out, and redoing puts them in again.
+    // A length beyond what is stored counts as all of it.
+    void SetLength(std::size_t nLength);
     // Everything appended since the last Truncate.
     std::string ReadAll();
     // The same text handed over in order, a megabyte or so at a time, so
     // that copying the world out never holds all of it in memory.
     void ReadPieces(const std::function<void(std::string_view)>& fnPiece);
-    std::size_t GetSize() const { return m_nFileSize + m_strPending.size(); }
+    // The length that counts (what ReadAll gives).
+    std::size_t GetSize() const { return m_nLength; }
 
     bool HasFile() const { return !m_pathFile.empty(); }
     const std::filesystem::path& GetPath() const { return m_pathFile; }
 
 private:
     void Flush();
+    std::size_t StoredSize() const { return m_nFileSize + m_strPending.size(); }
+    // Drops what is stored past the length.
+    void DropPastLength();
 
     std::filesystem::path m_pathDir;
     std::filesystem::path m_pathFile;
     std::string m_strPending;
-    std::size_t m_nFileSize = 0;
+    std::size_t m_nFileSize = 0; // bytes in the file; m_strPending follows them
+    std::size_t m_nLength = 0;   // the bytes that count
 };
 
 // The program's hull file, made on first use.
