@@ -112,8 +112,11 @@ std::ostream* CSafeFileWriter::Open(std::string& strError)
     int nErrno = 0;
     for (int nTry = 0; nTry < 16 && m_pathTemp.empty(); ++nTry)
     {
-        const fs::path pathTry =
-            pathDir / ("." + m_pathTarget.filename().string() + ".tavik-" + std::to_string(rd() % 1000000) + ".tmp");
+        // The target's own name says whose file it is, cut so that the whole
+        // name still fits the 255 bytes file systems allow.
+        const std::string strSuffix = ".tavik-" + std::to_string(rd() % 1000000) + ".tmp";
+        const std::string strName = m_pathTarget.filename().string().substr(0, 255 - 1 - strSuffix.size());
+        const fs::path pathTry = pathDir / ("." + strName + strSuffix);
         errno = 0;
         if (std::FILE* pFile = std::fopen(pathTry.c_str(), "wbx"))
         {

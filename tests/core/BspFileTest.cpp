@@ -596,9 +596,6 @@ TEST_F(BspFileTest, FailedWriteLeavesTheOldFileIntact)
     fs::create_directories(pathLocked);
     const SCase aCases[] = {
         {"nonexistent directory", m_pathDir / "no" / "such" / "dir.bsp", false, "No such file or directory", false},
-        // The file itself can be there, but nothing beside it can be made.
-        {"no room for the file beside it", m_pathDir / (std::string(250, 'n') + ".bsp"), true, "File name too long",
-         false},
         {"target is a folder", pathLocked, false, "it is a folder", false},
         {"non-writable directory", pathLocked / "map.bsp", true, "Permission denied", true},
     };

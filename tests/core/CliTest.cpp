@@ -245,7 +245,7 @@ TEST(Cli, ConvertErrorsLeaveTheOutputAlone)
     WriteFileBytes(dir / "in.txt", kSmallMap);
     WriteFileBytes(dir / "keep.ent", "old content\n");
     fs::create_directory(dir / "folder.ent");
-    // Too long a name for the file written beside it first.
+    // A folder in the output's path that is a file.
     const std::string strLong = std::string(240, 'n') + ".ent";
     WriteFileBytes(dir / strLong, "old content\n");
     const std::string strIn = (dir / "in.map").string();
@@ -258,7 +258,7 @@ TEST(Cli, ConvertErrorsLeaveTheOutputAlone)
         {"convert", strIn, (dir / "keep.txt").string()},
         {"convert", strIn, (dir / "no-such-folder" / "out.ent").string()},
         {"convert", strIn, (dir / "folder.ent").string()},
-        {"convert", strIn, (dir / strLong).string()},
+        {"convert", strIn, (dir / strLong / "out.ent").string()},
         {"convert", strIn, strKeep, "--abbreviations", "maybe"},
         {"convert", strIn, strKeep, "--comments"},
         {"convert", strIn},

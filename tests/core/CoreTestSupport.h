@@ -25,6 +25,8 @@
 #include <tuple>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace tavik_test
@@ -190,4 +192,28 @@ inline CCliResult RunTavikEnt(const std::vector<std::string>& aArgs, const CTemp
     result.m_strErr = ReadFileBytes(pathErr);
     return result;
 }
+// Makes every write past nBytes fail, as a full disk would, for one scope.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(rlim_t nBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = nBytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~CFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_pOldHandler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_pOldHandler)(int) = SIG_DFL;
+};
 } // namespace tavik_test

@@ -7,9 +7,7 @@
 #include "bsp/BspFile.h"
 #include "model/FileKind.h"
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace tavik_test;
 
@@ -45,30 +43,6 @@ constexpr const char* kSmallEnt = "// entity file note\n"
                                   "\"origin\" \"1 2 3\"\n"
                                   "}\n";
 
-// Makes every write past nBytes fail, as a full disk would, for one scope.
-class CFileSizeLimit
-{
-public:
-    explicit CFileSizeLimit(rlim_t nBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_pOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = nBytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_pOldHandler);
-    }
-    CFileSizeLimit(const CFileSizeLimit&) = delete;
-    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_pOldHandler)(int) = SIG_DFL;
-};
 } // namespace
 
 TEST(Document, OpenTextMapFillsListHullRecentAndHistory)
