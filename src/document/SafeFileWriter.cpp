@@ -102,6 +102,13 @@ CSafeFileWriter::~CSafeFileWriter()
 std::ostream* CSafeFileWriter::Open(std::string& strError)
 {
     std::error_code ec;
+    // A link stays a link: the file it leads to is the one replaced.
+    if (fs::is_symlink(m_pathTarget, ec))
+    {
+        const fs::path pathReal = fs::canonical(m_pathTarget, ec);
+        if (!ec)
+            m_pathTarget = pathReal;
+    }
     if (fs::is_directory(m_pathTarget, ec))
     {
         strError = "it is a folder";

@@ -93,3 +93,18 @@ TEST(SafeFileWriter, AReplacedFileKeepsItsPermissions)
     ASSERT_TRUE(WriteThrough(path, "new", strError)) << strError;
     EXPECT_EQ(fs::status(path).permissions(), perms);
 }
+
+TEST(SafeFileWriter, SavingThroughALinkReplacesTheFileItLeadsTo)
+{
+    CTempDir dir;
+    fs::create_directory(dir / "maps");
+    const fs::path pathReal = dir / "maps" / "real.map";
+    const fs::path pathLink = dir / "link.map";
+    WriteFileBytes(pathReal, "old");
+    fs::create_symlink(pathReal, pathLink);
+    std::string strError;
+    ASSERT_TRUE(WriteThrough(pathLink, "new", strError)) << strError;
+    EXPECT_TRUE(fs::is_symlink(pathLink));
+    EXPECT_EQ(ReadFileBytes(pathReal), "new");
+    EXPECT_EQ(CountFiles(dir / "maps"), 1u);
+}
