@@ -203,6 +203,35 @@ void CRightPane::closeEvent(QCloseEvent* pEvent)
     QScrollArea::closeEvent(pEvent);
 }
 
+bool CRightPane::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ParentChange || pEvent->type() == QEvent::Show)
+        WatchWindow();
+    return QScrollArea::event(pEvent);
+}
+
+void CRightPane::WatchWindow()
+{
+    QWidget* pWindow = window() != this ? window() : nullptr;
+    if (pWindow == m_pWindow)
+        return;
+    if (m_pWindow)
+        m_pWindow->removeEventFilter(this);
+    m_pWindow = pWindow;
+    if (m_pWindow)
+        m_pWindow->installEventFilter(this);
+}
+
+bool CRightPane::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    // A child pane hears no close request of its own: the main window's is
+    // its. An edit still open in the page (a cell being typed into) is
+    // stored before the window asks whether to save the changes.
+    if (pObject == m_pWindow && pEvent->type() == QEvent::Close)
+        CommitActivePage();
+    return QScrollArea::eventFilter(pObject, pEvent);
+}
+
 void CRightPane::focusInEvent(QFocusEvent* pEvent)
 {
     QScrollArea::focusInEvent(pEvent);

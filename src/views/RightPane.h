@@ -9,6 +9,7 @@
 #include "app/CommandTarget.h"
 #include "document/DocView.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 
@@ -55,14 +56,19 @@ public:
     void OnCommand(int nID) override;
 
 protected:
+    bool event(QEvent* pEvent) override;
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
     // Unbinds and discards the sheet, without storing.
     void DropSheet();
+    // Follows the close requests of the window the pane lives in.
+    void WatchWindow();
 
     CTavikDoc& m_doc;
     CPropSheet* m_pSheet = nullptr;
     int m_nSheetKind = 0;
+    QPointer<QWidget> m_pWindow; // the window whose close requests are watched
 };
