@@ -855,7 +855,9 @@ void CTavikView::OnCommand(int nID)
 void CTavikView::OnNewEntity()
 {
     CEntityList& list = m_doc.GetEntityList();
-    CAddEntityDlg dlg;
+    // Owned by the main window as a modal dialog should be: centred over
+    // it, kept above it, and the window active again when it closes.
+    CAddEntityDlg dlg(window());
     dlg.SetHost(&m_doc.GetHost());
     if (const CNode* pCaret = GetCaretItem())
     {
