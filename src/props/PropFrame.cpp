@@ -6,6 +6,7 @@
 #include "views/TavikView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
@@ -100,5 +101,35 @@ bool CPropFrame::event(QEvent* pEvent)
     // bar; a tool window has none of its own.
     if (pEvent->type() == QEvent::StatusTip && parentWidget())
         return QApplication::sendEvent(parentWidget(), pEvent);
+    // The main window's shortcuts reach this tool window too. Those that
+    // act on the entities selected in the tree (Delete, New Entity,
+    // Properties, commenting, the entity clipboard) must not fire from keys
+    // typed here, where they mean the focused box's own editing; the
+    // document's commands (Undo, Redo, Save, ...) still do.
+    if (pEvent->type() == QEvent::ShortcutOverride && IsTreeCommandKey(*static_cast<QKeyEvent*>(pEvent)))
+    {
+        pEvent->accept();
+        return true;
+    }
     return QWidget::event(pEvent);
+}
+
+bool CPropFrame::IsTreeCommandKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int nKey = event.key();
+    switch (modifiers)
+    {
+    case Qt::NoModifier:
+        return nKey == Qt::Key_Delete || nKey == Qt::Key_Insert || nKey == Qt::Key_Return || nKey == Qt::Key_Enter ||
+               nKey == Qt::Key_Escape;
+    case Qt::ShiftModifier:
+        return nKey == Qt::Key_Delete || nKey == Qt::Key_Insert;
+    case Qt::ControlModifier:
+        return nKey == Qt::Key_X || nKey == Qt::Key_C || nKey == Qt::Key_V || nKey == Qt::Key_Insert;
+    case Qt::AltModifier:
+        return nKey == Qt::Key_Slash;
+    default:
+        return false;
+    }
 }

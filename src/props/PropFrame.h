@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CEntity;
+class QKeyEvent;
 class CEntityList;
 class CPropSheet;
 class CTavikDoc;
@@ -45,6 +46,9 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
+    // Keys of the main window's commands on the tree's selection.
+    static bool IsTreeCommandKey(const QKeyEvent& event);
+
     CTavikDoc& m_doc;
     CTavikView* m_pView;
     int m_nSheetKind;

@@ -4,8 +4,10 @@
 
 #include "AppFixture.h"
 
+#include "catalogue/Catalogue.h"
 #include "document/TavikDoc.h"
 #include "props/FieldsPage.h"
+#include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/WorldSpawnPage.h"
 #include "fieldgrid/CellEdit.h"
@@ -14,6 +16,7 @@
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -144,6 +147,45 @@ private slots:
         QVERIFY(f.Frame().GetRightPane()->GetEntityIndex() != 2);
         QTest::keyClick(pTree, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!f.Doc().GetEntityList().GetAt(2).m_bDeleted);
+    }
+
+    void keysTypedInAPropertyFrameNeverActOnTheTreesSelection()
+    {
+        CAppFixture f;
+        const QString strMap = f.WriteFile("frame.map", kMap);
+        f.Start(strMap);
+        CTavikView* pTree = f.Frame().GetTreeView();
+        // A frame for the worldspawn, while the tree's caret is on the light.
+        pTree->OpenPropertyFrame(&f.Doc().GetEntityList(), 0, SHEET_WORLDSPAWN);
+        Select(f, 1);
+        CPropFrame* pFrame = pTree->findChild<CPropFrame*>();
+        QVERIFY(pFrame);
+        auto* pPage = qobject_cast<CWorldSpawnPage*>(pFrame->GetSheet()->GetActivePage());
+        QVERIFY(pPage);
+        pFrame->activateWindow();
+        QLineEdit* pMessage = pPage->GetMessageEdit();
+        pMessage->setFocus();
+        pMessage->setCursorPosition(0);
+
+        QTest::keyClick(pMessage, Qt::Key_Delete);
+        QCOMPARE(pMessage->text(), QStringLiteral("tart"));
+        QCOMPARE(f.Doc().GetEntityList().GetAt(0).GetFieldValue("message"), std::string("tart"));
+        QComboBox* pCombo = pPage->GetWorldTypeCombo();
+        pCombo->setFocus();
+        QTest::keyClick(pCombo, Qt::Key_Delete);
+        QTest::keyClick(pCombo, Qt::Key_Insert);
+        QTest::keyClick(pCombo, Qt::Key_Slash, Qt::AltModifier);
+        for (std::size_t i = 0; i < f.Doc().GetEntityList().GetCount(); ++i)
+        {
+            QVERIFY(!f.Doc().GetEntityList().GetAt(i).m_bDeleted);
+            QVERIFY(!f.Doc().GetEntityList().GetAt(i).m_bCommented);
+        }
+        QCOMPARE(f.Doc().GetEntityList().GetCount(), std::size_t(3));
+        QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_YESNO).empty());
+
+        // The document's own commands still work from the frame.
+        QTest::keyClick(pCombo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.Doc().GetEntityList().GetAt(0).GetFieldValue("message"), std::string("Start"));
     }
 };
 
