@@ -412,13 +412,17 @@ void CEntityTreeModel::SetImage(CNode* pNode, int nImage)
     }
 }
 
-void CEntityTreeModel::EntityChanged(int nIndex)
+bool CEntityTreeModel::EntityChanged(int nIndex)
 {
+    const bool bKnown = m_pList && nIndex >= 0 && static_cast<std::size_t>(nIndex) < m_pList->GetCount();
     for (CNode* p = FindAnyEntityItem(nIndex); p; p = p->m_pNextSameIndex)
     {
+        if (bKnown && p->m_pParent && p->m_pParent->m_strText != m_pList->GetAt(static_cast<std::size_t>(nIndex)).GetClassname())
+            return false;
         const QModelIndex index = IndexFromNode(p);
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     }
+    return true;
 }
 
 void CEntityTreeModel::Rebuild(const CEntityList& list)
@@ -446,7 +450,10 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
         for (CNode* pChild : pGroup->m_aChildren)
         {
             const std::size_t nIndex = static_cast<std::size_t>(pChild->GetEntityIndex());
-            if (nIndex < nCount && !list.GetAt(nIndex).m_bDeleted)
+            // An entity whose classname changed leaves its old group, so that
+            // it is not shown twice once step 2 gives it its new one.
+            if (nIndex < nCount && !list.GetAt(nIndex).m_bDeleted &&
+                list.GetAt(nIndex).GetClassname() == pGroup->m_strText)
             {
                 aKept.push_back(pChild);
                 continue;

@@ -77,8 +77,10 @@ public:
     // Removes every item.
     void Clear();
     void SetImage(CNode* pNode, int nImage);
-    // Tells the views that an entity's label may have changed.
-    void EntityChanged(int nIndex);
+    // Tells the views that an entity's label may have changed; false when
+    // its classname no longer matches its group, so that the caller rebuilds
+    // the tree to move it.
+    bool EntityChanged(int nIndex);
 
     // The whole-list update: stale items go, missing ones come; items
     // already there keep their place, image and group.

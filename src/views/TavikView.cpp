@@ -219,15 +219,12 @@ void CTavikView::OpenFrameFor(int nIndex)
 void CTavikView::OnUpdate(CDocView*, int nHint, const void* pHint)
 {
     CEntityList& list = m_doc.GetEntityList();
-    if (nHint == 0)
+    // An entity whose classname a page changed moves to its new group.
+    if (nHint == 0 || !m_pModel->EntityChanged(nHint - 1))
     {
         SuspendRedraw();
         m_pModel->Rebuild(list);
         ResumeRedraw();
-    }
-    else
-    {
-        m_pModel->EntityChanged(nHint - 1);
     }
 
     // Open frames follow their entities; a frame whose entity is gone goes.

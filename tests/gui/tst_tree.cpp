@@ -186,12 +186,12 @@ private slots:
         // A pasted entity joins its group in sorted position.
         t.m_doc.PasteEntities(EntityText("light", "beacon"));
         QCOMPARE(Children(t, t.Group("light")), QStringList({"amber", "beacon", "zzz", "light"}));
-        // A classname changed behind the tree's back: the entity gets an item
-        // under its new group and keeps the old one.
+        // A classname changed behind the tree's back: the entity moves to its
+        // new group and is shown once.
         t.List().GetAt(4).SetField("classname", "info_null", "");
         t.m_doc.UpdateAllViews(nullptr, 0);
         QCOMPARE(Children(t, t.Group("info_null")), QStringList({"info_null"}));
-        QCOMPARE(Children(t, t.Group("light")).size(), 4);
+        QCOMPARE(Children(t, t.Group("light")).size(), 3);
     }
 
     void mapTypeChangeKeepsGroupIcons()

@@ -187,6 +187,43 @@ private slots:
         QTest::keyClick(pCombo, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.Doc().GetEntityList().GetAt(0).GetFieldValue("message"), std::string("Start"));
     }
+
+    void anEntityWhoseClassnameChangesMovesToItsNewGroupOnce()
+    {
+        CAppFixture f;
+        const QString strMap = f.WriteFile("rename.map", kMap);
+        f.Start(strMap);
+        auto* pPage = qobject_cast<CFieldsPage*>(Select(f, 1, QStringLiteral("Fields")));
+        QVERIFY(pPage);
+        CTavikListCtrl* pList = pPage->GetList();
+        int nRow = -1;
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+        {
+            if (pList->GetItemText(i, 0) == QLatin1String("classname"))
+                nRow = i;
+        }
+        QVERIFY(nRow >= 0);
+        // Edit the classname's value in the grid, as a mapper does.
+        pList->EditCell(nRow, 1);
+        CCellEdit* pEdit = pList->GetCellEdit();
+        QVERIFY(pEdit);
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, QStringLiteral("light_fluoro"));
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        QCOMPARE(f.Doc().GetEntityList().GetAt(1).GetClassname(), std::string("light_fluoro"));
+
+        CEntityTreeModel* pModel = f.Frame().GetTreeView()->GetModel();
+        const CEntityTreeModel::CNode* pItem = pModel->FindAnyEntityItem(1);
+        QVERIFY(pItem);
+        QCOMPARE(pItem->m_pParent->m_strText, std::string("light_fluoro"));
+        QVERIFY(!pItem->m_pNextSameIndex);
+        QVERIFY(!pModel->FindGroup("light")); // its only entity left it
+        // A whole-list update keeps it there, once.
+        f.Doc().UpdateAllViews(nullptr, 0);
+        pItem = pModel->FindAnyEntityItem(1);
+        QVERIFY(pItem && !pItem->m_pNextSameIndex);
+        QCOMPARE(pItem->m_pParent->m_strText, std::string("light_fluoro"));
+    }
 };
 
 QTEST_MAIN(CWorkflowTest)
