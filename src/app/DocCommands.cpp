@@ -2,6 +2,7 @@
 
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
+#include "app/MainFrame.h"
 #include "app/TavikApp.h"
 #include "document/TavikDoc.h"
 
@@ -10,7 +11,8 @@ bool CDocCommands::OnUpdateCommand(CCmdUI& cmdUI)
     switch (cmdUI.GetID())
     {
     case ID_FILE_SAVE:
-        cmdUI.Enable(m_doc.IsModified());
+        // A cell still being typed into is a change about to be stored.
+        cmdUI.Enable(m_doc.IsModified() || (m_app.GetMainFrame() && m_app.GetMainFrame()->HasPendingEdits()));
         return true;
     case ID_FILE_REVERT:
         cmdUI.Enable(m_doc.CanRevert());

@@ -373,8 +373,26 @@ void CMainFrame::UpdateCommandUI()
     m_bUpdating = false;
 }
 
+void CMainFrame::CommitEdits()
+{
+    if (m_pPane)
+        m_pPane->CommitActivePage();
+    if (m_pTree)
+        m_pTree->CommitOpenFrames();
+}
+
+bool CMainFrame::HasPendingEdits() const
+{
+    return (m_pPane && m_pPane->HasPendingEdit()) || (m_pTree && m_pTree->HasPendingFrameEdit());
+}
+
 bool CMainFrame::ExecuteCommand(int nID)
 {
+    // A file command acts on the document as the user sees it: what is still
+    // being typed into a page or a cell is stored first (and so counts as a
+    // change the save question knows about).
+    if ((nID >= ID_FILE_NEW && nID <= ID_APP_EXIT) || (nID >= ID_FILE_MRU_MAP_FIRST && nID <= ID_FILE_MRU_LAST))
+        CommitEdits();
     CCmdUI cmdUI(nID);
     CCommandTarget* pTarget = Route(cmdUI);
     ApplyState(nID, cmdUI);

@@ -58,6 +58,11 @@ public:
     const std::map<int, QAction*>& GetActions() const { return m_mapActions; }
 
     CTavikView* GetTreeView() const { return m_pTree; }
+    // Stores what is being edited in the entity pane and in every open
+    // property frame.
+    void CommitEdits();
+    // An edit open in the pane or a frame whose text is not stored yet.
+    bool HasPendingEdits() const;
     CRightPane* GetRightPane() const { return m_pPane; }
     QSplitter* GetSplitter() const { return m_pSplitter; }
     QToolBar* GetToolBar(EToolBar nBar) const { return m_apToolBars[nBar]; }

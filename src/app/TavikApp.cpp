@@ -177,6 +177,8 @@ void CTavikApp::OnDocumentChanged()
 
 bool CTavikApp::SaveModified()
 {
+    if (m_pFrame)
+        m_pFrame->CommitEdits();
     if (!m_doc.IsModified())
         return true;
     const QString strQuestion = QStringLiteral("Save changes to %1?").arg(FromStdPath(m_doc.GetTitle()));
@@ -318,6 +320,8 @@ bool CTavikApp::SaveDocument(const QString& strPath, bool bTakeName)
 
 bool CTavikApp::DoSaveAs()
 {
+    if (m_pFrame)
+        m_pFrame->CommitEdits();
     const bool bBsp = m_doc.GetEntityList().m_nFileKind == KIND_BSP;
     CFileDialogRequest request;
     request.m_strFilter = bBsp ? kSaveFilterBsp : kSaveFilterText;
@@ -331,6 +335,8 @@ bool CTavikApp::DoSaveAs()
 
 bool CTavikApp::DoFileSave()
 {
+    if (m_pFrame)
+        m_pFrame->CommitEdits();
     const QString strPath = FromStdPath(m_doc.GetPathName());
     // Without a name, or over a file the user may not write, ask for one.
     const QFileInfo info(strPath);

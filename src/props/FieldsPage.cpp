@@ -137,6 +137,11 @@ void CFieldsPage::WriteEntity()
     CPropPage::WriteEntity();
 }
 
+bool CFieldsPage::HasPendingEdit() const
+{
+    return m_pList && m_pList->GetCellEdit();
+}
+
 void CFieldsPage::FinishEditing()
 {
     m_pList->EndCellEdit();

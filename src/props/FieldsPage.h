@@ -29,6 +29,7 @@ public:
     void WriteEntity() override;
     // An open cell editor ends keeping its text, as a click elsewhere would.
     void FinishEditing() override;
+    bool HasPendingEdit() const override;
 
     // Appends a "New Field" row and opens its key for editing. The row
     // holds no field until it gets a value or a comment.

@@ -73,6 +73,11 @@ void CPropFrame::CommitActivePage()
     m_pSheet->CommitActivePage();
 }
 
+bool CPropFrame::HasPendingEdit() const
+{
+    return m_pSheet && m_pSheet->HasPendingEdit();
+}
+
 void CPropFrame::Clear()
 {
     m_pSheet->Clear();

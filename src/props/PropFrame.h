@@ -32,6 +32,7 @@ public:
     CEntity* GetEntity();
     void Refresh();
     void CommitActivePage();
+    bool HasPendingEdit() const;
     void Clear();
     int GetSheetKind() const { return m_nSheetKind; }
     CPropSheet* GetSheet() const { return m_pSheet; }

@@ -77,6 +77,8 @@ public:
     // it (a grid cell being typed into); run before the sheet commits the
     // page and before the page is left.
     virtual void FinishEditing() {}
+    // True while such an edit is open: its text is not in the entity yet.
+    virtual bool HasPendingEdit() const { return false; }
 
     // The sheet's activation steps. Activation loads. Leaving stores and is
     // refused (false) while a control fails validation; the sheet then

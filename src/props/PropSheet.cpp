@@ -161,3 +161,9 @@ void CPropSheet::NotifyViews(int nHint)
 {
     m_doc.UpdateAllViews(m_pSender, nHint, m_pHint);
 }
+
+bool CPropSheet::HasPendingEdit() const
+{
+    const CPropPage* pPage = GetActivePage();
+    return pPage && pPage->HasPendingEdit();
+}

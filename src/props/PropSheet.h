@@ -38,6 +38,8 @@ public:
     virtual void SetEntityList(CEntityList* pList);
     // WriteEntity of the active page (an edit still open in it ends first).
     virtual void CommitActivePage();
+    // An edit open in the active page that is not stored yet.
+    bool HasPendingEdit() const;
     // ReadEntity of the active page.
     virtual void Refresh();
     virtual void Clear();

@@ -101,6 +101,11 @@ void CRightPane::Refresh()
         m_pSheet->Refresh();
 }
 
+bool CRightPane::HasPendingEdit() const
+{
+    return m_pSheet && m_pSheet->HasPendingEdit();
+}
+
 void CRightPane::CommitActivePage()
 {
     if (m_pSheet)

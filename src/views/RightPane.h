@@ -39,6 +39,7 @@ public:
     void SetEntityList(CEntityList* pList);
     void Refresh();
     void CommitActivePage();
+    bool HasPendingEdit() const;
     void Clear();
     CPropSheet* GetSheet() const { return m_pSheet; }
 

@@ -169,6 +169,28 @@ CPropFrame* CTavikView::GetOpenFrame(int nIndex) const
     return it == m_mapFrames.end() ? nullptr : it->second.data();
 }
 
+void CTavikView::CommitOpenFrames()
+{
+    std::vector<CPropFrame*> aFrames;
+    for (const auto& [nIndex, pFrame] : m_mapFrames)
+    {
+        if (pFrame)
+            aFrames.push_back(pFrame.data());
+    }
+    for (CPropFrame* pFrame : aFrames)
+        pFrame->CommitActivePage();
+}
+
+bool CTavikView::HasPendingFrameEdit() const
+{
+    for (const auto& [nIndex, pFrame] : m_mapFrames)
+    {
+        if (pFrame && pFrame->HasPendingEdit())
+            return true;
+    }
+    return false;
+}
+
 int CTavikView::GetOpenFrameCount() const
 {
     int n = 0;

@@ -51,6 +51,9 @@ public:
     void OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKind);
     CPropFrame* GetOpenFrame(int nIndex) const;
     int GetOpenFrameCount() const;
+    // Stores the active page of every open frame (an edit still open in it).
+    void CommitOpenFrames();
+    bool HasPendingFrameEdit() const;
 
     void SetActionProvider(ActionProvider fnProvider) { m_fnActions = std::move(fnProvider); }
     void SetDialogRunner(DialogRunner fnRunner) { m_fnRunDialog = std::move(fnRunner); }

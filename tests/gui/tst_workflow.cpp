@@ -224,6 +224,36 @@ private slots:
         QVERIFY(pItem && !pItem->m_pNextSameIndex);
         QCOMPARE(pItem->m_pParent->m_strText, std::string("light_fluoro"));
     }
+
+    void savingWhileACellIsBeingTypedIntoSavesWhatWasTyped()
+    {
+        CAppFixture f;
+        const QString strMap = f.WriteFile("typing.map", kMap);
+        f.Start(strMap);
+        auto* pPage = qobject_cast<CFieldsPage*>(Select(f, 2, QStringLiteral("Fields")));
+        QVERIFY(pPage);
+        CTavikListCtrl* pList = pPage->GetList();
+        int nRow = -1;
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+        {
+            if (pList->GetItemText(i, 0) == QLatin1String("origin"))
+                nRow = i;
+        }
+        QVERIFY(nRow >= 0);
+        pList->EditCell(nRow, 1);
+        CCellEdit* pEdit = pList->GetCellEdit();
+        QVERIFY(pEdit);
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, QStringLiteral("64 32 16"));
+        QVERIFY(!f.Doc().IsModified()); // still in the editor
+        // Save is offered for what is being typed, and saves it: a click on
+        // the toolbar's Save leaves the editor open until the command runs.
+        f.Frame().UpdateCommandUI();
+        QVERIFY(f.Action(ID_FILE_SAVE)->isEnabled());
+        f.Action(ID_FILE_SAVE)->trigger();
+        QVERIFY(!f.Doc().IsModified());
+        QVERIFY(ReadAll(strMap).find("\"origin\" \"64 32 16\"") != std::string::npos);
+    }
 };
 
 QTEST_MAIN(CWorkflowTest)
