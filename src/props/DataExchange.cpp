@@ -203,15 +203,20 @@ void CDataExchange::Push() const
         PushItem(item);
 }
 
-std::optional<CDataExchange::CFailure> CDataExchange::Pull()
+std::optional<CDataExchange::CFailure> CDataExchange::Pull(bool bPastFailures)
 {
+    std::optional<CFailure> first;
     for (const CItem& item : m_aItems)
     {
         CFailure failure;
-        if (!PullItem(item, true, &failure))
-            return failure;
+        if (PullItem(item, true, &failure))
+            continue;
+        if (!first)
+            first = failure;
+        if (!bPastFailures)
+            break;
     }
-    return std::nullopt;
+    return first;
 }
 
 std::optional<CDataExchange::CFailure> CDataExchange::Validate() const

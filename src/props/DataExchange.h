@@ -63,8 +63,10 @@ public:
 
     // Members into controls.
     void Push() const;
-    // Controls into members, in declaration order, up to the first failure.
-    std::optional<CFailure> Pull();
+    // Controls into members, in declaration order, up to the first failure;
+    // with bPastFailures, every control that can be read is, and a failing
+    // one only keeps its own member. Either way the first failure is returned.
+    std::optional<CFailure> Pull(bool bPastFailures = false);
     // The first control that would fail a pull.
     std::optional<CFailure> Validate() const;
 

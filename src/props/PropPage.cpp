@@ -96,7 +96,19 @@ bool CPropPage::UpdateData(bool bSaveAndValidate)
         m_dx.Push();
         return true;
     }
-    return !m_dx.Pull().has_value();
+    return !m_dx.Pull(m_bPullPastFailures).has_value();
+}
+
+void CPropPage::CommitPage()
+{
+    FinishEditing();
+    // The page is stored on its way out (another entity chosen, a frame
+    // closed or left): nothing can be refused any more, so whatever the
+    // boxes hold that can be read is kept, and only a box that fails keeps
+    // its field as it was.
+    m_bPullPastFailures = true;
+    WriteEntity();
+    m_bPullPastFailures = false;
 }
 
 void CPropPage::OnFieldChanged()

@@ -77,6 +77,8 @@ public:
     // it (a grid cell being typed into); run before the sheet commits the
     // page and before the page is left.
     virtual void FinishEditing() {}
+    // Stores the page as its host lets go of it or of its entity.
+    void CommitPage();
     // True while such an edit is open: its text is not in the entity yet.
     virtual bool HasPendingEdit() const { return false; }
 
@@ -149,6 +151,7 @@ private:
     CEntityList* m_pList = nullptr;
     int m_nIndex = -1;
     int m_nSheetKind = 0;
+    bool m_bPullPastFailures = false;
     bool m_bModified = false;
     bool m_bCreated = false;
     std::optional<CDataExchange::CFailure> m_failure; // of the last OnKillActive

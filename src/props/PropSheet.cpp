@@ -76,10 +76,7 @@ void CPropSheet::SetEntityList(CEntityList* pList)
 void CPropSheet::CommitActivePage()
 {
     if (CPropPage* pPage = GetActivePage())
-    {
-        pPage->FinishEditing();
-        pPage->WriteEntity();
-    }
+        pPage->CommitPage();
 }
 
 void CPropSheet::Refresh()

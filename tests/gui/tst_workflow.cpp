@@ -7,6 +7,7 @@
 #include "catalogue/Catalogue.h"
 #include "document/TavikDoc.h"
 #include "props/FieldsPage.h"
+#include "props/NumberEdit.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/WorldSpawnPage.h"
@@ -253,6 +254,30 @@ private slots:
         f.Action(ID_FILE_SAVE)->trigger();
         QVERIFY(!f.Doc().IsModified());
         QVERIFY(ReadAll(strMap).find("\"origin\" \"64 32 16\"") != std::string::npos);
+    }
+
+    void leavingAnEntityWithAnEmptyNumberBoxKeepsWhatElseWasTyped()
+    {
+        CAppFixture f;
+        const QString strMap = f.WriteFile(
+            "light.map", "{\n\"classname\" \"worldspawn\"\n\"light\" \"200\"\n}\n" + PointEntity("light", "lamp"));
+        f.Start(strMap);
+        auto* pPage = qobject_cast<CWorldSpawnPage*>(Select(f, 0));
+        QVERIFY(pPage);
+        // The light box is emptied (the first one pulled), then a WAD path typed.
+        CNumberEdit* pLight = pPage->GetLightEdit();
+        pLight->setFocus();
+        pLight->selectAll();
+        QTest::keyClick(pLight, Qt::Key_Backspace);
+        QLineEdit* pWad = pPage->GetWadEdit();
+        pWad->setFocus();
+        QTest::keyClicks(pWad, QStringLiteral("gfx/base.wad"));
+        // Choosing another entity cannot be refused: the WAD path is kept,
+        // the emptied box leaves its field as it was.
+        Select(f, 1);
+        const CEntity& world = f.Doc().GetEntityList().GetAt(0);
+        QCOMPARE(world.GetFieldValue("wad"), std::string("gfx/base.wad"));
+        QCOMPARE(world.GetFieldValue("light"), std::string("200"));
     }
 };
 
