@@ -106,11 +106,13 @@ void CFieldsPage::WriteEntity()
             std::string strKey = ToStdString(m_pList->GetItemText(nRow, kKeyColumn));
             CField field(ToStdString(m_pList->GetItemText(nRow, kValueColumn)),
                          ToStdString(m_pList->GetItemText(nRow, kCommentColumn)));
+            // An empty row stores nothing, not even over an earlier row of
+            // the same key (a second "New Field" must not wipe the first).
+            if (field.m_strValue.empty() && field.m_strComment.empty())
+                continue;
             const auto it = mapPlace.find(strKey);
             if (it == mapPlace.end())
             {
-                if (field.m_strValue.empty() && field.m_strComment.empty())
-                    continue;
                 mapPlace.emplace(strKey, aFields.size());
                 aFields.push_back(CRowField{std::move(strKey), std::move(field)});
             }

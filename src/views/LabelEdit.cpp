@@ -4,8 +4,13 @@
 
 #include <QKeyEvent>
 
+#include <limits>
+
 CLabelEdit::CLabelEdit(QWidget* pParent) : QLineEdit(pParent)
 {
+    // A line edit cuts its text at 32767 characters by default, even text
+    // set by the program; a netname is kept whole, whatever its length.
+    setMaxLength(std::numeric_limits<int>::max());
     setValidator(new CQuakeTextValidator(this, 0, false, this));
 }
 

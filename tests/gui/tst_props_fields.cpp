@@ -148,12 +148,17 @@ void TestPropsFields::storeRules()
     s.page->WriteEntity();
     QVERIFY(!entity.HasField("origin"));
 
-    // A later empty row of a stored key still decides.
+    // A later empty row of a stored key stores nothing either: it does not
+    // wipe the value the earlier row gives.
     s.list->SetItemText(0, 1, QStringLiteral("trigger_multiple"));
     s.list->InsertItem(s.list->GetItemCount(), QStringLiteral("classname"));
     s.page->WriteEntity();
-    QVERIFY(entity.HasField("classname"));
-    QCOMPARE(entity.GetFieldValue("classname"), std::string());
+    QCOMPARE(entity.GetFieldValue("classname"), std::string("trigger_multiple"));
+    // A later row with a value still decides.
+    const int nLater = s.list->InsertItem(s.list->GetItemCount(), QStringLiteral("classname"));
+    s.list->SetItemText(nLater, 1, QStringLiteral("func_door"));
+    s.page->WriteEntity();
+    QCOMPARE(entity.GetFieldValue("classname"), std::string("func_door"));
 }
 
 void TestPropsFields::unchangedStoreAddsNoUndoStepButNotifies()

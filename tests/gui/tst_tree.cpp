@@ -457,6 +457,18 @@ private slots:
         QTRY_VERIFY(!t.View().IsEditingLabel());
         QCOMPARE(t.List().GetAt(3).GetFieldComment("netname"), std::string("kept"));
 
+        // A netname past the line edit's usual 32767 characters is edited whole.
+        const std::string strLong(40000, 'n');
+        t.List().GetAt(3).SetField("netname", strLong, "");
+        pEdit = StartEditing(t);
+        QVERIFY(pEdit);
+        QCOMPARE(pEdit->text().size(), qsizetype(strLong.size()));
+        pEdit->end(false);
+        QTest::keyClicks(pEdit, QStringLiteral("!"));
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        QTRY_VERIFY(!t.View().IsEditingLabel());
+        QCOMPARE(t.List().GetAt(3).GetNetname(), strLong + "!");
+
         // A second, slow click on the caret starts editing too; a double click does not.
         t.Click(t.Item(7));
         t.Click(t.Item(7));
