@@ -1,6 +1,6 @@
 #include "fieldgrid/CellEdit.h"
 
-#include "fieldgrid/FieldTextFilter.h"
+#include "fieldgrid/InputFilter.h"
 #include "fieldgrid/TavikListCtrl.h"
 
 #include <QApplication>
@@ -22,14 +22,9 @@ CCellEdit::CCellEdit(CTavikListCtrl* pList, int nRow, int nColumn, const QString
     // A line edit cuts its text at 32767 characters unless told otherwise.
     setMaxLength(std::numeric_limits<int>::max());
     setText(strInitial);
-    m_pFilter = new CFieldTextFilter(this, nColumn == CTavikListCtrl::KEY_COLUMN || nColumn == CTavikListCtrl::VALUE_COLUMN);
-    connect(m_pFilter, &CFieldTextFilter::refused, this, [this](const QString& strText) {
-        // The status bar of whichever main window holds the list shows it.
-        QStatusTipEvent event(strText);
-        QApplication::sendEvent(this, &event);
-        emit refused(strText);
-    });
-    setValidator(m_pFilter);
+    m_pFilter = CInputFilter::Install(this);
+    m_pFilter->SetRefuseQuotes(nColumn == CTavikListCtrl::KEY_COLUMN || nColumn == CTavikListCtrl::VALUE_COLUMN);
+    connect(m_pFilter, &CInputFilter::refused, this, &CCellEdit::refused);
     connect(this, &QLineEdit::textChanged, this, &CCellEdit::OnTextChanged);
 }
 

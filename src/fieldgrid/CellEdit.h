@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-class CFieldTextFilter;
+class CInputFilter;
 class CTavikListCtrl;
 
 class CCellEdit : public QLineEdit
@@ -60,5 +60,5 @@ private:
     bool m_bCancelled = false;
     bool m_bEnded = false;
     bool m_bDeactivated = false;
-    CFieldTextFilter* m_pFilter = nullptr;
+    CInputFilter* m_pFilter = nullptr;
 };

@@ -40,7 +40,7 @@
 // before then drops it, so a host should close() its window, or call
 // EndCellEdit(), before deleting it.
 // Keys and values refuse a typed or pasted double quote, every column a
-// line break or a character outside Latin-1 (see CFieldTextFilter).
+// line break or a character outside Latin-1 (see CInputFilter).
 //
 // Rows can be dragged to a new place: the row lands before the row found
 // 10 pixels below the release point, or after the last row. A drop on

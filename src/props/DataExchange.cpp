@@ -1,7 +1,7 @@
 #include "props/DataExchange.h"
 
 #include "app/Latin1.h"
-#include "props/InputFilter.h"
+#include "fieldgrid/InputFilter.h"
 #include "props/NumberEdit.h"
 #include "props/PropPage.h"
 

@@ -1,6 +1,6 @@
 #include "props/NumberEdit.h"
 
-#include "props/InputFilter.h"
+#include "fieldgrid/InputFilter.h"
 
 #include <QPalette>
 

@@ -4,7 +4,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapType.h"
 #include "document/DocHost.h"
-#include "views/QuakeTextValidator.h"
+#include "fieldgrid/InputFilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +40,7 @@ CAddEntityDlg::CAddEntityDlg(QWidget* pParent) : QDialog(pParent)
     m_pClassname->setEditable(true);
     m_pClassname->setInsertPolicy(QComboBox::NoInsert);
     m_pClassname->setMaxVisibleItems(8);
-    m_pClassname->setValidator(new CQuakeTextValidator(m_pClassname->lineEdit(), kMaxTextLength, true, this));
+    CInputFilter::Install(m_pClassname->lineEdit(), CInputFilter::AnyText, kMaxTextLength)->SetLowerCase(true);
     const QRect rcCombo = Dlu(7, 17, 172, 61);
     m_pClassname->setGeometry(rcCombo.x(), rcCombo.y(), rcCombo.width(), m_pClassname->sizeHint().height());
     pClassLabel->setBuddy(m_pClassname);
@@ -48,7 +48,7 @@ CAddEntityDlg::CAddEntityDlg(QWidget* pParent) : QDialog(pParent)
     auto* pNetLabel = new QLabel(QStringLiteral("&Netname:"), this);
     pNetLabel->setGeometry(Dlu(7, 35, 32, 8));
     m_pNetname = new QLineEdit(this);
-    m_pNetname->setValidator(new CQuakeTextValidator(m_pNetname, kMaxTextLength, false, this));
+    CInputFilter::Install(m_pNetname, CInputFilter::AnyText, kMaxTextLength);
     m_pNetname->setGeometry(Dlu(7, 44, 172, 14));
     pNetLabel->setBuddy(m_pNetname);
 
@@ -184,8 +184,8 @@ void CAddEntityDlg::accept()
         pTooLong = m_pClassname;
     else if (m_pNetname->text().size() > kMaxTextLength)
         pTooLong = m_pNetname;
-    if (!pTooLong && (!CQuakeTextValidator::IsStorable(m_pClassname->currentText()) ||
-                      !CQuakeTextValidator::IsStorable(m_pNetname->text())))
+    if (!pTooLong && (!CInputFilter::IsStorable(m_pClassname->currentText()) ||
+                      !CInputFilter::IsStorable(m_pNetname->text())))
         return;
     if (pTooLong)
     {

@@ -1,17 +1,14 @@
 #include "views/LabelEdit.h"
 
-#include "views/QuakeTextValidator.h"
+#include "fieldgrid/InputFilter.h"
 
 #include <QKeyEvent>
 
-#include <limits>
-
 CLabelEdit::CLabelEdit(QWidget* pParent) : QLineEdit(pParent)
 {
-    // A line edit cuts its text at 32767 characters by default, even text
-    // set by the program; a netname is kept whole, whatever its length.
-    setMaxLength(std::numeric_limits<int>::max());
-    setValidator(new CQuakeTextValidator(this, 0, false, this));
+    // The filter also lifts the line edit's own 32767-character cut, so a
+    // netname of any length is edited whole.
+    CInputFilter::Install(this);
 }
 
 bool CLabelEdit::IsEditorKey(int nKey, Qt::KeyboardModifiers modifiers)

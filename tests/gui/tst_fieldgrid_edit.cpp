@@ -2,7 +2,7 @@
 
 #include "FieldGridFixture.h"
 
-#include "fieldgrid/FieldTextFilter.h"
+#include "fieldgrid/InputFilter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -410,7 +410,7 @@ void CFieldGridEditTest::refusesQuoteTypedOrPasted()
         QTest::keyClick(pEdit, Qt::Key_End);
         QTest::keyClicks(pEdit, "a\"b");
         QCOMPARE(spyStatus.count(), 1);
-        QCOMPARE(spyStatus.at(0).at(0).toString(), CFieldTextFilter::QuoteRefusedText());
+        QCOMPARE(spyStatus.at(0).at(0).toString(), CInputFilter::QuoteRefusedText());
         QGuiApplication::clipboard()->setText("x\"y");
         QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(spyStatus.count(), 2);
@@ -438,11 +438,11 @@ void CFieldGridEditTest::refusesLineBreaksAndForeignCharacters()
     QGuiApplication::clipboard()->setText("one\ntwo");
     QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(spyStatus.count(), 1);
-    QCOMPARE(spyStatus.at(0).at(0).toString(), CFieldTextFilter::LineBreakRefusedText());
+    QCOMPARE(spyStatus.at(0).at(0).toString(), CInputFilter::LineBreakRefusedText());
     QTest::sendKeyEvent(QTest::Click, pEdit, Qt::Key_unknown, QString::fromUtf8("\u20ac"), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Click, pEdit, Qt::Key_unknown, QString::fromUtf8("\u00e9"), Qt::NoModifier);
     QCOMPARE(spyStatus.count(), 2);
-    QCOMPARE(spyStatus.at(1).at(0).toString(), CFieldTextFilter::CharacterRefusedText());
+    QCOMPARE(spyStatus.at(1).at(0).toString(), CInputFilter::UnstorableRefusedText());
     QTest::keyClick(pEdit, Qt::Key_Return);
     // Latin-1 letters go in; the euro sign would not survive 8-bit text.
     QCOMPARE(pList->GetItemText(1, 2), QString::fromUtf8("where\u00e9"));

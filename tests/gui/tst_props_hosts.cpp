@@ -10,7 +10,7 @@
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "props/FieldsPage.h"
-#include "props/InputFilter.h"
+#include "fieldgrid/InputFilter.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/SheetTable.h"

@@ -5,7 +5,7 @@
 
 #include "app/Latin1.h"
 #include "props/DataExchange.h"
-#include "props/InputFilter.h"
+#include "fieldgrid/InputFilter.h"
 #include "props/NumberEdit.h"
 #include "props/PropPage.h"
 #include "props/PropSheet.h"

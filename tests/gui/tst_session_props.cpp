@@ -11,11 +11,10 @@
 #include "app/Latin1.h"
 #include "document/TavikDoc.h"
 #include "fieldgrid/CellEdit.h"
-#include "fieldgrid/FieldTextFilter.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "model/EntityList.h"
 #include "props/FieldsPage.h"
-#include "props/InputFilter.h"
+#include "fieldgrid/InputFilter.h"
 #include "props/NumberEdit.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
@@ -452,7 +451,7 @@ void TestSessionProps::fieldsGridByClicksAndKeysThenSaved()
     // No quote in a key; the status bar says why.
     QTest::keyClick(pEdit, Qt::Key_QuoteDbl);
     QCOMPARE(pEdit->text(), QStringLiteral("wait"));
-    QCOMPARE(StatusText(f), CFieldTextFilter::QuoteRefusedText());
+    QCOMPARE(StatusText(f), CInputFilter::QuoteRefusedText());
     QTest::keyClick(pEdit, Qt::Key_Escape);
     QVERIFY(!pList->GetCellEdit());
     QCOMPARE(Keys(Entity(f, nLight)), QStringList({"classname", "origin", "light", "wait"}));

@@ -1,4 +1,4 @@
-#include "props/InputFilter.h"
+#include "fieldgrid/InputFilter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -104,7 +104,7 @@ QValidator::State CInputFilter::validate(QString& strInput, int&) const
     m_eReason = EReason::None;
     if (m_bSetting)
         return Acceptable;
-    if (strInput.count(u'"') > m_strLast.count(u'"'))
+    if (m_bRefuseQuotes && strInput.count(u'"') > m_strLast.count(u'"'))
     {
         m_eReason = EReason::Quote;
         return Invalid;
@@ -139,6 +139,8 @@ QValidator::State CInputFilter::validate(QString& strInput, int&) const
         m_eReason = EReason::Length;
         return Invalid;
     }
+    if (m_bLowerCase)
+        strInput = strInput.toLower();
     return Acceptable;
 }
 
@@ -166,4 +168,15 @@ void CInputFilter::OnRejected()
     }
     QStatusTipEvent event(strText);
     QApplication::sendEvent(m_pEdit, &event);
+    emit refused(strText);
+}
+
+bool CInputFilter::IsStorable(const QString& str)
+{
+    for (const QChar ch : str)
+    {
+        if (ch == u'"' || ch == u'\n' || ch == u'\r' || ch.unicode() > 0xFF)
+            return false;
+    }
+    return true;
 }
