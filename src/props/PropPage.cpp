@@ -159,43 +159,31 @@ void CPropPage::ReportInvalidControl()
     }
 }
 
-bool CPropPage::GetStringField(std::string_view strKey, std::string& strValue, std::string_view strDefault) const
+const CField* CPropPage::FindField(std::string_view strKey) const
 {
     const CEntity* pEntity = GetEntity();
-    const CField* pField = pEntity ? pEntity->LookupField(strKey) : nullptr;
-    if (!pField)
-    {
-        strValue = strDefault;
-        return false;
-    }
-    strValue = pField->m_strValue;
-    return true;
+    return pEntity ? pEntity->LookupField(strKey) : nullptr;
+}
+
+bool CPropPage::GetStringField(std::string_view strKey, std::string& strValue, std::string_view strDefault) const
+{
+    const CField* pField = FindField(strKey);
+    strValue = pField ? std::string_view(pField->m_strValue) : strDefault;
+    return pField != nullptr;
 }
 
 bool CPropPage::GetIntField(std::string_view strKey, int& nValue, int nDefault) const
 {
-    const CEntity* pEntity = GetEntity();
-    const CField* pField = pEntity ? pEntity->LookupField(strKey) : nullptr;
-    if (!pField)
-    {
-        nValue = nDefault;
-        return false;
-    }
-    nValue = ParseInt(pField->m_strValue);
-    return true;
+    const CField* pField = FindField(strKey);
+    nValue = pField ? ParseInt(pField->m_strValue) : nDefault;
+    return pField != nullptr;
 }
 
 bool CPropPage::GetFloatField(std::string_view strKey, double& dValue, double dDefault) const
 {
-    const CEntity* pEntity = GetEntity();
-    const CField* pField = pEntity ? pEntity->LookupField(strKey) : nullptr;
-    if (!pField)
-    {
-        dValue = dDefault;
-        return false;
-    }
-    dValue = ParseFloat(pField->m_strValue);
-    return true;
+    const CField* pField = FindField(strKey);
+    dValue = pField ? ParseFloat(pField->m_strValue) : dDefault;
+    return pField != nullptr;
 }
 
 int CPropPage::TestBit(int nValue, int nBit)

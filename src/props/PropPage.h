@@ -37,6 +37,7 @@
 #include <string_view>
 
 class CEntity;
+class CField;
 class CEntityList;
 class CPropSheet;
 class CTavikDoc;
@@ -134,6 +135,8 @@ public:
 
 protected:
     // Marks the page changed; the next WriteEntity reports the store.
+    // The bound entity's field, or null.
+    const CField* FindField(std::string_view strKey) const;
     void MarkModified() { m_bModified = true; }
     // The rule the three setters share: write the text unless the field
     // already reads as the value, or, when not writing, remove the field.

@@ -39,11 +39,7 @@ using CNode = CTavikView::CNode;
 
 std::string ReadAll(const QString& strPath)
 {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::string();
-    const QByteArray a = file.readAll();
-    return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+    return CAppFixture::ReadFileBytes(strPath);
 }
 
 // A fixture map copied into the test's directory, so that saving is safe.

@@ -43,11 +43,7 @@ using CNode = CEntityTreeModel::CNode;
 
 std::string ReadAll(const QString& strPath)
 {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::string();
-    const QByteArray a = file.readAll();
-    return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+    return CAppFixture::ReadFileBytes(strPath);
 }
 
 // A fixture copied into the test's directory, so saving never touches it.

@@ -28,10 +28,18 @@ const std::string kMap = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Start\"
 
 std::string ReadAll(const QString& strPath)
 {
-    QFile file(strPath);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray a = file.readAll();
-    return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+    return CAppFixture::ReadFileBytes(strPath);
+}
+
+// The grid row of a key, or -1.
+int RowOf(CTavikListCtrl* pList, const QString& strKey)
+{
+    for (int i = 0; i < pList->GetItemCount(); ++i)
+    {
+        if (pList->GetItemText(i, 0) == strKey)
+            return i;
+    }
+    return -1;
 }
 } // namespace
 
@@ -81,12 +89,7 @@ private slots:
         QCOMPARE(f.Doc().GetEntityList().GetAt(1).GetFieldValue("_color"), std::string("1 0.5 0"));
 
         // Delete on the focused "origin" row removes the field, and the entity stays.
-        int nOrigin = -1;
-        for (int i = 0; i < pList->GetItemCount(); ++i)
-        {
-            if (pList->GetItemText(i, 0) == QLatin1String("origin"))
-                nOrigin = i;
-        }
+        const int nOrigin = RowOf(pList, QStringLiteral("origin"));
         QVERIFY(nOrigin >= 0);
         pList->SetFocusedRow(nOrigin);
         pList->setFocus();
@@ -197,12 +200,7 @@ private slots:
         auto* pPage = qobject_cast<CFieldsPage*>(Select(f, 1, QStringLiteral("Fields")));
         QVERIFY(pPage);
         CTavikListCtrl* pList = pPage->GetList();
-        int nRow = -1;
-        for (int i = 0; i < pList->GetItemCount(); ++i)
-        {
-            if (pList->GetItemText(i, 0) == QLatin1String("classname"))
-                nRow = i;
-        }
+        const int nRow = RowOf(pList, QStringLiteral("classname"));
         QVERIFY(nRow >= 0);
         // Edit the classname's value in the grid, as a mapper does.
         pList->EditCell(nRow, 1);
@@ -234,12 +232,7 @@ private slots:
         auto* pPage = qobject_cast<CFieldsPage*>(Select(f, 2, QStringLiteral("Fields")));
         QVERIFY(pPage);
         CTavikListCtrl* pList = pPage->GetList();
-        int nRow = -1;
-        for (int i = 0; i < pList->GetItemCount(); ++i)
-        {
-            if (pList->GetItemText(i, 0) == QLatin1String("origin"))
-                nRow = i;
-        }
+        const int nRow = RowOf(pList, QStringLiteral("origin"));
         QVERIFY(nRow >= 0);
         pList->EditCell(nRow, 1);
         CCellEdit* pEdit = pList->GetCellEdit();

@@ -113,6 +113,15 @@ public:
         return strPath;
     }
     QString FilePath(const QString& strName) const { return m_dirFiles.filePath(strName); }
+    // A file's bytes, or nothing when it cannot be read.
+    static std::string ReadFileBytes(const QString& strPath)
+    {
+        QFile file(strPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::string();
+        const QByteArray a = file.readAll();
+        return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+    }
     static QString Fixture(const QString& strName)
     {
         return QStringLiteral(TAVIK_FIXTURES) + QLatin1Char('/') + strName;
