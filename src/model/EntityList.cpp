@@ -2,27 +2,60 @@
 
 #include "model/Archive.h"
 
+#include <new>
+#include <utility>
+
 std::size_t CEntityList::Add(const CEntity& entity)
 {
     AddNew() = entity;
     return m_nCount - 1;
 }
 
+CEntityList::~CEntityList()
+{
+    SetSize(0);
+}
+
+CEntityList::CEntityList(CEntityList&& other) noexcept
+    : m_strHeader(std::move(other.m_strHeader)), m_bWriteHeader(other.m_bWriteHeader),
+      m_nFileKind(other.m_nFileKind), m_nReserved(other.m_nReserved), m_aBlocks(std::move(other.m_aBlocks)),
+      m_nCount(std::exchange(other.m_nCount, 0))
+{
+    other.m_aBlocks.clear();
+}
+
+CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
+{
+    if (this != &other)
+    {
+        SetSize(0);
+        m_strHeader = std::move(other.m_strHeader);
+        m_bWriteHeader = other.m_bWriteHeader;
+        m_nFileKind = other.m_nFileKind;
+        m_nReserved = other.m_nReserved;
+        m_aBlocks = std::move(other.m_aBlocks);
+        other.m_aBlocks.clear();
+        m_nCount = std::exchange(other.m_nCount, 0);
+    }
+    return *this;
+}
+
 CEntity& CEntityList::AddNew()
 {
     if (m_nCount == m_aBlocks.size() * kBlock)
-        m_aBlocks.push_back(std::make_unique<CEntity[]>(kBlock));
-    return GetAt(m_nCount++);
+        m_aBlocks.emplace_back(static_cast<CEntity*>(::operator new(kBlock * sizeof(CEntity))));
+    CEntity* pSlot = m_aBlocks[m_nCount / kBlock].get() + m_nCount % kBlock;
+    CEntity* pEntity = new (pSlot) CEntity();
+    ++m_nCount;
+    return *pEntity;
 }
 
 void CEntityList::SetSize(std::size_t nSize)
 {
     while (m_nCount < nSize)
         AddNew();
-    // Slots past the end are left as fresh entities, ready to be appended to.
-    for (std::size_t i = nSize; i < m_nCount; ++i)
-        GetAt(i) = CEntity();
-    m_nCount = nSize;
+    while (m_nCount > nSize)
+        GetAt(--m_nCount).~CEntity();
     // Blocks wholly past the end go, so a closed map does not keep its memory.
     m_aBlocks.resize((nSize + kBlock - 1) / kBlock);
 }

@@ -16,14 +16,15 @@ class CEntityList
 {
 public:
     CEntityList() = default;
-    CEntityList(CEntityList&&) noexcept = default;
-    CEntityList& operator=(CEntityList&&) noexcept = default;
+    ~CEntityList();
+    CEntityList(CEntityList&& other) noexcept;
+    CEntityList& operator=(CEntityList&& other) noexcept;
     CEntityList(const CEntityList&) = delete;
     CEntityList& operator=(const CEntityList&) = delete;
 
     std::size_t GetCount() const { return m_nCount; }
-    CEntity& GetAt(std::size_t nIndex) { return m_aBlocks[nIndex / kBlock][nIndex % kBlock]; }
-    const CEntity& GetAt(std::size_t nIndex) const { return m_aBlocks[nIndex / kBlock][nIndex % kBlock]; }
+    CEntity& GetAt(std::size_t nIndex) { return m_aBlocks[nIndex / kBlock].get()[nIndex % kBlock]; }
+    const CEntity& GetAt(std::size_t nIndex) const { return m_aBlocks[nIndex / kBlock].get()[nIndex % kBlock]; }
 
     // Appends a copy made by the entity's copy assignment; returns its index.
     std::size_t Add(const CEntity& entity);
@@ -51,11 +52,19 @@ public:
 private:
     // Entities live in blocks that never move once made: appending never
     // copies the entities already read, so a large map is not written into
-    // memory twice while it is read, and a reference stays valid.
+    // memory twice while it is read, and a reference stays valid. A block is
+    // raw room; only the entities the list holds are constructed in it, so a
+    // list of a few entities touches no more memory than they need.
     static constexpr std::size_t kBlock = 1024;
+
+    struct CRawDeleter
+    {
+        void operator()(CEntity* p) const { ::operator delete(static_cast<void*>(p)); }
+    };
+    using Block = std::unique_ptr<CEntity, CRawDeleter>;
 
     void Load(CArchive& ar, bool bReplace);
 
-    std::vector<std::unique_ptr<CEntity[]>> m_aBlocks;
+    std::vector<Block> m_aBlocks;
     std::size_t m_nCount = 0;
 };
