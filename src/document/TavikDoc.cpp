@@ -6,6 +6,7 @@
 #include "document/DocHost.h"
 #include "document/DocView.h"
 #include "document/SafeFileWriter.h"
+#include "document/WaitCursor.h"
 #include "model/Archive.h"
 #include "model/EntityReader.h"
 #include "model/EntityWriter.h"
@@ -31,19 +32,6 @@ constexpr const char* kRevertQuestion =
 constexpr const char* kImportFilter = "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|"
                                       "Compiled Quake Map files (*.bsp)|*.bsp|All files (*.*)|*.*||";
 constexpr const char* kExportFilter = "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||";
-
-// Holds the host's wait cursor for a scope.
-class CWaitCursor
-{
-public:
-    explicit CWaitCursor(CDocHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
-    ~CWaitCursor() { m_host.EndWaitCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    CDocHost& m_host;
-};
 
 // Opens a text file for reading; false with the system's reason.
 bool OpenTextFile(const std::string& strPath, std::ifstream& in, std::string& strReason)
@@ -437,32 +425,28 @@ void CTavikDoc::OnFileExport()
         m_host.AddToRecentFileList(nKind, *strPath);
 }
 
-void CTavikDoc::OnEditUndo()
+void CTavikDoc::RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* pszFailure)
 {
     CWaitCursor wait(m_host);
     try
     {
-        m_undo.Undo();
+        (m_undo.*pfnStep)();
     }
     catch (const CArchiveException& e)
     {
-        m_host.ShowMessage(std::string("The previous state cannot be restored: ") + e.what());
+        m_host.ShowMessage(std::string(pszFailure) + e.what());
     }
     UpdateAllViews(nullptr, 0);
 }
 
+void CTavikDoc::OnEditUndo()
+{
+    RestoreFromHistory(&CUndoStore::Undo, "The previous state cannot be restored: ");
+}
+
 void CTavikDoc::OnEditRedo()
 {
-    CWaitCursor wait(m_host);
-    try
-    {
-        m_undo.Redo();
-    }
-    catch (const CArchiveException& e)
-    {
-        m_host.ShowMessage(std::string("The undone state cannot be restored: ") + e.what());
-    }
-    UpdateAllViews(nullptr, 0);
+    RestoreFromHistory(&CUndoStore::Redo, "The undone state cannot be restored: ");
 }
 
 void CTavikDoc::ReclassifyEntities()

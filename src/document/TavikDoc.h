@@ -117,6 +117,8 @@ private:
     bool ParseTextFile(std::ifstream& in, const std::string& strPath);
     bool WriteText(const std::string& strPath);
     void ImportEntities(bool bReplace);
+    // Undo or Redo with the wait cursor; hint 0 follows either way.
+    void RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* pszFailure);
     std::string DescribeFailure(const std::string& strAction, const std::string& strPath,
                                 const std::string& strReason) const;
 

@@ -8,10 +8,7 @@
 #include "props/SheetTable.h"
 #include "views/TavikView.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QMimeData>
 
 CRightPane::CRightPane(CTavikDoc& doc, QWidget* pParent) : QScrollArea(pParent), m_doc(doc)
 {
@@ -163,11 +160,8 @@ bool CRightPane::OnUpdateCommand(CCmdUI& cmdUI)
         cmdUI.Enable(true);
         return true;
     case ID_EDIT_PASTE:
-    {
-        const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-        cmdUI.Enable(pData && pData->hasText());
+        cmdUI.Enable(CTavikView::ClipboardHasText());
         return true;
-    }
     default:
         return false;
     }

@@ -7,6 +7,7 @@
 #include "document/Confirmations.h"
 #include "document/DocHost.h"
 #include "document/TavikDoc.h"
+#include "document/WaitCursor.h"
 #include "model/FileKind.h"
 #include "props/PropFrame.h"
 #include "views/AddEntityDlg.h"
@@ -66,18 +67,6 @@ bool IsKeyHandedOnUnchanged(int nKey)
     }
 }
 
-// The wait cursor of the document's host for the life of a command.
-class CHostWait
-{
-public:
-    explicit CHostWait(CDocHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
-    ~CHostWait() { m_host.EndWaitCursor(); }
-    CHostWait(const CHostWait&) = delete;
-    CHostWait& operator=(const CHostWait&) = delete;
-
-private:
-    CDocHost& m_host;
-};
 } // namespace
 
 CTavikView::CTavikView(CTavikDoc& doc, QWidget* pParent)
@@ -956,7 +945,7 @@ void CTavikView::OnDelete()
     CDocHost& host = m_doc.GetHost();
     if (Confirmations().m_bConfirmOnDeletion && !host.AskYesNo(kConfirmDelete))
         return;
-    CHostWait wait(host);
+    CWaitCursor wait(host);
     m_doc.DisableCheckPoint();
 
     // Items the caret moves to while items go are not added to the

@@ -47,6 +47,8 @@ public:
     void ClearTree();
     // A property frame that closes takes itself out of the open-frames table.
     void RemoveFrame(CPropFrame* pFrame);
+    // Paste is enabled exactly while the clipboard offers text.
+    static bool ClipboardHasText();
     // Opens, or brings forward, the one property frame of an entity.
     void OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKind);
     CPropFrame* GetOpenFrame(int nIndex) const;
@@ -134,7 +136,6 @@ private:
     void ToggleEntity(CNode* pNode);
     void OpenFrameFor(int nIndex);
     bool IsOnExpandButton(const QPoint& ptViewport) const;
-    static bool ClipboardHasText();
 
     CTavikDoc& m_doc;
     CEntityTreeModel* m_pModel;
