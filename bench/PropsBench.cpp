@@ -18,7 +18,7 @@
 // machine does not fall on one of them only. Runs on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "document/DocHost.h"
 #include "document/TavikDoc.h"

@@ -1,7 +1,7 @@
 #include "app/DocCommands.h"
 
-#include "app/CmdUI.h"
-#include "app/CommandIds.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/TavikApp.h"
 #include "document/TavikDoc.h"

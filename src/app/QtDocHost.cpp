@@ -1,7 +1,7 @@
 #include "app/QtDocHost.h"
 
-#include "app/FileNames.h"
-#include "app/Latin1.h"
+#include "ui/FileNames.h"
+#include "ui/Latin1.h"
 #include "app/TavikApp.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/Screenshot.h"
 
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/TavikApp.h"
 #include "views/RightPane.h"

@@ -1,7 +1,7 @@
 #include "bsp/BspFile.h"
 
 #include "bsp/BspError.h"
-#include "document/SafeFileWriter.h"
+#include "model/SafeFileWriter.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "document/Confirmations.h"
 #include "document/DocHost.h"
 #include "document/DocView.h"
-#include "document/SafeFileWriter.h"
+#include "model/SafeFileWriter.h"
 #include "document/WaitCursor.h"
 #include "model/Archive.h"
 #include "model/EntityReader.h"

@@ -1,6 +1,6 @@
 #include "fieldgrid/CellEdit.h"
 
-#include "fieldgrid/InputFilter.h"
+#include "ui/InputFilter.h"
 #include "fieldgrid/TavikListCtrl.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "props/DataExchange.h"
 
-#include "app/Latin1.h"
-#include "fieldgrid/InputFilter.h"
+#include "ui/Latin1.h"
+#include "ui/InputFilter.h"
 #include "props/NumberEdit.h"
 #include "props/PropPage.h"
 

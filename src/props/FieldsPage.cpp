@@ -1,9 +1,9 @@
 #include "props/FieldsPage.h"
 
-#include "app/CommandIds.h"
-#include "app/CommandTable.h"
-#include "app/Latin1.h"
-#include "app/Resources.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandTable.h"
+#include "ui/Latin1.h"
+#include "ui/Resources.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "model/Entity.h"

@@ -1,6 +1,6 @@
 #include "props/NumberEdit.h"
 
-#include "fieldgrid/InputFilter.h"
+#include "ui/InputFilter.h"
 
 #include <QPalette>
 

@@ -3,16 +3,15 @@
 #include "catalogue/Catalogue.h"
 #include "props/PropSheet.h"
 #include "props/SheetTable.h"
-#include "views/TavikView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
-CPropFrame::CPropFrame(CTavikDoc& doc, CTavikView* pView, int nSheetKind, QWidget* pParent)
+CPropFrame::CPropFrame(CTavikDoc& doc, int nSheetKind, QWidget* pParent)
     : QWidget(pParent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_doc(doc), m_pView(pView), m_nSheetKind(FindSheetDef(nSheetKind) ? nSheetKind : int(SHEET_OTHER))
+      m_doc(doc), m_nSheetKind(FindSheetDef(nSheetKind) ? nSheetKind : int(SHEET_OTHER))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(GetFrameTitle(m_nSheetKind));
@@ -86,8 +85,7 @@ void CPropFrame::Clear()
 void CPropFrame::closeEvent(QCloseEvent* pEvent)
 {
     CommitActivePage();
-    if (m_pView)
-        m_pView->RemoveFrame(this);
+    emit closing(this);
     pEvent->accept();
 }
 

@@ -4,7 +4,7 @@
 // with a title bar and a close box, sized to its sheet and not resizable.
 // The tree opens at most one per entity. Leaving the frame (another window
 // becomes active) and closing it store the active page; a frame that
-// closes takes itself out of its tree view's table and is deleted.
+// closes says so (closing) and is deleted.
 
 #include <QWidget>
 
@@ -13,7 +13,6 @@ class QKeyEvent;
 class CEntityList;
 class CPropSheet;
 class CTavikDoc;
-class CTavikView;
 
 class CPropFrame : public QWidget
 {
@@ -22,7 +21,7 @@ class CPropFrame : public QWidget
 public:
     // Builds the sheet of the kind (8 for a number without a sheet) and
     // centres the frame over pParent's window. The frame is not shown.
-    CPropFrame(CTavikDoc& doc, CTavikView* pView, int nSheetKind, QWidget* pParent = nullptr);
+    CPropFrame(CTavikDoc& doc, int nSheetKind, QWidget* pParent = nullptr);
     ~CPropFrame() override;
 
     // Each forwards to the sheet.
@@ -36,10 +35,13 @@ public:
     void Clear();
     int GetSheetKind() const { return m_nSheetKind; }
     CPropSheet* GetSheet() const { return m_pSheet; }
-    CTavikView* GetView() const { return m_pView; }
 
     // Places the frame over the middle of a window.
     void CenterOver(QWidget* pWindow);
+
+signals:
+    // The active page is stored; whoever keeps the frame lets go of it now.
+    void closing(CPropFrame* pFrame);
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
@@ -51,7 +53,6 @@ private:
     static bool IsTreeCommandKey(const QKeyEvent& event);
 
     CTavikDoc& m_doc;
-    CTavikView* m_pView;
     int m_nSheetKind;
     CPropSheet* m_pSheet = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "props/PropPage.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "document/DocHost.h"
 #include "document/TavikDoc.h"
 #include "model/Entity.h"

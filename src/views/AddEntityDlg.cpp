@@ -1,10 +1,10 @@
 #include "views/AddEntityDlg.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapType.h"
 #include "document/DocHost.h"
-#include "fieldgrid/InputFilter.h"
+#include "ui/InputFilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "views/EntityTreeModel.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "model/EntityList.h"
 #include "views/TreeIcons.h"
 

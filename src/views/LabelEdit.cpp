@@ -1,6 +1,6 @@
 #include "views/LabelEdit.h"
 
-#include "fieldgrid/InputFilter.h"
+#include "ui/InputFilter.h"
 
 #include <QKeyEvent>
 

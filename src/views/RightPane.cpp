@@ -1,7 +1,7 @@
 #include "views/RightPane.h"
 
-#include "app/CmdUI.h"
-#include "app/CommandIds.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
 #include "props/PropSheet.h"

@@ -6,7 +6,7 @@
 // itself; a change from elsewhere to its entity reloads the active page,
 // and an entity that is gone empties it.
 
-#include "app/CommandTarget.h"
+#include "ui/CommandTarget.h"
 #include "document/DocView.h"
 
 #include <QPointer>

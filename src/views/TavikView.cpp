@@ -1,8 +1,8 @@
 #include "views/TavikView.h"
 
-#include "app/CmdUI.h"
-#include "app/CommandIds.h"
-#include "app/Latin1.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
+#include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "document/Confirmations.h"
 #include "document/DocHost.h"
@@ -107,7 +107,7 @@ CTavikView::~CTavikView()
     m_doc.RemoveView(this);
     m_pModel->m_fnCaretMoving = nullptr;
     m_pModel->m_fnLabelEdited = nullptr;
-    // Frames go first, while the view they may call back is whole.
+    // Frames go first, before the tree they show entities of is torn down.
     std::map<int, QPointer<CPropFrame>> mapFrames;
     mapFrames.swap(m_mapFrames);
     for (auto& [nIndex, pFrame] : mapFrames)
@@ -197,8 +197,9 @@ void CTavikView::OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKin
     bool bNew = false;
     if (!pFrame)
     {
-        pFrame = new CPropFrame(m_doc, this, nSheetKind, this);
+        pFrame = new CPropFrame(m_doc, nSheetKind, this);
         pFrame->setAttribute(Qt::WA_DeleteOnClose);
+        connect(pFrame, &CPropFrame::closing, this, &CTavikView::RemoveFrame);
         m_mapFrames[nIndex] = pFrame;
         bNew = true;
     }

@@ -6,7 +6,7 @@
 // reach it through CCommandTarget; the frame routes them and supplies
 // the shared actions whose icons the context menus show.
 
-#include "app/CommandTarget.h"
+#include "ui/CommandTarget.h"
 #include "document/DocView.h"
 #include "views/EntityTreeModel.h"
 

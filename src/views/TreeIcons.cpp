@@ -1,6 +1,6 @@
 #include "views/TreeIcons.h"
 
-#include "app/Resources.h"
+#include "ui/Resources.h"
 #include "catalogue/Catalogue.h"
 #include "model/Entity.h"
 

@@ -5,7 +5,7 @@
 
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
-#include "document/SafeFileWriter.h"
+#include "model/SafeFileWriter.h"
 
 using namespace tavik_test;
 

@@ -4,7 +4,7 @@
 
 #include "ScriptedDocHost.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapType.h"
 #include "views/AddEntityDlg.h"

@@ -3,7 +3,7 @@
 
 #include "AppFixture.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "model/EntityWriter.h"
 #include "model/FileKind.h"
 

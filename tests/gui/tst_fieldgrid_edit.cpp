@@ -2,7 +2,7 @@
 
 #include "FieldGridFixture.h"
 
-#include "fieldgrid/InputFilter.h"
+#include "ui/InputFilter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

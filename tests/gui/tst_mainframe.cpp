@@ -5,9 +5,9 @@
 #include "AppFixture.h"
 
 #include "app/AboutDlg.h"
-#include "app/CommandTable.h"
+#include "ui/CommandTable.h"
 #include "app/HelpWindow.h"
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "model/EntityWriter.h"
 #include "model/FileKind.h"

@@ -4,7 +4,7 @@
 
 #include "PropsTestSupport.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "props/FieldsPage.h"

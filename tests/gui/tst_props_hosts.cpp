@@ -4,13 +4,13 @@
 
 #include "PropsTestSupport.h"
 
-#include "app/CmdUI.h"
-#include "app/CommandIds.h"
-#include "app/Latin1.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
+#include "ui/Latin1.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "props/FieldsPage.h"
-#include "fieldgrid/InputFilter.h"
+#include "ui/InputFilter.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/SheetTable.h"
@@ -60,7 +60,7 @@ void Select(CRightPane& pane, CPropsDocument& d, int nIndex)
 // What the tree does to open a frame.
 CPropFrame* OpenFrame(CPropsDocument& d, int nIndex, QWidget* pParent)
 {
-    auto* pFrame = new CPropFrame(d.Doc(), nullptr,
+    auto* pFrame = new CPropFrame(d.Doc(),
                                   GetSheetKind(d.Entity(static_cast<std::size_t>(nIndex)).GetClassname()), pParent);
     pFrame->SetEntityList(&d.List());
     pFrame->SetEntityIndex(nIndex);
@@ -139,7 +139,7 @@ void TestPropsHosts::frameTitlesAndTabs()
     CPropsDocument d;
     QVERIFY(d.Open(kMap));
     const int nKind = GetSheetKind(ToStdString(classname));
-    CPropFrame frame(d.Doc(), nullptr, nKind);
+    CPropFrame frame(d.Doc(), nKind);
     QCOMPARE(frame.windowTitle(), title);
     QCOMPARE(frame.GetSheetKind(), nKind);
     QCOMPARE(TabTitles(frame.GetSheet()), tabs);

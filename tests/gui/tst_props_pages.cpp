@@ -3,9 +3,9 @@
 
 #include "PropsTestSupport.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "props/DataExchange.h"
-#include "fieldgrid/InputFilter.h"
+#include "ui/InputFilter.h"
 #include "props/NumberEdit.h"
 #include "props/PropPage.h"
 #include "props/PropSheet.h"

@@ -4,7 +4,7 @@
 
 #include "PropsTestSupport.h"
 
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/WorldSpawnPage.h"

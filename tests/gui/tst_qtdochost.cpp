@@ -3,7 +3,7 @@
 
 #include "AppFixture.h"
 
-#include "app/FileNames.h"
+#include "ui/FileNames.h"
 #include "app/QtDocHost.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 
 #include "AppFixture.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "model/FileKind.h"
 
 #include <QTest>

@@ -8,13 +8,13 @@
 
 #include "AppFixture.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "document/TavikDoc.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "model/EntityList.h"
 #include "props/FieldsPage.h"
-#include "fieldgrid/InputFilter.h"
+#include "ui/InputFilter.h"
 #include "props/NumberEdit.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"

@@ -6,7 +6,7 @@
 
 #include "AppFixture.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "document/TavikDoc.h"
 #include "fieldgrid/CellEdit.h"

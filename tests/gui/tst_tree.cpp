@@ -5,10 +5,10 @@
 
 #include "TreeFixture.h"
 
-#include "app/CmdUI.h"
-#include "app/CommandIds.h"
-#include "app/Latin1.h"
-#include "app/Resources.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
+#include "ui/Latin1.h"
+#include "ui/Resources.h"
 #include "model/FileKind.h"
 #include "props/PropFrame.h"
 #include "views/AddEntityDlg.h"

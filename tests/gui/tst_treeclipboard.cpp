@@ -3,8 +3,8 @@
 
 #include "TreeFixture.h"
 
-#include "app/CommandIds.h"
-#include "app/Latin1.h"
+#include "ui/CommandIds.h"
+#include "ui/Latin1.h"
 
 #include <QClipboard>
 #include <QImage>

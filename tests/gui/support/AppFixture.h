@@ -5,8 +5,8 @@
 // dialog answered from queues, and the desktop (browser, mail program)
 // replaced by recorders.
 
-#include "app/CommandIds.h"
-#include "app/FileNames.h"
+#include "ui/CommandIds.h"
+#include "ui/FileNames.h"
 #include "app/MainFrame.h"
 #include "app/QtDocHost.h"
 #include "app/TavikApp.h"

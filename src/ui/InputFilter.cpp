@@ -1,4 +1,4 @@
-#include "fieldgrid/InputFilter.h"
+#include "ui/InputFilter.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "app/CommandTable.h"
+#include "ui/CommandTable.h"
 
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "app/Resources.h"
+#include "ui/Resources.h"
 
-#include "app/CommandTable.h"
+#include "ui/CommandTable.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "document/SafeFileWriter.h"
+#include "model/SafeFileWriter.h"
 
 #include <cerrno>
 #include <cstdio>
