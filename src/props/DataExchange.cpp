@@ -8,63 +8,125 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractSlider>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <algorithm>
 
 CDataExchange::CDataExchange(CPropPage& page) : m_page(page) {}
 
-void CDataExchange::CheckBox(QCheckBox* pBox, int& nMember)
+std::size_t CDataExchange::Add(CItem item)
 {
-    m_aItems.push_back(CItem{EKind::Check, pBox, {}, &nMember, nullptr});
-    Connect(m_aItems.back());
+    m_aItems.push_back(std::move(item));
+    m_aPullOrder.push_back(m_aItems.size() - 1);
+    Connect(m_aItems.size() - 1);
+    return m_aItems.size() - 1;
 }
 
-void CDataExchange::RadioGroup(std::initializer_list<QAbstractButton*> aButtons, int& nMember)
+std::size_t CDataExchange::CheckBox(QCheckBox* pBox, int& nMember)
 {
-    QWidget* pFirst = aButtons.size() ? *aButtons.begin() : nullptr;
-    m_aItems.push_back(CItem{EKind::Radio, pFirst, std::vector<QAbstractButton*>(aButtons), &nMember, nullptr});
-    Connect(m_aItems.back());
+    return Add(CItem{EKind::Check, pBox, {}, &nMember, nullptr});
 }
 
-void CDataExchange::ComboIndex(QComboBox* pCombo, int& nMember)
+std::size_t CDataExchange::RadioGroup(std::initializer_list<QAbstractButton*> aButtons, int& nMember)
 {
-    m_aItems.push_back(CItem{EKind::ComboIndex, pCombo, {}, &nMember, nullptr});
-    Connect(m_aItems.back());
+    return RadioGroup(std::vector<QAbstractButton*>(aButtons), nMember);
 }
 
-void CDataExchange::ComboText(QComboBox* pCombo, std::string& strMember, int nMaxLength)
+std::size_t CDataExchange::RadioGroup(const std::vector<QAbstractButton*>& aButtons, int& nMember)
+{
+    QWidget* pFirst = aButtons.empty() ? nullptr : aButtons.front();
+    return Add(CItem{EKind::Radio, pFirst, aButtons, &nMember, nullptr});
+}
+
+std::size_t CDataExchange::ComboIndex(QComboBox* pCombo, int& nMember)
+{
+    return Add(CItem{EKind::ComboIndex, pCombo, {}, &nMember, nullptr});
+}
+
+std::size_t CDataExchange::ComboText(QComboBox* pCombo, std::string& strMember, int nMaxLength)
 {
     if (pCombo->isEditable() && pCombo->lineEdit())
         CInputFilter::Install(pCombo->lineEdit(), CInputFilter::AnyText, nMaxLength);
-    m_aItems.push_back(CItem{EKind::ComboText, pCombo, {}, nullptr, &strMember});
-    Connect(m_aItems.back());
+    return Add(CItem{EKind::ComboText, pCombo, {}, nullptr, &strMember});
 }
 
-void CDataExchange::NumberBox(CNumberEdit* pEdit, int& nMember)
+std::size_t CDataExchange::NumberBox(CNumberEdit* pEdit, int& nMember)
 {
     pEdit->ClearRange();
-    m_aItems.push_back(CItem{EKind::Number, pEdit, {}, &nMember, nullptr});
-    Connect(m_aItems.back());
+    return Add(CItem{EKind::Number, pEdit, {}, &nMember, nullptr});
 }
 
-void CDataExchange::NumberBox(CNumberEdit* pEdit, int& nMember, int nMin, int nMax)
+std::size_t CDataExchange::NumberBox(CNumberEdit* pEdit, int& nMember, int nMin, int nMax)
 {
     pEdit->SetRange(nMin, nMax);
-    m_aItems.push_back(CItem{EKind::Number, pEdit, {}, &nMember, nullptr});
-    Connect(m_aItems.back());
+    return Add(CItem{EKind::Number, pEdit, {}, &nMember, nullptr});
 }
 
-void CDataExchange::TextBox(QLineEdit* pEdit, std::string& strMember, int nMaxLength)
+std::size_t CDataExchange::TextBox(QLineEdit* pEdit, std::string& strMember, int nMaxLength)
 {
     CInputFilter::Install(pEdit, CInputFilter::AnyText, nMaxLength);
-    m_aItems.push_back(CItem{EKind::Text, pEdit, {}, nullptr, &strMember});
-    Connect(m_aItems.back());
+    return Add(CItem{EKind::Text, pEdit, {}, nullptr, &strMember});
 }
 
-void CDataExchange::Connect(const CItem& item)
+std::size_t CDataExchange::MultiLineBox(QPlainTextEdit* pEdit, std::string& strMember)
+{
+    return Add(CItem{EKind::MultiLine, pEdit, {}, nullptr, &strMember});
+}
+
+std::size_t CDataExchange::Slider(QAbstractSlider* pSlider, int& nMember)
+{
+    return Add(CItem{EKind::Slider, pSlider, {}, &nMember, nullptr});
+}
+
+void CDataExchange::SetPullOrder(std::initializer_list<QWidget*> aControls)
+{
+    std::vector<std::size_t> aOrder;
+    for (QWidget* pControl : aControls)
+    {
+        for (std::size_t i = 0; i < m_aItems.size(); ++i)
+        {
+            if (m_aItems[i].m_pControl == pControl)
+                aOrder.push_back(i);
+        }
+    }
+    for (std::size_t i = 0; i < m_aItems.size(); ++i)
+    {
+        if (std::find(aOrder.begin(), aOrder.end(), i) == aOrder.end())
+            aOrder.push_back(i);
+    }
+    m_aPullOrder = aOrder;
+}
+
+bool CDataExchange::IsTouched() const
+{
+    return std::any_of(m_aItems.begin(), m_aItems.end(), [](const CItem& item) { return item.m_bTouched; });
+}
+
+bool CDataExchange::IsTouched(std::size_t nItem) const
+{
+    return nItem < m_aItems.size() && m_aItems[nItem].m_bTouched;
+}
+
+void CDataExchange::ClearTouched()
+{
+    for (CItem& item : m_aItems)
+        item.m_bTouched = false;
+}
+
+void CDataExchange::Connect(std::size_t nItem)
 {
     CPropPage* pPage = &m_page;
-    auto fnChanged = [pPage] { pPage->OnFieldChanged(); };
-    // Only what the user does: loading the controls must not store.
+    const CItem& item = m_aItems[nItem];
+    // Only what the user does: loading the controls must not store. The
+    // signals that loading also raises are ignored while pushing.
+    auto fnChanged = [this, pPage, nItem] {
+        if (m_bPushing)
+            return;
+        m_aItems[nItem].m_bTouched = true;
+        pPage->OnFieldChanged();
+    };
     switch (item.m_eKind)
     {
     case EKind::Check:
@@ -86,6 +148,14 @@ void CDataExchange::Connect(const CItem& item)
     case EKind::Number:
     case EKind::Text:
         QObject::connect(static_cast<QLineEdit*>(item.m_pControl), &QLineEdit::textEdited, pPage, fnChanged);
+        break;
+    case EKind::MultiLine:
+        QObject::connect(static_cast<QPlainTextEdit*>(item.m_pControl), &QPlainTextEdit::textChanged, pPage,
+                         fnChanged);
+        break;
+    case EKind::Slider:
+        QObject::connect(static_cast<QAbstractSlider*>(item.m_pControl), &QAbstractSlider::valueChanged, pPage,
+                         fnChanged);
         break;
     }
 }
@@ -144,6 +214,12 @@ void CDataExchange::PushItem(const CItem& item)
     case EKind::Text:
         CInputFilter::SetText(static_cast<QLineEdit*>(item.m_pControl), ToQString(*item.m_pstrMember));
         break;
+    case EKind::MultiLine:
+        static_cast<QPlainTextEdit*>(item.m_pControl)->setPlainText(ToQString(*item.m_pstrMember));
+        break;
+    case EKind::Slider:
+        static_cast<QAbstractSlider*>(item.m_pControl)->setValue(*item.m_pnMember);
+        break;
     }
 }
 
@@ -193,23 +269,40 @@ bool CDataExchange::PullItem(const CItem& item, bool bStore, CFailure* pFailure)
         if (bStore)
             *item.m_pstrMember = ToStdString(static_cast<QLineEdit*>(item.m_pControl)->text());
         return true;
+    case EKind::MultiLine:
+        if (bStore)
+        {
+            // The box separates lines with LF; the page's text uses CR LF.
+            QString str = static_cast<QPlainTextEdit*>(item.m_pControl)->toPlainText();
+            str.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            *item.m_pstrMember = ToStdString(str);
+        }
+        return true;
+    case EKind::Slider:
+        if (bStore)
+            *item.m_pnMember = static_cast<QAbstractSlider*>(item.m_pControl)->value();
+        return true;
     }
     return true;
 }
 
 void CDataExchange::Push() const
 {
+    const bool bWasPushing = m_bPushing;
+    m_bPushing = true;
     for (const CItem& item : m_aItems)
         PushItem(item);
+    m_bPushing = bWasPushing;
 }
 
 std::optional<CDataExchange::CFailure> CDataExchange::Pull(bool bPastFailures)
 {
     std::optional<CFailure> first;
-    for (const CItem& item : m_aItems)
+    for (std::size_t nItem : m_aPullOrder)
     {
+        const CItem& item = m_aItems[nItem];
         CFailure failure;
-        if (PullItem(item, true, &failure))
+        if (PullItem(item, true, &failure) || !item.m_bTouched)
             continue;
         if (!first)
             first = failure;
@@ -221,10 +314,11 @@ std::optional<CDataExchange::CFailure> CDataExchange::Pull(bool bPastFailures)
 
 std::optional<CDataExchange::CFailure> CDataExchange::Validate() const
 {
-    for (const CItem& item : m_aItems)
+    for (std::size_t nItem : m_aPullOrder)
     {
+        const CItem& item = m_aItems[nItem];
         CFailure failure;
-        if (!PullItem(item, false, &failure))
+        if (item.m_bTouched && !PullItem(item, false, &failure))
             return failure;
     }
     return std::nullopt;

@@ -14,6 +14,11 @@
 // and stops at the first control that fails (a number box holding no
 // integer, or one out of range), leaving that member and the later ones
 // as they were. Validate finds that control without pulling.
+//
+// The layer also remembers which controls the user changed since the page
+// last loaded (touched). A control the user never changed still holds what
+// was loaded, so it can neither fail a pull nor refuse leaving the page: a
+// number out of its box's range read from the file is carried, not judged.
 
 #include <QString>
 
@@ -27,7 +32,9 @@ class CPropPage;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QAbstractSlider;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 class CDataExchange
@@ -44,22 +51,37 @@ public:
     CDataExchange(const CDataExchange&) = delete;
     CDataExchange& operator=(const CDataExchange&) = delete;
 
+    // Each declaration returns the control's item number.
     // Check box: 0 or 1.
-    void CheckBox(QCheckBox* pBox, int& nMember);
+    std::size_t CheckBox(QCheckBox* pBox, int& nMember);
     // Radio buttons of one group: the index of the checked one, or -1.
-    void RadioGroup(std::initializer_list<QAbstractButton*> aButtons, int& nMember);
+    std::size_t RadioGroup(std::initializer_list<QAbstractButton*> aButtons, int& nMember);
+    std::size_t RadioGroup(const std::vector<QAbstractButton*>& aButtons, int& nMember);
     // Drop-down list read by position: the selected index, or -1.
-    void ComboIndex(QComboBox* pCombo, int& nMember);
+    std::size_t ComboIndex(QComboBox* pCombo, int& nMember);
     // Drop-down read by text. Editable: the typed text (nMaxLength limits
     // typing only). Not editable: the selected entry's text; loading
     // selects the first entry that begins with the member.
-    void ComboText(QComboBox* pCombo, std::string& strMember, int nMaxLength = -1);
+    std::size_t ComboText(QComboBox* pCombo, std::string& strMember, int nMaxLength = -1);
     // Number box: an integer, with or without a range.
-    void NumberBox(CNumberEdit* pEdit, int& nMember);
-    void NumberBox(CNumberEdit* pEdit, int& nMember, int nMin, int nMax);
+    std::size_t NumberBox(CNumberEdit* pEdit, int& nMember);
+    std::size_t NumberBox(CNumberEdit* pEdit, int& nMember, int nMin, int nMax);
     // Text box: its text. nMaxLength limits what can be typed; a longer
     // text set by loading is kept and pulled whole.
-    void TextBox(QLineEdit* pEdit, std::string& strMember, int nMaxLength = -1);
+    std::size_t TextBox(QLineEdit* pEdit, std::string& strMember, int nMaxLength = -1);
+    // Multi-line box: its text, lines separated by CR LF.
+    std::size_t MultiLineBox(QPlainTextEdit* pEdit, std::string& strMember);
+    // Slider: its position.
+    std::size_t Slider(QAbstractSlider* pSlider, int& nMember);
+
+    // Pull in this order instead of declaration order (controls not named
+    // keep their place after the named ones).
+    void SetPullOrder(std::initializer_list<QWidget*> aControls);
+
+    // What the user changed since the last ClearTouched (a load).
+    bool IsTouched() const;
+    bool IsTouched(std::size_t nItem) const;
+    void ClearTouched();
 
     // Members into controls.
     void Push() const;
@@ -81,6 +103,8 @@ private:
         ComboText,
         Number,
         Text,
+        MultiLine,
+        Slider,
     };
 
     struct CItem
@@ -90,13 +114,17 @@ private:
         std::vector<QAbstractButton*> m_aButtons;
         int* m_pnMember = nullptr;
         std::string* m_pstrMember = nullptr;
+        bool m_bTouched = false;
     };
 
-    void Connect(const CItem& item);
+    std::size_t Add(CItem item);
+    void Connect(std::size_t nItem);
     // One control: false (and the failure) when it cannot be pulled.
     static bool PullItem(const CItem& item, bool bStore, CFailure* pFailure);
     static void PushItem(const CItem& item);
 
     CPropPage& m_page;
     std::vector<CItem> m_aItems;
+    std::vector<std::size_t> m_aPullOrder; // item numbers
+    mutable bool m_bPushing = false;
 };

@@ -74,8 +74,11 @@ void CPropPage::SetEntityIndex(int nIndex, bool bWriteFirst)
 
 void CPropPage::ReadEntity()
 {
-    if (IsBound())
-        m_bModified = false;
+    if (!IsBound())
+        return;
+    m_bModified = false;
+    // What the controls show now is the entity again.
+    m_dx.ClearTouched();
 }
 
 void CPropPage::WriteEntity()

@@ -99,6 +99,8 @@ public:
     // Bound to an entity inside the list that is not deleted: it may store.
     bool CanStore() const;
     bool IsMarkedModified() const { return m_bModified; }
+    // The user changed one of the page's controls since it last loaded.
+    bool IsTouched() const { return m_dx.IsTouched(); }
 
     // Field fetches: true when the field exists; otherwise the default.
     bool GetStringField(std::string_view strKey, std::string& strValue, std::string_view strDefault = {}) const;

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 CWorldSpawnPage::CWorldSpawnPage(CTavikDoc& doc, QWidget* pParent)
-    : CPropPage(doc, QStringLiteral("Basic"), pParent), m_pWad(new QLineEdit(this)), m_pMessage(new QLineEdit(this)),
+    : CBoundPage(doc, QStringLiteral("Basic"), pParent), m_pWad(new QLineEdit(this)), m_pMessage(new QLineEdit(this)),
       m_pWorldType(new QComboBox(this)), m_pSounds(new CNumberEdit(this)), m_pLight(new CNumberEdit(this))
 {
     m_pWorldType->addItems({QStringLiteral("Medieval"), QStringLiteral("Runic"), QStringLiteral("Present")});
@@ -24,39 +24,20 @@ CWorldSpawnPage::CWorldSpawnPage(CTavikDoc& doc, QWidget* pParent)
     pLayout->addRow(QStringLiteral("CD Track"), m_pSounds);
     pLayout->addRow(QStringLiteral("Default Light Level"), m_pLight);
 
-    // Pull order; a box that fails leaves its member and the later ones.
-    CDataExchange& dx = DataExchange();
-    dx.NumberBox(m_pLight, m_nLight);
-    dx.TextBox(m_pMessage, m_strMessage);
-    dx.NumberBox(m_pSounds, m_nSounds);
-    dx.TextBox(m_pWad, m_strWad);
-    dx.ComboIndex(m_pWorldType, m_nWorldType);
-}
-
-void CWorldSpawnPage::ReadEntity()
-{
-    if (IsBound())
-    {
-        GetStringField("wad", m_strWad, "");
-        GetStringField("message", m_strMessage, "");
-        GetIntField("worldtype", m_nWorldType, 0);
-        GetIntField("sounds", m_nSounds, 0);
-        GetIntField("light", m_nLight, 0);
-        UpdateData(false);
-    }
-    CPropPage::ReadEntity();
-}
-
-void CWorldSpawnPage::WriteEntity()
-{
-    if (IsBound())
-    {
-        UpdateData(true);
-        SetStringField("wad", m_strWad, true);
-        SetStringField("message", m_strMessage, true);
-        SetIntField("worldtype", m_nWorldType, true);
-        SetIntField("sounds", m_nSounds, m_nSounds != 0);
-        SetIntField("light", m_nLight, m_nLight != 0);
-    }
-    CPropPage::WriteEntity();
+    using EStore = CFieldBinding::EListStore;
+    Text(m_pWad, "wad");
+    Text(m_pMessage, "message");
+    List(m_pWorldType, "worldtype", 0, 0, EStore::Always);
+    Number(m_pSounds, "sounds");
+    Number(m_pLight, "light");
+    // A box that fails leaves its value and those pulled after it.
+    DataExchange().SetPullOrder({m_pLight, m_pMessage, m_pSounds, m_pWad, m_pWorldType});
+    m_pWad->setWhatsThis(QStringLiteral("The texture files (WADs) the level's textures come from, separated by "
+                                        "semicolons; the compiler reads it, the game does not."));
+    m_pMessage->setWhatsThis(QStringLiteral("The level's name, shown to players while it loads and in the "
+                                            "scoreboard."));
+    m_pWorldType->setWhatsThis(QStringLiteral("Which keys and sounds the level uses: Medieval, Runic or Present "
+                                              "(base). The game picks the key models by it."));
+    m_pSounds->setWhatsThis(QStringLiteral("The CD track played during the level; 0 plays none."));
+    m_pLight->setWhatsThis(QStringLiteral("The light level of surfaces no light reaches; 0 leaves them dark."));
 }

@@ -3,23 +3,18 @@
 // "Basic" of the worldspawn sheet: the level-wide settings a Quake level
 // keeps in its worldspawn entity.
 
-#include "props/PropPage.h"
-
-#include <string>
+#include "props/BoundPage.h"
 
 class CNumberEdit;
 class QComboBox;
 class QLineEdit;
 
-class CWorldSpawnPage : public CPropPage
+class CWorldSpawnPage : public CBoundPage
 {
     Q_OBJECT
 
 public:
     explicit CWorldSpawnPage(CTavikDoc& doc, QWidget* pParent = nullptr);
-
-    void ReadEntity() override;
-    void WriteEntity() override;
 
     QLineEdit* GetWadEdit() const { return m_pWad; }
     QLineEdit* GetMessageEdit() const { return m_pMessage; }
@@ -33,10 +28,4 @@ private:
     QComboBox* m_pWorldType;
     CNumberEdit* m_pSounds;
     CNumberEdit* m_pLight;
-
-    std::string m_strWad;
-    std::string m_strMessage;
-    int m_nWorldType = -1;
-    int m_nSounds = 0;
-    int m_nLight = 0;
 };

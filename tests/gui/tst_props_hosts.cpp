@@ -186,15 +186,15 @@ void TestPropsHosts::frameStoresOnDeactivationAndClose()
     QWidget other;
     other.show();
 
-    // The first store of a worldspawn adds "worldtype": it shows when the
-    // frame stores.
+    // Leaving a frame whose page was only looked at stores nothing (not
+    // even the level type a store of the page would add).
     QPointer<CPropFrame> pFrame = OpenFrame(d, 0, nullptr);
     QVERIFY(QTest::qWaitForWindowActive(pFrame));
     QVERIFY(!d.Entity(0).HasField("worldtype"));
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QCOMPARE(d.Entity(0).GetFieldValue("worldtype"), std::string("0"));
-    QCOMPARE(d.UndoCount(), std::size_t(2));
+    QVERIFY(!d.Entity(0).HasField("worldtype"));
+    QCOMPARE(d.UndoCount(), std::size_t(1));
 
     // An edit still open in the grid is stored when the frame is left.
     QVERIFY(pFrame->GetSheet()->SetActivePage(QStringLiteral("Fields")));
@@ -213,9 +213,9 @@ void TestPropsHosts::frameStoresOnDeactivationAndClose()
 
     // Closing stores, and the frame goes; a new frame starts on the
     // first tab.
-    d.Entity(0).RemoveField("worldtype");
+    d.Entity(0).RemoveField("message");
     pFrame->close();
-    QCOMPARE(d.Entity(0).GetFieldValue("worldtype"), std::string("0"));
+    QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Left"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(pFrame.isNull());
     QPointer<CPropFrame> pAgain = OpenFrame(d, 0, nullptr);
@@ -284,8 +284,9 @@ void TestPropsHosts::paneShowsSelectedEntity()
     QVERIFY(!pane.GetSheet());
     QCOMPARE(pane.GetSheetKind(), 0);
     QCOMPARE(pane.GetEntityIndex(), -1);
-    // Only the stores that added "worldtype" to the two worldspawns.
-    QCOMPARE(d.UndoCount(), std::size_t(3));
+    // Looking at sheets stored nothing.
+    QCOMPARE(d.UndoCount(), std::size_t(1));
+    QVERIFY(!d.Doc().IsModified());
 }
 
 void TestPropsHosts::paneNotifiesAsSenderAndIgnoresOwnChanges()

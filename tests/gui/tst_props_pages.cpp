@@ -112,7 +112,7 @@ private slots:
     void worldSpawnLoads();
     void typingStoresAtOnceWithOneUndoStep();
     void unchangedStoreAddsNoUndoStepButNotifies();
-    void missingWorldTypeIsAddedByFirstStore();
+    void missingWorldTypeIsAddedOnlyByAnEdit();
     void worldSpawnStoreRules();
     void longValuesKeptWhole();
 
@@ -348,15 +348,28 @@ void TestPropsPages::unchangedStoreAddsNoUndoStepButNotifies()
     QCOMPARE(d.UndoCount(), std::size_t(2));
 }
 
-void TestPropsPages::missingWorldTypeIsAddedByFirstStore()
+void TestPropsPages::missingWorldTypeIsAddedOnlyByAnEdit()
 {
     CPropsDocument d;
     QVERIFY(d.Open(kWorld));
+    CRecordingView view(d.Doc());
     CWorldSheet w(d);
     QVERIFY(!d.Entity(0).HasField("worldtype"));
     QCOMPARE(w.page->GetWorldTypeCombo()->currentText(), QStringLiteral("Medieval"));
-    // Leaving the tab is such a store.
+    // Looking changes nothing: leaving the tab, coming back, a direct
+    // change notification and a commit store nothing.
     QVERIFY(w.sheet.SetActivePage(QStringLiteral("Fields")));
+    QVERIFY(w.sheet.SetActivePage(QStringLiteral("Basic")));
+    w.page->OnFieldChanged();
+    w.sheet.CommitActivePage();
+    QVERIFY(!d.Entity(0).HasField("worldtype"));
+    QCOMPARE(d.UndoCount(), std::size_t(1));
+    QVERIFY(!d.Doc().IsModified());
+    QVERIFY(d.Doc().GetUndoStore().GetUndoCount() == 1);
+
+    // An edit stores the page by its rules, the level type included.
+    QTest::keyClicks(w.page->GetSoundsEdit(), QStringLiteral("0"));
+    QCOMPARE(d.Entity(0).GetFieldValue("sounds"), std::string("40"));
     QCOMPARE(d.Entity(0).GetFieldValue("worldtype"), std::string("0"));
     QCOMPARE(d.UndoCount(), std::size_t(2));
     QVERIFY(d.Doc().IsModified());
@@ -369,7 +382,9 @@ void TestPropsPages::worldSpawnStoreRules()
     CWorldSheet w(d);
     CWorldSpawnPage& page = *w.page;
     CEntity& world = d.Entity(0);
+    // A type without an entry: nothing chosen, the value named in the tip.
     QCOMPARE(page.GetWorldTypeCombo()->currentIndex(), -1);
+    QVERIFY(page.GetWorldTypeCombo()->toolTip().contains(QStringLiteral("\"5\"")));
 
     const auto fnType = [](QLineEdit* pEdit, const QString& str) {
         pEdit->selectAll();
@@ -377,7 +392,12 @@ void TestPropsPages::worldSpawnStoreRules()
     };
     fnType(page.GetSoundsEdit(), QStringLiteral("3"));
     QCOMPARE(world.GetFieldValue("sounds"), std::string("3"));
-    QCOMPARE(world.GetFieldValue("worldtype"), std::string("-1"));
+    // Kept as loaded until the list itself is changed.
+    QCOMPARE(world.GetFieldValue("worldtype"), std::string("5"));
+    page.GetWorldTypeCombo()->setCurrentIndex(1);
+    emit page.GetWorldTypeCombo()->activated(1);
+    QCOMPARE(world.GetFieldValue("worldtype"), std::string("1"));
+    QVERIFY(!page.GetWorldTypeCombo()->toolTip().contains(QStringLiteral("\"5\"")));
     fnType(page.GetSoundsEdit(), QStringLiteral("0"));
     QVERIFY(!world.HasField("sounds"));
     fnType(page.GetLightEdit(), QStringLiteral("300"));
@@ -497,9 +517,13 @@ void TestPropsPages::pullStopsAtFirstFailure()
     page.m_strText = "old";
     page.UpdateData(false);
     page.m_pCheck->setChecked(true);
-    page.m_pSigned->setText(QStringLiteral("-"));
-    page.m_pRanged->setText(QStringLiteral("9"));
-    page.m_pText->setText(QStringLiteral("new"));
+    // Typed, so that the boxes count as changed by the user.
+    page.m_pSigned->clear();
+    QTest::keyClicks(page.m_pSigned, QStringLiteral("-"));
+    page.m_pRanged->selectAll();
+    QTest::keyClicks(page.m_pRanged, QStringLiteral("9"));
+    page.m_pText->selectAll();
+    QTest::keyClicks(page.m_pText, QStringLiteral("new"));
 
     const std::optional<CDataExchange::CFailure> failure = page.DataExchange().Pull();
     QVERIFY(failure.has_value());
@@ -558,17 +582,25 @@ void TestPropsPages::rangeMessage()
     CPropsDocument d;
     QVERIFY(d.Open(kWorld));
     CTestPage page(d.Doc());
-    page.m_pSigned->setText(QStringLiteral("-3"));
-    page.m_pRanged->setText(QStringLiteral("32001"));
+    QTest::keyClicks(page.m_pSigned, QStringLiteral("-3"));
+    QTest::keyClicks(page.m_pRanged, QStringLiteral("32001"));
     std::optional<CDataExchange::CFailure> failure = page.DataExchange().Validate();
     QVERIFY(failure.has_value());
     QCOMPARE(failure->m_strMessage, QStringLiteral("Please enter an integer between 0 and 32000."));
     QVERIFY(page.m_pRanged->property("invalid").toBool());
-    page.m_pRanged->setText(QStringLiteral("32000"));
+    QTest::keyClick(page.m_pRanged, Qt::Key_Backspace);
+    QTest::keyClicks(page.m_pRanged, QStringLiteral("0"));
     QVERIFY(!page.DataExchange().Validate().has_value());
     QVERIFY(!page.m_pRanged->property("invalid").toBool());
-    // A loaded value that typing could not produce is still a value.
+    // A loaded value out of range is carried while the user leaves the box
+    // alone (looking at a page never refuses leaving it); once edited, it
+    // is judged.
+    page.DataExchange().ClearTouched();
     page.m_pRanged->SetValue(-1);
+    QVERIFY(!page.DataExchange().Validate().has_value());
+    page.m_pRanged->end(false);
+    QTest::keyClicks(page.m_pRanged, QStringLiteral("0"));
+    QCOMPARE(page.m_pRanged->text(), QStringLiteral("-10"));
     QCOMPARE(page.DataExchange().Validate()->m_strMessage,
              QStringLiteral("Please enter an integer between 0 and 32000."));
 }

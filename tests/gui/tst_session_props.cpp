@@ -593,8 +593,8 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     QTest::mouseDClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCenter(f, EntityItem(f, 0)));
     QVERIFY(pTree->GetOpenFrame(0));
     QCOMPARE(pTree->GetOpenFrame(0)->GetSheet()->GetActiveIndex(), 0);
-    // Leaving the "Basic" tab stored the page: the level got its type.
-    QCOMPARE(Value(f, 0, "worldtype"), std::string("0"));
+    // Leaving the "Basic" tab after only looking at it stored nothing.
+    QVERIFY(!Entity(f, 0).HasField("worldtype"));
 }
 
 void TestSessionProps::frameAndPaneReloadEachOtherAndUndoFromEveryHost()
