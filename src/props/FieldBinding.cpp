@@ -1,6 +1,6 @@
 #include "props/FieldBinding.h"
 
-#include "app/Latin1.h"
+#include "ui/Latin1.h"
 #include "props/DataExchange.h"
 #include "props/PropPage.h"
 
