@@ -185,3 +185,16 @@ int GetSheetKind(std::string_view strClassname)
         return SHEET_QUAKE;
     return SHEET_OTHER;
 }
+
+namespace
+{
+constexpr std::string_view kFoldedIntoWorld[] = {
+    "func_group", "func_detail", "func_detail_illusionary", "func_detail_wall", "func_detail_fence",
+};
+} // namespace
+
+bool IsFoldedIntoWorld(std::string_view strClassname)
+{
+    return std::find(std::begin(kFoldedIntoWorld), std::end(kFoldedIntoWorld), strClassname) !=
+           std::end(kFoldedIntoWorld);
+}

@@ -46,3 +46,7 @@ int ClassifyGame(std::string_view strClassname, int nMapType);
 
 // Sheet kind 1..8 of a classname; independent of the map type.
 int GetSheetKind(std::string_view strClassname);
+
+// Brush entities a map compiler merges into the world instead of making
+// a model of their own: they get no model number.
+bool IsFoldedIntoWorld(std::string_view strClassname);

@@ -59,7 +59,13 @@ public:
     std::vector<std::string> m_aMessages;
 
     void ShowMessage(const std::string& strText) override { m_aMessages.push_back(strText); }
-    bool AskYesNo(const std::string&) override { return true; }
+    // Nobody is there to answer: the run goes on, and a warning the
+    // question carries is printed without the question.
+    bool AskYesNo(const std::string& strText) override
+    {
+        std::cerr << "tavik-ent: warning: " << strText.substr(0, strText.find("\n\n")) << '\n';
+        return true;
+    }
     std::optional<std::string> AskOpenFileName(const CFileDialogRequest&) override { return m_strOpenAnswer; }
     std::optional<std::string> AskSaveFileName(const CFileDialogRequest&) override { return std::nullopt; }
     void AddToRecentFileList(int, const std::string&) override {}

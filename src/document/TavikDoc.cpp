@@ -26,6 +26,7 @@ namespace
 {
 constexpr const char* kUnsupported = "Unsupported file type";
 constexpr const char* kOnlyBsp = "Only BSPs may be saved as a BSP";
+constexpr const char* kSaveAnyway = "\n\nSave the compiled map anyway?";
 constexpr const char* kUnsupportedExport = "Unsupported Export File Type";
 constexpr const char* kRevertQuestion =
     "Are you sure that you want to revert back\nto your last saved version of this file?";
@@ -239,17 +240,9 @@ bool CTavikDoc::OnOpenDocument(const std::string& strPath)
     return bOk;
 }
 
-void CTavikDoc::NumberModels()
+CModelNumbering CTavikDoc::NumberModels()
 {
-    int nModel = 1;
-    for (std::size_t i = 0; i < m_listEntities.GetCount(); ++i)
-    {
-        CEntity& entity = m_listEntities.GetAt(i);
-        if (!entity.m_bHasBrushes || entity.GetClassname() == "worldspawn")
-            continue;
-        entity.SetField("model", "*" + std::to_string(nModel), "");
-        ++nModel;
-    }
+    return ::NumberModels(m_listEntities, m_pBsp ? m_pBsp->GetModelCount() : 0);
 }
 
 bool CTavikDoc::WriteText(const std::string& strPath)
@@ -277,7 +270,9 @@ bool CTavikDoc::OnSaveDocument(const std::string& strPath)
             m_host.ShowMessage(kOnlyBsp);
             return false;
         }
-        NumberModels();
+        const CModelNumbering numbering = NumberModels();
+        if (numbering.m_bMismatch && !m_host.AskYesNo(numbering.Describe() + kSaveAnyway))
+            return false;
         std::string strText;
         FormatEntityList(strText, m_listEntities, m_options, m_hull);
         m_pBsp->SetEntityText(std::move(strText));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ModelNumbering.h"
 #include "document/UndoStore.h"
 #include "model/EntityList.h"
 
@@ -92,9 +93,9 @@ public:
     // (marked deleted) included.
     std::size_t PasteEntities(std::string_view strText);
 
-    // Sets "model" to "*1", "*2", ... on brush entities in index order
-    // (deleted ones counted), as a compiled map numbers its models.
-    void NumberModels();
+    // Numbers the brush entities that hold no model number yet, against
+    // the models of the document's compiled map (none when there is none).
+    CModelNumbering NumberModels();
 
 private:
     enum class ERead

@@ -1,6 +1,7 @@
 #include "model/EntityReader.h"
 
 #include "model/Abbreviations.h"
+#include "model/BrushModel.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "model/FileKind.h"
@@ -16,7 +17,6 @@ namespace
 {
 constexpr std::string_view kOtherHeader = "// Edited by the T";
 constexpr std::string_view kWorldspawn = "worldspawn";
-constexpr std::string_view kModel = "model";
 
 constexpr std::array<bool, 256> MakeSignificant()
 {
@@ -257,7 +257,6 @@ void CEntityReader::ParseEntity(CEntity& entity)
             return;
     }
 
-    const bool bCompiled = entity.m_nFileKind == KIND_BSP;
     std::string_view strLine;
     while (ReadLine(strLine))
     {
@@ -297,10 +296,11 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 }
                 if (ExpandField(strKey, strValue))
                     m_options.m_bUseAbbreviations = true;
-                if (bCompiled && strKey == kModel)
-                    entity.m_bHasBrushes = true; // renumbered when the compiled map is saved
-                else
-                    entity.SetField(strKey, strValue, {});
+                // Only "*N" is a brush model; "progs/tree.mdl" is a point
+                // entity's own model. The number is kept: it is the geometry's.
+                if (strKey == kModelKey && ParseBrushModelRef(strValue))
+                    entity.m_bHasBrushes = true;
+                entity.SetField(strKey, strValue, {});
                 m_strLastKey.assign(strKey);
                 break;
             }

@@ -7,6 +7,7 @@
 #include "model/FileKind.h"
 
 #include <map>
+#include <regex>
 
 using namespace tavik_test;
 
@@ -45,10 +46,20 @@ std::vector<std::string> ModelsOf(const CEntityList& list)
     return a;
 }
 
+// The "model" values of entity text in order, found without the reader.
+std::vector<std::string> ModelRefsIn(const std::string& strText)
+{
+    static const std::regex re("\"model\"[ \t]+\"(\\*[0-9]+)\"");
+    std::vector<std::string> a;
+    for (auto it = std::sregex_iterator(strText.begin(), strText.end(), re); it != std::sregex_iterator(); ++it)
+        a.push_back((*it)[1]);
+    return a;
+}
+
 const char* const kBspFixtures[] = {"base1-test.bsp", "q1_cube.bsp", "q1_detail_fence2.bsp"};
 } // namespace
 
-TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryUntouched)
+TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryAndModelNumbersUntouched)
 {
     for (const char* pszFixture : kBspFixtures)
     {
@@ -56,30 +67,27 @@ TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryUntouched)
         CBspDocFixture f;
         const std::string strPath = f.Copy(pszFixture, "map.bsp");
         const CBspFile original = LoadBsp(strPath);
+        const std::vector<std::string> aOriginalModels = ModelRefsIn(original.GetEntityText());
+        ASSERT_FALSE(aOriginalModels.empty() && std::string(pszFixture) == "base1-test.bsp");
         ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
         EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_BSP);
-        EXPECT_TRUE(ModelsOf(f.doc.GetEntityList()).empty());
         EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(int(KIND_BSP), strPath));
-
-        // What the brush entities should be numbered, in entity order.
-        std::vector<std::string> aExpected;
-        int nModel = 1;
+        std::vector<std::string> aClassnames;
         const CEntityList& list = f.doc.GetEntityList();
         for (std::size_t i = 0; i < list.GetCount(); ++i)
-        {
-            if (list.GetAt(i).m_bHasBrushes && list.GetAt(i).GetClassname() != "worldspawn")
-                aExpected.push_back(list.GetAt(i).GetClassname() + "=*" + std::to_string(nModel++));
-        }
-        std::vector<std::string> aClassnames;
-        for (std::size_t i = 0; i < list.GetCount(); ++i)
             aClassnames.push_back(list.GetAt(i).GetClassname());
+        const std::vector<std::string> aModels = ModelsOf(list);
 
-        f.doc.SetModifiedFlag();
-        ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
-        EXPECT_TRUE(f.host.m_aMessages.empty());
-        EXPECT_FALSE(f.doc.IsModified());
-        EXPECT_FALSE(f.doc.CanUndo()); // reopened from the written file
-        EXPECT_TRUE(ModelsOf(f.doc.GetEntityList()).empty());
+        for (int nSave = 0; nSave < 2; ++nSave)
+        {
+            f.doc.SetModifiedFlag();
+            ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
+            EXPECT_TRUE(f.host.m_aMessages.empty());
+            EXPECT_TRUE(f.host.m_aQuestions.empty()); // the numbers match the models
+            EXPECT_FALSE(f.doc.IsModified());
+            EXPECT_FALSE(f.doc.CanUndo()); // reopened from the written file
+            EXPECT_EQ(ModelsOf(f.doc.GetEntityList()), aModels);
+        }
 
         const CBspFile written = LoadBsp(strPath);
         EXPECT_EQ(GeometryLumps(written), GeometryLumps(original));
@@ -87,14 +95,7 @@ TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryUntouched)
         ASSERT_FALSE(strText.empty());
         EXPECT_EQ(strText.back(), '\0');
         EXPECT_EQ(strText.find('\0'), strText.size() - 1);
-
-        // The written lump holds the renumbered models and the same entities.
-        CEntityList listWritten;
-        CHullFile hull;
-        CWriterOptions options;
-        listWritten.m_nFileKind = KIND_MAP; // keeps "model" as a field, to look at
-        CEntityReader(strText, options, hull).ParseEntityList(listWritten);
-        EXPECT_EQ(ModelsOf(listWritten), aExpected);
+        EXPECT_EQ(ModelRefsIn(strText), aOriginalModels);
         std::vector<std::string> aWrittenClassnames;
         for (std::size_t i = 0; i < f.doc.GetEntityList().GetCount(); ++i)
             aWrittenClassnames.push_back(f.doc.GetEntityList().GetAt(i).GetClassname());

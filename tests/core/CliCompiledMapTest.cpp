@@ -75,6 +75,8 @@ const std::string kEntities = "{\n\"classname\" \"worldspawn\"\n\"wad\" \"q.wad\
                               "{\n\"classname\" \"func_door\"\n\"speed\" \"50\"\n{\n( 1 )\n}\n}\n"
                               "{\n\"classname\" \"light\"\n}\n"
                               "{\n\"classname\" \"func_wall\"\n{\n( 2 )\n}\n}\n";
+// Fits any compiled map: no brush entity asks for a model.
+const std::string kPointEntities = "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"light\"\n}\n";
 } // namespace
 
 TEST(CliCompiledMap, InfoPrintsTheVersionAndEveryLumpAsTheFileHasIt)
@@ -145,7 +147,11 @@ TEST(CliCompiledMap, ReplacePutsTheEntitiesOfATextFileIntoTheGeometry)
         const CCliResult result =
             RunTavikEnt({"replace", pathMap.string(), (dir / pszEntities).string(), "-o", pathOut.string()}, dir);
         ASSERT_EQ(result.m_nExit, 0) << result.m_strErr;
-        EXPECT_EQ(result.m_strOut + result.m_strErr, "");
+        // The cube holds the world's model alone: the two numbered doors are
+        // written, and the mismatch is told.
+        EXPECT_EQ(result.m_strOut, "");
+        EXPECT_EQ(result.m_strErr, "tavik-ent: warning: The model numbers do not match the compiled map: 2 brush "
+                                   "entities are numbered, the map holds 0 brush models.\n");
         ExpectSameGeometry(pathOut, pathMap);
         // No header, no brushes, models numbered in entity order, one zero at the end.
         EXPECT_EQ(LumpBytes(ReadFileBytes(pathOut), 0),
@@ -160,7 +166,7 @@ TEST(CliCompiledMap, ReplacePutsTheEntitiesOfATextFileIntoTheGeometry)
 TEST(CliCompiledMap, ReplaceErrorsAreOneLineAndWriteNothing)
 {
     CTempDir dir;
-    WriteFileBytes(dir / "new.ent", kEntities);
+    WriteFileBytes(dir / "new.ent", kPointEntities);
     const std::string strMap = FixturePath("q1_cube.bsp").string();
     const std::string strEnt = (dir / "new.ent").string();
     const std::string strOut = (dir / "out.bsp").string();

@@ -338,24 +338,6 @@ TEST(Document, ExportWritesAnEntityFileAndLeavesPathAndModifiedAlone)
     EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Unsupported Export File Type"});
 }
 
-TEST(Document, ModelNumberingCountsDeletedEntitiesAndSkipsTheWorld)
-{
-    CDocFixture f;
-    CEntityList& list = f.doc.GetEntityList();
-    list.Add(CEntity("worldspawn", "", "{\n}\n"));
-    list.Add(CEntity("func_door", "", "{\n}\n"));
-    list.Add(CEntity("light", "", ""));
-    list.Add(CEntity("func_wall", "", "{\n}\n"));
-    list.GetAt(3).m_bDeleted = true;
-    list.Add(CEntity("func_plat", "", "{\n}\n"));
-    f.doc.NumberModels();
-    EXPECT_FALSE(list.GetAt(0).HasField("model"));
-    EXPECT_EQ(list.GetAt(1).GetFieldValue("model"), "*1");
-    EXPECT_FALSE(list.GetAt(2).HasField("model"));
-    EXPECT_EQ(list.GetAt(3).GetFieldValue("model"), "*2");
-    EXPECT_EQ(list.GetAt(4).GetFieldValue("model"), "*3");
-}
-
 TEST(Document, DefaultSaveNameIsThePathOrTheTitleCutAtTheFirstOddCharacter)
 {
     CDocFixture f;

@@ -1,0 +1,88 @@
+#include "document/ModelNumbering.h"
+
+#include "catalogue/Catalogue.h"
+#include "model/BrushModel.h"
+#include "model/EntityList.h"
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace
+{
+constexpr std::string_view kWorldspawn = "worldspawn";
+
+// A number read with the entity, which points at geometry already compiled.
+std::optional<unsigned long> HeldNumber(const CEntity& entity)
+{
+    // Brush text of its own means the entity comes from a text map: a
+    // compiler numbers it afresh, whatever "model" it carried.
+    if (!entity.m_strBrushes.empty())
+        return std::nullopt;
+    const CField* pModel = entity.LookupField(kModelKey);
+    return pModel ? ParseBrushModelRef(pModel->m_strValue) : std::nullopt;
+}
+
+bool IsWritten(const CEntity& entity)
+{
+    return !entity.m_bDeleted && !entity.m_bCommented;
+}
+} // namespace
+
+std::string CModelNumbering::Describe() const
+{
+    if (!m_bMismatch)
+        return {};
+    std::string str = "The model numbers do not match the compiled map: " + std::to_string(m_nNumbered) +
+                      " brush entities are numbered, the map holds " + std::to_string(m_nModels) + " brush models.";
+    if (m_nNumbered == m_nModels)
+        str += " Some numbers are repeated or out of range.";
+    return str;
+}
+
+CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount)
+{
+    std::set<unsigned long> setHeld;
+    std::vector<std::size_t> aNeedy;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const CEntity& entity = list.GetAt(i);
+        if (entity.GetClassname() == kWorldspawn)
+            continue;
+        if (const std::optional<unsigned long> nHeld = HeldNumber(entity))
+            setHeld.insert(*nHeld);
+        else if (entity.m_bHasBrushes && IsWritten(entity) && !IsFoldedIntoWorld(entity.GetClassname()))
+            aNeedy.push_back(i);
+    }
+
+    CModelNumbering result;
+    result.m_nModels = nModelCount > 0 ? nModelCount - 1 : 0;
+    result.m_nAssigned = aNeedy.size();
+    unsigned long nNext = 1;
+    for (std::size_t nIndex : aNeedy)
+    {
+        while (setHeld.count(nNext))
+            ++nNext;
+        // SetField keeps the place of a "model" the entity already has.
+        list.GetAt(nIndex).SetField(kModelKey, "*" + std::to_string(nNext), "");
+        ++nNext;
+    }
+
+    std::set<unsigned long> setWritten;
+    bool bBad = false;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const CEntity& entity = list.GetAt(i);
+        if (!IsWritten(entity) || entity.GetClassname() == kWorldspawn)
+            continue;
+        const CField* pModel = entity.LookupField(kModelKey);
+        const std::optional<unsigned long> nNumber = pModel ? ParseBrushModelRef(pModel->m_strValue) : std::nullopt;
+        if (!nNumber)
+            continue;
+        ++result.m_nNumbered;
+        if (*nNumber < 1 || *nNumber > result.m_nModels || !setWritten.insert(*nNumber).second)
+            bBad = true;
+    }
+    result.m_bMismatch = bBad || result.m_nNumbered != result.m_nModels;
+    return result;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class CEntityList;
+
+// What NumberModels gave the entities that will be written, against what
+// the compiled map holds.
+struct CModelNumbering
+{
+    std::size_t m_nNumbered = 0; // written brush entities with a number
+    std::size_t m_nModels = 0;   // brush models of the compiled map, the world not counted
+    std::size_t m_nAssigned = 0; // numbers given now rather than kept
+    bool m_bMismatch = false;
+
+    // The warning for a mismatch, naming both counts; empty when they match.
+    std::string Describe() const;
+};
+
+// Gives "model" a number "*N" on every brush entity that a compiler turns
+// into a model of its own and that holds none yet: numbers already held
+// ("*N" on an entity without brush text, as read from a compiled map or an
+// entity file made from one) are kept. New numbers are the smallest ones
+// not held, in entity order. Deleted and commented-out entities, the world
+// and the classnames compilers fold into it get none. nModelCount is the
+// compiled map's model count, the world's model included; it only decides
+// whether the numbers match, not which numbers are given.
+CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount);

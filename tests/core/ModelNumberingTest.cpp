@@ -1,0 +1,229 @@
+// Model numbers of brush entities: kept when a compiled map holds them,
+// given in compiler order to entities from text maps, and checked against
+// the models the compiled map holds.
+
+#include "DocTestSupport.h"
+
+#include "bsp/BspFile.h"
+#include "document/ModelNumbering.h"
+#include "model/FileKind.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavik_test;
+
+namespace
+{
+struct CPart
+{
+    int m_nKind = 0;
+    std::string m_strText{};
+};
+
+struct CNumberCase
+{
+    const char* m_pszName = "";
+    std::vector<CPart> m_aParts{}; // read one after the other into one list
+    std::size_t m_nModelCount = 0;
+    std::vector<std::string> m_aModels{}; // "model" of each entity in order; "-" none
+    std::string m_strWarning{};
+    std::vector<std::string> m_aFirstKeys{}; // keys of the first brush entity, when they matter
+};
+
+const std::string kBrush = "{\n( 0 0 0 )\n}\n";
+
+std::string Brushy(const std::string& strFields)
+{
+    return "{\n" + strFields + kBrush + "}\n";
+}
+
+const std::vector<CNumberCase>& NumberCases()
+{
+    static const std::vector<CNumberCase> s_aCases = {
+        {.m_pszName = "numbers of a compiled map are kept, out of order too",
+         .m_aParts = {{KIND_BSP, "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_door\"\n\"model\" \"*2\"\n}\n"
+                                 "{\n\"classname\" \"func_wall\"\n\"model\" \"*1\"\n}\n"}},
+         .m_nModelCount = 3,
+         .m_aModels = {"-", "*2", "*1"}},
+        {.m_pszName = "a point entity's model neither changes nor shifts the numbers after it",
+         .m_aParts = {{KIND_BSP, "{\n\"classname\" \"misc_model\"\n\"model\" \"progs/tree.mdl\"\n}\n"
+                                 "{\n\"classname\" \"func_door\"\n\"model\" \"*1\"\n}\n"}},
+         .m_nModelCount = 2,
+         .m_aModels = {"progs/tree.mdl", "*1"}},
+        {.m_pszName = "an entity with a model and no classname keeps its number",
+         .m_aParts = {{KIND_BSP, "{\n\"model\" \"*1\"\n}\n{\n\"classname\" \"func_door\"\n\"model\" \"*2\"\n}\n"}},
+         .m_nModelCount = 3,
+         .m_aModels = {"*1", "*2"}},
+        {.m_pszName = "a text map numbers only what a compiler makes a model of",
+         .m_aParts = {{KIND_MAP, Brushy("\"classname\" \"worldspawn\"\n") + Brushy("\"classname\" \"func_group\"\n") +
+                                     Brushy("\"classname\" \"func_door\"\n") + "//TK comment {\n//TK comment \"classname\" "
+                                     "\"func_wall\"\n//TK comment {\n//TK comment }\n//TK comment }\n" +
+                                     Brushy("\"classname\" \"func_detail_wall\"\n") +
+                                     Brushy("\"classname\" \"func_detail\"\n") + "{\n\"classname\" \"light\"\n}\n" +
+                                     Brushy("\"classname\" \"func_plat\"\n")}},
+         .m_nModelCount = 3,
+         .m_aModels = {"-", "-", "*1", "-", "-", "-", "-", "*2"}},
+        {.m_pszName = "a stale number in a text map is given afresh in its place",
+         .m_aParts = {{KIND_MAP, Brushy("\"classname\" \"func_door\"\n\"model\" \"*7\"\n\"speed\" \"5\"\n")}},
+         .m_nModelCount = 2,
+         .m_aModels = {"*1"},
+         .m_aFirstKeys = {"classname", "model", "speed"}},
+        {.m_pszName = "an entity file made from a compiled map keeps its numbers",
+         .m_aParts = {{KIND_ENT, "{\n\"classname\" \"func_wall\"\n\"model\" \"*2\"\n}\n"
+                                 "{\n\"classname\" \"func_door\"\n\"model\" \"*1\"\n}\n"}},
+         .m_nModelCount = 3,
+         .m_aModels = {"*2", "*1"}},
+        {.m_pszName = "text brush entities appended to a compiled map take numbers no entity holds",
+         .m_aParts = {{KIND_BSP, "{\n\"classname\" \"func_door\"\n\"model\" \"*2\"\n}\n"},
+                      {KIND_MAP, Brushy("\"classname\" \"func_wall\"\n") + Brushy("\"classname\" \"func_plat\"\n")}},
+         .m_nModelCount = 3,
+         .m_aModels = {"*2", "*1", "*3"},
+         .m_strWarning = "The model numbers do not match the compiled map: 3 brush entities are numbered, the map "
+                         "holds 2 brush models."},
+        {.m_pszName = "more brush entities than models",
+         .m_aParts = {{KIND_MAP, Brushy("\"classname\" \"func_door\"\n") + Brushy("\"classname\" \"func_wall\"\n")}},
+         .m_nModelCount = 2,
+         .m_aModels = {"*1", "*2"},
+         .m_strWarning = "The model numbers do not match the compiled map: 2 brush entities are numbered, the map "
+                         "holds 1 brush models."},
+        {.m_pszName = "fewer brush entities than models",
+         .m_aParts = {{KIND_MAP, Brushy("\"classname\" \"func_door\"\n")}},
+         .m_nModelCount = 4,
+         .m_aModels = {"*1"},
+         .m_strWarning = "The model numbers do not match the compiled map: 1 brush entities are numbered, the map "
+                         "holds 3 brush models."},
+        {.m_pszName = "a number held twice",
+         .m_aParts = {{KIND_BSP, "{\n\"classname\" \"func_door\"\n\"model\" \"*1\"\n}\n"
+                                 "{\n\"classname\" \"func_wall\"\n\"model\" \"*1\"\n}\n"}},
+         .m_nModelCount = 3,
+         .m_aModels = {"*1", "*1"},
+         .m_strWarning = "The model numbers do not match the compiled map: 2 brush entities are numbered, the map "
+                         "holds 2 brush models. Some numbers are repeated or out of range."},
+    };
+    return s_aCases;
+}
+} // namespace
+
+TEST(ModelNumbering, Cases)
+{
+    for (const CNumberCase& c : NumberCases())
+    {
+        SCOPED_TRACE(c.m_pszName);
+        CEntityList list;
+        CWriterOptions options;
+        CHullFile hull;
+        for (const CPart& part : c.m_aParts)
+            ReadText(part.m_strText, part.m_nKind, list, options, hull);
+        std::vector<std::string> aBefore;
+        for (int nRun = 0; nRun < 2; ++nRun) // numbering twice changes nothing more
+        {
+            const CModelNumbering numbering = NumberModels(list, c.m_nModelCount);
+            std::vector<std::string> aModels;
+            for (std::size_t i = 0; i < list.GetCount(); ++i)
+            {
+                const CEntity& entity = list.GetAt(i);
+                aModels.push_back(entity.HasField("model") ? entity.GetFieldValue("model") : "-");
+            }
+            EXPECT_EQ(aModels, c.m_aModels);
+            EXPECT_EQ(numbering.m_bMismatch, !c.m_strWarning.empty());
+            EXPECT_EQ(numbering.Describe(), c.m_strWarning);
+        }
+        if (!c.m_aFirstKeys.empty())
+        {
+            EXPECT_EQ(KeysOf(list.GetAt(0)), c.m_aFirstKeys);
+        }
+    }
+}
+
+TEST(ModelNumbering, DeletedEntitiesKeepTheirNumbersAndTakeNone)
+{
+    CEntityList list;
+    CWriterOptions options;
+    CHullFile hull;
+    ReadText("{\n\"classname\" \"func_door\"\n\"model\" \"*1\"\n}\n", KIND_BSP, list, options, hull);
+    ReadText(Brushy("\"classname\" \"func_wall\"\n") + Brushy("\"classname\" \"func_plat\"\n"), KIND_MAP, list,
+             options, hull);
+    list.GetAt(0).m_bDeleted = true; // its geometry is not handed to another entity
+    list.GetAt(1).m_bDeleted = true;
+    const CModelNumbering numbering = NumberModels(list, 3);
+    EXPECT_EQ(list.GetAt(0).GetFieldValue("model"), "*1");
+    EXPECT_FALSE(list.GetAt(1).HasField("model"));
+    EXPECT_EQ(list.GetAt(2).GetFieldValue("model"), "*2");
+    EXPECT_EQ(numbering.m_nNumbered, 1u);
+    EXPECT_TRUE(numbering.m_bMismatch);
+}
+
+namespace
+{
+// A compiled map and the text map it was compiled from.
+struct CCompiledPair
+{
+    const char* m_pszBsp;
+    const char* m_pszMap;
+};
+constexpr CCompiledPair kCompiledPairs[] = {{"base1-test.bsp", "base1-test.map"}};
+
+std::vector<std::string> BrushModelsOf(const CEntityList& list)
+{
+    std::vector<std::string> a;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const CEntity& entity = list.GetAt(i);
+        if (!entity.m_bDeleted && entity.GetFieldValue("model").starts_with("*"))
+            a.push_back(entity.GetClassname() + "=" + entity.GetFieldValue("model"));
+    }
+    return a;
+}
+} // namespace
+
+TEST(ModelNumbering, ReplacingFromTheSourceMapGivesTheCompiledNumbers)
+{
+    for (const CCompiledPair& pair : kCompiledPairs)
+    {
+        SCOPED_TRACE(pair.m_pszBsp);
+        CDocFixture f;
+        const std::string strBsp = f.Copy(pair.m_pszBsp, "level.bsp");
+        const std::string strMap = f.Copy(pair.m_pszMap, "level.map");
+        ASSERT_TRUE(f.doc.OnOpenDocument(strBsp));
+        const std::vector<std::string> aCompiled = BrushModelsOf(f.doc.GetEntityList());
+        ASSERT_FALSE(aCompiled.empty());
+        ASSERT_EQ(aCompiled.size() + 1, f.doc.GetBspFile()->GetModelCount());
+
+        f.host.m_aOpenNames.push_back(strMap);
+        f.doc.OnFileReplace();
+        const std::string strOut = (f.dir / "out.bsp").string();
+        ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
+        EXPECT_TRUE(f.host.m_aQuestions.empty());
+        EXPECT_TRUE(f.host.m_aMessages.empty());
+        EXPECT_EQ(BrushModelsOf(f.doc.GetEntityList()), aCompiled);
+
+        // The command line does the same and has nothing to warn about.
+        const CCliResult result = RunTavikEnt({"replace", strBsp, strMap, "-o", (f.dir / "cli.bsp").string()}, f.dir);
+        EXPECT_EQ(result.m_nExit, 0);
+        EXPECT_EQ(result.m_strErr, "");
+    }
+}
+
+TEST(ModelNumbering, ASaveThatDoesNotMatchAsksFirst)
+{
+    CDocFixture f;
+    const std::string strBsp = f.Copy("q1_cube.bsp", "cube.bsp");
+    ASSERT_TRUE(f.doc.OnOpenDocument(strBsp));
+    CEntity door("func_door", "", kBrush);
+    f.doc.GetEntityList().Add(door);
+    const std::string strBefore = ReadFileBytes(strBsp);
+
+    f.host.m_aYesNo.push_back(false);
+    EXPECT_FALSE(f.doc.OnSaveDocument(strBsp));
+    ASSERT_EQ(f.host.m_aQuestions.size(), 1u);
+    EXPECT_EQ(f.host.m_aQuestions[0], "The model numbers do not match the compiled map: 1 brush entities are "
+                                      "numbered, the map holds 0 brush models.\n\nSave the compiled map anyway?");
+    EXPECT_EQ(ReadFileBytes(strBsp), strBefore);
+
+    f.host.m_aYesNo.push_back(true);
+    EXPECT_TRUE(f.doc.OnSaveDocument(strBsp));
+    EXPECT_NE(ReadFileBytes(strBsp), strBefore);
+}
