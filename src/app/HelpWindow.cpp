@@ -2,6 +2,7 @@
 
 #include "ui/Resources.h"
 
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
@@ -35,6 +36,11 @@ CHelpWindow::CHelpWindow(QWidget* pParent) : QWidget(pParent, Qt::Window)
     pLayout->setSpacing(0);
     pLayout->addWidget(pBar);
     pLayout->addWidget(m_pBrowser);
+
+    // Closed by Escape, as a reader closes any viewer.
+    auto* pClose = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    pClose->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(pClose, &QShortcut::activated, this, &QWidget::close);
 
     ShowPage(QStringLiteral("index.html"));
 }

@@ -11,6 +11,7 @@
 #include "catalogue/MapType.h"
 #include "document/Confirmations.h"
 #include "document/TavikDoc.h"
+#include "ui/InputFilter.h"
 #include "model/FileKind.h"
 #include "model/WriterOptions.h"
 #include "views/RightPane.h"
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -197,7 +199,7 @@ void CMainFrame::CreateMenus()
                                       kSeparator, ID_EDIT_PROPERTIES});
     AddMenu(QStringLiteral("&View"), {ID_VIEW_FILE_TOOLBAR, ID_VIEW_ENTITY_TOOLBAR, ID_VIEW_OPTIONS_TOOLBAR,
                                       ID_VIEW_STATUS_BAR, kSeparator, ID_VIEW_EXPAND_ALL, ID_VIEW_COLLAPSE_ALL});
-    AddMenu(QStringLiteral("Options"),
+    AddMenu(QStringLiteral("&Options"),
             {ID_OPTIONS_USE_ABBREVIATIONS, ID_OPTIONS_USE_COMMENTS, kSeparator, ID_OPTIONS_CONFIRM_REVERT,
              ID_OPTIONS_CONFIRM_DELETE, ID_OPTIONS_CONFIRM_BRUSH_DELETE, kSeparator, ID_OPTIONS_MAP_QUAKE,
              ID_OPTIONS_MAP_TEAMFORTRESS, ID_OPTIONS_MAP_QUAKE2, ID_OPTIONS_MAP_TEAMFORTRESS2});
@@ -370,6 +372,9 @@ void CMainFrame::UpdateCommandUI()
         Route(cmdUI);
         ApplyState(nID, cmdUI);
     }
+    // Some changes (New Entity, a delete) tell no view; the marker follows
+    // here as the menus do.
+    setWindowModified(m_doc.IsModified());
     m_bUpdating = false;
 }
 
@@ -414,7 +419,30 @@ void CMainFrame::UpdateTitle()
     QString strTitle = FromStdPath(m_doc.GetTitle());
     // "[*]" in a file name is text, not the window's modified marker.
     strTitle.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(strTitle + QStringLiteral(" - ") + QString::fromLatin1(kTemplateTitle));
+    setWindowTitle(strTitle + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(kProgramTitle));
+    setWindowModified(m_doc.IsModified());
+}
+
+void CMainFrame::FocusFirstItem()
+{
+    m_pTree->setFocus(Qt::OtherFocusReason);
+    m_pTree->FocusFirstItem();
+}
+
+bool CMainFrame::event(QEvent* pEvent)
+{
+    // A refusal is news for a moment; a command's prompt stays while the
+    // mouse rests on it.
+    if (pEvent->type() == QEvent::StatusTip)
+    {
+        const QString strTip = static_cast<QStatusTipEvent*>(pEvent)->tip();
+        if (CInputFilter::IsRefusalText(strTip))
+        {
+            statusBar()->showMessage(strTip, kRefusalTimeout);
+            return true;
+        }
+    }
+    return QMainWindow::event(pEvent);
 }
 
 void CMainFrame::UpdateRecentFileMenus()
@@ -541,6 +569,10 @@ bool CMainFrame::OnUpdateCommand(CCmdUI& cmdUI)
     case ID_PREV_PANE:
         cmdUI.Enable(true);
         return true;
+    case ID_VIEW_EXPAND_ALL:
+    case ID_VIEW_COLLAPSE_ALL:
+        // Reached when the pane has the focus: the tree still answers.
+        return m_pTree->OnUpdateCommand(cmdUI);
     default:
         return false;
     }
@@ -604,6 +636,10 @@ void CMainFrame::OnCommand(int nID)
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
         SwitchPane();
+        break;
+    case ID_VIEW_EXPAND_ALL:
+    case ID_VIEW_COLLAPSE_ALL:
+        m_pTree->ExecuteCommand(nID);
         break;
     default:
         return;
@@ -724,6 +760,11 @@ void CMainFrame::showEvent(QShowEvent* pEvent)
     if (m_bSplitterSized)
         return;
     m_bSplitterSized = true;
+    if (m_bLayoutRestored)
+    {
+        m_pTree->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     // The entity pane starts 600 pixels wide, the tree takes the rest.
     int nWidth = m_pSplitter->width();
     if (nWidth <= 0)

@@ -47,7 +47,9 @@ public:
         INDICATOR_SCROLL,
     };
 
-    static constexpr const char* kTemplateTitle = "Tavik - Quake Map File";
+    static constexpr const char* kProgramTitle = "Tavik";
+    // How long a refusal stays on the status bar, in milliseconds.
+    static constexpr int kRefusalTimeout = 4000;
     static constexpr const char* kIdleMessage = "For Help, press F1";
 
     CMainFrame(CTavikApp& app, CTavikDoc& doc, QWidget* pParent = nullptr);
@@ -87,7 +89,12 @@ public:
     // The update step once the events in hand are handled.
     void RequestIdleUpdate();
 
+    // "<file>[*] — Tavik", the marker shown while the document is modified.
     void UpdateTitle();
+    // The tree takes the focus with its first item as the caret (after Open).
+    void FocusFirstItem();
+    // The stored layout was applied: the first show keeps it.
+    void SetLayoutRestored() { m_bLayoutRestored = true; }
     void UpdateRecentFileMenus();
     void UpdateLockIndicators();
 
@@ -103,6 +110,7 @@ public:
     void OnCommand(int nID) override;
 
 protected:
+    bool event(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
     void dropEvent(QDropEvent* pEvent) override;
@@ -141,5 +149,6 @@ private:
     QPointer<QItemSelectionModel> m_pWatchedSelection;
     QTimer m_timerIdle;
     bool m_bSplitterSized = false;
+    bool m_bLayoutRestored = false;
     bool m_bUpdating = false;
 };

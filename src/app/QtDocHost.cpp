@@ -126,6 +126,8 @@ std::optional<QString> CQtDocHost::RunFileDialog(EPrompt nKind, const CFileDialo
     {
         dlg.selectFile(strInitial);
     }
+    if (request.m_nFilter > 1 && request.m_nFilter <= aFilters.size())
+        dlg.selectNameFilter(aFilters[request.m_nFilter - 1]);
 
     const bool bWait = m_nWaitDepth > 0;
     if (bWait)

@@ -105,9 +105,16 @@ void CRecentFileList::UpdateMenu(QMenu& menu, QAction& placeholder, const std::v
     }
     for (int i = 0; i < GetSize() && i < static_cast<int>(apEntries.size()); ++i)
     {
-        apEntries[static_cast<std::size_t>(i)]->setText(GetMenuText(i, strCurrentDir));
-        menu.addAction(apEntries[static_cast<std::size_t>(i)]);
+        QAction* pEntry = apEntries[static_cast<std::size_t>(i)];
+        pEntry->setText(GetMenuText(i, strCurrentDir));
+        // The menu shortens the path; the prompt and the tip tell where
+        // the file lies, so two files of one name can be told apart.
+        const QString strFolder = QDir::toNativeSeparators(QFileInfo(GetAt(i)).absolutePath());
+        pEntry->setStatusTip(QStringLiteral("Open this document from %1").arg(strFolder));
+        pEntry->setToolTip(QDir::toNativeSeparators(GetAt(i)));
+        menu.addAction(pEntry);
     }
+    menu.setToolTipsVisible(true);
     menu.menuAction()->setEnabled(true);
 }
 

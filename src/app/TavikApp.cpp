@@ -7,6 +7,7 @@
 #include "ui/Latin1.h"
 #include "app/MainFrame.h"
 #include "ui/Resources.h"
+#include "app/WindowSettings.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapType.h"
 #include "document/Confirmations.h"
@@ -103,6 +104,8 @@ void CTavikApp::WriteSettings() const
     m_listMaps.WriteList(settings);
     m_listEnts.WriteList(settings);
     m_listBsps.WriteList(settings);
+    if (m_pFrame)
+        CWindowSettings::Write(*m_pFrame, settings);
     settings.sync();
 }
 
@@ -114,6 +117,14 @@ bool CTavikApp::InitInstance(const QString& strFile, bool bShow)
 
     m_pFrame = std::make_unique<CMainFrame>(*this, m_doc);
     m_host.SetParentWidget(m_pFrame.get());
+    // A picture run shows the window as it first appears, not as this
+    // user left it.
+    if (bShow)
+    {
+        const std::unique_ptr<QSettings> pSettings = OpenSettings();
+        if (CWindowSettings::Read(*m_pFrame, *pSettings))
+            m_pFrame->SetLayoutRestored();
+    }
 
     m_doc.OnNewDocument();
     OnDocumentChanged();
@@ -206,7 +217,7 @@ void CTavikApp::OnFileOpen()
     CFileDialogRequest request;
     request.m_strFilter = kOpenFilter;
     request.m_strDefaultExt = "map";
-    request.m_strInitialName = "*.map";
+    // No wildcard name: it would choose the .map filter over the first one.
     request.m_bMustExist = true;
     const std::optional<QString> strPath = m_host.AskOpenFile(request);
     if (strPath)
@@ -240,6 +251,9 @@ CTavikApp::EOpen CTavikApp::OpenDocumentFile(const QString& strPath)
         m_doc.OnNewDocument();
     }
     OnDocumentChanged();
+    // The keyboard can go on at once, from the top of the tree.
+    if (bOk && m_pFrame)
+        m_pFrame->FocusFirstItem();
     return bOk ? OPEN_DONE : OPEN_FAILED;
 }
 
@@ -326,7 +340,11 @@ bool CTavikApp::DoSaveAs()
     CFileDialogRequest request;
     request.m_strFilter = bBsp ? kSaveFilterBsp : kSaveFilterText;
     request.m_strInitialName = ToStdPath(StripExtension(FromStdPath(m_doc.GetDefaultSaveName())));
-    int nFilter = 1;
+    // The document's own kind is offered first, so that a compiled map is
+    // saved as one unless the user picks another kind.
+    const int nKind = m_doc.GetEntityList().m_nFileKind;
+    request.m_nFilter = nKind == KIND_BSP || nKind == KIND_ENT ? 2 : 1;
+    int nFilter = request.m_nFilter;
     const std::optional<QString> strChosen = m_host.AskSaveFile(request, nFilter);
     if (!strChosen || strChosen->isEmpty())
         return false;

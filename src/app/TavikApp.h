@@ -36,8 +36,9 @@ public:
     static constexpr const char* kConfirmOnRevert = "Confirm On Revert";
     static constexpr const char* kHomepage = "Homepage";
 
-    static constexpr const char* kOpenFilter = "Quake Map files (*.map)|*.map|Compiled Quake Map files (*.bsp)|*.bsp|"
-                                               "Entity files (*.ent)|*.ent|All files (*.*)|*.*||";
+    static constexpr const char* kOpenFilter =
+        "All supported files (*.map *.bsp *.ent)|*.map;*.bsp;*.ent|Quake Map files (*.map)|*.map|"
+        "Compiled Quake Map files (*.bsp)|*.bsp|Entity files (*.ent)|*.ent|All files (*.*)|*.*||";
     static constexpr const char* kSaveFilterBsp = "Quake Map files (*.map)|*.map|Compiled Quake Map files (*.bsp)|"
                                                   "*.bsp|Entity files (*.ent)|*.ent|All files (*.*)|*.*||";
     static constexpr const char* kSaveFilterText =

@@ -11,4 +11,6 @@ struct CFileDialogRequest
     std::string m_strDefaultExt;
     std::string m_strInitialName;
     bool m_bMustExist = false;
+    // The filter chosen as the dialog opens, counted from 1.
+    int m_nFilter = 1;
 };

@@ -124,6 +124,13 @@ void CCellEdit::focusOutEvent(QFocusEvent* pEvent)
     End();
 }
 
+bool CCellEdit::focusNextPrevChild(bool bNext)
+{
+    if (m_pList && !m_bEnded)
+        m_pList->MoveCellEdit(this, bNext ? 1 : -1);
+    return true;
+}
+
 void CCellEdit::OnTextChanged(const QString& strText)
 {
     if (!m_pList || m_bEnded)

@@ -47,6 +47,8 @@ protected:
     bool event(QEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
+    // Tab and Shift+Tab move within the row instead of leaving the grid.
+    bool focusNextPrevChild(bool bNext) override;
 
 private:
     void OnTextChanged(const QString& strText);

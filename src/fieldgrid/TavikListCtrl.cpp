@@ -1,6 +1,7 @@
 #include "fieldgrid/TavikListCtrl.h"
 
 #include "fieldgrid/CellEdit.h"
+#include "ui/InputFilter.h"
 #include "fieldgrid/TitleTip.h"
 
 #include <QApplication>
@@ -210,6 +211,11 @@ void CTavikListCtrl::AutoSizeColumns(int nColumn)
     const int nCount = columnCount();
     if (nColumn >= nCount)
         return;
+    if (nColumn < 0 && m_nFillColumn >= 0 && m_nFillColumn < nCount)
+    {
+        ShareWidth();
+        return;
+    }
     const int nFirst = nColumn < 0 ? 0 : nColumn;
     const int nLast = nColumn < 0 ? nCount - 1 : nColumn;
     LockRedraw();
@@ -221,6 +227,34 @@ void CTavikListCtrl::AutoSizeColumns(int nColumn)
     }
     UnlockRedraw();
     UpdateHeaderTips();
+}
+
+void CTavikListCtrl::ShareWidth()
+{
+    const int nCount = columnCount();
+    const int nAvailable = viewport()->width();
+    const int nLimit = qMax(MIN_COLUMN_WIDTH, nAvailable / 3);
+    LockRedraw();
+    int nUsed = 0;
+    for (int c = 0; c < nCount; ++c)
+    {
+        if (c == m_nFillColumn)
+            continue;
+        const int nFit = qMax(GetContentWidth(c), header()->sectionSizeHint(c));
+        const int nWidth = qBound(MIN_COLUMN_WIDTH, nFit, nLimit);
+        setColumnWidth(c, nWidth);
+        nUsed += nWidth;
+    }
+    setColumnWidth(m_nFillColumn, qMax(MIN_COLUMN_WIDTH, nAvailable - nUsed));
+    UnlockRedraw();
+    UpdateHeaderTips();
+}
+
+void CTavikListCtrl::resizeEvent(QResizeEvent* pEvent)
+{
+    QTreeWidget::resizeEvent(pEvent);
+    if (m_nFillColumn >= 0 && m_nFillColumn < columnCount())
+        ShareWidth();
 }
 
 void CTavikListCtrl::OnHeaderChanged()
@@ -484,6 +518,16 @@ void CTavikListCtrl::OnEndCellEdit(CCellEdit* pEdit)
     });
 }
 
+void CTavikListCtrl::MoveCellEdit(CCellEdit* pEdit, int nStep)
+{
+    if (pEdit != m_pCellEdit)
+        return;
+    const int nNext = pEdit->GetColumn() + nStep;
+    m_nNextEditColumn = nNext >= 0 && nNext < columnCount() ? nNext : -1;
+    EndCellEdit();
+    m_nNextEditColumn = -1;
+}
+
 void CTavikListCtrl::ApplyCellEdit(CCellEdit* pEdit)
 {
     const int nRow = pEdit->GetRow();
@@ -510,6 +554,8 @@ void CTavikListCtrl::ApplyCellEdit(CCellEdit* pEdit)
         {
             if (r != nRow && topLevelItem(r)->text(KEY_COLUMN) == strKey)
             {
+                CInputFilter::SendRefusal(this, CInputFilter::DuplicateKeyText());
+                emit statusMessage(CInputFilter::DuplicateKeyText());
                 EditCell(nRow, KEY_COLUMN);
                 return;
             }
@@ -520,6 +566,11 @@ void CTavikListCtrl::ApplyCellEdit(CCellEdit* pEdit)
             EditCell(nRow, VALUE_COLUMN);
         }
     }
+    // Tab asked for a cell beside this one; the key rules' editor comes first.
+    const int nNext = m_nNextEditColumn;
+    m_nNextEditColumn = -1;
+    if (nNext >= 0 && !m_pCellEdit && nNext < columnCount())
+        EditCell(nRow, nNext);
     emit fieldChanged();
 }
 
@@ -710,7 +761,25 @@ void CTavikListCtrl::keyPressEvent(QKeyEvent* pEvent)
         }
         break;
     default:
+    {
+        // Typing on a row types into its value, as in a spreadsheet.
+        const QString strText = pEvent->text();
+        const bool bTyping = !(pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                             strText.size() == 1 && strText.at(0).isPrint();
+        if (bTyping && m_bLabelEditing && GetFocusedRow() >= 0 && columnCount() > VALUE_COLUMN)
+        {
+            if (CCellEdit* pEdit = EditCell(GetFocusedRow(), VALUE_COLUMN))
+            {
+                // The editor starts with its text selected: the character
+                // replaces it, through the editor's own filter.
+                QKeyEvent key(QEvent::KeyPress, pEvent->key(), pEvent->modifiers(), strText);
+                QApplication::sendEvent(pEdit, &key);
+                pEvent->accept();
+                return;
+            }
+        }
         break;
+    }
     }
     QTreeWidget::keyPressEvent(pEvent);
 }

@@ -29,7 +29,10 @@
 //
 // Editing rules. A click on the row that already has the focus opens the
 // cell editor on the clicked cell (a click on another row only focuses and
-// selects it); F2 or Return opens it on the focused row's key. Return or a
+// selects it); F2 or Return opens it on the focused row's key, and a
+// printable character typed on a row opens its value with that character.
+// Tab and Shift+Tab in an editor move to the next or previous cell of the
+// same row. Return or a
 // loss of focus ends the edit keeping the text, Escape ends it keeping the
 // old text. Keys stay unique: a key that equals another row's key (also
 // after Escape) opens the key editor again on the same row; a new non-empty
@@ -97,8 +100,13 @@ public:
     // exceed the exact need by the little that kerning saves.
     int GetContentWidth(int nColumn) const;
     // Sizes one column (nColumn >= 0) or all to fit their content and
-    // their header, never below MIN_COLUMN_WIDTH; repaints once.
+    // their header, never below MIN_COLUMN_WIDTH; repaints once. With a
+    // fill column, sizing all shares the grid's width instead: every other
+    // column fits its content up to a third of the width, the fill column
+    // takes the rest, and the sharing follows the grid as it is resized.
     void AutoSizeColumns(int nColumn = -1);
+    void SetFillColumn(int nColumn) { m_nFillColumn = nColumn; }
+    int GetFillColumn() const { return m_nFillColumn; }
 
     // --- Rows ----------------------------------------------------------
     int GetItemCount() const { return topLevelItemCount(); }
@@ -175,6 +183,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
     void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
     void drawRow(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
@@ -188,6 +197,11 @@ private:
 
     // The cell editor has ended; the list disposes of it.
     void OnEndCellEdit(CCellEdit* pEdit);
+    // Tab (+1) or Shift+Tab (-1) in an editor: it ends, and the cell beside
+    // it in the row opens unless the key rules open another editor.
+    void MoveCellEdit(CCellEdit* pEdit, int nStep);
+    // Widths shared out by the fill column.
+    void ShareWidth();
     // Applies an ended edit by the key rules, may open the next editor,
     // and tells the page.
     void ApplyCellEdit(CCellEdit* pEdit);
@@ -216,6 +230,8 @@ private:
     int m_nTipColumn = -1;
     QPointer<CCellEdit> m_pCellEdit;
     bool m_bLabelEditing = true;
+    int m_nFillColumn = -1;
+    int m_nNextEditColumn = -1; // asked for by Tab while an edit ends
 
     bool m_bTrackSelect = true;
     bool m_bUnderlineHot = true;

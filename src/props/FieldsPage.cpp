@@ -42,6 +42,9 @@ CFieldsPage::CFieldsPage(CTavikDoc& doc, QWidget* pParent)
     pLayout->addWidget(m_pList);
 
     m_pList->setObjectName(QStringLiteral("FieldList"));
+    // The value takes whatever width key and comment leave, so the comment
+    // stays in sight in a narrow pane and long values get the room.
+    m_pList->SetFillColumn(kValueColumn);
     m_pList->InsertColumn(kKeyColumn, QStringLiteral("Field"));
     m_pList->InsertColumn(kValueColumn, QStringLiteral("Value"));
     m_pList->InsertColumn(kCommentColumn, QStringLiteral("Comment"));

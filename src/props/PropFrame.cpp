@@ -1,6 +1,8 @@
 #include "props/PropFrame.h"
 
+#include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
+#include "model/Entity.h"
 #include "props/PropSheet.h"
 #include "props/SheetTable.h"
 
@@ -18,10 +20,10 @@ CPropFrame::CPropFrame(CTavikDoc& doc, int nSheetKind, QWidget* pParent)
 
     m_pSheet = CreatePropSheet(m_nSheetKind, m_doc, this);
     m_pSheet->SetNotifyTarget(nullptr, static_cast<const void*>(this));
+    // The sheet fills the frame, which the user may size as he likes.
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(m_pSheet);
-    pLayout->setSizeConstraint(QLayout::SetFixedSize);
     setFocusProxy(m_pSheet);
     adjustSize();
 
@@ -45,6 +47,21 @@ void CPropFrame::CenterOver(QWidget* pWindow)
 void CPropFrame::SetEntityIndex(int nIndex)
 {
     m_pSheet->SetEntityIndex(nIndex);
+    UpdateTitle();
+}
+
+void CPropFrame::UpdateTitle()
+{
+    // Several frames are told apart by the entity they show.
+    QString strTitle = GetFrameTitle(m_nSheetKind);
+    if (const CEntity* pEntity = m_pSheet->GetEntity())
+    {
+        const std::string& strName =
+            pEntity->GetNetname().empty() ? pEntity->GetClassname() : pEntity->GetNetname();
+        if (!strName.empty())
+            strTitle += QStringLiteral(" \u2014 ") + ToQString(strName);
+    }
+    setWindowTitle(strTitle);
 }
 
 int CPropFrame::GetEntityIndex() const
@@ -55,6 +72,7 @@ int CPropFrame::GetEntityIndex() const
 void CPropFrame::SetEntityList(CEntityList* pList)
 {
     m_pSheet->SetEntityList(pList);
+    UpdateTitle();
 }
 
 CEntity* CPropFrame::GetEntity()
@@ -65,6 +83,7 @@ CEntity* CPropFrame::GetEntity()
 void CPropFrame::Refresh()
 {
     m_pSheet->Refresh();
+    UpdateTitle();
 }
 
 void CPropFrame::CommitActivePage()
@@ -80,6 +99,18 @@ bool CPropFrame::HasPendingEdit() const
 void CPropFrame::Clear()
 {
     m_pSheet->Clear();
+}
+
+void CPropFrame::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Escape that no box used closes the frame, storing it on the way.
+    if (pEvent->key() == Qt::Key_Escape && (pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+    {
+        pEvent->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(pEvent);
 }
 
 void CPropFrame::closeEvent(QCloseEvent* pEvent)

@@ -1,10 +1,11 @@
 #pragma once
 
 // A floating property frame: one entity's sheet in a small tool window
-// with a title bar and a close box, sized to its sheet and not resizable.
-// The tree opens at most one per entity. Leaving the frame (another window
-// becomes active) and closing it store the active page; a frame that
-// closes says so (closing) and is deleted.
+// with a title bar and a close box, titled with the kind and the entity's
+// name; the sheet fills it at whatever size it is given. The tree opens at
+// most one per entity. Leaving the frame (another window becomes active)
+// and closing it (Escape, its close box) store the active page; a frame
+// that closes says so (closing) and is deleted.
 
 #include <QWidget>
 
@@ -38,6 +39,8 @@ public:
 
     // Places the frame over the middle of a window.
     void CenterOver(QWidget* pWindow);
+    // "<kind title> — <netname or classname>", the kind title alone unbound.
+    void UpdateTitle();
 
 signals:
     // The active page is stored; whoever keeps the frame lets go of it now.
@@ -45,6 +48,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     bool event(QEvent* pEvent) override;
 

@@ -16,11 +16,6 @@
 
 namespace
 {
-// The common page area (the pages' dialog templates measure 386 x 180
-// dialog units).
-constexpr int kPageWidth = 580;
-constexpr int kPageHeight = 292;
-
 bool IsBlank(char ch)
 {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
@@ -35,15 +30,9 @@ bool IsDigit(char ch)
 CPropPage::CPropPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent)
     : QWidget(pParent), m_doc(doc), m_strTitle(strTitle), m_dx(*this)
 {
-    setMinimumSize(kPageWidth, kPageHeight);
 }
 
 CPropPage::~CPropPage() = default;
-
-QSize CPropPage::sizeHint() const
-{
-    return QWidget::sizeHint().expandedTo(minimumSize());
-}
 
 CEntity* CPropPage::GetEntity() const
 {

@@ -131,10 +131,6 @@ public:
     CDataExchange& DataExchange() { return m_dx; }
     const CDataExchange& DataExchange() const { return m_dx; }
 
-    // Every page takes at least the common page area, so that a sheet
-    // keeps one size whichever tab is shown.
-    QSize sizeHint() const override;
-
 protected:
     // Marks the page changed; the next WriteEntity reports the store.
     // The bound entity's field, or null.

@@ -31,7 +31,6 @@ CPropSheet::CPropSheet(CTavikDoc& doc, int nKind, QWidget* pParent)
         setCurrentIndex(0);
         m_apPages.front()->OnSetActive();
     }
-    setFixedSize(sizeHint());
 }
 
 // The pages are children of the tab widget and go with it. Leaving the

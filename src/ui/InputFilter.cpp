@@ -76,6 +76,29 @@ const QString& CInputFilter::SignedDigitsText()
     return str;
 }
 
+const QString& CInputFilter::DuplicateKeyText()
+{
+    static const QString str = QStringLiteral("Another field already has this name: give the field a name of its own.");
+    return str;
+}
+
+bool CInputFilter::IsRefusalText(const QString& strText)
+{
+    for (const QString* pText : {&QuoteRefusedText(), &LineBreakRefusedText(), &UnstorableRefusedText(),
+                                 &DigitsOnlyText(), &SignedDigitsText(), &DuplicateKeyText()})
+    {
+        if (*pText == strText)
+            return true;
+    }
+    return false;
+}
+
+void CInputFilter::SendRefusal(QWidget* pWidget, const QString& strText)
+{
+    QStatusTipEvent event(strText);
+    QApplication::sendEvent(pWidget, &event);
+}
+
 int CInputFilter::CountForeign(const QString& str) const
 {
     int nForeign = 0;
@@ -166,8 +189,7 @@ void CInputFilter::OnRejected()
         QApplication::beep();
         return;
     }
-    QStatusTipEvent event(strText);
-    QApplication::sendEvent(m_pEdit, &event);
+    SendRefusal(m_pEdit, strText);
     emit refused(strText);
 }
 

@@ -19,6 +19,7 @@
 #include <QValidator>
 
 class QLineEdit;
+class QWidget;
 
 class CInputFilter : public QValidator
 {
@@ -62,6 +63,13 @@ public:
     static const QString& UnstorableRefusedText();
     static const QString& DigitsOnlyText();
     static const QString& SignedDigitsText();
+    // A grid key that another row already has.
+    static const QString& DuplicateKeyText();
+    // One of the texts above: a main window shows it for a moment only.
+    static bool IsRefusalText(const QString& strText);
+    // Sends a refusal to a widget as a status-tip event, which travels up
+    // to the main window's status bar.
+    static void SendRefusal(QWidget* pWidget, const QString& strText);
 
 signals:
     // Typing or pasting was refused; the text says why. The same text also

@@ -8,8 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,46 +34,58 @@ CAddEntityDlg::CAddEntityDlg(QWidget* pParent) : QDialog(pParent)
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
+    // Laid out by the font: labels are never cut, and the boxes widen
+    // with the dialog.
     auto* pClassLabel = new QLabel(QStringLiteral("&Classname:"), this);
-    pClassLabel->setGeometry(Dlu(7, 7, 37, 8));
     m_pClassname = new QComboBox(this);
     m_pClassname->setEditable(true);
     m_pClassname->setInsertPolicy(QComboBox::NoInsert);
     m_pClassname->setMaxVisibleItems(8);
+    m_pClassname->setMinimumContentsLength(24);
+    m_pClassname->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CInputFilter::Install(m_pClassname->lineEdit(), CInputFilter::AnyText, kMaxTextLength)->SetLowerCase(true);
-    const QRect rcCombo = Dlu(7, 17, 172, 61);
-    m_pClassname->setGeometry(rcCombo.x(), rcCombo.y(), rcCombo.width(), m_pClassname->sizeHint().height());
     pClassLabel->setBuddy(m_pClassname);
 
     auto* pNetLabel = new QLabel(QStringLiteral("&Netname:"), this);
-    pNetLabel->setGeometry(Dlu(7, 35, 32, 8));
     m_pNetname = new QLineEdit(this);
     CInputFilter::Install(m_pNetname, CInputFilter::AnyText, kMaxTextLength);
-    m_pNetname->setGeometry(Dlu(7, 44, 172, 14));
     pNetLabel->setBuddy(m_pNetname);
 
     m_pOk = new QPushButton(QStringLiteral("&OK"), this);
-    m_pOk->setGeometry(Dlu(30, 64, 50, 14));
     m_pOk->setDefault(true);
     m_pCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_pCancel->setGeometry(Dlu(106, 64, 50, 14));
 
     auto* pGroup = new QGroupBox(QStringLiteral("Show Entities From:"), this);
-    pGroup->setGeometry(Dlu(189, 7, 83, 72));
-    const QPoint ptGroup = pGroup->pos();
-    const auto placeCheck = [&](const char* pszText, int y, int w) {
-        auto* pBox = new QCheckBox(QString::fromLatin1(pszText), pGroup);
-        const QRect rc = Dlu(196, y, w, 10);
-        pBox->setGeometry(rc.translated(-ptGroup));
-        return pBox;
-    };
-    m_pQuake = placeCheck("Quake", 18, 37);
-    m_pTeamFortress = placeCheck("TeamFortress", 30, 59);
-    m_pQuakeII = placeCheck("Quake II", 42, 43);
-    m_pTeamFortressII = placeCheck("TeamFortress II", 54, 65);
+    m_pQuake = new QCheckBox(QStringLiteral("Quake"), pGroup);
+    m_pTeamFortress = new QCheckBox(QStringLiteral("TeamFortress"), pGroup);
+    m_pQuakeII = new QCheckBox(QStringLiteral("Quake II"), pGroup);
+    m_pTeamFortressII = new QCheckBox(QStringLiteral("TeamFortress II"), pGroup);
     m_pTeamFortressII->setEnabled(false);
+    auto* pGames = new QVBoxLayout(pGroup);
+    for (QCheckBox* pBox : {m_pQuake, m_pTeamFortress, m_pQuakeII, m_pTeamFortressII})
+        pGames->addWidget(pBox, 0, Qt::AlignLeft);
+    pGames->addStretch(1);
 
-    setFixedSize(Dlu(0, 0, 279, 86).size());
+    auto* pButtons = new QHBoxLayout;
+    pButtons->addStretch(1);
+    pButtons->addWidget(m_pOk);
+    pButtons->addWidget(m_pCancel);
+    pButtons->addStretch(1);
+
+    auto* pNames = new QVBoxLayout;
+    pNames->addWidget(pClassLabel);
+    pNames->addWidget(m_pClassname);
+    pNames->addWidget(pNetLabel);
+    pNames->addWidget(m_pNetname);
+    pNames->addStretch(1);
+    pNames->addLayout(pButtons);
+
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->addLayout(pNames, 1);
+    pLayout->addWidget(pGroup, 0);
+    // Wider at will, never shorter than its contents.
+    pLayout->setSizeConstraint(QLayout::SetMinimumSize);
+
     setTabOrder(m_pClassname, m_pNetname);
     setTabOrder(m_pNetname, m_pOk);
     setTabOrder(m_pOk, m_pCancel);
@@ -103,15 +115,6 @@ CAddEntityDlg::CAddEntityDlg(QWidget* pParent) : QDialog(pParent)
     connect(m_pClassname, qOverload<int>(&QComboBox::activated), this, [this](int) { m_pOk->setEnabled(true); });
     connect(m_pOk, &QPushButton::clicked, this, &CAddEntityDlg::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &CAddEntityDlg::reject);
-}
-
-QRect CAddEntityDlg::Dlu(int x, int y, int w, int h) const
-{
-    const QFontMetrics fm(font());
-    const double dx = fm.averageCharWidth() / 4.0;
-    const double dy = fm.height() / 8.0;
-    return QRect(static_cast<int>(x * dx), static_cast<int>(y * dy), static_cast<int>(w * dx),
-                 static_cast<int>(h * dy));
 }
 
 void CAddEntityDlg::showEvent(QShowEvent* pEvent)

@@ -59,7 +59,6 @@ private:
     void RebuildList();
     void LoadControls();
     void ReadControls();
-    QRect Dlu(int x, int y, int w, int h) const;
 
     CDocHost* m_pHost = nullptr;
     QComboBox* m_pClassname = nullptr;

@@ -12,8 +12,8 @@
 
 CRightPane::CRightPane(CTavikDoc& doc, QWidget* pParent) : QScrollArea(pParent), m_doc(doc)
 {
-    // The sheet keeps its own size; a pane smaller than it scrolls.
-    setWidgetResizable(false);
+    // The sheet fills the pane; a pane smaller than the sheet needs scrolls.
+    setWidgetResizable(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::StrongFocus);
     m_doc.AddView(this);

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -143,6 +144,8 @@ void CTavikView::ClearTree()
 
 void CTavikView::RemoveFrame(CPropFrame* pFrame)
 {
+    if (pFrame)
+        m_mapFrameSizes[pFrame->GetSheetKind()] = pFrame->size();
     for (auto it = m_mapFrames.begin(); it != m_mapFrames.end();)
     {
         if (!it->second || it->second.data() == pFrame)
@@ -202,6 +205,9 @@ void CTavikView::OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKin
         connect(pFrame, &CPropFrame::closing, this, &CTavikView::RemoveFrame);
         m_mapFrames[nIndex] = pFrame;
         bNew = true;
+        const auto itSize = m_mapFrameSizes.find(pFrame->GetSheetKind());
+        if (itSize != m_mapFrameSizes.end())
+            pFrame->resize(itSize->second.expandedTo(pFrame->minimumSizeHint()));
     }
     pFrame->SetEntityList(pList);
     pFrame->SetEntityIndex(nIndex);
@@ -209,13 +215,30 @@ void CTavikView::OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKin
         pFrame->show();
     if (bNew)
     {
-        QRect rc = pFrame->frameGeometry();
-        rc.moveCenter(window()->frameGeometry().center());
-        pFrame->move(rc.topLeft());
+        PlaceNewFrame(pFrame);
+        m_pLastFrame = pFrame;
     }
     pFrame->raise();
     pFrame->activateWindow();
     pFrame->setFocus();
+}
+
+void CTavikView::PlaceNewFrame(CPropFrame* pFrame)
+{
+    QRect rc = pFrame->frameGeometry();
+    rc.moveCenter(window()->frameGeometry().center());
+    if (m_pLastFrame && m_pLastFrame != pFrame && m_pLastFrame->isVisible())
+    {
+        // The title bar's height, where the window system tells it.
+        const int nTitle = pFrame->geometry().top() - pFrame->frameGeometry().top();
+        const int nStep = nTitle > 0 ? nTitle : pFrame->fontMetrics().height() + 8;
+        QRect rcNext = rc;
+        rcNext.moveTopLeft(m_pLastFrame->frameGeometry().topLeft() + QPoint(nStep, nStep));
+        const QScreen* pScreen = window()->screen();
+        if (!pScreen || pScreen->availableGeometry().contains(rcNext.bottomRight()))
+            rc = rcNext;
+    }
+    pFrame->move(rc.topLeft());
 }
 
 void CTavikView::OpenFrameFor(int nIndex)
@@ -339,6 +362,12 @@ void CTavikView::SetCaretItem(CNode* pNode)
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     if (index.isValid())
         scrollTo(index);
+}
+
+void CTavikView::FocusFirstItem()
+{
+    if (CNode* pFirst = m_pModel->First())
+        SetCaretItem(pFirst);
 }
 
 CTavikView::CNode* CTavikView::GetItemAt(const QPoint& ptViewport) const

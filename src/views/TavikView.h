@@ -57,6 +57,11 @@ public:
     void CommitOpenFrames();
     bool HasPendingFrameEdit() const;
 
+    // The size a frame of a sheet kind opens at: the one the last frame of
+    // that kind closed with.
+    const std::map<int, QSize>& GetFrameSizes() const { return m_mapFrameSizes; }
+    void SetFrameSize(int nSheetKind, const QSize& size) { m_mapFrameSizes[nSheetKind] = size; }
+
     void SetActionProvider(ActionProvider fnProvider) { m_fnActions = std::move(fnProvider); }
     void SetDialogRunner(DialogRunner fnRunner) { m_fnRunDialog = std::move(fnRunner); }
 
@@ -68,6 +73,8 @@ public:
     // Caret and multiple selection.
     CNode* GetCaretItem() const;
     void SetCaretItem(CNode* pNode);
+    // The first item becomes the caret, scrolled into view (none: no change).
+    void FocusFirstItem();
     CNode* GetAnchorItem() const { return m_pModel->m_pAnchor; }
     CNode* GetFirstSelectedItem() const { return m_pModel->FirstSelected(); }
     CNode* GetNextSelectedItem(const CNode* pNode) const { return m_pModel->NextSelected(pNode); }
@@ -135,6 +142,10 @@ private:
     bool DeleteEntity(int nIndex);
     void ToggleEntity(CNode* pNode);
     void OpenFrameFor(int nIndex);
+    // A new frame goes a title bar's height below and right of the last one
+    // still open, or over the middle of the window when none is (or when
+    // the step would leave the screen).
+    void PlaceNewFrame(CPropFrame* pFrame);
     bool IsOnExpandButton(const QPoint& ptViewport) const;
 
     CTavikDoc& m_doc;
@@ -142,6 +153,8 @@ private:
     ActionProvider m_fnActions;
     DialogRunner m_fnRunDialog;
     std::map<int, QPointer<CPropFrame>> m_mapFrames; // by full entity index
+    std::map<int, QSize> m_mapFrameSizes;           // by sheet kind
+    QPointer<CPropFrame> m_pLastFrame;              // the one opened last
     int m_nRedrawLock = 0;
     bool m_bEditingLabel = false;
     int m_nSyncCurrent = 0;          // current-item changes that only mirror the caret

@@ -213,7 +213,7 @@ void TestAppSettings::WriterOptionsAreNotStored()
     QSettings settings(QStringLiteral("Brannock"), QStringLiteral("Tavik"));
     for (const QString& strKey : settings.allKeys())
         QVERIFY2(!strKey.contains(QStringLiteral("Abbreviation")), qPrintable(strKey));
-    QCOMPARE(settings.childGroups(), (QStringList{QStringLiteral("Settings")}));
+    QCOMPARE(settings.childGroups(), (QStringList{QStringLiteral("Settings"), QStringLiteral("Window")}));
 }
 
 QTEST_MAIN(TestAppSettings)

@@ -125,7 +125,7 @@ void TestMainFrame::MenusHoldEveryText()
     QStringList aTitles;
     for (QAction* pAction : frame.menuBar()->actions())
         aTitles.append(pAction->text());
-    QCOMPARE(aTitles, (QStringList{"&File", "&Edit", "&View", "Options", "&Help"}));
+    QCOMPARE(aTitles, (QStringList{"&File", "&Edit", "&View", "&Options", "&Help"}));
 
     QCOMPARE(MenuItems(TopMenu(frame, "&File")),
              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...\tF12",
@@ -143,7 +143,7 @@ void TestMainFrame::MenusHoldEveryText()
     QCOMPARE(MenuItems(TopMenu(frame, "&View")),
              (QStringList{"&File Toolbar", "&Entity Toolbar", "&Options Toolbar", "&Status Bar", "-",
                           "E&xpand All\tCtrl-Num *", "Co&llapse All\tCtrl-Num /"}));
-    QCOMPARE(MenuItems(TopMenu(frame, "Options")),
+    QCOMPARE(MenuItems(TopMenu(frame, "&Options")),
              (QStringList{"Use &Abbreviations\tCtrl+A", "Use Co&mments\tCtrl+M", "-", "Confirm on &Revert",
                           "Confirm on &Delete", "Confirm on &Brush Delete", "-", "&Quake Map", "&TeamFortress Map",
                           "Quake &II Map", "Team&Fortress II Map"}));
@@ -405,7 +405,7 @@ void TestMainFrame::WindowTitleSizeAndSplitter()
     CAppFixture fixture;
     fixture.Start();
     CMainFrame& frame = fixture.Frame();
-    QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled - Tavik - Quake Map File"));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled[*] \u2014 Tavik"));
     QCOMPARE(frame.size(), QSize(840, 428));
 
     QSplitter* pSplitter = frame.GetSplitter();
@@ -418,7 +418,7 @@ void TestMainFrame::WindowTitleSizeAndSplitter()
 
     const QString strMap = fixture.WriteFile(QStringLiteral("dm [*] 1.map"), PointEntity("light"));
     QCOMPARE(fixture.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
-    QCOMPARE(frame.windowHandle()->title(), QStringLiteral("dm [*] 1.map - Tavik - Quake Map File"));
+    QCOMPARE(frame.windowHandle()->title(), QStringLiteral("dm [*] 1.map \u2014 Tavik"));
 }
 
 void TestMainFrame::DisabledCommandByShortcutDoesNothing()
@@ -761,7 +761,7 @@ void TestMainFrame::CommandLineFileOpensAtStart()
         const QString strMap = fixture.WriteFile(QStringLiteral("start.map"), PointEntity("light", "first"));
         fixture.Start(strMap);
         QCOMPARE(FromStdPath(fixture.Doc().GetPathName()), strMap);
-        QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("start.map - Tavik - Quake Map File"));
+        QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("start.map[*] \u2014 Tavik"));
         QVERIFY(!fixture.Doc().CanUndo());
     }
     {

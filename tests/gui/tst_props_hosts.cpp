@@ -146,10 +146,13 @@ void TestPropsHosts::frameTitlesAndTabs()
     QCOMPARE(frame.GetSheet()->GetActiveIndex(), 0);
     for (int i = 0; i < frame.GetSheet()->GetPageCount(); ++i)
         QCOMPARE(frame.GetSheet()->GetPage(i)->GetSheetKind(), nKind);
-    // Not resizable, fitted to its sheet, every page shown whole.
+    // Resizable, the sheet filling it at any size, every page shown whole.
     frame.show();
-    QCOMPARE(frame.minimumSize(), frame.maximumSize());
-    QVERIFY(frame.width() >= frame.GetSheet()->width());
+    QVERIFY(frame.maximumWidth() > frame.minimumWidth() && frame.maximumHeight() > frame.minimumHeight());
+    QCOMPARE(frame.GetSheet()->size(), frame.size());
+    frame.resize(frame.size() + QSize(200, 150));
+    QApplication::processEvents();
+    QCOMPARE(frame.GetSheet()->size(), frame.size());
     for (int i = 0; i < frame.GetSheet()->GetPageCount(); ++i)
     {
         const CPropPage* pPage = frame.GetSheet()->GetPage(i);

@@ -74,7 +74,7 @@ void TestPropsTree::onePerEntity()
     QPointer<CPropFrame> pFrame = e.tree.GetOpenFrame(1);
     QVERIFY(pFrame);
     QCOMPARE(pFrame->GetEntityIndex(), 1);
-    QCOMPARE(pFrame->windowTitle(), QStringLiteral("Quake Trigger Properties"));
+    QCOMPARE(pFrame->windowTitle(), QStringLiteral("Quake Trigger Properties \u2014 info_player_start"));
     e.tree.OpenPropertyFrame(&d.List(), 2, 6);
     QCOMPARE(e.tree.GetOpenFrameCount(), 2);
 

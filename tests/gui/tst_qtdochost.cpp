@@ -82,7 +82,8 @@ void TestQtDocHost::FiltersTranslate_data()
     QTest::addColumn<QString>("strFilter");
     QTest::addColumn<QStringList>("aFilters");
     QTest::newRow("open") << QString::fromLatin1(CTavikApp::kOpenFilter)
-                          << QStringList{"Quake Map files (*.map)", "Compiled Quake Map files (*.bsp)",
+                          << QStringList{"All supported files (*.map *.bsp *.ent)", "Quake Map files (*.map)",
+                                         "Compiled Quake Map files (*.bsp)",
                                          "Entity files (*.ent)", "All files (*)"};
     QTest::newRow("text save") << QString::fromLatin1(CTavikApp::kSaveFilterText)
                                << QStringList{"Quake Map files (*.map)", "Entity files (*.ent)", "All files (*)"};

@@ -193,7 +193,10 @@ void TestRecentFiles::EmptyListsShowGreyedPlaceholders()
     QVERIFY(pEntry->text().startsWith(QStringLiteral("&1 ")));
     QVERIFY(pEntry->text().endsWith(QStringLiteral("one.map")));
     QVERIFY(pEntry->isEnabled());
-    QCOMPARE(pEntry->statusTip(), QStringLiteral("Open this document"));
+    // The folder is named where the shortened menu text leaves it out.
+    QCOMPARE(pEntry->statusTip(), QStringLiteral("Open this document from %1").arg(QDir::toNativeSeparators(QFileInfo(strMap).absolutePath())));
+    QCOMPARE(pEntry->toolTip(), QDir::toNativeSeparators(strMap));
+    QVERIFY(pMaps->toolTipsVisible());
     QVERIFY(!fixture.Frame().GetRecentMenu(KIND_ENT)->menuAction()->isEnabled());
     QVERIFY(!fixture.Frame().GetRecentMenu(KIND_BSP)->menuAction()->isEnabled());
 }
@@ -264,7 +267,7 @@ void TestRecentFiles::FailedOpenLeavesAUsableEmptyDocument()
     QCOMPARE(doc.GetEntityList().GetCount(), std::size_t(0));
     QVERIFY(!doc.IsModified());
     QVERIFY(!doc.CanUndo());
-    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("Untitled - Tavik - Quake Map File"));
+    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("Untitled[*] \u2014 Tavik"));
     // The good file is still offered and opens.
     QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_MRU_MAP_FIRST));
     QCOMPARE(FromStdPath(doc.GetPathName()), strGood);

@@ -111,7 +111,7 @@ void TestSaveAs::CompiledMapSavedWithBspFilterAndNoExtension()
     QCOMPARE(fixture.Doc().GetTitle(), std::string("copy.bsp"));
     QCOMPARE(fixture.Doc().GetEntityList().m_nFileKind, int(KIND_BSP));
     QVERIFY(!fixture.Doc().IsModified());
-    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("copy.bsp - Tavik - Quake Map File"));
+    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("copy.bsp[*] \u2014 Tavik"));
     QVERIFY(fixture.PromptsOf(CQtDocHost::PROMPT_MESSAGE).empty());
 }
 
@@ -187,7 +187,7 @@ void TestSaveAs::FailedSaveLeavesTheOldFile()
     QCOMPARE(aMessages.size(), std::size_t(2));
     QVERIFY(!QFileInfo::exists(strNowhere));
     QCOMPARE(FromStdPath(fixture.Doc().GetPathName()), strMap);
-    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("a.map - Tavik - Quake Map File"));
+    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("a.map[*] \u2014 Tavik"));
     QCOMPARE(fixture.App().GetHost().GetWaitDepth(), 0);
 }
 
@@ -259,7 +259,7 @@ void TestSaveAs::NewAsksToSaveChanges()
     QVERIFY(ReadAll(strMap).contains("\"netname\" \"changed\""));
     QVERIFY(fixture.Doc().GetPathName().empty());
     QCOMPARE(fixture.Doc().GetEntityList().GetCount(), std::size_t(0));
-    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("Untitled - Tavik - Quake Map File"));
+    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("Untitled[*] \u2014 Tavik"));
 
     // No on an untitled document: nothing is saved.
     fixture.Doc().GetEntityList().AddNew();

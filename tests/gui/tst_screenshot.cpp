@@ -80,7 +80,7 @@ void TestScreenshot::PictureOfTheOpenMapWithExpandedTree()
     QVERIFY(tree.model()->rowCount() > 5);
     for (int i = 0; i < tree.model()->rowCount(); ++i)
         QVERIFY(tree.isExpanded(tree.model()->index(i, 0)));
-    QCOMPARE(fixture.Frame().windowHandle()->title(), QStringLiteral("base1-test.map - Tavik - Quake Map File"));
+    QCOMPARE(fixture.Frame().windowHandle()->title(), QStringLiteral("base1-test.map \u2014 Tavik"));
 }
 
 void TestScreenshot::SelectedEntityAndTab()

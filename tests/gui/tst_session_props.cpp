@@ -528,17 +528,17 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     CTavikView* pTree = f.Frame().GetTreeView();
 
     // Enter on the selected entity opens its frame: title and tabs of its
-    // kind, sized to its sheet and not resizable, over the main window.
+    // kind and its entity's name, the sheet filling it, over the main window.
     ClickEntity(f, 6);
     QTest::keyClick(pTree, Qt::Key_Return);
     QCOMPARE(pTree->GetOpenFrameCount(), 1);
     QPointer<CPropFrame> pLight = pTree->GetOpenFrame(6);
     QVERIFY(pLight);
     ACTIVATE_FRAME(pLight);
-    QCOMPARE(pLight->windowTitle(), QStringLiteral("Quake Trigger Properties"));
+    QCOMPARE(pLight->windowTitle(), QStringLiteral("Quake Trigger Properties \u2014 light"));
     QCOMPARE(TabTitles(pLight->GetSheet()), QStringList({"Fields"}));
     QCOMPARE(pLight->size(), pLight->GetSheet()->size());
-    QCOMPARE(pLight->minimumSize(), pLight->maximumSize());
+    QVERIFY(pLight->maximumSize().width() > pLight->minimumSize().width());
     QVERIFY((pLight->frameGeometry().center() - f.Frame().frameGeometry().center()).manhattanLength() <= 4);
 
     // Enter again brings the same frame forward.
@@ -554,7 +554,7 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     QCOMPARE(pTree->GetOpenFrameCount(), 2);
     CPropFrame* pWorld = pTree->GetOpenFrame(0);
     QVERIFY(pWorld);
-    QCOMPARE(pWorld->windowTitle(), QStringLiteral("WorldSpawn Properties"));
+    QCOMPARE(pWorld->windowTitle(), QStringLiteral("WorldSpawn Properties \u2014 worldspawn"));
     QCOMPARE(TabTitles(pWorld->GetSheet()), QStringList({"Basic", "Fields"}));
 
     // Properties on two entities picked with Ctrl: a frame for each.
@@ -565,8 +565,8 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     f.Action(ID_EDIT_PROPERTIES)->trigger();
     QCOMPARE(pTree->GetOpenFrameCount(), 4);
     QVERIFY(pTree->GetOpenFrame(4) && pTree->GetOpenFrame(5));
-    QCOMPARE(pTree->GetOpenFrame(4)->windowTitle(), QStringLiteral("Goal Properties"));
-    QCOMPARE(pTree->GetOpenFrame(5)->windowTitle(), QStringLiteral("Spawnpoint Properties"));
+    QCOMPARE(pTree->GetOpenFrame(4)->windowTitle(), QStringLiteral("Goal Properties \u2014 re-supply_pack"));
+    QCOMPARE(pTree->GetOpenFrame(5)->windowTitle(), QStringLiteral("Spawnpoint Properties \u2014 info_player_teamspawn"));
 
     // Properties on a group: one frame for each of its entities, the open
     // one reused.

@@ -314,7 +314,8 @@ int ExpectedCommand(EPlace nPlace, const CKey& key)
         break;
     }
     // The entity pane handles Undo, Redo, New Entity and Paste; the tree's
-    // other commands are not offered there.
+    // other commands are not offered there, but for Expand All and Collapse
+    // All, which work wherever the focus is.
     switch (key.m_nCommand)
     {
     case ID_EDIT_CUT:
@@ -322,8 +323,6 @@ int ExpectedCommand(EPlace nPlace, const CKey& key)
     case ID_EDIT_TOGGLE_COMMENT:
     case ID_EDIT_DELETE:
     case ID_EDIT_PROPERTIES:
-    case ID_VIEW_EXPAND_ALL:
-    case ID_VIEW_COLLAPSE_ALL:
         return ID_NONE;
     default:
         return key.m_nCommand;
@@ -344,7 +343,7 @@ private slots:
         const QString strMap = CopyFixture(f, QStringLiteral("qbspfeatures.map"), QStringLiteral("features.map"));
         f.Start(strMap);
         QVERIFY(f.m_bActive);
-        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("features.map - Tavik - Quake Map File"));
+        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("features.map[*] \u2014 Tavik"));
         QCOMPARE(List(f).GetCount(), std::size_t(29));
         QVERIFY(Model(f).FindGroup("func_detail"));
         QCOMPARE(Model(f).FindGroup("func_detail")->m_aChildren.size(), std::size_t(12));
@@ -359,9 +358,12 @@ private slots:
         QCOMPARE(aOpen.size(), std::size_t(1));
         QCOMPARE(aOpen[0].m_request.m_strFilter, std::string(CTavikApp::kOpenFilter));
         QCOMPARE(aOpen[0].m_request.m_strDefaultExt, std::string("map"));
-        QCOMPARE(aOpen[0].m_request.m_strInitialName, std::string("*.map"));
+        // "All supported files" comes first and is the one chosen.
+        QVERIFY(aOpen[0].m_request.m_strFilter.starts_with("All supported files (*.map *.bsp *.ent)|*.map;*.bsp;*.ent|"));
+        QCOMPARE(aOpen[0].m_request.m_nFilter, 1);
+        QVERIFY(aOpen[0].m_request.m_strInitialName.empty());
         QVERIFY(aOpen[0].m_request.m_bMustExist);
-        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("arena.ent - Tavik - Quake Map File"));
+        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("arena.ent[*] \u2014 Tavik"));
         QCOMPARE(List(f).m_nFileKind, int(KIND_ENT));
         QVERIFY(Model(f).FindGroup("light_torch_small_walltorch"));
         QVERIFY(!Model(f).FindGroup("func_detail"));
@@ -429,7 +431,7 @@ private slots:
         f.Start(strMap);
         CTavikView* pTree = Tree(f);
         // Confirm on Delete from the Options menu; brush deletion is confirmed by default.
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("Options"), f.Action(ID_OPTIONS_CONFIRM_DELETE)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_CONFIRM_DELETE)));
         QVERIFY(Confirmations().m_bConfirmOnDeletion);
         QVERIFY(Confirmations().m_bConfirmOnBrushDeletion);
 
@@ -868,7 +870,7 @@ private slots:
         QCOMPARE(Model(f).FindGroup("monster_soldier")->m_nImage, int(CTreeIcons::IMAGE_UNKNOWN));
         const std::size_t nUndo = f.Doc().GetUndoStore().GetUndoCount();
 
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("Options"), f.Action(ID_OPTIONS_MAP_QUAKE2)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_QUAKE2)));
         QCOMPARE(GetMapType(), int(MAPTYPE_QUAKE2));
         QVERIFY(f.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
         QVERIFY(!f.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
@@ -878,7 +880,7 @@ private slots:
         QVERIFY(!f.Doc().IsModified());
         QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nUndo);
         // TeamFortress II cannot be chosen.
-        QVERIFY(!ChooseFromMenu(f.Frame(), QStringLiteral("Options"), f.Action(ID_OPTIONS_MAP_TEAMFORTRESS2)));
+        QVERIFY(!ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_TEAMFORTRESS2)));
         QCOMPARE(GetMapType(), int(MAPTYPE_QUAKE2));
 
         // A group made now shows the new game; the dialog offers Quake II.
@@ -903,9 +905,9 @@ private slots:
         QCOMPARE(List(f).GetAt(634).m_nGameCode, int(GAME_QUAKE2));
 
         // Back to Quake from the menu: the map type holds at the next start.
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("Options"), f.Action(ID_OPTIONS_MAP_QUAKE)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_QUAKE)));
         QCOMPARE(List(f).GetAt(634).m_nGameCode, int(GAME_UNKNOWN));
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("Options"), f.Action(ID_OPTIONS_MAP_QUAKE2)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_QUAKE2)));
         f.Doc().SetModifiedFlag(false);
         f.Stop();
         CAppFixture::ResetSwitches();
@@ -966,7 +968,7 @@ private slots:
         QCOMPARE(FromStdPath(aSave[0].m_request.m_strInitialName), f.FilePath(QStringLiteral("features")));
         const QString strEnt = strChosen + QStringLiteral(".ent");
         QCOMPARE(FromStdPath(f.Doc().GetPathName()), strEnt);
-        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("copy.ent - Tavik - Quake Map File"));
+        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("copy.ent[*] \u2014 Tavik"));
         const std::string strEntText = ReadAll(strEnt);
         QVERIFY(strEntText.rfind("// Edited by Tavik", 0) == 0);
         QCOMPARE(Count(strEntText, "\"classname\""), std::size_t(29));
@@ -992,12 +994,13 @@ private slots:
         QAction* pEntry = pRecent->actions().value(0);
         QVERIFY(pEntry);
         QCOMPARE(pEntry->text(), QStringLiteral("&1 ") + CRecentFileList::AbbreviatePath(strMap, 30));
-        QCOMPARE(pEntry->statusTip(), QStringLiteral("Open this document"));
+        QCOMPARE(pEntry->statusTip(), QStringLiteral("Open this document from ") +
+                                          QDir::toNativeSeparators(QFileInfo(strMap).absolutePath()));
         QTest::mouseClick(pRecent, Qt::LeftButton, Qt::NoModifier, pRecent->actionGeometry(pEntry).center());
         QTRY_COMPARE(FromStdPath(f.Doc().GetPathName()), strMap);
         QCOMPARE(List(f).GetCount(), std::size_t(29));
         QCOMPARE(List(f).GetAt(static_cast<std::size_t>(nStart)).GetNetname(), std::string("spawn\xe9"));
-        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("features.map - Tavik - Quake Map File"));
+        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("features.map[*] \u2014 Tavik"));
     }
 
     void windowKeysWithTheFocusInEachPlace()
@@ -1157,7 +1160,7 @@ private slots:
         QVERIFY(!Model(f).FindGroup("light_torch_small_walltorch"));
         QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_YESNOCANCEL).empty());
         QCOMPARE(FromStdPath(f.Doc().GetPathName()), strMap);
-        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("features.map - Tavik - Quake Map File"));
+        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("features.map[*] \u2014 Tavik"));
 
         // Ctrl+L replaces every entity with the file's.
         ClickEntity(f, FindEntity(f, "light"));
@@ -1173,7 +1176,7 @@ private slots:
         QCOMPARE(f.PromptsOf(CQtDocHost::PROMPT_YESNOCANCEL).size(), std::size_t(1));
         QCOMPARE(List(f).GetCount(), std::size_t(0));
         QVERIFY(Model(f).IsEmpty());
-        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("Untitled - Tavik - Quake Map File"));
+        QCOMPARE(f.Frame().windowTitle(), QStringLiteral("Untitled[*] \u2014 Tavik"));
         // The map on disk is the one saved before the session.
         QCOMPARE(ReadAll(strMap), ReadAll(CAppFixture::Fixture(QStringLiteral("qbspfeatures.map"))));
     }

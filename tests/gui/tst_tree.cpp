@@ -640,7 +640,7 @@ private slots:
         QVERIFY(pFrame);
         QCOMPARE(pFrame->GetSheetKind(), int(SHEET_WORLDSPAWN));
         QCOMPARE(pFrame->GetEntityIndex(), 0);
-        QCOMPARE(pFrame->windowTitle(), QStringLiteral("WorldSpawn Properties"));
+        QCOMPARE(pFrame->windowTitle(), QStringLiteral("WorldSpawn Properties \u2014 worldspawn"));
         QTest::mouseDClick(t.View().viewport(), Qt::LeftButton, Qt::NoModifier, t.Centre(t.Item(0)));
         QCOMPARE(t.View().GetOpenFrameCount(), 1);
         QCOMPARE(t.View().GetOpenFrame(0), pFrame);

@@ -1,0 +1,45 @@
+#include "app/WindowSettings.h"
+
+#include "app/MainFrame.h"
+#include "catalogue/Catalogue.h"
+#include "views/TavikView.h"
+
+#include <QSettings>
+#include <QSplitter>
+
+namespace
+{
+QString FrameSizeKey(int nKind)
+{
+    return QString::fromLatin1(CWindowSettings::kFrameSize).arg(nKind);
+}
+} // namespace
+
+void CWindowSettings::Write(const CMainFrame& frame, QSettings& settings)
+{
+    settings.beginGroup(QLatin1String(kSection));
+    settings.setValue(QLatin1String(kGeometry), frame.saveGeometry());
+    settings.setValue(QLatin1String(kState), frame.saveState());
+    settings.setValue(QLatin1String(kSplitter), frame.GetSplitter()->saveState());
+    for (const auto& [nKind, size] : frame.GetTreeView()->GetFrameSizes())
+        settings.setValue(FrameSizeKey(nKind), size);
+    settings.endGroup();
+}
+
+bool CWindowSettings::Read(CMainFrame& frame, QSettings& settings)
+{
+    settings.beginGroup(QLatin1String(kSection));
+    for (int nKind = SHEET_GOAL; nKind <= SHEET_OTHER; ++nKind)
+    {
+        const QSize size = settings.value(FrameSizeKey(nKind)).toSize();
+        if (size.isValid() && !size.isEmpty())
+            frame.GetTreeView()->SetFrameSize(nKind, size);
+    }
+    // A stored layout that does not read back leaves the first-run one.
+    const bool bGeometry = frame.restoreGeometry(settings.value(QLatin1String(kGeometry)).toByteArray());
+    if (bGeometry)
+        frame.restoreState(settings.value(QLatin1String(kState)).toByteArray());
+    const bool bSplitter = frame.GetSplitter()->restoreState(settings.value(QLatin1String(kSplitter)).toByteArray());
+    settings.endGroup();
+    return bGeometry || bSplitter;
+}
