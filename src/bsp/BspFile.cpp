@@ -20,20 +20,6 @@ namespace
 constexpr std::string_view kBspxTag = "BSPX";
 constexpr std::size_t kBspxEntrySize = 24 + 4 + 4;
 
-// The order of the original compiler's loader: on a file with several
-// faults, the same fault is named.
-constexpr std::array<int, BSP_LUMP_COUNT> kLoadOrder = {
-    LUMP_MODELS, LUMP_VERTEXES, LUMP_PLANES,       LUMP_LEAFS,     LUMP_NODES,
-    LUMP_TEXINFO, LUMP_CLIPNODES, LUMP_FACES,      LUMP_MARKSURFACES, LUMP_SURFEDGES,
-    LUMP_EDGES,  LUMP_TEXTURES, LUMP_VISIBILITY,   LUMP_LIGHTING,  LUMP_ENTITIES,
-};
-
-constexpr std::array<int, BSP_LUMP_COUNT> kWriteOrder = {
-    LUMP_PLANES,       LUMP_LEAFS,     LUMP_VERTEXES, LUMP_NODES,    LUMP_TEXINFO,
-    LUMP_FACES,        LUMP_CLIPNODES, LUMP_MARKSURFACES, LUMP_SURFEDGES, LUMP_EDGES,
-    LUMP_MODELS,       LUMP_LIGHTING,  LUMP_VISIBILITY, LUMP_ENTITIES, LUMP_TEXTURES,
-};
-
 constexpr std::size_t kMaxImage = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
 std::int32_t ReadLE32(std::string_view bytes, std::size_t nAt)
@@ -88,8 +74,7 @@ std::string_view NameOf(const std::array<char, 24>& aName)
     return str.substr(0, str.find('\0'));
 }
 
-// Appends data so that it starts and ends on a 4-byte boundary; returns
-// where it starts.
+// Appends data from the next 4-byte boundary; returns where it starts.
 std::int32_t AppendAligned(std::string& strImage, std::string_view data)
 {
     strImage.append((4 - strImage.size() % 4) % 4, '\0');
@@ -97,8 +82,14 @@ std::int32_t AppendAligned(std::string& strImage, std::string_view data)
         throw CBspError("the compiled map would be larger than " + std::to_string(kMaxImage) + " bytes");
     const auto nOffset = static_cast<std::int32_t>(strImage.size());
     strImage.append(data);
-    strImage.append((4 - strImage.size() % 4) % 4, '\0');
     return nOffset;
+}
+
+void AppendTail(std::string& strImage, std::string_view strTail)
+{
+    if (strTail.size() > kMaxImage - std::min(kMaxImage, strImage.size()))
+        throw CBspError("the compiled map would be larger than " + std::to_string(kMaxImage) + " bytes");
+    strImage.append(strTail);
 }
 } // namespace
 
@@ -133,39 +124,51 @@ void CBspFile::Load(const fs::path& path)
     LoadFromMemory(bytes, strPath);
 }
 
+CBspFile::CBspFile() : m_pFormat(&GetBspFormat(EBspFormat::Quake))
+{
+    const std::size_t nCount = m_pFormat->GetLumpCount();
+    m_aLumps.resize(nCount);
+    m_aOffsets.resize(nCount);
+    m_aLengths.resize(nCount);
+    m_aTails.resize(nCount);
+}
+
 void CBspFile::LoadFromMemory(std::string_view bytes, std::string_view strName)
 {
     const std::string strPath(strName);
     CBspFile loaded;
-    if (bytes.size() < 4)
-        throw CBspError("File read failure");
-    loaded.m_nVersion = ReadLE32(bytes, 0);
-    if (loaded.m_nVersion != kBspVersion)
-        throw CBspError(strPath + " is version " + std::to_string(loaded.m_nVersion) + ", not " +
-                        std::to_string(kBspVersion));
-    if (bytes.size() < kBspHeaderSize)
+    loaded.m_pFormat = &DetectBspFormat(bytes, strPath);
+    const CBspFormat& format = *loaded.m_pFormat;
+    if (bytes.size() < format.GetHeaderSize())
         throw CBspError("File read failure");
 
-    for (std::size_t i = 0; i < BSP_LUMP_COUNT; ++i)
+    const std::size_t nCount = format.GetLumpCount();
+    loaded.m_aLumps.assign(nCount, std::string());
+    loaded.m_aOffsets.assign(nCount, 0);
+    loaded.m_aLengths.assign(nCount, 0);
+    loaded.m_aTails.assign(nCount, CTail());
+    for (std::size_t i = 0; i < nCount; ++i)
     {
-        loaded.m_aOffsets[i] = ReadLE32(bytes, 4 + i * 8);
-        loaded.m_aLengths[i] = ReadLE32(bytes, 8 + i * 8);
+        loaded.m_aOffsets[i] = ReadLE32(bytes, format.GetDirectoryOffset() + i * 8);
+        loaded.m_aLengths[i] = ReadLE32(bytes, format.GetDirectoryOffset() + i * 8 + 4);
     }
-    for (int nLump : kLoadOrder)
+    for (int nLump : format.m_aLoadOrder)
     {
         const auto i = static_cast<std::size_t>(nLump);
         const std::int32_t nOffset = loaded.m_aOffsets[i];
         const std::int32_t nLength = loaded.m_aLengths[i];
         if (!LiesInside(nOffset, nLength, bytes.size()))
-            throw CBspError(OutsideMessage(strPath, "the " + std::string(GetLumpName(nLump)) + " lump", nOffset,
-                                           nLength, bytes.size()));
-        if (static_cast<std::size_t>(nLength) % GetLumpRecordSize(nLump) != 0)
+            throw CBspError(OutsideMessage(strPath, "the " + std::string(format.m_aLumps[i].m_strName) + " lump",
+                                           nOffset, nLength, bytes.size()));
+        if (static_cast<std::size_t>(nLength) % format.GetRecordSize(i) != 0)
             throw CBspError("LoadBSPFile: odd lump size");
         std::string& strLump = loaded.m_aLumps[i];
         strLump.assign(bytes.substr(static_cast<std::size_t>(nOffset), static_cast<std::size_t>(nLength)));
-        LumpFileToHost(nLump, strLump);
+        LumpFileToHost(format.m_aLumps[i], strLump);
     }
-    loaded.ReadExtensions(bytes, strPath);
+    if (format.m_bBspx)
+        loaded.ReadExtensions(bytes, strPath);
+    loaded.KeepUnclaimedBytes(bytes);
     *this = std::move(loaded);
 }
 
@@ -173,8 +176,8 @@ void CBspFile::LoadFromMemory(std::string_view bytes, std::string_view strName)
 // after the last of them: the tag, a count, then a directory entry each.
 void CBspFile::ReadExtensions(std::string_view bytes, const std::string& strName)
 {
-    std::size_t nEnd = kBspHeaderSize;
-    for (std::size_t i = 0; i < BSP_LUMP_COUNT; ++i)
+    std::size_t nEnd = m_pFormat->GetHeaderSize();
+    for (std::size_t i = 0; i < m_aOffsets.size(); ++i)
         nEnd = std::max(nEnd, static_cast<std::size_t>(m_aOffsets[i]) + static_cast<std::size_t>(m_aLengths[i]));
     const auto HasTag = [&](std::size_t nPos) {
         return nPos <= bytes.size() && bytes.size() - nPos >= 8 && bytes.substr(nPos, 4) == kBspxTag;
@@ -206,32 +209,119 @@ void CBspFile::ReadExtensions(std::string_view bytes, const std::string& strName
             bytes.substr(static_cast<std::size_t>(lump.m_nOffset), static_cast<std::size_t>(lump.m_nLength)));
     }
     m_bHasBspx = true;
+    m_nBspxAt = nAt;
+}
+
+// Every run of bytes that neither the header, a lump nor the BSPX directory
+// covers goes with the region that ends where it begins, so that it is
+// written back right after that region's data.
+void CBspFile::KeepUnclaimedBytes(std::string_view bytes)
+{
+    struct CRegion
+    {
+        std::size_t m_nBegin;
+        std::size_t m_nEnd;
+        CTail* m_pTail;
+    };
+    std::vector<CRegion> aRegions;
+    aRegions.push_back({0, m_pFormat->GetHeaderSize(), &m_headerTail});
+    for (std::size_t i = 0; i < m_aLumps.size(); ++i)
+    {
+        if (m_aLengths[i] > 0)
+        {
+            const auto nBegin = static_cast<std::size_t>(m_aOffsets[i]);
+            aRegions.push_back({nBegin, nBegin + static_cast<std::size_t>(m_aLengths[i]), &m_aTails[i]});
+        }
+    }
+    if (m_bHasBspx)
+        aRegions.push_back({m_nBspxAt, m_nBspxAt + 8 + m_aExtensions.size() * kBspxEntrySize, &m_bspxTail});
+    for (CExtensionLump& lump : m_aExtensions)
+    {
+        if (lump.m_nLength > 0)
+        {
+            const auto nBegin = static_cast<std::size_t>(lump.m_nOffset);
+            aRegions.push_back({nBegin, nBegin + static_cast<std::size_t>(lump.m_nLength), &lump.m_tail});
+        }
+    }
+
+    std::vector<CRegion> aSorted = aRegions;
+    std::stable_sort(aSorted.begin(), aSorted.end(),
+                     [](const CRegion& a, const CRegion& b) { return a.m_nBegin < b.m_nBegin; });
+    std::size_t nCovered = 0;
+    const auto Unclaimed = [&](std::size_t nBegin, std::size_t nEnd) {
+        if (nBegin >= nEnd)
+            return;
+        for (const CRegion& region : aRegions)
+        {
+            if (region.m_nEnd == nBegin)
+            {
+                region.m_pTail->m_strBytes.assign(bytes.substr(nBegin, nEnd - nBegin));
+                region.m_pTail->m_bPadding = nEnd - nBegin < 4 && nEnd % 4 == 0;
+                return;
+            }
+        }
+    };
+    for (const CRegion& region : aSorted)
+    {
+        Unclaimed(nCovered, region.m_nBegin);
+        nCovered = std::max(nCovered, region.m_nEnd);
+    }
+    Unclaimed(nCovered, bytes.size());
+}
+
+std::size_t CBspFile::GetModelCount() const
+{
+    return m_aLumps[static_cast<std::size_t>(m_pFormat->m_nModelsLump)].size() / m_pFormat->GetModelRecordSize();
+}
+
+void CBspFile::AppendTail(std::string& strImage, const CTail& tail)
+{
+    // Alignment that no longer aligns is made anew by the next lump.
+    if (tail.m_bPadding && (strImage.size() + tail.m_strBytes.size()) % 4 != 0)
+        return;
+    ::AppendTail(strImage, tail.m_strBytes);
 }
 
 std::string CBspFile::WriteToMemory() const
 {
-    std::string strImage(kBspHeaderSize, '\0');
-    PutLE32(strImage, 0, kBspVersion);
+    const CBspFormat& format = *m_pFormat;
+    std::string strImage(format.GetHeaderSize(), '\0');
+    strImage.replace(0, format.m_strIdent.size(), format.m_strIdent);
+    if (format.m_nVersion != 0)
+        PutLE32(strImage, format.m_strIdent.size(), format.m_nVersion);
+    AppendTail(strImage, m_headerTail);
 
     // Game servers have crashed on an entity lump without its terminating
     // zero; compilers count it in the length.
-    std::string_view strText = m_aLumps[LUMP_ENTITIES];
+    std::string_view strText = m_aLumps[kBspEntityLump];
     while (!strText.empty() && strText.back() == '\0')
         strText.remove_suffix(1);
     std::string strEntities;
     strEntities.reserve(strText.size() + 1);
     strEntities.append(strText).push_back('\0');
 
-    for (int nLump : kWriteOrder)
+    // Readers look for the BSPX directory right after the standard lumps,
+    // so unclaimed bytes after the last one placed move to the end.
+    const CTail* pPending = nullptr;
+    for (int nLump : format.m_aWriteOrder)
     {
         const auto i = static_cast<std::size_t>(nLump);
-        const std::string_view data = nLump == LUMP_ENTITIES ? std::string_view(strEntities)
-                                                             : std::string_view(m_aLumps[i]);
+        const std::string_view data = nLump == kBspEntityLump ? std::string_view(strEntities)
+                                                              : std::string_view(m_aLumps[i]);
+        // A lump its compiler never placed stays unplaced.
+        if (data.empty() && m_aOffsets[i] == 0 && m_aLengths[i] == 0)
+            continue;
+        if (pPending)
+            AppendTail(strImage, *pPending);
         const std::int32_t nOffset = AppendAligned(strImage, data);
-        LumpHostToFile(nLump, std::span<char>(strImage.data() + nOffset, data.size()));
-        PutLE32(strImage, 4 + i * 8, nOffset);
-        PutLE32(strImage, 8 + i * 8, static_cast<std::int32_t>(data.size()));
+        LumpHostToFile(format.m_aLumps[i], std::span<char>(strImage.data() + nOffset, data.size()));
+        const std::size_t nEntry = format.GetDirectoryOffset() + i * 8;
+        PutLE32(strImage, nEntry, nOffset);
+        PutLE32(strImage, nEntry + 4, static_cast<std::int32_t>(data.size()));
+        pPending = &m_aTails[i];
     }
+    if (pPending && !m_bHasBspx)
+        AppendTail(strImage, *pPending);
 
     if (m_bHasBspx)
     {
@@ -239,16 +329,21 @@ std::string CBspFile::WriteToMemory() const
         AppendLE32(strDirectory, static_cast<std::int32_t>(m_aExtensions.size()));
         strDirectory.append(m_aExtensions.size() * kBspxEntrySize, '\0');
         const auto nDirectory = static_cast<std::size_t>(AppendAligned(strImage, strDirectory));
+        AppendTail(strImage, m_bspxTail);
         for (std::size_t k = 0; k < m_aExtensions.size(); ++k)
         {
             const CExtensionLump& lump = m_aExtensions[k];
             const std::int32_t nOffset = AppendAligned(strImage, lump.m_strData);
+            AppendTail(strImage, lump.m_tail);
             const std::size_t nEntry = nDirectory + 8 + k * kBspxEntrySize;
             std::memcpy(strImage.data() + nEntry, lump.m_aName.data(), lump.m_aName.size());
             PutLE32(strImage, nEntry + 24, nOffset);
             PutLE32(strImage, nEntry + 28, static_cast<std::int32_t>(lump.m_strData.size()));
         }
+        if (pPending)
+            AppendTail(strImage, *pPending);
     }
+    strImage.append((4 - strImage.size() % 4) % 4, '\0');
     return strImage;
 }
 
@@ -282,9 +377,9 @@ void CBspFile::Write(const fs::path& path) const
 std::vector<CBspLumpInfo> CBspFile::GetLumps() const
 {
     std::vector<CBspLumpInfo> aLumps;
-    aLumps.reserve(BSP_LUMP_COUNT + m_aExtensions.size());
-    for (std::size_t i = 0; i < BSP_LUMP_COUNT; ++i)
-        aLumps.push_back({std::string(GetLumpName(static_cast<int>(i))), m_aOffsets[i], m_aLengths[i], false});
+    aLumps.reserve(m_aLumps.size() + m_aExtensions.size());
+    for (std::size_t i = 0; i < m_aLumps.size(); ++i)
+        aLumps.push_back({std::string(m_pFormat->m_aLumps[i].m_strName), m_aOffsets[i], m_aLengths[i], false});
     for (const CExtensionLump& lump : m_aExtensions)
         aLumps.push_back({std::string(NameOf(lump.m_aName)), lump.m_nOffset, lump.m_nLength, true});
     return aLumps;
@@ -292,8 +387,8 @@ std::vector<CBspLumpInfo> CBspFile::GetLumps() const
 
 std::string_view CBspFile::GetLumpData(std::size_t nIndex) const
 {
-    if (nIndex < BSP_LUMP_COUNT)
+    if (nIndex < m_aLumps.size())
         return m_aLumps[nIndex];
-    nIndex -= BSP_LUMP_COUNT;
+    nIndex -= m_aLumps.size();
     return nIndex < m_aExtensions.size() ? std::string_view(m_aExtensions[nIndex].m_strData) : std::string_view();
 }

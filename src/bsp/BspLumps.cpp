@@ -1,57 +1,15 @@
 #include "bsp/BspLumps.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
 namespace
 {
-// One digit per record field: its width in bytes. Fields of width 1 are
-// bytes (light styles, ambient levels, raw data) and are never swapped.
-struct CLumpLayout
+const CBspFormat& Quake()
 {
-    std::string_view m_strName;
-    std::string_view m_strFields;
-};
-
-constexpr std::array<CLumpLayout, BSP_LUMP_COUNT> kLayouts = {{
-    {"entities", "1"},
-    {"planes", "44444"},             // normal x, y, z, distance, type
-    {"textures", "1"},               // raw apart from its leading count and offsets
-    {"vertexes", "444"},             // x, y, z
-    {"visibility", "1"},             // raw
-    {"nodes", "42222222222"},        // plane, 2 children, 3 mins, 3 maxs, first face, face count
-    {"texinfo", "4444444444"},       // two 4-vectors, texture, flags
-    {"faces", "224221111" "4"},      // plane, side, first edge, edge count, texinfo, 4 styles, light offset
-    {"lighting", "1"},               // raw
-    {"clipnodes", "422"},            // plane, 2 children
-    {"leafs", "4422222222" "1111"},  // contents, vis offset, 3 mins, 3 maxs, first/count mark surface, 4 ambients
-    {"marksurfaces", "2"},
-    {"edges", "22"},
-    {"surfedges", "4"},
-    {"models", "444444444" "4444" "444"}, // mins, maxs, origin; 4 head nodes; vis leafs, first face, face count
-}};
-
-constexpr std::size_t RecordSize(std::string_view strFields)
-{
-    std::size_t nSize = 0;
-    for (char c : strFields)
-        nSize += static_cast<std::size_t>(c - '0');
-    return nSize;
+    return GetBspFormat(EBspFormat::Quake);
 }
-
-static_assert(RecordSize(kLayouts[LUMP_PLANES].m_strFields) == 20);
-static_assert(RecordSize(kLayouts[LUMP_VERTEXES].m_strFields) == 12);
-static_assert(RecordSize(kLayouts[LUMP_NODES].m_strFields) == 24);
-static_assert(RecordSize(kLayouts[LUMP_TEXINFO].m_strFields) == 40);
-static_assert(RecordSize(kLayouts[LUMP_FACES].m_strFields) == 20);
-static_assert(RecordSize(kLayouts[LUMP_CLIPNODES].m_strFields) == 8);
-static_assert(RecordSize(kLayouts[LUMP_LEAFS].m_strFields) == 28);
-static_assert(RecordSize(kLayouts[LUMP_MARKSURFACES].m_strFields) == 2);
-static_assert(RecordSize(kLayouts[LUMP_EDGES].m_strFields) == 4);
-static_assert(RecordSize(kLayouts[LUMP_SURFEDGES].m_strFields) == 4);
-static_assert(RecordSize(kLayouts[LUMP_MODELS].m_strFields) == 64);
 
 std::int32_t ReadHostInt32(const char* p)
 {
@@ -60,7 +18,7 @@ std::int32_t ReadHostInt32(const char* p)
     return n;
 }
 
-void SwapTextureDirectory(std::span<char> data, EByteOrderStep step)
+void SwapCountedOffsets(std::span<char> data, EByteOrderStep step)
 {
     const std::size_t nWords = data.size() / 4;
     if (nWords == 0)
@@ -75,33 +33,39 @@ void SwapTextureDirectory(std::span<char> data, EByteOrderStep step)
     for (std::size_t i = 1; i <= nOffsets; ++i)
         std::reverse(data.data() + i * 4, data.data() + i * 4 + 4);
 }
+
+const CBspLumpLayout* QuakeLayout(int nLump)
+{
+    return nLump >= 0 && static_cast<std::size_t>(nLump) < Quake().GetLumpCount()
+               ? &Quake().m_aLumps[static_cast<std::size_t>(nLump)]
+               : nullptr;
+}
 } // namespace
 
 std::string_view GetLumpName(int nLump)
 {
-    return nLump >= 0 && nLump < BSP_LUMP_COUNT ? kLayouts[static_cast<std::size_t>(nLump)].m_strName
-                                                : std::string_view("unknown");
+    const CBspLumpLayout* pLayout = QuakeLayout(nLump);
+    return pLayout ? pLayout->m_strName : std::string_view("unknown");
 }
 
 std::size_t GetLumpRecordSize(int nLump)
 {
-    return nLump >= 0 && nLump < BSP_LUMP_COUNT ? RecordSize(kLayouts[static_cast<std::size_t>(nLump)].m_strFields)
-                                                : 1;
+    return QuakeLayout(nLump) ? Quake().GetRecordSize(static_cast<std::size_t>(nLump)) : 1;
 }
 
-void SwapLumpBytes(int nLump, std::span<char> data, EByteOrderStep step)
+void SwapLumpBytes(const CBspLumpLayout& layout, std::span<char> data, EByteOrderStep step)
 {
-    if (nLump == LUMP_TEXTURES)
+    if (layout.m_bCountedOffsets)
     {
-        SwapTextureDirectory(data, step);
+        SwapCountedOffsets(data, step);
         return;
     }
-    if (nLump < 0 || nLump >= BSP_LUMP_COUNT)
-        return;
-    const std::string_view strFields = kLayouts[static_cast<std::size_t>(nLump)].m_strFields;
-    const std::size_t nRecord = RecordSize(strFields);
+    const std::string_view strFields = layout.m_strFields;
     if (strFields == "1")
         return;
+    std::size_t nRecord = 0;
+    for (char c : strFields)
+        nRecord += static_cast<std::size_t>(c - '0');
     for (std::size_t nAt = 0; nAt + nRecord <= data.size(); nAt += nRecord)
     {
         char* p = data.data() + nAt;
@@ -114,18 +78,36 @@ void SwapLumpBytes(int nLump, std::span<char> data, EByteOrderStep step)
     }
 }
 
-void LumpFileToHost(int nLump, std::span<char> data)
+void SwapLumpBytes(int nLump, std::span<char> data, EByteOrderStep step)
+{
+    if (const CBspLumpLayout* pLayout = QuakeLayout(nLump))
+        SwapLumpBytes(*pLayout, data, step);
+}
+
+void LumpFileToHost(const CBspLumpLayout& layout, std::span<char> data)
 {
     if constexpr (std::endian::native == std::endian::big)
-        SwapLumpBytes(nLump, data, EByteOrderStep::FromForeign);
+        SwapLumpBytes(layout, data, EByteOrderStep::FromForeign);
     else
-        (void)nLump, (void)data;
+        (void)layout, (void)data;
+}
+
+void LumpHostToFile(const CBspLumpLayout& layout, std::span<char> data)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        SwapLumpBytes(layout, data, EByteOrderStep::ToForeign);
+    else
+        (void)layout, (void)data;
+}
+
+void LumpFileToHost(int nLump, std::span<char> data)
+{
+    if (const CBspLumpLayout* pLayout = QuakeLayout(nLump))
+        LumpFileToHost(*pLayout, data);
 }
 
 void LumpHostToFile(int nLump, std::span<char> data)
 {
-    if constexpr (std::endian::native == std::endian::big)
-        SwapLumpBytes(nLump, data, EByteOrderStep::ToForeign);
-    else
-        (void)nLump, (void)data;
+    if (const CBspLumpLayout* pLayout = QuakeLayout(nLump))
+        LumpHostToFile(*pLayout, data);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "bsp/BspFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 // The standard lumps of a version 29 compiled map, by directory index.
+// Hexen II, Half-Life, BSP2 and 2PSB number their lumps the same way.
 enum : int
 {
     LUMP_ENTITIES = 0,
@@ -30,9 +33,10 @@ inline constexpr std::int32_t kBspVersion = 29;
 // Version and the offset/length directory of the standard lumps.
 inline constexpr std::size_t kBspHeaderSize = 4 + BSP_LUMP_COUNT * 8;
 
-// Lower-case name used in messages and listings ("planes", "models").
+// Lower-case name used in messages and listings ("planes", "models"), of a
+// version 29 lump.
 std::string_view GetLumpName(int nLump);
-// Bytes per record; a lump's length is a whole number of records.
+// Bytes per record of a version 29 lump; its length is a whole number of records.
 std::size_t GetLumpRecordSize(int nLump);
 
 // Swapping is its own inverse for fixed records, but the texture lump's
@@ -47,8 +51,12 @@ enum class EByteOrderStep
 // Reverses the bytes of every multi-byte field of the lump's records, as
 // its record layout gives them; single bytes and raw lumps stay as they
 // are. Trailing bytes short of a whole record are left alone.
+void SwapLumpBytes(const CBspLumpLayout& layout, std::span<char> data, EByteOrderStep step);
+// The same for a version 29 lump.
 void SwapLumpBytes(int nLump, std::span<char> data, EByteOrderStep step);
 
 // File order is little-endian; these do nothing on a little-endian host.
+void LumpFileToHost(const CBspLumpLayout& layout, std::span<char> data);
+void LumpHostToFile(const CBspLumpLayout& layout, std::span<char> data);
 void LumpFileToHost(int nLump, std::span<char> data);
 void LumpHostToFile(int nLump, std::span<char> data);

@@ -275,7 +275,7 @@ int RunInfo(const std::vector<std::string>& aArgs)
     {
         throw CBspLoadFailure(e.what());
     }
-    std::string strOut = "version\t" + std::to_string(bsp.GetVersion()) + "\n";
+    std::string strOut = "format\t" + std::string(bsp.GetFormat().m_strName) + "\n";
     for (const CBspLumpInfo& lump : bsp.GetLumps())
     {
         strOut += lump.m_bExtension ? "bspx\t" : "lump\t";
@@ -314,9 +314,10 @@ const std::vector<CCommand>& Commands()
          "entity order. OUT.bsp is replaced only once it was written whole.",
          RunReplace},
         {"info", "tavik-ent info MAP.bsp",
-         "Prints the version of a compiled map and, one line each, every lump:\n"
+         "Prints the format of a compiled map (BSP29, Hexen II BSP29, BSP2, 2PSB,\n"
+         "HL BSP30 or Quake II IBSP38) and, one line each, every lump by its own name:\n"
          "  lump|bspx, name, offset, length (tab-separated)\n"
-         "BSPX extension lumps follow the fifteen standard ones.",
+         "BSPX extension lumps follow the standard ones.",
          RunInfo},
     };
     return s_aCommands;

@@ -56,7 +56,14 @@ std::vector<std::string> ModelRefsIn(const std::string& strText)
     return a;
 }
 
-const char* const kBspFixtures[] = {"base1-test.bsp", "q1_cube.bsp", "q1_detail_fence2.bsp"};
+const char* const kBspFixtures[] = {"base1-test.bsp",
+                                   "q1_cube.bsp",
+                                   "q1_detail_fence2.bsp",
+                                   "formats/qbspfeatures_hexen2.bsp",
+                                   "formats/qbspfeatures_bsp2.bsp",
+                                   "formats/qbspfeatures_2psb.bsp",
+                                   "formats/hl_liquids_bmodels.bsp",
+                                   "formats/q2_light_group.bsp"};
 } // namespace
 
 TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryAndModelNumbersUntouched)
@@ -139,7 +146,7 @@ TEST(BspDocument, ACompiledMapThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
         const char* pszMessagePart;
     } aCases[] = {
         {"short.bsp", std::string("\x1d\0\0", 3), "File read failure"},
-        {"q2.bsp", std::string("IBSP\x26\0\0\0", 8) + std::string(160, '\0'), "is version"},
+        {"q3.bsp", std::string("IBSP\x2e\0\0\0", 8) + std::string(160, '\0'), "is Quake III IBSP 46; the formats supported are"},
     };
     for (const auto& c : aCases)
     {

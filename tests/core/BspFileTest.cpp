@@ -115,10 +115,11 @@ void WriteFile(const fs::path& path, const std::string& s)
     out.write(s.data(), static_cast<std::streamsize>(s.size()));
 }
 
+// The version 29 fixtures; the other formats have their own tests.
 std::vector<fs::path> FixtureBsps()
 {
     std::vector<fs::path> a;
-    for (const auto& entry : fs::recursive_directory_iterator(TAVIK_FIXTURES))
+    for (const auto& entry : fs::directory_iterator(TAVIK_FIXTURES))
     {
         if (entry.is_regular_file() && entry.path().extension() == ".bsp")
             a.push_back(entry.path());
@@ -465,6 +466,7 @@ TEST_F(BspFileTest, LoadFailuresAreReportedAndKeepThePreviousMap)
     PutLe32(strBadBspxLump, BspxAt(strBadBspxLump) + 8 + 28, 5);
 
     const std::string strSize = std::to_string(strGood.size());
+    const std::string kSupported = "; the formats supported are BSP29, Hexen II BSP29, BSP2, 2PSB, HL BSP30, Quake II IBSP38";
     struct SCase
     {
         const char* m_pszName;
@@ -474,10 +476,11 @@ TEST_F(BspFileTest, LoadFailuresAreReportedAndKeepThePreviousMap)
     const SCase aCases[] = {
         {"empty file", "", "File read failure"},
         {"short header", strGood.substr(0, 60), "File read failure"},
-        {"version 38 (Quake II)", Version(Le32Bytes(38)), "%s is version 38, not 29"},
-        {"Quake II magic", Version("IBSP" + Le32Bytes(38)), "%s is version 1347633737, not 29"},
+        {"version 38 without its ident", Version(Le32Bytes(38)), "%s is version 38" + kSupported},
+        {"Quake III", Version("IBSP" + Le32Bytes(46)), "%s is Quake III IBSP 46" + kSupported},
+        {"ident of another engine", Version("ABSP" + Le32Bytes(3)), "%s is ABSP version 3" + kSupported},
         {"three bytes with Quake II magic", "IBS", "File read failure"},
-        {"models lump of 80 bytes", MakeBsp({{LUMP_MODELS, std::string(80, 'm')}}), "LoadBSPFile: odd lump size"},
+        {"models lump of 72 bytes", MakeBsp({{LUMP_MODELS, std::string(72, 'm')}}), "LoadBSPFile: odd lump size"},
         {"planes lump of 30 bytes", MakeBsp({{LUMP_PLANES, std::string(30, 'p')}}), "LoadBSPFile: odd lump size"},
         {"negative offset", WithLump(LUMP_MODELS, -4, 64),
          "%s: the models lump (offset -4, length 64) lies outside the file of " + strSize + " bytes"},

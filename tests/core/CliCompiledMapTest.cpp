@@ -87,7 +87,7 @@ TEST(CliCompiledMap, InfoPrintsTheVersionAndEveryLumpAsTheFileHasIt)
     const CCliResult result = RunTavikEnt({"info", path.string()}, dir);
     EXPECT_EQ(result.m_nExit, 0);
     EXPECT_EQ(result.m_strErr, "");
-    std::vector<std::string> aExpected = {"version\t29"};
+    std::vector<std::string> aExpected = {"format\tBSP29"};
     for (std::size_t i = 0; i < 15; ++i)
         aExpected.push_back(std::string("lump\t") + kLumpNames[i] + "\t" + std::to_string(Le32(strFile, 4 + i * 8)) +
                             "\t" + std::to_string(Le32(strFile, 8 + i * 8)));
@@ -199,12 +199,12 @@ TEST(CliCompiledMap, AMapThatCannotBeLoadedPrintsTheErrorLinesOnStandardOutput)
     for (std::size_t i = 0; i < 4; ++i)
         strOdd[nModelsLength + i] = static_cast<char>((static_cast<std::uint32_t>(nLength) >> (8 * i)) & 0xFF);
     WriteFileBytes(dir / "odd.bsp", strOdd);
-    WriteFileBytes(dir / "q2.bsp", std::string("IBSP\x26\0\0\0", 8) + std::string(200, '\0'));
+    WriteFileBytes(dir / "q3.bsp", std::string("IBSP\x2e\0\0\0", 8) + std::string(200, '\0'));
     WriteFileBytes(dir / "new.ent", kEntities);
     const std::string strOddPath = (dir / "odd.bsp").string();
-    const std::string strQ2Path = (dir / "q2.bsp").string();
+    const std::string strQ3Path = (dir / "q3.bsp").string();
     const std::string strMissing = (dir / "missing.bsp").string();
-    const std::string strVersion = strQ2Path + " is version " + std::to_string(Le32("IBSP", 0)) + ", not 29";
+    const std::string strVersion = strQ3Path + " is Quake III IBSP 46" "; the formats supported are BSP29, Hexen II BSP29, BSP2, 2PSB, HL BSP30, Quake II IBSP38";
     const std::string strOdd2 = "LoadBSPFile: odd lump size";
     const std::string strNoFile = "Error opening " + strMissing + ": No such file or directory";
     const std::string strOut = (dir / "out.bsp").string();
@@ -213,11 +213,11 @@ TEST(CliCompiledMap, AMapThatCannotBeLoadedPrintsTheErrorLinesOnStandardOutput)
     const std::vector<std::pair<std::vector<std::string>, std::string>> aCases = {
         {{"info", strOddPath}, strOdd2},
         {{"list", strOddPath}, strOdd2},
-        {{"info", strQ2Path}, strVersion},
-        {{"list", strQ2Path}, strVersion},
-        {{"convert", strQ2Path, (dir / "out.ent").string()}, strVersion},
+        {{"info", strQ3Path}, strVersion},
+        {{"list", strQ3Path}, strVersion},
+        {{"convert", strQ3Path, (dir / "out.ent").string()}, strVersion},
         {{"convert", strOddPath, strOut}, strOdd2},
-        {{"replace", strQ2Path, strEnt, "-o", strOut}, strVersion},
+        {{"replace", strQ3Path, strEnt, "-o", strOut}, strVersion},
         {{"info", strMissing}, strNoFile},
         {{"list", strMissing}, strNoFile},
     };

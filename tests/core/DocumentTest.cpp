@@ -270,7 +270,7 @@ TEST(Document, AppendOrReplaceThatCannotReadLeavesTheDocumentAlone)
         {"gone.ent", std::nullopt, "Unable to open "},
         {"notes.txt", std::string("{ }"), "Unsupported file type"},
         {"short.bsp", std::string("\x1d\0\0\0", 4), "File read failure"},
-        {"quake2.bsp", std::string("IBSP\x26\0\0\0", 8), " is version "},
+        {"quake3.bsp", std::string("IBSP\x2e\0\0\0", 8), " is Quake III IBSP 46; "},
     };
     for (bool bReplace : {false, true})
     {

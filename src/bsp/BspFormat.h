@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Which engine family wrote a compiled map.
+enum class EBspFormat
+{
+    Quake,    // "BSP29"
+    HexenII,  // "Hexen II BSP29": version 29 with 80-byte model records
+    Bsp2,     // "BSP2"
+    Bsp2Rmq,  // "2PSB"
+    HalfLife, // "HL BSP30"
+    QuakeII,  // "Quake II IBSP38"
+};
+
+// One lump of a format: its name and the widths of its record's fields.
+struct CBspLumpLayout
+{
+    std::string_view m_strName;
+    // One digit per field, its width in bytes; "1" is a raw byte lump.
+    std::string_view m_strFields;
+    // Raw, but led by a count and that many 32-bit offsets (texture lumps).
+    bool m_bCountedOffsets = false;
+};
+
+// Everything the program needs to know about a format, read from a table:
+// how its header starts, its lumps and the order compilers write them in.
+// Only the entity lump is interpreted; the models lump is counted.
+struct CBspFormat
+{
+    EBspFormat m_eFormat;
+    std::string_view m_strName;
+    std::string_view m_strIdent; // leading four bytes; empty when the file starts with its version
+    std::int32_t m_nVersion;     // 0 when the ident alone tells the format
+    std::span<const CBspLumpLayout> m_aLumps;
+    std::span<const int> m_aLoadOrder;  // the order faults are looked for in
+    std::span<const int> m_aWriteOrder; // the order compilers lay the lumps out in
+    int m_nModelsLump;
+    int m_nNodesLump;
+    int m_nFacesLump;
+    // Byte offsets in a model record, used to tell formats sharing a header apart.
+    std::size_t m_nModelHeadNodeAt;
+    std::size_t m_nModelFirstFaceAt;
+    bool m_bBspx; // BSPX extension lumps may follow the standard ones
+
+    std::size_t GetLumpCount() const { return m_aLumps.size(); }
+    std::size_t GetDirectoryOffset() const { return (m_strIdent.empty() ? 0 : 4) + (m_nVersion != 0 ? 4 : 0); }
+    std::size_t GetHeaderSize() const { return GetDirectoryOffset() + GetLumpCount() * 8; }
+    std::size_t GetRecordSize(std::size_t nLump) const;
+    std::size_t GetModelRecordSize() const { return GetRecordSize(static_cast<std::size_t>(m_nModelsLump)); }
+};
+
+inline constexpr int kBspEntityLump = 0; // first in every format
+
+std::span<const CBspFormat> GetBspFormats();
+const CBspFormat& GetBspFormat(EBspFormat eFormat);
+// "BSP29, Hexen II BSP29, ...", for messages.
+std::string GetSupportedBspFormatNames();
+
+// The format of a file image, from its header and, where two formats share
+// a header, from its models lump. Throws CBspError naming the file's format
+// and the supported ones when the program does not edit it.
+const CBspFormat& DetectBspFormat(std::string_view bytes, const std::string& strName);
