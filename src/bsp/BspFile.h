@@ -51,8 +51,6 @@ public:
     std::vector<CBspLumpInfo> GetLumps() const;
     // The bytes of lump nIndex, numbered as by GetLumps.
     std::string_view GetLumpData(std::size_t nIndex) const;
-    // The models the map holds, the world's (model 0) included.
-    std::size_t GetModelCount() const { return m_aLumps[LUMP_MODELS].size() / GetLumpRecordSize(LUMP_MODELS); }
     bool HasBspx() const { return m_bHasBspx; }
 
     // Exactly the bytes of the entity lump, its terminating zero included.
