@@ -1,0 +1,229 @@
+#include "analysis/EntityQuery.h"
+
+#include "model/Entity.h"
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Lowered(std::string_view str)
+{
+    std::string strOut(str);
+    for (char& c : strOut)
+        c = Lower(c);
+    return strOut;
+}
+
+// strNeedle is already lower-cased; bytes above 127 compare exactly.
+bool ContainsFolded(std::string_view strHay, std::string_view strNeedle)
+{
+    if (strNeedle.empty())
+        return true;
+    if (strNeedle.size() > strHay.size())
+        return false;
+    const std::size_t nLast = strHay.size() - strNeedle.size();
+    for (std::size_t i = 0; i <= nLast; ++i)
+    {
+        if (Lower(strHay[i]) != strNeedle[0])
+            continue;
+        std::size_t j = 1;
+        while (j < strNeedle.size() && Lower(strHay[i + j]) == strNeedle[j])
+            ++j;
+        if (j == strNeedle.size())
+            return true;
+    }
+    return false;
+}
+
+struct CRawTerm
+{
+    std::size_t m_nStart = 0;       // offset of its first character, '!' included
+    std::size_t m_nBody = 0;        // offset after the '!'s
+    bool m_bNegate = false;
+    std::string m_strText;          // quotes taken out
+    std::vector<std::size_t> m_aAt; // offset in the query of each character of m_strText
+    std::vector<bool> m_aQuoted;
+};
+} // namespace
+
+std::string CQueryError::Describe() const
+{
+    return "column " + std::to_string(m_nPosition + 1) + ": " + m_strMessage;
+}
+
+CEntityQuery::CEntityQuery(std::string_view strText)
+{
+    Parse(strText);
+    if (m_error)
+        m_aClauses.clear();
+}
+
+void CEntityQuery::Parse(std::string_view strText)
+{
+    auto Fail = [this](std::size_t nAt, std::string strMessage) {
+        m_error = CQueryError{nAt, std::move(strMessage)};
+    };
+
+    std::size_t i = 0;
+    const std::size_t n = strText.size();
+    bool bJoin = false;          // the last thing read was '|'
+    std::size_t nBarAt = 0;
+    while (true)
+    {
+        while (i < n && IsBlank(strText[i]))
+            ++i;
+        if (i == n)
+            break;
+        if (strText[i] == '|')
+        {
+            if (bJoin || m_aClauses.empty())
+                return Fail(i, "'|' needs a term before it");
+            bJoin = true;
+            nBarAt = i++;
+            continue;
+        }
+
+        CRawTerm raw;
+        raw.m_nStart = i;
+        while (i < n && strText[i] == '!')
+        {
+            raw.m_bNegate = !raw.m_bNegate;
+            ++i;
+        }
+        raw.m_nBody = i;
+        while (i < n && !IsBlank(strText[i]) && strText[i] != '|')
+        {
+            if (strText[i] != '"')
+            {
+                raw.m_strText += strText[i];
+                raw.m_aAt.push_back(i);
+                raw.m_aQuoted.push_back(false);
+                ++i;
+                continue;
+            }
+            const std::size_t nOpen = i++;
+            while (i < n && strText[i] != '"')
+            {
+                raw.m_strText += strText[i];
+                raw.m_aAt.push_back(i);
+                raw.m_aQuoted.push_back(true);
+                ++i;
+            }
+            if (i == n)
+                return Fail(nOpen, "the quote opened here is not closed");
+            ++i;
+        }
+        if (raw.m_strText.empty() && i == raw.m_nBody)
+            return Fail(raw.m_nStart, "'!' needs a term after it");
+
+        CTerm term;
+        term.m_bNegate = raw.m_bNegate;
+        const std::size_t nOp = raw.m_strText.find_first_of("=~");
+        if (nOp != std::string::npos)
+        {
+            term.m_strKey = raw.m_strText.substr(0, nOp);
+            const std::string strValue = raw.m_strText.substr(nOp + 1);
+            const char cOp = raw.m_strText[nOp];
+            if (term.m_strKey.empty())
+                return Fail(raw.m_aAt[nOp], std::string("'") + cOp + "' needs a key before it");
+            if (cOp == '=')
+            {
+                term.m_nKind = TERM_EXACT;
+                term.m_strText = strValue;
+            }
+            else
+            {
+                if (strValue.empty() && i == raw.m_aAt[nOp] + 1)
+                    return Fail(raw.m_aAt[nOp], "'~' needs a text after it");
+                term.m_nKind = TERM_CONTAINS;
+                term.m_strText = Lowered(strValue);
+            }
+        }
+        else
+        {
+            std::size_t nMark = std::string::npos;
+            for (std::size_t k = 0; k < raw.m_strText.size(); ++k)
+            {
+                if (raw.m_strText[k] == '?' && !raw.m_aQuoted[k])
+                {
+                    nMark = k;
+                    break;
+                }
+            }
+            if (nMark == std::string::npos)
+            {
+                term.m_nKind = TERM_CLASSNAME;
+                term.m_strText = Lowered(raw.m_strText);
+            }
+            else if (nMark + 1 != raw.m_strText.size())
+                return Fail(raw.m_aAt[nMark], "'?' goes right after a key, at the end of the term");
+            else if (nMark == 0)
+                return Fail(raw.m_aAt[nMark], "'?' needs a key before it");
+            else
+            {
+                term.m_nKind = TERM_HAS;
+                term.m_strKey = raw.m_strText.substr(0, nMark);
+            }
+        }
+
+        if (bJoin)
+            m_aClauses.back().push_back(std::move(term));
+        else
+            m_aClauses.push_back(Clause{std::move(term)});
+        bJoin = false;
+    }
+    if (bJoin)
+        Fail(nBarAt, "'|' needs a term after it");
+}
+
+bool CEntityQuery::TermMatches(const CTerm& term, const CEntity& entity)
+{
+    bool bMatch = false;
+    switch (term.m_nKind)
+    {
+    case TERM_CLASSNAME:
+        bMatch = ContainsFolded(entity.GetClassname(), term.m_strText);
+        break;
+    case TERM_HAS:
+        bMatch = entity.HasField(term.m_strKey);
+        break;
+    case TERM_EXACT:
+    case TERM_CONTAINS:
+        if (const CField* pField = entity.LookupField(term.m_strKey))
+        {
+            bMatch = term.m_nKind == TERM_EXACT ? pField->m_strValue == term.m_strText
+                                                : ContainsFolded(pField->m_strValue, term.m_strText);
+        }
+        break;
+    }
+    return bMatch != term.m_bNegate;
+}
+
+bool CEntityQuery::Matches(const CEntity& entity) const
+{
+    if (m_error || entity.m_bDeleted)
+        return false;
+    for (const Clause& clause : m_aClauses)
+    {
+        bool bAny = false;
+        for (const CTerm& term : clause)
+        {
+            if (TermMatches(term, entity))
+            {
+                bAny = true;
+                break;
+            }
+        }
+        if (!bAny)
+            return false;
+    }
+    return true;
+}

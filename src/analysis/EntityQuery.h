@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CEntity;
+
+// Where a query went wrong: a byte offset into its text and what is wrong.
+struct CQueryError
+{
+    std::size_t m_nPosition = 0;
+    std::string m_strMessage;
+
+    // "column N: message", columns counted from 1.
+    std::string Describe() const;
+};
+
+// A filter over entities, written as space-separated terms that all
+// apply; '|' between terms offers alternatives and binds closer than a
+// space, '!' before a term negates it. A term is one of
+//   text        classname contains text (ASCII case ignored)
+//   key=value   the field holds exactly value
+//   key~text    the field's value contains text (ASCII case ignored)
+//   key?        the entity has the field
+// Double quotes group characters, spaces and '|' included, within a term.
+// A query that does not parse matches nothing; an empty one matches every
+// entity. Deleted entities never match.
+class CEntityQuery
+{
+public:
+    CEntityQuery() = default;
+    explicit CEntityQuery(std::string_view strText);
+
+    bool IsEmpty() const { return m_aClauses.empty() && !m_error; }
+    bool IsValid() const { return !m_error; }
+    const std::optional<CQueryError>& GetError() const { return m_error; }
+
+    bool Matches(const CEntity& entity) const;
+
+private:
+    enum : int
+    {
+        TERM_CLASSNAME,
+        TERM_EXACT,
+        TERM_CONTAINS,
+        TERM_HAS,
+    };
+    struct CTerm
+    {
+        int m_nKind = TERM_CLASSNAME;
+        bool m_bNegate = false;
+        std::string m_strKey;
+        std::string m_strText; // lower-cased for the contains kinds
+    };
+    // Outer: all must hold; inner: one must hold.
+    using Clause = std::vector<CTerm>;
+
+    void Parse(std::string_view strText);
+    static bool TermMatches(const CTerm& term, const CEntity& entity);
+
+    std::vector<Clause> m_aClauses;
+    std::optional<CQueryError> m_error;
+};

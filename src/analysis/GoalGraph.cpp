@@ -1,0 +1,164 @@
+#include "analysis/GoalGraph.h"
+
+#include "analysis/TfReferences.h"
+#include "catalogue/Catalogue.h"
+#include "model/EntityList.h"
+
+#include <map>
+#include <utility>
+
+namespace
+{
+int NodeKindOfSheet(int nSheet)
+{
+    switch (nSheet)
+    {
+    case SHEET_GOAL:
+        return NODE_GOAL;
+    case SHEET_TIMER:
+        return NODE_TIMER;
+    case SHEET_GOALITEM:
+        return NODE_ITEM;
+    case SHEET_TEAMSPAWN:
+        return NODE_SPAWN;
+    case SHEET_DETECTION:
+        return NODE_DETECT;
+    default:
+        return -1;
+    }
+}
+
+int GroupNodeKind(int nTarget)
+{
+    switch (nTarget)
+    {
+    case TARGET_GOALGROUP:
+        return NODE_GOALGROUP;
+    case TARGET_ITEMGROUP:
+        return NODE_ITEMGROUP;
+    default:
+        return NODE_SPAWNGROUP;
+    }
+}
+
+bool IsGroup(int nTarget)
+{
+    return nTarget == TARGET_GOALGROUP || nTarget == TARGET_ITEMGROUP || nTarget == TARGET_SPAWNGROUP;
+}
+
+long long NumberOf(const CEntity& entity, std::string_view strKey)
+{
+    const CField* pField = entity.LookupField(strKey);
+    return pField ? ReadFieldNumber(pField->m_strValue).m_nValue : 0;
+}
+
+struct CReferenceAt
+{
+    std::size_t m_nEntity;
+    const CTfReference* m_pRef;
+    long long m_nNumber;
+};
+} // namespace
+
+CGoalGraph CGoalGraph::Build(const CEntityList& list)
+{
+    CGoalGraph graph;
+    // Who holds each number; a group node is made once per group.
+    std::map<std::pair<int, long long>, std::size_t> mapTargets;
+    std::vector<std::pair<std::size_t, std::size_t>> aMembers; // group node, member node
+    std::vector<CReferenceAt> aRefs;
+    std::vector<std::optional<std::size_t>> aEntityNode(list.GetCount());
+
+    auto GroupNode = [&](int nTarget, long long nNumber, bool bMissing) {
+        auto it = mapTargets.find({nTarget, nNumber});
+        if (it != mapTargets.end())
+            return it->second;
+        CGraphNode node;
+        node.m_nKind = GroupNodeKind(nTarget);
+        node.m_nNumber = nNumber;
+        node.m_bMissing = bMissing;
+        node.m_strLabel = std::string(TargetKindName(nTarget)) + " " + std::to_string(nNumber);
+        if (bMissing)
+            node.m_strLabel += "\n(missing)";
+        graph.m_aNodes.push_back(std::move(node));
+        mapTargets.emplace(std::make_pair(nTarget, nNumber), graph.m_aNodes.size() - 1);
+        return graph.m_aNodes.size() - 1;
+    };
+
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const CEntity& entity = list.GetAt(i);
+        if (entity.m_bDeleted || entity.m_bCommented)
+            continue;
+        const int nSheet = GetSheetKind(entity.GetClassname());
+        const int nKind = NodeKindOfSheet(nSheet);
+        if (nKind < 0)
+            continue;
+        const std::size_t nRefsBefore = aRefs.size();
+        for (const CTfReference& ref : TfReferences())
+        {
+            if (!IsOnSheet(ref.m_nOn, nSheet))
+                continue;
+            if (const long long nNumber = NumberOf(entity, ref.m_strKey))
+                aRefs.push_back({i, &ref, nNumber});
+        }
+        const bool bNumbered = nSheet != SHEET_DETECTION;
+        const long long nNumber = bNumbered ? NumberOf(entity, "goal_no") : 0;
+        const long long nGroup = bNumbered ? NumberOf(entity, "group_no") : 0;
+        if (nNumber == 0 && nGroup == 0 && aRefs.size() == nRefsBefore)
+            continue;
+        CGraphNode node;
+        node.m_nKind = nKind;
+        node.m_nEntity = i;
+        node.m_nNumber = nNumber;
+        node.m_strLabel = nNumber ? std::to_string(nNumber) : std::string(entity.GetClassname());
+        if (!entity.GetNetname().empty())
+            node.m_strLabel += "\n" + entity.GetNetname();
+        graph.m_aNodes.push_back(std::move(node));
+        const std::size_t nNode = graph.m_aNodes.size() - 1;
+        aEntityNode[i] = nNode;
+        if (nNumber != 0)
+            mapTargets.emplace(std::make_pair(NumberedKind(nSheet, false), nNumber), nNode);
+        if (nGroup != 0)
+            aMembers.emplace_back(GroupNode(NumberedKind(nSheet, true), nGroup, false), nNode);
+    }
+
+    for (const auto& [nGroupNode, nMember] : aMembers)
+        graph.m_aEdges.push_back(CGraphEdge{nGroupNode, nMember, std::string(), "group_no"});
+    for (const CReferenceAt& ref : aRefs)
+    {
+        std::size_t nTo;
+        auto it = mapTargets.find({ref.m_pRef->m_nTarget, ref.m_nNumber});
+        if (it != mapTargets.end())
+            nTo = it->second;
+        else if (IsGroup(ref.m_pRef->m_nTarget))
+            nTo = GroupNode(ref.m_pRef->m_nTarget, ref.m_nNumber, true);
+        else
+        {
+            CGraphNode node;
+            node.m_nKind = ref.m_pRef->m_nTarget == TARGET_ITEM    ? NODE_ITEM
+                           : ref.m_pRef->m_nTarget == TARGET_SPAWN ? NODE_SPAWN
+                                                                   : NODE_GOAL;
+            node.m_nNumber = ref.m_nNumber;
+            node.m_bMissing = true;
+            node.m_strLabel = std::to_string(ref.m_nNumber) + "\n(missing " +
+                              std::string(TargetKindName(ref.m_pRef->m_nTarget)) + ")";
+            graph.m_aNodes.push_back(std::move(node));
+            nTo = graph.m_aNodes.size() - 1;
+            mapTargets.emplace(std::make_pair(ref.m_pRef->m_nTarget, ref.m_nNumber), nTo);
+        }
+        graph.m_aEdges.push_back(
+            CGraphEdge{*aEntityNode[ref.m_nEntity], nTo, std::string(ref.m_pRef->m_strLabel), std::string(ref.m_pRef->m_strKey)});
+    }
+    return graph;
+}
+
+std::optional<std::size_t> CGoalGraph::FindEntityNode(std::size_t nEntity) const
+{
+    for (std::size_t i = 0; i < m_aNodes.size(); ++i)
+    {
+        if (m_aNodes[i].m_nEntity == nEntity)
+            return i;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CEntityList;
+
+enum : int
+{
+    NODE_GOAL = 0,
+    NODE_TIMER = 1,
+    NODE_ITEM = 2,
+    NODE_SPAWN = 3,
+    NODE_GOALGROUP = 4,
+    NODE_ITEMGROUP = 5,
+    NODE_SPAWNGROUP = 6,
+    NODE_DETECT = 7, // drawn only when it queries the status of items
+};
+
+struct CGraphNode
+{
+    int m_nKind = NODE_GOAL;
+    std::optional<std::size_t> m_nEntity; // none for groups and missing numbers
+    long long m_nNumber = 0;              // goal_no or group_no; 0 when none
+    std::string m_strLabel;               // number and netname, one line each
+    bool m_bMissing = false;              // named by a reference, held by no entity
+};
+
+struct CGraphEdge
+{
+    std::size_t m_nFrom = 0;
+    std::size_t m_nTo = 0;
+    std::string m_strLabel; // "activates", ...; empty for group membership
+    std::string m_strKey;   // the field that makes it; "group_no" for membership
+    bool operator==(const CGraphEdge&) const = default;
+};
+
+// The TeamFortress goal logic of a map as a graph: goals, timers, goal
+// items and spawn points that carry a number or a reference, the groups
+// they form, and one edge per reference field (with an edge from each
+// group to its members). A number no entity holds becomes a missing node,
+// so a broken reference still shows where it points.
+class CGoalGraph
+{
+public:
+    static CGoalGraph Build(const CEntityList& list);
+
+    const std::vector<CGraphNode>& GetNodes() const { return m_aNodes; }
+    const std::vector<CGraphEdge>& GetEdges() const { return m_aEdges; }
+    std::optional<std::size_t> FindEntityNode(std::size_t nEntity) const;
+
+private:
+    std::vector<CGraphNode> m_aNodes;
+    std::vector<CGraphEdge> m_aEdges;
+};

@@ -1,0 +1,145 @@
+// The filter language: which entities of a small map each query keeps,
+// and where a malformed query is said to be wrong.
+
+#include "CoreTestSupport.h"
+
+#include "analysis/EntityQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavik_test;
+
+namespace
+{
+// 0 worldspawn, 1 light, 2 light_flame (netname with a space), 3 info_tfgoal,
+// 4 info_tfgoal (mixed-case value), 5 commented light, 6 deleted (empty block).
+const std::string kMap = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Red = Blue?\"\n}\n"
+                         "{\n\"classname\" \"light\"\n\"light\" \"300\"\n\"targetname\" \"lamp\"\n}\n"
+                         "{\n\"classname\" \"light_flame_large_yellow\"\n\"netname\" \"big fire\"\n}\n"
+                         "{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"12\"\n\"netname\" \"Blue Flag\"\n}\n"
+                         "{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"3\"\n\"team_no\" \"2\"\n}\n"
+                         "//TK comment {\n//TK comment \"classname\" \"light\"\n//TK comment }\n"
+                         "{\n}\n";
+
+class EntityQuery : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CWriterOptions options;
+        CHullFile hull;
+        ReadText(kMap, 2, m_list, options, hull);
+        ASSERT_EQ(m_list.GetCount(), 7u);
+        ASSERT_TRUE(m_list.GetAt(5).m_bCommented);
+        ASSERT_TRUE(m_list.GetAt(6).m_bDeleted);
+    }
+
+    std::vector<std::size_t> Matching(const CEntityQuery& query) const
+    {
+        std::vector<std::size_t> a;
+        for (std::size_t i = 0; i < m_list.GetCount(); ++i)
+        {
+            if (query.Matches(m_list.GetAt(i)))
+                a.push_back(i);
+        }
+        return a;
+    }
+
+    CEntityList m_list;
+};
+} // namespace
+
+TEST_F(EntityQuery, KeepsTheEntitiesEachQueryDescribes)
+{
+    struct
+    {
+        const char* m_pszQuery;
+        std::vector<std::size_t> m_aMatches;
+    } const aCases[] = {
+        {"", {0, 1, 2, 3, 4, 5}},
+        {"   ", {0, 1, 2, 3, 4, 5}},
+        {"light", {1, 2, 5}},
+        {"LIGHT", {1, 2, 5}},
+        {"classname=light", {1, 5}},
+        {"classname=Light", {}},
+        {"goal_no=12", {3}},
+        {"goal_no=1", {}},
+        {"netname~flag", {3}},
+        {"netname~FLAG", {3}},
+        {"team_no?", {4}},
+        {"!team_no?", {0, 1, 2, 3, 5}},
+        {"!light", {0, 3, 4}},
+        {"!!light", {1, 2, 5}},
+        {"tfgoal goal_no=3", {4}},
+        {"light|tfgoal", {1, 2, 3, 4, 5}},
+        {"light | tfgoal", {1, 2, 3, 4, 5}},
+        // '|' binds closer than a space: (light or goal 12) and has a targetname.
+        {"light|goal_no=12 targetname?", {1}},
+        {"goal_no=12|goal_no=3 !team_no?", {3}},
+        {"\"netname=big fire\"", {2}},
+        {"netname=\"big fire\"", {2}},
+        {"netname=big", {}},
+        // The first '=' or '~' splits; what follows belongs to the value.
+        {"message=\"Red = Blue?\"", {0}},
+        {"message~=", {0}},
+        // A quoted '?' is text, not the has-key mark.
+        {"message~\"blue?\"", {0}},
+        {"nokey?", {}},
+        {"!nokey=1", {0, 1, 2, 3, 4, 5}},
+    };
+    for (const auto& c : aCases)
+    {
+        const CEntityQuery query(c.m_pszQuery);
+        ASSERT_TRUE(query.IsValid()) << c.m_pszQuery << ": " << query.GetError()->Describe();
+        EXPECT_EQ(Matching(query), c.m_aMatches) << "query: " << c.m_pszQuery;
+    }
+    EXPECT_TRUE(CEntityQuery("").IsEmpty());
+    EXPECT_TRUE(CEntityQuery().IsEmpty());
+    EXPECT_FALSE(CEntityQuery("light").IsEmpty());
+}
+
+TEST_F(EntityQuery, MalformedQuerySaysWhatAndWhereAndMatchesNothing)
+{
+    struct
+    {
+        const char* m_pszQuery;
+        std::size_t m_nPosition;
+        const char* m_pszMessage;
+    } const aCases[] = {
+        {"light \"big fire", 6, "the quote opened here is not closed"},
+        {"netname=\"big", 8, "the quote opened here is not closed"},
+        {"light !", 6, "'!' needs a term after it"},
+        {"!| light", 0, "'!' needs a term after it"},
+        {"| light", 0, "'|' needs a term before it"},
+        {"light || tfgoal", 7, "'|' needs a term before it"},
+        {"light |", 6, "'|' needs a term after it"},
+        {"light =x", 6, "'=' needs a key before it"},
+        {"~x", 0, "'~' needs a key before it"},
+        {"netname~", 7, "'~' needs a text after it"},
+        {"?", 0, "'?' needs a key before it"},
+        {"team?no", 4, "'?' goes right after a key, at the end of the term"},
+    };
+    for (const auto& c : aCases)
+    {
+        const CEntityQuery query(c.m_pszQuery);
+        ASSERT_FALSE(query.IsValid()) << c.m_pszQuery;
+        EXPECT_EQ(query.GetError()->m_nPosition, c.m_nPosition) << c.m_pszQuery;
+        EXPECT_EQ(query.GetError()->m_strMessage, c.m_pszMessage) << c.m_pszQuery;
+        EXPECT_FALSE(query.IsEmpty()) << c.m_pszQuery;
+        EXPECT_EQ(Matching(query), std::vector<std::size_t>{}) << c.m_pszQuery;
+    }
+    EXPECT_EQ(CEntityQuery("a !").GetError()->Describe(), "column 3: '!' needs a term after it");
+}
+
+TEST_F(EntityQuery, EightBitTextIsComparedExactly)
+{
+    CEntity& entity = m_list.GetAt(2);
+    entity.SetField("message", "\xC4\xE2 flag", "");
+    // Only ASCII letters fold; a byte above 127 is not a letter with a case.
+    EXPECT_TRUE(CEntityQuery("message~\xC4\xE2").Matches(entity));
+    EXPECT_FALSE(CEntityQuery("message~\xE4\xE2").Matches(entity));
+    EXPECT_TRUE(CEntityQuery("message~FLAG").Matches(entity));
+}

@@ -1,0 +1,224 @@
+// The map check: each rule on a small map made to break it, a clean map
+// that breaks none, and the real TeamFortress maps of the fixtures.
+
+#include "CoreTestSupport.h"
+
+#include "analysis/MapCheck.h"
+#include "catalogue/MapType.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavik_test;
+
+namespace
+{
+CEntityList Read(const std::string& strText)
+{
+    CWriterOptions options;
+    CHullFile hull;
+    CEntityList list;
+    ReadText(strText, 2, list, options, hull);
+    return list;
+}
+
+// One entity block from key/value pairs.
+std::string Block(std::initializer_list<std::pair<const char*, const char*>> aFields)
+{
+    std::string str = "{\n";
+    for (const auto& [pszKey, pszValue] : aFields)
+        str += std::string("\"") + pszKey + "\" \"" + pszValue + "\"\n";
+    return str + "}\n";
+}
+
+const std::string kWorld = Block({{"classname", "worldspawn"}});
+const std::string kDetect = Block({{"classname", "info_tfdetect"}});
+
+std::string Describe(const std::vector<CFinding>& aFindings)
+{
+    std::string str;
+    for (const CFinding& f : aFindings)
+        str += std::to_string(f.m_nEntity) + " " + std::string(SeverityName(f.m_nSeverity)) + " " + f.m_strKey +
+               ": " + f.m_strText + "\n";
+    return str;
+}
+} // namespace
+
+TEST(MapCheck, EachRuleOnAMapMadeToBreakIt)
+{
+    struct
+    {
+        const char* m_pszWhat;
+        std::string m_strMap;
+        std::vector<CFinding> m_aExpected;
+    } const aCases[] = {
+        {"Quake links",
+         kWorld + Block({{"classname", "trigger_once"}, {"target", "door1"}, {"killtarget", "gone"}}) +
+             Block({{"classname", "func_door"}, {"targetname", "door1"}}) +
+             Block({{"classname", "func_train"}, {"pathtarget", "p1"}, {"combattarget", "c1"}, {"deathtarget", "d1"}}) +
+             Block({{"classname", "path_corner"}, {"targetname", "lonely"}}),
+         {{SEVERITY_ERROR, 1, "killtarget", "no entity has the targetname \"gone\""},
+          {SEVERITY_ERROR, 3, "pathtarget", "no entity has the targetname \"p1\""},
+          {SEVERITY_ERROR, 3, "combattarget", "no entity has the targetname \"c1\""},
+          {SEVERITY_ERROR, 3, "deathtarget", "no entity has the targetname \"d1\""},
+          {SEVERITY_NOTE, 4, "targetname", "nothing points at \"lonely\""}}},
+        {"a name killtarget points at is pointed at",
+         kWorld + Block({{"classname", "trigger_once"}, {"killtarget", "x"}}) +
+             Block({{"classname", "light"}, {"targetname", "x"}}),
+         {}},
+        {"goal references of every target kind",
+         kWorld + kDetect +
+             Block({{"classname", "info_tfgoal"}, {"goal_no", "1"}, {"group_no", "5"},
+                    {"activate_goal_no", "1"}, {"inactivate_goal_no", "2"}, {"remove_group_no", "5"},
+                    {"restore_group_no", "6"}, {"items", "7"}, {"axhitme", "8"}, {"remove_item_group", "9"},
+                    {"remove_spawnpoint", "3"}, {"restore_spawngroup", "4"}, {"else_goal", "20"}}) +
+             Block({{"classname", "item_tfgoal"}, {"goal_no", "7"}, {"group_no", "9"}, {"items", "131072"},
+                    {"impulse", "21"}, {"distance", "9"}, {"pain_finished", "1"}, {"speed", "10"}}) +
+             Block({{"classname", "info_player_teamspawn"}, {"goal_no", "3"}, {"group_no", "4"}}),
+         {{SEVERITY_ERROR, 2, "inactivate_goal_no", "no goal has goal_no 2"},
+          {SEVERITY_ERROR, 2, "restore_group_no", "no goal group has group_no 6"},
+          {SEVERITY_ERROR, 2, "axhitme", "no goal item has goal_no 8"},
+          {SEVERITY_ERROR, 2, "else_goal", "no goal has goal_no 20"},
+          {SEVERITY_ERROR, 3, "speed", "no item group has group_no 10"},
+          {SEVERITY_ERROR, 3, "impulse", "no goal has goal_no 21"}}},
+        {"timers share the goals' numbers; criteria and status queries",
+         kWorld +
+             Block({{"classname", "info_tfdetect"}, {"display_item_status1", "4"}, {"display_item_status2", "5"}}) +
+             Block({{"classname", "info_tfgoal_timer"}, {"goal_no", "2"}, {"group_no", "8"}}) +
+             Block({{"classname", "info_player_teamspawn"}, {"if_goal_is_active", "2"},
+                    {"if_group_is_removed", "8"}, {"if_item_has_moved", "4"}, {"has_item_from_group", "3"},
+                    {"items", "6"}}) +
+             Block({{"classname", "item_tfgoal"}, {"goal_no", "4"}, {"all_active", "8"}, {"last_impulse", "9"}}),
+         {{SEVERITY_ERROR, 1, "display_item_status2", "no goal item has goal_no 5"},
+          {SEVERITY_ERROR, 3, "items", "no goal item has goal_no 6"},
+          {SEVERITY_ERROR, 3, "has_item_from_group", "no item group has group_no 3"},
+          {SEVERITY_ERROR, 4, "last_impulse", "no goal has goal_no 9"}}},
+        {"keys that are references only on some sheets",
+         kWorld + kDetect + Block({{"classname", "func_door"}, {"speed", "300"}, {"impulse", "4"}}) +
+             Block({{"classname", "info_tfdetect"}, {"impulse", "64"}}),
+         {{SEVERITY_WARNING, 3, "classname", "entity 1 is already the map's info_tfdetect; a map needs exactly one"}}},
+        {"numbers that are no whole numbers",
+         kWorld + kDetect + Block({{"classname", "info_tfgoal"}, {"activate_goal_no", "abc"}, {"else_goal", " 1"}}),
+         {{SEVERITY_WARNING, 2, "activate_goal_no", "\"abc\" is not a whole number; it is read as 0"},
+          {SEVERITY_WARNING, 2, "else_goal", "\" 1\" is not a whole number; it is read as 1"},
+          {SEVERITY_ERROR, 2, "else_goal", "no goal has goal_no 1"}}},
+        {"duplicate numbers within one kind, not across kinds or within groups",
+         kWorld + kDetect + Block({{"classname", "info_tfgoal"}, {"goal_no", "1"}, {"group_no", "2"}}) +
+             Block({{"classname", "info_tfgoal_timer"}, {"goal_no", "1"}, {"group_no", "2"}}) +
+             Block({{"classname", "item_tfgoal"}, {"goal_no", "1"}}) +
+             Block({{"classname", "info_player_teamspawn"}, {"goal_no", "1"}}) +
+             Block({{"classname", "item_tfgoal"}, {"goal_no", "1"}}),
+         {{SEVERITY_ERROR, 3, "goal_no", "entity 2 is already goal 1; a reference finds only one of them"},
+          {SEVERITY_ERROR, 6, "goal_no", "entity 4 is already goal item 1; a reference finds only one of them"}}},
+        {"no detection entity",
+         kWorld + Block({{"classname", "light"}}) + Block({{"classname", "info_player_teamspawn"}}),
+         {{SEVERITY_WARNING, 2, "classname",
+           "the map has TeamFortress entities but no info_tfdetect to hold its map-wide settings"}}},
+        {"goal_state",
+         kWorld + kDetect + Block({{"classname", "info_tfgoal"}, {"goal_state", "0"}}) +
+             Block({{"classname", "info_tfgoal"}, {"goal_state", "4"}}) +
+             Block({{"classname", "item_tfgoal"}, {"goal_state", "5"}}) +
+             Block({{"classname", "info_tfgoal"}, {"goal_state", "1"}}) +
+             Block({{"classname", "func_door"}, {"goal_state", "9"}}),
+         {{SEVERITY_ERROR, 2, "goal_state", "\"0\" is none of the states 1 to 4"},
+          {SEVERITY_ERROR, 4, "goal_state", "\"5\" is none of the states 1 to 4"}}},
+        {"class masks",
+         kWorld + Block({{"classname", "info_tfdetect"}, {"maxammo_shells", "-1"}, {"maxammo_nails", "1023"},
+                         {"maxammo_rockets", "1024"}, {"maxammo_cells", "-2"}}) +
+             Block({{"classname", "info_tfgoal"}, {"maxammo_shells", "4096"}}),
+         {{SEVERITY_WARNING, 1, "maxammo_rockets", "the class mask 1024 has bits no class has (1024)"},
+          {SEVERITY_WARNING, 1, "maxammo_cells", "the class mask -2 has bits no class has (-1024)"}}},
+        {"classnames",
+         kWorld + Block({{"targetname", "nameless"}, {"target", "nameless"}}) + Block({{"classname", "ligth"}}),
+         {{SEVERITY_ERROR, 1, "classname", "the entity has no classname; the game drops it"},
+          {SEVERITY_WARNING, 2, "classname", "\"ligth\" is not a known TeamFortress classname"}}},
+        {"commented-out entities are not in the game",
+         kWorld + Block({{"classname", "trigger_once"}, {"target", "hidden"}}) +
+             "//TK comment {\n//TK comment \"classname\" \"func_door\"\n//TK comment \"targetname\" \"hidden\"\n"
+             "//TK comment \"target\" \"nowhere\"\n//TK comment }\n",
+         {{SEVERITY_ERROR, 1, "target", "no entity has the targetname \"hidden\""}}},
+    };
+    for (const auto& c : aCases)
+    {
+        const CEntityList list = Read(c.m_strMap);
+        // Under TeamFortress every classname of these maps is known but "ligth".
+        const std::vector<CFinding> aFindings = CMapCheck::Run(list, MAPTYPE_TEAMFORTRESS);
+        EXPECT_EQ(Describe(aFindings), Describe(c.m_aExpected)) << c.m_pszWhat;
+    }
+}
+
+TEST(MapCheck, UnknownClassnamesFollowTheMapType)
+{
+    const CEntityList list =
+        Read(kWorld + kDetect + Block({{"classname", "weapon_bfg"}}) + Block({{"classname", "item_script"}}));
+    struct
+    {
+        int m_nMapType;
+        std::vector<std::size_t> m_aUnknown;
+    } const aCases[] = {
+        {MAPTYPE_QUAKE, {1, 2, 3}},
+        {MAPTYPE_TEAMFORTRESS, {2, 3}},
+        // worldspawn is in the list both Quake II games share, weapon_bfg in Quake II's own.
+        {MAPTYPE_QUAKE2, {1, 3}},
+        {MAPTYPE_TEAMFORTRESS2, {}},
+    };
+    for (const auto& c : aCases)
+    {
+        std::vector<std::size_t> aUnknown;
+        for (const CFinding& f : CMapCheck::Run(list, c.m_nMapType))
+        {
+            if (f.m_strKey == "classname" && f.m_strText.find("is not a known") != std::string::npos)
+                aUnknown.push_back(f.m_nEntity);
+        }
+        EXPECT_EQ(aUnknown, c.m_aUnknown) << "map type " << c.m_nMapType;
+    }
+}
+
+TEST(MapCheck, CountsBySeverity)
+{
+    const std::vector<CFinding> a = {{SEVERITY_NOTE, 0, "", ""}, {SEVERITY_ERROR, 1, "", ""}, {SEVERITY_NOTE, 2, "", ""}};
+    EXPECT_EQ(CMapCheck::Count(a), (std::vector<std::size_t>{1, 0, 2}));
+    EXPECT_EQ(SeverityName(SEVERITY_WARNING), "warning");
+}
+
+// Every error the check reports on the real maps, and why it is a real one:
+// 2v2 and 3on3fort1 capture goals fire target "cap1"/"cap2", a name no entity
+// of those files holds.
+TEST(MapCheck, RealTeamFortressMapsHaveOnlyTheirRealErrors)
+{
+    struct
+    {
+        const char* m_pszFile;
+        std::vector<std::string> m_aErrors;
+    } const aCases[] = {
+        {"tf/07.ent", {}},
+        {"tf/16cubes.ent", {}},
+        {"tf/1house5b.ent", {}},
+        {"tf/1popahs1xs.ent", {}},
+        {"tf/1popahs1xs.map", {}},
+        {"tf/2v2.ent",
+         {"154 target: no entity has the targetname \"cap2\"", "294 target: no entity has the targetname \"cap1\""}},
+        {"tf/3on3fort1.ent",
+         {"44 target: no entity has the targetname \"cap1\"", "45 target: no entity has the targetname \"cap2\""}},
+        {"tf/arena.ent", {}},
+    };
+    for (const auto& c : aCases)
+    {
+        const std::string strText = ReadFileBytes(FixturePath(c.m_pszFile));
+        ASSERT_FALSE(strText.empty()) << c.m_pszFile;
+        CWriterOptions options;
+        CHullFile hull;
+        CEntityList list;
+        ReadText(strText, std::string(c.m_pszFile).ends_with(".map") ? 1 : 2, list, options, hull);
+        std::vector<std::string> aErrors;
+        const std::vector<CFinding> aFindings = CMapCheck::Run(list, MAPTYPE_TEAMFORTRESS);
+        for (const CFinding& f : aFindings)
+        {
+            if (f.m_nSeverity == SEVERITY_ERROR)
+                aErrors.push_back(std::to_string(f.m_nEntity) + " " + f.m_strKey + ": " + f.m_strText);
+        }
+        EXPECT_EQ(aErrors, c.m_aErrors) << c.m_pszFile << "\n" << Describe(aFindings);
+    }
+}
