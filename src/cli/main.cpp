@@ -3,8 +3,9 @@
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
 #include "catalogue/Catalogue.h"
-#include "catalogue/MapType.h"
-#include "document/DocHost.h"
+#include "cli/CliDocHost.h"
+#include "cli/CliSupport.h"
+#include "cli/Commands.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
 #include "model/FileKind.h"
@@ -23,14 +24,6 @@
 
 namespace
 {
-// A failure the user can cause; its text is the one line printed.
-struct CCliError : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-constexpr std::string_view kGameNames[] = {"Quake", "TeamFortress", "Quake II", "TeamFortress II", "unknown"};
-
 struct CCommand
 {
     std::string_view m_strName;
@@ -49,96 +42,6 @@ bool IsHelp(const std::vector<std::string>& aArgs)
     return false;
 }
 
-// The document's host for a run without a window: the one file a
-// command names stands in for the open dialog, and every message the
-// document would show ends the command with that message.
-class CCliDocHost : public CDocHost
-{
-public:
-    std::optional<std::string> m_strOpenAnswer;
-    std::vector<std::string> m_aMessages;
-
-    void ShowMessage(const std::string& strText) override { m_aMessages.push_back(strText); }
-    // Nobody is there to answer: the run goes on, and a warning the
-    // question carries is printed without the question.
-    bool AskYesNo(const std::string& strText) override
-    {
-        std::cerr << "tavik-ent: warning: " << strText.substr(0, strText.find("\n\n")) << '\n';
-        return true;
-    }
-    std::optional<std::string> AskOpenFileName(const CFileDialogRequest&) override { return m_strOpenAnswer; }
-    std::optional<std::string> AskSaveFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    void AddToRecentFileList(int, const std::string&) override {}
-    void FileNew() override {}
-    bool OpenDocumentFile(const std::string&) override { return false; }
-
-    void ThrowIfTold()
-    {
-        if (m_aMessages.empty())
-            return;
-        // A message box may take several lines; a script reads one.
-        std::string strLine;
-        for (char c : m_aMessages.front())
-        {
-            if (c != '\n')
-                strLine += c;
-            else if (!strLine.empty())
-                strLine += std::string_view(".!?:").find(strLine.back()) == std::string_view::npos ? ". " : " ";
-        }
-        throw CCliError(strLine);
-    }
-};
-
-// A compiled map that cannot be loaded is reported the way the compiled-
-// map tools of the trade do it, on standard output.
-struct CBspLoadFailure : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-void CheckCompiledMap(const std::string& strPath)
-{
-    if (GetFileKind(strPath) != KIND_BSP)
-        return;
-    try
-    {
-        CBspFile().Load(strPath);
-    }
-    catch (const CBspError& e)
-    {
-        throw CBspLoadFailure(e.what());
-    }
-}
-
-int RequireKind(const std::string& strPath, std::initializer_list<int> aAllowed)
-{
-    const int nKind = GetFileKind(strPath);
-    for (int n : aAllowed)
-    {
-        if (n == nKind)
-            return nKind;
-    }
-    throw CCliError("Unsupported file type: " + strPath);
-}
-
-void Open(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath)
-{
-    // One command, no undo: a snapshot would only copy the whole map.
-    doc.DisableCheckPoint();
-    RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
-    CheckCompiledMap(strPath);
-    doc.OnOpenDocument(strPath);
-    host.ThrowIfTold();
-}
-
-void Save(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath)
-{
-    RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
-    if (!doc.OnSaveDocument(strPath))
-        host.ThrowIfTold();
-    host.ThrowIfTold();
-}
-
 bool ParseSwitch(const std::string& strValue, const std::string& strOption)
 {
     if (strValue == "on")
@@ -146,56 +49,6 @@ bool ParseSwitch(const std::string& strValue, const std::string& strOption)
     if (strValue == "off")
         return false;
     throw CCliError(strOption + " takes on or off, not '" + strValue + "'");
-}
-
-int RunList(const std::vector<std::string>& aArgs)
-{
-    std::optional<std::string> strFile;
-    for (std::size_t i = 0; i < aArgs.size(); ++i)
-    {
-        if (aArgs[i] == "--map-type")
-        {
-            if (i + 1 >= aArgs.size())
-                throw CCliError("--map-type needs a value from 0 to 3");
-            const std::string& strType = aArgs[++i];
-            if (strType.size() != 1 || strType[0] < '0' || strType[0] > '3')
-                throw CCliError("--map-type takes 0 to 3, not '" + strType + "'");
-            SetMapType(strType[0] - '0');
-        }
-        else if (!strFile)
-            strFile = aArgs[i];
-        else
-            throw CCliError("list takes one file, not also '" + aArgs[i] + "'");
-    }
-    if (!strFile)
-        throw CCliError("list needs a file");
-
-    CCliDocHost host;
-    CTavikDoc doc(host);
-    Open(doc, host, *strFile);
-    const CEntityList& list = doc.GetEntityList();
-    std::string strOut;
-    for (std::size_t i = 0; i < list.GetCount(); ++i)
-    {
-        const CEntity& entity = list.GetAt(i);
-        strOut += std::to_string(i);
-        strOut += '\t';
-        strOut += entity.GetClassname();
-        strOut += '\t';
-        strOut += entity.GetNetname();
-        strOut += '\t';
-        strOut += entity.m_bHasBrushes ? 'B' : '-';
-        strOut += entity.m_bCommented ? 'C' : '-';
-        strOut += entity.m_bDeleted ? 'D' : '-';
-        strOut += '\t';
-        const int nGame = entity.m_nGameCode >= 0 && entity.m_nGameCode <= GAME_UNKNOWN ? entity.m_nGameCode : GAME_UNKNOWN;
-        strOut += std::to_string(nGame);
-        strOut += ' ';
-        strOut += kGameNames[nGame];
-        strOut += '\n';
-    }
-    std::cout << strOut;
-    return 0;
 }
 
 int RunConvert(const std::vector<std::string>& aArgs)
@@ -288,14 +141,48 @@ int RunInfo(const std::vector<std::string>& aArgs)
 const std::vector<CCommand>& Commands()
 {
     static const std::vector<CCommand> s_aCommands = {
-        {"list", "tavik-ent list FILE [--map-type 0..3]",
+        {"list", "tavik-ent list FILE [--map-type 0..3] [--where QUERY] [--fields]",
          "Prints one line per entity, in file order, with tab-separated columns:\n"
          "  index, classname, netname, flags, game code and game name.\n"
          "Flags: B tied to brushes, C commented out, D deleted (never written),\n"
          "'-' where a flag is off. The game code is taken under the map type:\n"
          "  0 Quake (default), 1 TeamFortress, 2 Quake II, 3 TeamFortress II.\n"
+         "  --where QUERY  only the entities the query matches (deleted ones never):\n"
+         "                 light        classname contains \"light\" (case ignored)\n"
+         "                 key=value    the field holds exactly value\n"
+         "                 key~text     the field's value contains text (case ignored)\n"
+         "                 key?         the entity has the field\n"
+         "                 !term        not; terms separated by spaces all apply;\n"
+         "                 a|b          either (binds closer than a space);\n"
+         "                 \"a b\"        double quotes keep spaces inside a term.\n"
+         "                 A malformed query is reported with its column; status 1.\n"
+         "  --fields       after each entity, one line per field: a tab, the key,\n"
+         "                 a tab and the value, in the entity's field order.\n"
          "FILE is a .map, .ent or .bsp file.",
          RunList},
+        {"check", "tavik-ent check FILE [--map-type 0..3]",
+         "Checks the map and prints one line per finding:\n"
+         "  FILE: entity N (classname): severity: key: text\n"
+         "Severities: error, warning, note. Exits with status 1 when there is an\n"
+         "error (or the file cannot be read), 0 otherwise, warnings and notes\n"
+         "included. Checked: target, killtarget, pathtarget, combattarget and\n"
+         "deathtarget name a targetname; a targetname something points at (note);\n"
+         "every goal, group, goal item and spawn point number a TeamFortress\n"
+         "field names exists; no goal number twice within goals and timers, goal\n"
+         "items or spawn points; one info_tfdetect when TeamFortress entities are\n"
+         "present; goal_state 1 to 4; class masks hold only class bits; every\n"
+         "classname is known under the map type (0 Quake by default).\n"
+         "Deleted and commented-out entities are not checked.",
+         RunCheck},
+        {"graph", "tavik-ent graph FILE -o OUT.svg|OUT.dot|OUT.png",
+         "Writes the TeamFortress goal graph of FILE, laid out by Graphviz's dot:\n"
+         "goals (boxes), timers (octagons), goal items (ellipses), spawn points\n"
+         "(houses), groups (folders) and the detection entity (diamond) with an\n"
+         "arrow per reference, labelled activates, inactivates, removes, restores,\n"
+         "gives, takes, returns, requires, else or reports; dashed lines join a\n"
+         "group to its members; a number nothing holds is a dashed red node.\n"
+         "The format follows OUT's ending; OUT is replaced only once written whole.",
+         RunGraph},
         {"convert", "tavik-ent convert IN OUT [--abbreviations on|off] [--comments on|off]",
          "Reads IN and writes OUT, each of the kind its name ends in (.map, .ent,\n"
          ".bsp). A .bsp is written only from a .bsp: its entity lump is replaced\n"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CCliDocHost;
+class CTavikDoc;
+
+// A failure the user can cause; its text is the one line printed.
+struct CCliError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// A compiled map that cannot be loaded is reported the way the compiled-
+// map tools of the trade do it, on standard output.
+struct CBspLoadFailure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+void CheckCompiledMap(const std::string& strPath);
+int RequireKind(const std::string& strPath, std::initializer_list<int> aAllowed);
+void Open(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath);
+void Save(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath);
+
+// Reads "--map-type N" at aArgs[i] (i moves past the value) and sets the
+// process-wide map type.
+void ReadMapTypeOption(const std::vector<std::string>& aArgs, std::size_t& i);

@@ -1,0 +1,165 @@
+#include "graph/GraphLayout.h"
+
+#include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+constexpr std::array<std::string_view, 8> kShapes = {
+    "box",    // goal
+    "octagon", // timer
+    "ellipse", // goal item
+    "house",  // spawn point
+    "folder", // goal group
+    "folder", // item group
+    "folder", // spawn group
+    "diamond", // detection entity
+};
+
+// Graphviz reads its labels as Latin-1 (the graph says so); control
+// characters, which Quake draws as glyphs, would end a label or vanish.
+std::string LabelText(std::string_view str)
+{
+    std::string strOut;
+    for (char c : str)
+        strOut += static_cast<unsigned char>(c) < 32 && c != '\n' ? ' ' : c;
+    return strOut;
+}
+
+void Set(void* pObject, const char* pszName, const std::string& strValue)
+{
+    agsafeset(pObject, const_cast<char*>(pszName), const_cast<char*>(strValue.c_str()), const_cast<char*>(""));
+}
+
+// One Graphviz graph built from a goal graph and laid out; freed as a whole.
+class CGvGraph
+{
+public:
+    explicit CGvGraph(const CGoalGraph& graph) : m_pContext(gvContext())
+    {
+        if (!m_pContext)
+            throw std::runtime_error("Graphviz could not start");
+        m_pGraph = agopen(const_cast<char*>("goals"), Agdirected, nullptr);
+        Set(m_pGraph, "charset", "latin1");
+        Set(m_pGraph, "rankdir", "TB");
+        agattr(m_pGraph, AGNODE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
+        agattr(m_pGraph, AGNODE, const_cast<char*>("fontsize"), const_cast<char*>("10"));
+        agattr(m_pGraph, AGEDGE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
+        agattr(m_pGraph, AGEDGE, const_cast<char*>("fontsize"), const_cast<char*>("9"));
+        for (std::size_t i = 0; i < graph.GetNodes().size(); ++i)
+        {
+            const CGraphNode& node = graph.GetNodes()[i];
+            Agnode_t* pNode = agnode(m_pGraph, const_cast<char*>(("n" + std::to_string(i)).c_str()), 1);
+            Set(pNode, "label", LabelText(node.m_strLabel));
+            Set(pNode, "shape", std::string(CGraphLayout::ShapeOf(node.m_nKind)));
+            if (node.m_bMissing)
+            {
+                Set(pNode, "style", "dashed");
+                Set(pNode, "color", "red");
+            }
+            m_aNodes.push_back(pNode);
+        }
+        for (std::size_t i = 0; i < graph.GetEdges().size(); ++i)
+        {
+            const CGraphEdge& edge = graph.GetEdges()[i];
+            // Named, so that two references between the same nodes stay two edges.
+            Agedge_t* pEdge = agedge(m_pGraph, m_aNodes[edge.m_nFrom], m_aNodes[edge.m_nTo],
+                                     const_cast<char*>(("e" + std::to_string(i)).c_str()), 1);
+            if (edge.m_strLabel.empty())
+            {
+                Set(pEdge, "style", "dashed");
+                Set(pEdge, "arrowhead", "none");
+            }
+            else
+                Set(pEdge, "label", edge.m_strLabel);
+            m_aEdges.push_back(pEdge);
+        }
+        if (gvLayout(m_pContext, m_pGraph, "dot") != 0)
+            throw std::runtime_error("Graphviz could not lay the graph out");
+        m_bLaidOut = true;
+    }
+    ~CGvGraph()
+    {
+        if (m_bLaidOut)
+            gvFreeLayout(m_pContext, m_pGraph);
+        if (m_pGraph)
+            agclose(m_pGraph);
+        gvFreeContext(m_pContext);
+    }
+    CGvGraph(const CGvGraph&) = delete;
+    CGvGraph& operator=(const CGvGraph&) = delete;
+
+    GVC_t* m_pContext;
+    Agraph_t* m_pGraph = nullptr;
+    std::vector<Agnode_t*> m_aNodes;
+    std::vector<Agedge_t*> m_aEdges;
+    bool m_bLaidOut = false;
+};
+} // namespace
+
+std::string_view CGraphLayout::ShapeOf(int nKind)
+{
+    return nKind >= 0 && nKind < static_cast<int>(kShapes.size()) ? kShapes[static_cast<std::size_t>(nKind)] : "box";
+}
+
+CGraphLayout CGraphLayout::Compute(const CGoalGraph& graph)
+{
+    CGvGraph gv(graph);
+    CGraphLayout layout;
+    const boxf bb = GD_bb(gv.m_pGraph);
+    layout.m_dWidth = bb.UR.x - bb.LL.x;
+    layout.m_dHeight = bb.UR.y - bb.LL.y;
+    // Graphviz's y grows upwards from the bottom left.
+    auto Flip = [&bb](pointf pt) { return CLayoutPoint{pt.x - bb.LL.x, bb.UR.y - pt.y}; };
+    for (Agnode_t* pNode : gv.m_aNodes)
+    {
+        CLayoutNode node;
+        node.m_ptCentre = Flip(ND_coord(pNode));
+        node.m_dWidth = ND_width(pNode) * 72.0;
+        node.m_dHeight = ND_height(pNode) * 72.0;
+        layout.m_aNodes.push_back(node);
+    }
+    for (Agedge_t* pEdge : gv.m_aEdges)
+    {
+        CLayoutEdge edge;
+        if (const splines* pSpl = ED_spl(pEdge); pSpl && pSpl->size > 0)
+        {
+            const bezier& bz = pSpl->list[0];
+            for (int i = 0; i < bz.size; ++i)
+                edge.m_aPoints.push_back(Flip(bz.list[i]));
+            if (bz.eflag)
+            {
+                edge.m_bArrow = true;
+                edge.m_ptArrow = Flip(bz.ep);
+            }
+        }
+        if (const textlabel_t* pLabel = ED_label(pEdge))
+        {
+            edge.m_bLabel = true;
+            edge.m_ptLabel = Flip(pLabel->pos);
+        }
+        layout.m_aEdges.push_back(std::move(edge));
+    }
+    return layout;
+}
+
+std::string CGraphLayout::Render(const CGoalGraph& graph, std::string_view strFormat)
+{
+    CGvGraph gv(graph);
+    char* pData = nullptr;
+    unsigned int nLength = 0;
+    const std::string strFormatZ(strFormat);
+    if (gvRenderData(gv.m_pContext, gv.m_pGraph, strFormatZ.c_str(), &pData, &nLength) != 0)
+    {
+        if (pData)
+            gvFreeRenderData(pData);
+        throw std::runtime_error("Graphviz cannot write the format " + strFormatZ);
+    }
+    std::string strOut(pData, nLength);
+    gvFreeRenderData(pData);
+    return strOut;
+}
