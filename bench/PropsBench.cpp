@@ -60,7 +60,7 @@ public:
     bool AskYesNo(const std::string&) override { return false; }
     std::optional<std::string> AskOpenFileName(const CFileDialogRequest&) override { return std::nullopt; }
     std::optional<std::string> AskSaveFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    void AddToRecentFileList(int, const std::string&) override {}
+    void AddToRecentFileList(EFileKind, const std::string&) override {}
     void FileNew() override {}
     bool OpenDocumentFile(const std::string&) override { return false; }
 };

@@ -9,7 +9,7 @@
 
 namespace
 {
-int NodeKindOfSheet(int nSheet)
+int NodeKindOfSheet(ESheetKind nSheet)
 {
     switch (nSheet)
     {
@@ -90,7 +90,7 @@ CGoalGraph CGoalGraph::Build(const CEntityList& list)
         const CEntity& entity = list.GetAt(i);
         if (entity.m_bDeleted || entity.m_bCommented)
             continue;
-        const int nSheet = GetSheetKind(entity.GetClassname());
+        const ESheetKind nSheet = GetSheetKind(entity.GetClassname());
         const int nKind = NodeKindOfSheet(nSheet);
         if (nKind < 0)
             continue;

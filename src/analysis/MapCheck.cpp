@@ -25,7 +25,7 @@ constexpr std::string_view kMapTypeNames[] = {"Quake", "TeamFortress", "Quake II
 // The names a map of each type may use. Wider than the game codes: the
 // Quake II entities common to both Quake II games sit in one list, the
 // ones of Quake II alone in another, and a map may use either.
-bool IsKnownClassname(std::string_view strClassname, int nMapType)
+bool IsKnownClassname(std::string_view strClassname, EMapType nMapType)
 {
     const std::array<std::array<const CClassnameList*, 3>, 4> aLists = {{
         {&QuakeClassnames, nullptr, nullptr},
@@ -54,7 +54,7 @@ std::string Quoted(std::string_view str)
 class CChecker
 {
 public:
-    CChecker(const CEntityList& list, int nMapType) : m_list(list), m_nMapType(nMapType) {}
+    CChecker(const CEntityList& list, EMapType nMapType) : m_list(list), m_nMapType(nMapType) {}
 
     std::vector<CFinding> Run()
     {
@@ -96,7 +96,7 @@ private:
                 if (const CField* pField = entity.LookupField(strKey))
                     m_setPointedAt.insert(pField->m_strValue);
             }
-            const int nSheet = GetSheetKind(entity.GetClassname());
+            const ESheetKind nSheet = GetSheetKind(entity.GetClassname());
             if (nSheet == SHEET_DETECTION)
                 m_aDetections.push_back(i);
             if (nSheet >= SHEET_GOAL && nSheet <= SHEET_TEAMSPAWN && !m_nFirstTf)
@@ -130,7 +130,7 @@ private:
             Add(SEVERITY_ERROR, nIndex, "classname", "the entity has no classname; the game drops it");
             return;
         }
-        if (m_nMapType >= 0 && m_nMapType < 4 && !IsKnownClassname(entity.GetClassname(), m_nMapType))
+        if (static_cast<std::size_t>(m_nMapType) < 4 && !IsKnownClassname(entity.GetClassname(), m_nMapType))
         {
             Add(SEVERITY_WARNING, nIndex, "classname",
                 Quoted(entity.GetClassname()) + " is not a known " +
@@ -153,7 +153,7 @@ private:
 
     void CheckNumbers(std::size_t nIndex, const CEntity& entity)
     {
-        const int nSheet = GetSheetKind(entity.GetClassname());
+        const ESheetKind nSheet = GetSheetKind(entity.GetClassname());
         for (const CTfReference& ref : TfReferences())
         {
             if (!IsOnSheet(ref.m_nOn, nSheet))
@@ -223,7 +223,7 @@ private:
     }
 
     const CEntityList& m_list;
-    int m_nMapType;
+    EMapType m_nMapType;
     std::vector<CFinding> m_aFindings;
     std::unordered_set<std::string> m_setTargetnames;
     std::unordered_set<std::string> m_setPointedAt;
@@ -239,7 +239,7 @@ std::string_view SeverityName(int nSeverity)
     return nSeverity >= 0 && nSeverity <= SEVERITY_NOTE ? kNames[nSeverity] : "";
 }
 
-std::vector<CFinding> CMapCheck::Run(const CEntityList& list, int nMapType)
+std::vector<CFinding> CMapCheck::Run(const CEntityList& list, EMapType nMapType)
 {
     return CChecker(list, nMapType).Run();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/MapType.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,7 +38,7 @@ class CMapCheck
 {
 public:
     // Findings in entity order, then in the order of the rules.
-    static std::vector<CFinding> Run(const CEntityList& list, int nMapType);
+    static std::vector<CFinding> Run(const CEntityList& list, EMapType nMapType);
 
     // How many findings have each severity, indexed by severity.
     static std::vector<std::size_t> Count(const std::vector<CFinding>& aFindings);

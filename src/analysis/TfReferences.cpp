@@ -70,7 +70,7 @@ std::string_view TargetKindName(int nTarget)
     return nTarget >= 0 && nTarget < TARGET_KINDS ? kTargetNames[static_cast<std::size_t>(nTarget)] : "";
 }
 
-int NumberedKind(int nSheetKind, bool bGroup)
+int NumberedKind(ESheetKind nSheetKind, bool bGroup)
 {
     switch (nSheetKind)
     {
@@ -86,9 +86,10 @@ int NumberedKind(int nSheetKind, bool bGroup)
     }
 }
 
-bool IsOnSheet(unsigned nMask, int nSheetKind)
+bool IsOnSheet(unsigned nMask, ESheetKind nSheetKind)
 {
-    return nSheetKind > 0 && nSheetKind < 32 && (nMask & (1u << nSheetKind)) != 0;
+    const int nBit = static_cast<int>(nSheetKind);
+    return nBit > 0 && nBit < 32 && (nMask & (1u << nBit)) != 0;
 }
 
 CFieldNumber ReadFieldNumber(std::string_view strValue)

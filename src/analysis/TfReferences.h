@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/Catalogue.h"
+
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -46,10 +48,10 @@ std::string_view TargetKindName(int nTarget);
 
 // The kind of number an entity's goal_no (bGroup false) or group_no
 // (true) gives; -1 when the entity's class numbers nothing.
-int NumberedKind(int nSheetKind, bool bGroup);
+int NumberedKind(ESheetKind nSheetKind, bool bGroup);
 
 // True when the sheet kind is in the mask.
-bool IsOnSheet(unsigned nMask, int nSheetKind);
+bool IsOnSheet(unsigned nMask, ESheetKind nSheetKind);
 
 // A field value read as the pages read it: leading blanks, a sign and
 // the leading digits; text that is no number reads as 0.

@@ -1,12 +1,7 @@
 #include "app/MainFrame.h"
 
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
-#include "ui/CommandTable.h"
-#include "ui/FileNames.h"
 #include "app/HelpWindow.h"
 #include "app/KeyboardLocks.h"
-#include "ui/Resources.h"
 #include "app/TavikApp.h"
 #include "catalogue/MapType.h"
 #include "document/Confirmations.h"
@@ -14,6 +9,11 @@
 #include "ui/InputFilter.h"
 #include "model/FileKind.h"
 #include "model/WriterOptions.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandTable.h"
+#include "ui/FileNames.h"
+#include "ui/Resources.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
@@ -46,7 +46,7 @@ constexpr int kRecentMaps = -1;
 constexpr int kRecentEnts = -2;
 constexpr int kRecentBsps = -3;
 
-int RecentSlot(int nKind)
+int RecentSlot(EFileKind nKind)
 {
     switch (nKind)
     {
@@ -301,13 +301,13 @@ QAction* CMainFrame::GetAction(int nID) const
     return it == m_mapActions.end() ? nullptr : it->second;
 }
 
-QMenu* CMainFrame::GetRecentMenu(int nKind) const
+QMenu* CMainFrame::GetRecentMenu(EFileKind nKind) const
 {
     const int nSlot = RecentSlot(nKind);
     return nSlot < 0 ? nullptr : m_apRecentMenus[static_cast<std::size_t>(nSlot)];
 }
 
-QAction* CMainFrame::GetRecentPlaceholder(int nKind) const
+QAction* CMainFrame::GetRecentPlaceholder(EFileKind nKind) const
 {
     const int nSlot = RecentSlot(nKind);
     return nSlot < 0 ? nullptr : m_apRecentPlaceholders[static_cast<std::size_t>(nSlot)];
@@ -448,7 +448,7 @@ bool CMainFrame::event(QEvent* pEvent)
 void CMainFrame::UpdateRecentFileMenus()
 {
     const QString strCurrentDir = QDir::currentPath();
-    for (int nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
+    for (EFileKind nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
     {
         CRecentFileList* pList = m_app.GetRecentFileList(nKind);
         QMenu* pMenu = GetRecentMenu(nKind);
@@ -502,7 +502,7 @@ void CMainFrame::SwitchPane()
     }
 }
 
-void CMainFrame::SetMapTypeCommand(int nMapType)
+void CMainFrame::SetMapTypeCommand(EMapType nMapType)
 {
     SetMapType(nMapType);
     m_doc.ReclassifyEntities();

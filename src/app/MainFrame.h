@@ -1,7 +1,9 @@
 #pragma once
 
-#include "ui/CommandTarget.h"
+#include "catalogue/MapType.h"
 #include "document/DocView.h"
+#include "model/FileKind.h"
+#include "ui/CommandTarget.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -72,8 +74,8 @@ public:
     QLabel* GetIdleLabel() const { return m_pIdleLabel; }
     QMenu* GetFileMenu() const { return m_pFileMenu; }
     // The recent-file submenu and its placeholder for KIND_MAP, KIND_ENT, KIND_BSP.
-    QMenu* GetRecentMenu(int nKind) const;
-    QAction* GetRecentPlaceholder(int nKind) const;
+    QMenu* GetRecentMenu(EFileKind nKind) const;
+    QAction* GetRecentPlaceholder(EFileKind nKind) const;
     CHelpWindow* GetHelpWindow() const;
 
     // The view that gets commands first: the tree or the entity pane,
@@ -128,7 +130,7 @@ private:
     CCommandTarget* Route(CCmdUI& cmdUI);
     void ApplyState(int nID, const CCmdUI& cmdUI);
     void SwitchPane();
-    void SetMapTypeCommand(int nMapType);
+    void SetMapTypeCommand(EMapType nMapType);
     bool TakesKeyFromShortcuts(QWidget* pWidget, const QKeyEvent& event) const;
     void WatchTreeSelection();
 

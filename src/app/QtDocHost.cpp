@@ -1,8 +1,8 @@
 #include "app/QtDocHost.h"
 
+#include "app/TavikApp.h"
 #include "ui/FileNames.h"
 #include "ui/Latin1.h"
-#include "app/TavikApp.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -193,7 +193,7 @@ std::optional<std::string> CQtDocHost::AskSaveFileName(const CFileDialogRequest&
     return ToStdPath(*strPath);
 }
 
-void CQtDocHost::AddToRecentFileList(int nKind, const std::string& strPath)
+void CQtDocHost::AddToRecentFileList(EFileKind nKind, const std::string& strPath)
 {
     if (m_pApp)
         m_pApp->AddToRecentFileList(nKind, FromStdPath(strPath));

@@ -69,7 +69,7 @@ public:
     bool AskYesNo(const std::string& strText) override;
     std::optional<std::string> AskOpenFileName(const CFileDialogRequest& request) override;
     std::optional<std::string> AskSaveFileName(const CFileDialogRequest& request) override;
-    void AddToRecentFileList(int nKind, const std::string& strPath) override;
+    void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override;
     void FileNew() override;
     bool OpenDocumentFile(const std::string& strPath) override;
     void BeginWaitCursor() override;

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QSettings>
 
-CRecentFileList::CRecentFileList(int nKind, QString strSection, QString strPlaceholder, int nFirstID, int nSize,
+CRecentFileList::CRecentFileList(EFileKind nKind, QString strSection, QString strPlaceholder, int nFirstID, int nSize,
                                  int nMaxDisplayLength)
     : m_nKind(nKind), m_strSection(std::move(strSection)), m_strPlaceholder(std::move(strPlaceholder)),
       m_nFirstID(nFirstID), m_nSize(nSize), m_nMaxDisplayLength(nMaxDisplayLength)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileKind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +17,10 @@ class QSettings;
 class CRecentFileList
 {
 public:
-    CRecentFileList(int nKind, QString strSection, QString strPlaceholder, int nFirstID, int nSize = 10,
+    CRecentFileList(EFileKind nKind, QString strSection, QString strPlaceholder, int nFirstID, int nSize = 10,
                     int nMaxDisplayLength = 30);
 
-    int GetKind() const { return m_nKind; }
+    EFileKind GetKind() const { return m_nKind; }
     const QString& GetSection() const { return m_strSection; }
     const QString& GetPlaceholder() const { return m_strPlaceholder; }
     int GetFirstID() const { return m_nFirstID; }
@@ -60,7 +62,7 @@ public:
     static QString AbbreviatePath(const QString& strPath, int nMax);
 
 private:
-    int m_nKind;
+    EFileKind m_nKind;
     QString m_strSection;
     QString m_strPlaceholder;
     int m_nFirstID;

@@ -1,18 +1,18 @@
 #include "app/TavikApp.h"
 
 #include "app/AboutDlg.h"
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
-#include "ui/FileNames.h"
-#include "ui/Latin1.h"
 #include "app/MainFrame.h"
-#include "ui/Resources.h"
 #include "app/WindowSettings.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapType.h"
 #include "document/Confirmations.h"
 #include "model/EntityWriter.h"
 #include "model/FileKind.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
+#include "ui/FileNames.h"
+#include "ui/Latin1.h"
+#include "ui/Resources.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -72,7 +72,7 @@ void CTavikApp::ReadSettings()
     const std::unique_ptr<QSettings> pSettings = OpenSettings();
     QSettings& settings = *pSettings;
     settings.beginGroup(QLatin1String(kSettingsSection));
-    SetMapType(ReadInt(settings, kDefaultMapType, MAPTYPE_QUAKE));
+    SetMapType(MapTypeFromStored(ReadInt(settings, kDefaultMapType, int(MAPTYPE_QUAKE))));
     CConfirmations& confirm = Confirmations();
     confirm.m_bConfirmOnDeletion = ReadInt(settings, kConfirmOnDeletion, 0) != 0;
     confirm.m_bConfirmOnBrushDeletion = ReadInt(settings, kConfirmOnBrushDeletion, 1) != 0;
@@ -94,7 +94,7 @@ void CTavikApp::WriteSettings() const
     QSettings& settings = *pSettings;
     settings.beginGroup(QLatin1String(kSettingsSection));
     const CConfirmations& confirm = Confirmations();
-    settings.setValue(QLatin1String(kDefaultMapType), GetMapType());
+    settings.setValue(QLatin1String(kDefaultMapType), static_cast<int>(GetMapType()));
     settings.setValue(QLatin1String(kConfirmOnDeletion), confirm.m_bConfirmOnDeletion ? 1 : 0);
     settings.setValue(QLatin1String(kConfirmOnBrushDeletion), confirm.m_bConfirmOnBrushDeletion ? 1 : 0);
     settings.setValue(QLatin1String(kConfirmOnRevert), confirm.m_bConfirmOnRevert ? 1 : 0);
@@ -142,7 +142,7 @@ void CTavikApp::ExitInstance()
     WriteSettings();
 }
 
-CRecentFileList* CTavikApp::GetRecentFileList(int nKind)
+CRecentFileList* CTavikApp::GetRecentFileList(EFileKind nKind)
 {
     switch (nKind)
     {
@@ -171,7 +171,7 @@ CRecentFileList* CTavikApp::FindRecentFileList(int nID, int& nIndex)
     return nullptr;
 }
 
-void CTavikApp::AddToRecentFileList(int nKind, const QString& strPath)
+void CTavikApp::AddToRecentFileList(EFileKind nKind, const QString& strPath)
 {
     if (CRecentFileList* pList = GetRecentFileList(nKind))
         pList->Add(strPath);
@@ -342,7 +342,7 @@ bool CTavikApp::DoSaveAs()
     request.m_strInitialName = ToStdPath(StripExtension(FromStdPath(m_doc.GetDefaultSaveName())));
     // The document's own kind is offered first, so that a compiled map is
     // saved as one unless the user picks another kind.
-    const int nKind = m_doc.GetEntityList().m_nFileKind;
+    const EFileKind nKind = m_doc.GetEntityList().m_nFileKind;
     request.m_nFilter = nKind == KIND_BSP || nKind == KIND_ENT ? 2 : 1;
     int nFilter = request.m_nFilter;
     const std::optional<QString> strChosen = m_host.AskSaveFile(request, nFilter);

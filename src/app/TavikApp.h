@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/CommandTarget.h"
 #include "app/DocCommands.h"
 #include "app/QtDocHost.h"
 #include "app/RecentFileList.h"
 #include "document/TavikDoc.h"
+#include "ui/CommandTarget.h"
 
 #include <QObject>
 #include <QString>
@@ -72,10 +72,10 @@ public:
     CMainFrame* GetMainFrame() const { return m_pFrame.get(); }
 
     // The list for KIND_MAP, KIND_ENT or KIND_BSP; null for another kind.
-    CRecentFileList* GetRecentFileList(int nKind);
+    CRecentFileList* GetRecentFileList(EFileKind nKind);
     // The list whose block of command identifiers holds nID, and the entry.
     CRecentFileList* FindRecentFileList(int nID, int& nIndex);
-    void AddToRecentFileList(int nKind, const QString& strPath);
+    void AddToRecentFileList(EFileKind nKind, const QString& strPath);
 
     // File commands.
     void OnFileNew();

@@ -9,9 +9,10 @@
 
 namespace
 {
-QString FrameSizeKey(int nKind)
+// Stored under the kind's number.
+QString FrameSizeKey(ESheetKind nKind)
 {
-    return QString::fromLatin1(CWindowSettings::kFrameSize).arg(nKind);
+    return QString::fromLatin1(CWindowSettings::kFrameSize).arg(static_cast<int>(nKind));
 }
 } // namespace
 
@@ -29,8 +30,9 @@ void CWindowSettings::Write(const CMainFrame& frame, QSettings& settings)
 bool CWindowSettings::Read(CMainFrame& frame, QSettings& settings)
 {
     settings.beginGroup(QLatin1String(kSection));
-    for (int nKind = SHEET_GOAL; nKind <= SHEET_OTHER; ++nKind)
+    for (int nStored = int(SHEET_GOAL); nStored <= int(SHEET_OTHER); ++nStored)
     {
+        const auto nKind = static_cast<ESheetKind>(nStored);
         const QSize size = settings.value(FrameSizeKey(nKind)).toSize();
         if (size.isValid() && !size.isEmpty())
             frame.GetTreeView()->SetFrameSize(nKind, size);

@@ -118,7 +118,7 @@ void FillOnce(CClassnameList& list, const char* const (&aNames)[N])
 struct CSheetRule
 {
     std::string_view m_strClassname;
-    int m_nKind;
+    ESheetKind m_nKind;
 };
 
 // Compared in this order before the Quake list.
@@ -134,7 +134,7 @@ constexpr CSheetRule kSheetRules[] = {
 struct CGameRule
 {
     const CClassnameList* m_pList;
-    int m_nGameCode;
+    EGameCode m_nGameCode;
 };
 
 // Per map type, the lists consulted in order and the code each yields.
@@ -156,16 +156,17 @@ void BuildClassnameLists()
     FillOnce(TeamFortressIIClassnames, kTeamFortressII);
 }
 
-int ClassifyGame(std::string_view strClassname)
+EGameCode ClassifyGame(std::string_view strClassname)
 {
     return ClassifyGame(strClassname, GetMapType());
 }
 
-int ClassifyGame(std::string_view strClassname, int nMapType)
+EGameCode ClassifyGame(std::string_view strClassname, EMapType nMapType)
 {
-    if (nMapType < 0 || nMapType >= static_cast<int>(kGameRules.size()))
+    const auto nRow = static_cast<std::size_t>(nMapType);
+    if (nRow >= kGameRules.size())
         return GAME_UNKNOWN;
-    for (const CGameRule& rule : kGameRules[static_cast<std::size_t>(nMapType)])
+    for (const CGameRule& rule : kGameRules[nRow])
     {
         if (rule.m_pList && rule.m_pList->Contains(strClassname))
             return rule.m_nGameCode;
@@ -173,7 +174,7 @@ int ClassifyGame(std::string_view strClassname, int nMapType)
     return GAME_UNKNOWN;
 }
 
-int GetSheetKind(std::string_view strClassname)
+ESheetKind GetSheetKind(std::string_view strClassname)
 {
     for (const CSheetRule& rule : kSheetRules)
     {

@@ -1,21 +1,13 @@
 #pragma once
 
 #include "catalogue/ClassnameList.h"
+#include "catalogue/GameCode.h"
+#include "catalogue/MapType.h"
 
 #include <string_view>
 
-// Game codes kept in every entity.
-enum : int
-{
-    GAME_QUAKE = 0,
-    GAME_TEAMFORTRESS = 1,
-    GAME_QUAKE2 = 2,
-    GAME_TEAMFORTRESS2 = 3,
-    GAME_UNKNOWN = 4,
-};
-
-// Sheet kinds: which property sheet edits a classname; 0 means none.
-enum : int
+// Sheet kinds: which property sheet edits a classname; none for no sheet.
+enum class ESheetKind : int
 {
     SHEET_NONE = 0,
     SHEET_GOAL = 1,
@@ -27,6 +19,7 @@ enum : int
     SHEET_WORLDSPAWN = 7,
     SHEET_OTHER = 8,
 };
+using enum ESheetKind;
 
 // The six classname lists, filled once by BuildClassnameLists.
 extern CClassnameList QuakeClassnames;
@@ -40,12 +33,12 @@ extern CClassnameList TeamFortressIIClassnames;
 void BuildClassnameLists();
 
 // Game code of a classname under the current map type (GetMapType()).
-int ClassifyGame(std::string_view strClassname);
+EGameCode ClassifyGame(std::string_view strClassname);
 // The same under an explicit map type.
-int ClassifyGame(std::string_view strClassname, int nMapType);
+EGameCode ClassifyGame(std::string_view strClassname, EMapType nMapType);
 
-// Sheet kind 1..8 of a classname; independent of the map type.
-int GetSheetKind(std::string_view strClassname);
+// Sheet kind of a classname, never none; independent of the map type.
+ESheetKind GetSheetKind(std::string_view strClassname);
 
 // Brush entities a map compiler merges into the world instead of making
 // a model of their own: they get no model number.

@@ -2,15 +2,21 @@
 
 namespace
 {
-int s_nMapType = MAPTYPE_QUAKE;
+EMapType s_nMapType = MAPTYPE_QUAKE;
 }
 
-int GetMapType()
+EMapType GetMapType()
 {
     return s_nMapType;
 }
 
-void SetMapType(int nMapType)
+void SetMapType(EMapType nMapType)
 {
-    s_nMapType = (nMapType >= MAPTYPE_QUAKE && nMapType <= MAPTYPE_TEAMFORTRESS2) ? nMapType : MAPTYPE_QUAKE;
+    s_nMapType = nMapType;
+}
+
+EMapType MapTypeFromStored(int nStored)
+{
+    return (nStored >= int(MAPTYPE_QUAKE) && nStored <= int(MAPTYPE_TEAMFORTRESS2)) ? static_cast<EMapType>(nStored)
+                                                                                    : MAPTYPE_QUAKE;
 }

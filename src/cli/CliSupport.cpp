@@ -21,10 +21,10 @@ void CheckCompiledMap(const std::string& strPath)
     }
 }
 
-int RequireKind(const std::string& strPath, std::initializer_list<int> aAllowed)
+EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKind> aAllowed)
 {
-    const int nKind = GetFileKind(strPath);
-    for (int n : aAllowed)
+    const EFileKind nKind = GetFileKind(strPath);
+    for (EFileKind n : aAllowed)
     {
         if (n == nKind)
             return nKind;
@@ -57,5 +57,5 @@ void ReadMapTypeOption(const std::vector<std::string>& aArgs, std::size_t& i)
     const std::string& strType = aArgs[++i];
     if (strType.size() != 1 || strType[0] < '0' || strType[0] > '3')
         throw CCliError("--map-type takes 0 to 3, not '" + strType + "'");
-    SetMapType(strType[0] - '0');
+    SetMapType(MapTypeFromStored(strType[0] - '0'));
 }

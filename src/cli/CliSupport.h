@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FileKind.h"
+
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -22,7 +24,7 @@ struct CBspLoadFailure : std::runtime_error
 };
 
 void CheckCompiledMap(const std::string& strPath);
-int RequireKind(const std::string& strPath, std::initializer_list<int> aAllowed);
+EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKind> aAllowed);
 void Open(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath);
 void Save(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath);
 

@@ -62,7 +62,8 @@ int RunList(const std::vector<std::string>& aArgs)
         strOut += entity.m_bCommented ? 'C' : '-';
         strOut += entity.m_bDeleted ? 'D' : '-';
         strOut += '\t';
-        const int nGame = entity.m_nGameCode >= 0 && entity.m_nGameCode <= GAME_UNKNOWN ? entity.m_nGameCode : GAME_UNKNOWN;
+        const int nStored = static_cast<int>(entity.m_nGameCode);
+        const int nGame = nStored >= 0 && nStored <= int(GAME_UNKNOWN) ? nStored : int(GAME_UNKNOWN);
         strOut += std::to_string(nGame);
         strOut += ' ';
         strOut += kGameNames[nGame];

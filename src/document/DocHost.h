@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/FileDialogRequest.h"
+#include "model/FileKind.h"
 
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ public:
     virtual std::optional<std::string> AskOpenFileName(const CFileDialogRequest& request) = 0;
     virtual std::optional<std::string> AskSaveFileName(const CFileDialogRequest& request) = 0;
     // nKind: KIND_MAP, KIND_ENT or KIND_BSP selects the list.
-    virtual void AddToRecentFileList(int nKind, const std::string& strPath) = 0;
+    virtual void AddToRecentFileList(EFileKind nKind, const std::string& strPath) = 0;
     // The application's File New and open-file operations (Revert uses them).
     virtual void FileNew() = 0;
     virtual bool OpenDocumentFile(const std::string& strPath) = 0;

@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "model/BrushModel.h"
 #include "model/EntityList.h"
+#include "model/FieldKeys.h"
 
 #include <optional>
 #include <set>
@@ -10,8 +11,6 @@
 
 namespace
 {
-constexpr std::string_view kWorldspawn = "worldspawn";
-
 // A number read with the entity, which points at geometry already compiled.
 std::optional<unsigned long> HeldNumber(const CEntity& entity)
 {
@@ -19,7 +18,7 @@ std::optional<unsigned long> HeldNumber(const CEntity& entity)
     // compiler numbers it afresh, whatever "model" it carried.
     if (!entity.m_strBrushes.empty())
         return std::nullopt;
-    const CField* pModel = entity.LookupField(kModelKey);
+    const CField* pModel = entity.LookupField(kModel);
     return pModel ? ParseBrushModelRef(pModel->m_strValue) : std::nullopt;
 }
 
@@ -64,7 +63,7 @@ CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount)
         while (setHeld.count(nNext))
             ++nNext;
         // SetField keeps the place of a "model" the entity already has.
-        list.GetAt(nIndex).SetField(kModelKey, "*" + std::to_string(nNext), "");
+        list.GetAt(nIndex).SetField(kModel, "*" + std::to_string(nNext), "");
         ++nNext;
     }
 
@@ -75,7 +74,7 @@ CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount)
         const CEntity& entity = list.GetAt(i);
         if (!IsWritten(entity) || entity.GetClassname() == kWorldspawn)
             continue;
-        const CField* pModel = entity.LookupField(kModelKey);
+        const CField* pModel = entity.LookupField(kModel);
         const std::optional<unsigned long> nNumber = pModel ? ParseBrushModelRef(pModel->m_strValue) : std::nullopt;
         if (!nNumber)
             continue;

@@ -5,13 +5,14 @@
 #include "document/Confirmations.h"
 #include "document/DocHost.h"
 #include "document/DocView.h"
-#include "model/SafeFileWriter.h"
 #include "document/WaitCursor.h"
 #include "model/Archive.h"
 #include "model/EntityReader.h"
 #include "model/EntityWriter.h"
+#include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
+#include "model/SafeFileWriter.h"
 #include "model/WriterOptions.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ std::unique_ptr<CBspFile> CTavikDoc::LoadCompiledMap(const std::string& strPath)
     return pBsp;
 }
 
-CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, int nKind, std::unique_ptr<CBspFile>* ppBsp)
+CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile>* ppBsp)
 {
     if (nKind == KIND_BSP)
     {
@@ -228,7 +229,7 @@ bool CTavikDoc::OnOpenDocument(const std::string& strPath)
     TruncateHullFile();
     m_listEntities.SetSize(0);
 
-    const int nKind = GetFileKind(strPath);
+    const EFileKind nKind = GetFileKind(strPath);
     if (nKind != KIND_NONE)
         m_options.Reset();
     const bool bOk = ReadFile(strPath, nKind, &m_pBsp) == ERead::Ok;
@@ -262,7 +263,7 @@ bool CTavikDoc::WriteText(const std::string& strPath)
 
 bool CTavikDoc::OnSaveDocument(const std::string& strPath)
 {
-    const int nKind = GetFileKind(strPath);
+    const EFileKind nKind = GetFileKind(strPath);
     if (nKind == KIND_BSP)
     {
         if (m_listEntities.m_nFileKind != KIND_BSP || !m_pBsp)
@@ -292,7 +293,7 @@ bool CTavikDoc::OnSaveDocument(const std::string& strPath)
     {
         if (m_listEntities.m_nFileKind == KIND_BSP)
             NumberModels();
-        const int nOldKind = m_listEntities.m_nFileKind;
+        const EFileKind nOldKind = m_listEntities.m_nFileKind;
         m_listEntities.m_nFileKind = nKind;
         if (!WriteText(strPath))
         {
@@ -336,7 +337,7 @@ void CTavikDoc::ImportEntities(bool bReplace)
     if (!strPath)
         return;
 
-    const int nKind = GetFileKind(*strPath);
+    const EFileKind nKind = GetFileKind(*strPath);
     if (nKind == KIND_NONE)
     {
         m_host.ShowMessage(kUnsupported);
@@ -363,7 +364,7 @@ void CTavikDoc::ImportEntities(bool bReplace)
     }
 
     CWaitCursor wait(m_host);
-    const int nOldKind = m_listEntities.m_nFileKind;
+    const EFileKind nOldKind = m_listEntities.m_nFileKind;
     if (bReplace)
     {
         ClearViews();
@@ -404,13 +405,13 @@ void CTavikDoc::OnFileExport()
     if (!strPath)
         return;
 
-    const int nKind = GetFileKind(*strPath);
+    const EFileKind nKind = GetFileKind(*strPath);
     if (nKind != KIND_MAP && nKind != KIND_ENT)
     {
         m_host.ShowMessage(kUnsupportedExport);
         return;
     }
-    const int nOldKind = m_listEntities.m_nFileKind;
+    const EFileKind nOldKind = m_listEntities.m_nFileKind;
     m_listEntities.m_nFileKind = nKind;
     if (nOldKind == KIND_BSP)
         NumberModels();

@@ -111,7 +111,7 @@ private:
     // Reads a file of any supported kind into the list under that kind.
     // A compiled map's lumps go to *ppBsp when asked for. Failures are
     // reported to the user here.
-    ERead ReadFile(const std::string& strPath, int nKind, std::unique_ptr<CBspFile>* ppBsp);
+    ERead ReadFile(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile>* ppBsp);
     // The compiled map at the path, or null once the reason was shown.
     std::unique_ptr<CBspFile> LoadCompiledMap(const std::string& strPath);
     // Reads an opened text file into the list; a read error is reported.

@@ -1,5 +1,6 @@
 #include "model/Abbreviations.h"
 
+#include "model/FieldKeys.h"
 
 namespace
 {
@@ -32,7 +33,6 @@ constexpr CAbbreviation kFieldNames[] = {
     {"d_n_n", "netname_non_team_drop"},
 };
 
-constexpr std::string_view kClassname = "classname";
 constexpr std::size_t kLongestShort = 5;
 
 template <std::size_t N>

@@ -2,11 +2,10 @@
 
 #include "catalogue/Catalogue.h"
 #include "model/Archive.h"
+#include "model/FieldKeys.h"
 
 namespace
 {
-constexpr std::string_view kClassname = "classname";
-constexpr std::string_view kNetname = "netname";
 constexpr std::string_view kDeletedClassname = "ERROR: do not delete the classname!";
 } // namespace
 
@@ -131,8 +130,8 @@ void CEntity::Serialize(CArchive& ar)
             ar.WriteString(strKey);
             field.Serialize(ar);
         }
-        ar.WriteInt(m_nGameCode);
-        ar.WriteInt(m_nFileKind);
+        ar.WriteInt(static_cast<int>(m_nGameCode));
+        ar.WriteInt(static_cast<int>(m_nFileKind));
         ar.WriteBool(m_bCommented);
         ar.WriteBool(m_bDeleted);
         ar.WriteString(m_strBrushes);
@@ -150,8 +149,8 @@ void CEntity::Serialize(CArchive& ar)
     if (nCount > ar.GetRemaining() / 3)
         throw CArchiveException("archive holds an impossible field count");
     m_mapFields.Load(ar, nCount);
-    m_nGameCode = ar.ReadInt();
-    m_nFileKind = ar.ReadInt();
+    m_nGameCode = static_cast<EGameCode>(ar.ReadInt());
+    m_nFileKind = static_cast<EFileKind>(ar.ReadInt());
     m_bCommented = ar.ReadBool();
     m_bDeleted = ar.ReadBool();
     ar.ReadString(m_strBrushes);

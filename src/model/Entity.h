@@ -1,6 +1,8 @@
 #pragma once
 
+#include "catalogue/GameCode.h"
 #include "model/FieldMap.h"
+#include "model/FileKind.h"
 
 #include <string>
 #include <string_view>
@@ -57,8 +59,8 @@ public:
     std::string m_strBrushes; // newline-terminated brush lines; never used for worldspawn
     bool m_bDeleted = false;
     bool m_bCommented = false;
-    int m_nFileKind = 0;
-    int m_nGameCode = 4;
+    EFileKind m_nFileKind = KIND_NONE;
+    EGameCode m_nGameCode = GAME_UNKNOWN;
 
 private:
     std::string m_strClassname;

@@ -68,7 +68,7 @@ void CEntityList::Serialize(CArchive& ar)
         for (std::size_t i = 0; i < m_nCount; ++i)
             GetAt(i).Serialize(ar);
         ar.WriteInt(m_nReserved);
-        ar.WriteInt(m_nFileKind);
+        ar.WriteInt(static_cast<int>(m_nFileKind));
         ar.WriteBool(m_bWriteHeader);
         ar.WriteString(m_strHeader);
         return;
@@ -100,7 +100,7 @@ void CEntityList::Load(CArchive& ar, bool bReplace)
         entity.Serialize(ar);
     }
     m_nReserved = ar.ReadInt();
-    m_nFileKind = ar.ReadInt();
+    m_nFileKind = static_cast<EFileKind>(ar.ReadInt());
     m_bWriteHeader = ar.ReadBool();
     ar.ReadString(m_strHeader);
 }

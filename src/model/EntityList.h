@@ -46,7 +46,7 @@ public:
 
     std::string m_strHeader; // comment lines before the first entity of a map file
     bool m_bWriteHeader = true;
-    int m_nFileKind = 0;
+    EFileKind m_nFileKind = KIND_NONE;
     int m_nReserved = 0;
 
 private:

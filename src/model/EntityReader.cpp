@@ -4,6 +4,7 @@
 #include "model/BrushModel.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
+#include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
 #include "model/Markers.h"
@@ -16,7 +17,6 @@
 namespace
 {
 constexpr std::string_view kOtherHeader = "// Edited by the T";
-constexpr std::string_view kWorldspawn = "worldspawn";
 
 constexpr std::array<bool, 256> MakeSignificant()
 {
@@ -298,7 +298,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                     m_options.m_bUseAbbreviations = true;
                 // Only "*N" is a brush model; "progs/tree.mdl" is a point
                 // entity's own model. The number is kept: it is the geometry's.
-                if (strKey == kModelKey && ParseBrushModelRef(strValue))
+                if (strKey == kModel && ParseBrushModelRef(strValue))
                     entity.m_bHasBrushes = true;
                 entity.SetField(strKey, strValue, {});
                 m_strLastKey.assign(strKey);

@@ -3,6 +3,7 @@
 #include "model/Abbreviations.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
+#include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
 #include "model/Markers.h"
@@ -18,8 +19,6 @@ const std::string_view kTavikHomepage = TAVIK_HOMEPAGE;
 
 namespace
 {
-constexpr std::string_view kWorldspawn = "worldspawn";
-constexpr std::string_view kNetname = "netname";
 constexpr std::string_view kGoalItem = "item_tfgoal";
 
 // Where the text goes: a string that is the result, or, when there is a

@@ -1,6 +1,6 @@
 #include "model/FileKind.h"
 
-int GetFileKind(std::string_view strPath)
+EFileKind GetFileKind(std::string_view strPath)
 {
     if (strPath.size() < 3)
         return KIND_NONE;

@@ -2,15 +2,17 @@
 
 #include <string_view>
 
-// Kind of file an entity list was read from or is written to.
-enum : int
+// Kind of file an entity list was read from or is written to. The numbers
+// are what the undo archive stores.
+enum class EFileKind : int
 {
     KIND_NONE = 0,
     KIND_MAP = 1, // text map: worldspawn brushes live in the hull file
     KIND_ENT = 2, // entity file: worldspawn brushes are dropped on reading
     KIND_BSP = 3, // compiled map's entity lump: no brushes, "model" ties an entity to brushes
 };
+using enum EFileKind;
 
 // The kind a path names by its last three characters, compared exactly
 // ("map", "ent", "bsp"); KIND_NONE for anything else.
-int GetFileKind(std::string_view strPath);
+EFileKind GetFileKind(std::string_view strPath);

@@ -1,12 +1,13 @@
 #include "props/FieldsPage.h"
 
+#include "fieldgrid/CellEdit.h"
+#include "fieldgrid/TavikListCtrl.h"
+#include "model/Entity.h"
+#include "model/FieldKeys.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 #include "ui/Latin1.h"
 #include "ui/Resources.h"
-#include "fieldgrid/CellEdit.h"
-#include "fieldgrid/TavikListCtrl.h"
-#include "model/Entity.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -23,7 +24,6 @@ constexpr int kKeyColumn = 0;
 constexpr int kValueColumn = 1;
 constexpr int kCommentColumn = 2;
 constexpr const char* kNewField = "New Field";
-constexpr std::string_view kClassname = "classname";
 
 struct CRowField
 {

@@ -11,9 +11,9 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
-CPropFrame::CPropFrame(CTavikDoc& doc, int nSheetKind, QWidget* pParent)
+CPropFrame::CPropFrame(CTavikDoc& doc, ESheetKind nSheetKind, QWidget* pParent)
     : QWidget(pParent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_doc(doc), m_nSheetKind(FindSheetDef(nSheetKind) ? nSheetKind : int(SHEET_OTHER))
+      m_doc(doc), m_nSheetKind(FindSheetDef(nSheetKind) ? nSheetKind : SHEET_OTHER)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(GetFrameTitle(m_nSheetKind));

@@ -7,6 +7,8 @@
 // and closing it (Escape, its close box) store the active page; a frame
 // that closes says so (closing) and is deleted.
 
+#include "catalogue/Catalogue.h"
+
 #include <QWidget>
 
 class CEntity;
@@ -22,7 +24,7 @@ class CPropFrame : public QWidget
 public:
     // Builds the sheet of the kind (8 for a number without a sheet) and
     // centres the frame over pParent's window. The frame is not shown.
-    CPropFrame(CTavikDoc& doc, int nSheetKind, QWidget* pParent = nullptr);
+    CPropFrame(CTavikDoc& doc, ESheetKind nSheetKind, QWidget* pParent = nullptr);
     ~CPropFrame() override;
 
     // Each forwards to the sheet.
@@ -34,7 +36,7 @@ public:
     void CommitActivePage();
     bool HasPendingEdit() const;
     void Clear();
-    int GetSheetKind() const { return m_nSheetKind; }
+    ESheetKind GetSheetKind() const { return m_nSheetKind; }
     CPropSheet* GetSheet() const { return m_pSheet; }
 
     // Places the frame over the middle of a window.
@@ -57,6 +59,6 @@ private:
     static bool IsTreeCommandKey(const QKeyEvent& event);
 
     CTavikDoc& m_doc;
-    int m_nSheetKind;
+    ESheetKind m_nSheetKind;
     CPropSheet* m_pSheet = nullptr;
 };

@@ -27,6 +27,7 @@
 // kind adapts its controls in an OnSetActive override before calling the
 // base, which loads. The page is added to its sheets in the sheet table.
 
+#include "catalogue/Catalogue.h"
 #include "props/DataExchange.h"
 
 #include <QString>
@@ -55,8 +56,8 @@ public:
     CTavikDoc& GetDocument() const { return m_doc; }
     CPropSheet* GetSheet() const { return m_pSheet; }
     void SetSheet(CPropSheet* pSheet) { m_pSheet = pSheet; }
-    int GetSheetKind() const { return m_nSheetKind; }
-    void SetSheetKind(int nKind) { m_nSheetKind = nKind; }
+    ESheetKind GetSheetKind() const { return m_nSheetKind; }
+    void SetSheetKind(ESheetKind nKind) { m_nSheetKind = nKind; }
 
     // Binding.
     // The entity at the index, or null without index or list.
@@ -151,7 +152,7 @@ private:
     CPropSheet* m_pSheet = nullptr;
     CEntityList* m_pList = nullptr;
     int m_nIndex = -1;
-    int m_nSheetKind = 0;
+    ESheetKind m_nSheetKind = SHEET_NONE;
     bool m_bPullPastFailures = false;
     bool m_bModified = false;
     bool m_bCreated = false;

@@ -6,7 +6,7 @@
 
 #include <QTabBar>
 
-CPropSheet::CPropSheet(CTavikDoc& doc, int nKind, QWidget* pParent)
+CPropSheet::CPropSheet(CTavikDoc& doc, ESheetKind nKind, QWidget* pParent)
     : QTabWidget(pParent), m_doc(doc), m_nKind(nKind), m_strCaption(GetFrameTitle(nKind))
 {
     // One row of tabs that scrolls, never stacked rows.
@@ -54,7 +54,7 @@ CPropPage* CPropSheet::GetPage(int nIndex) const
     return m_apPages[static_cast<std::size_t>(nIndex)];
 }
 
-void CPropSheet::SetSheetKind(int nKind)
+void CPropSheet::SetSheetKind(ESheetKind nKind)
 {
     for (CPropPage* pPage : m_apPages)
         pPage->SetSheetKind(nKind);

@@ -5,6 +5,8 @@
 // Choosing a tab stores the page being left (refused while one of its
 // controls fails validation) and loads the new one.
 
+#include "catalogue/Catalogue.h"
+
 #include <QString>
 #include <QTabWidget>
 
@@ -23,15 +25,15 @@ class CPropSheet : public QTabWidget
 public:
     // Builds the pages of the kind's row of the sheet table; the first
     // becomes the active page.
-    CPropSheet(CTavikDoc& doc, int nKind, QWidget* pParent = nullptr);
+    CPropSheet(CTavikDoc& doc, ESheetKind nKind, QWidget* pParent = nullptr);
     ~CPropSheet() override;
 
     CTavikDoc& GetDocument() const { return m_doc; }
-    int GetSheetKind() const { return m_nKind; }
+    ESheetKind GetSheetKind() const { return m_nKind; }
     // The frame title of the kind.
     const QString& GetCaption() const { return m_strCaption; }
 
-    virtual void SetSheetKind(int nKind);
+    virtual void SetSheetKind(ESheetKind nKind);
     // Every page from the last to the first; only the active page stores
     // its previous binding first.
     virtual void SetEntityIndex(int nIndex);
@@ -68,7 +70,7 @@ private:
     void OnCurrentChanged(int nIndex);
 
     CTavikDoc& m_doc;
-    int m_nKind;
+    ESheetKind m_nKind;
     QString m_strCaption;
     std::vector<CPropPage*> m_apPages;
     int m_nActive = -1;

@@ -47,7 +47,7 @@ const std::array<CSheetDef, 8> kSheets = {{
 }};
 } // namespace
 
-const CSheetDef* FindSheetDef(int nKind)
+const CSheetDef* FindSheetDef(ESheetKind nKind)
 {
     for (const CSheetDef& def : kSheets)
     {
@@ -57,7 +57,7 @@ const CSheetDef* FindSheetDef(int nKind)
     return nullptr;
 }
 
-QString GetFrameTitle(int nKind)
+QString GetFrameTitle(ESheetKind nKind)
 {
     const CSheetDef* pDef = FindSheetDef(nKind);
     return QString::fromLatin1((pDef ? pDef : FindSheetDef(SHEET_OTHER))->m_pszFrameTitle);
@@ -90,7 +90,7 @@ CPropPage* CreatePage(EPage ePage, CTavikDoc& doc)
     return nullptr;
 }
 
-CPropSheet* CreatePropSheet(int nKind, CTavikDoc& doc, QWidget* pParent)
+CPropSheet* CreatePropSheet(ESheetKind nKind, CTavikDoc& doc, QWidget* pParent)
 {
     const CSheetDef* pDef = FindSheetDef(nKind);
     return pDef ? pDef->m_pfnCreate(doc, pParent) : nullptr;

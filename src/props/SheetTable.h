@@ -4,6 +4,8 @@
 // pages in tab order. Sheets read this table when they are built; nothing
 // else decides what a sheet holds.
 
+#include "catalogue/Catalogue.h"
+
 #include <QString>
 
 #include <span>
@@ -34,19 +36,19 @@ enum class EPage
 
 struct CSheetDef
 {
-    int m_nKind;
+    ESheetKind m_nKind;
     const char* m_pszClassName;
     const char* m_pszFrameTitle;
     std::span<const EPage> m_aPages; // tab order
     CPropSheet* (*m_pfnCreate)(CTavikDoc& doc, QWidget* pParent);
 };
 
-// The row of a sheet kind 1 to 8; null for any other number.
-const CSheetDef* FindSheetDef(int nKind);
-// The frame title of a kind; that of kind 8 for numbers without a row.
-QString GetFrameTitle(int nKind);
+// The row of a sheet kind; null for none and numbers without a row.
+const CSheetDef* FindSheetDef(ESheetKind nKind);
+// The frame title of a kind; that of SHEET_OTHER for a kind without a row.
+QString GetFrameTitle(ESheetKind nKind);
 // A new page of the given kind, or null while that page is not part of
 // the program (a sheet then goes without the tab).
 CPropPage* CreatePage(EPage ePage, CTavikDoc& doc);
-// A new sheet of the kind's class, or null for numbers without a row.
-CPropSheet* CreatePropSheet(int nKind, CTavikDoc& doc, QWidget* pParent = nullptr);
+// A new sheet of the kind's class, or null for a kind without a row.
+CPropSheet* CreatePropSheet(ESheetKind nKind, CTavikDoc& doc, QWidget* pParent = nullptr);

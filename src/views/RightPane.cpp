@@ -1,11 +1,11 @@
 #include "views/RightPane.h"
 
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
 #include "props/PropSheet.h"
 #include "props/SheetTable.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
 #include "views/TavikView.h"
 
 #include <QCloseEvent>
@@ -40,7 +40,7 @@ void CRightPane::DropSheet()
     pSheet->deleteLater();
 }
 
-int CRightPane::SetSheetKind(int nKind)
+bool CRightPane::SetSheetKind(ESheetKind nKind)
 {
     if (m_pSheet)
     {
@@ -48,25 +48,25 @@ int CRightPane::SetSheetKind(int nKind)
         DropSheet();
     }
     m_nSheetKind = nKind;
-    if (nKind == 0)
-        return 0;
+    if (nKind == SHEET_NONE)
+        return true;
     CPropSheet* pSheet = CreatePropSheet(nKind, m_doc, nullptr);
     if (!pSheet)
     {
-        m_nSheetKind = 0;
-        return -1;
+        m_nSheetKind = SHEET_NONE;
+        return false;
     }
     m_pSheet = pSheet;
     m_pSheet->SetNotifyTarget(this, nullptr);
     setWidget(m_pSheet);
     m_pSheet->show();
-    return 0;
+    return true;
 }
 
 void CRightPane::Reset()
 {
     DropSheet();
-    SetSheetKind(0);
+    SetSheetKind(SHEET_NONE);
     Clear();
 }
 
@@ -137,7 +137,7 @@ void CRightPane::OnUpdate(CDocView*, int nHint, const void*)
         return;
     }
     DropSheet();
-    SetSheetKind(0);
+    SetSheetKind(SHEET_NONE);
     Clear();
 }
 

@@ -6,8 +6,9 @@
 // itself; a change from elsewhere to its entity reloads the active page,
 // and an entity that is gone empties it.
 
-#include "ui/CommandTarget.h"
+#include "catalogue/Catalogue.h"
 #include "document/DocView.h"
+#include "ui/CommandTarget.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -27,9 +28,9 @@ public:
     ~CRightPane() override;
 
     // Replaces the hosted sheet (storing the old one's active page first);
-    // 0 empties the pane. Returns 0, or -1 when no sheet could be made.
-    int SetSheetKind(int nKind);
-    int GetSheetKind() const { return m_nSheetKind; }
+    // SHEET_NONE empties the pane. False when no sheet could be made.
+    bool SetSheetKind(ESheetKind nKind);
+    ESheetKind GetSheetKind() const { return m_nSheetKind; }
     // Drops the sheet without storing it.
     void Reset();
 
@@ -70,6 +71,6 @@ private:
 
     CTavikDoc& m_doc;
     CPropSheet* m_pSheet = nullptr;
-    int m_nSheetKind = 0;
+    ESheetKind m_nSheetKind = SHEET_NONE;
     QPointer<QWidget> m_pWindow; // the window whose close requests are watched
 };

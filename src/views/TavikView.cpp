@@ -1,15 +1,16 @@
 #include "views/TavikView.h"
 
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
-#include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "document/Confirmations.h"
 #include "document/DocHost.h"
 #include "document/TavikDoc.h"
 #include "document/WaitCursor.h"
+#include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "props/PropFrame.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
+#include "ui/Latin1.h"
 #include "views/AddEntityDlg.h"
 #include "views/RightPane.h"
 #include "views/TreeIcons.h"
@@ -194,7 +195,7 @@ int CTavikView::GetOpenFrameCount() const
     return n;
 }
 
-void CTavikView::OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKind)
+void CTavikView::OpenPropertyFrame(CEntityList* pList, int nIndex, ESheetKind nSheetKind)
 {
     CPropFrame* pFrame = GetOpenFrame(nIndex);
     bool bNew = false;
@@ -442,7 +443,7 @@ void CTavikView::OnSelChanged()
         }
         else
         {
-            pPane->SetSheetKind(0);
+            pPane->SetSheetKind(SHEET_NONE);
             pPane->Clear();
         }
     }
@@ -752,9 +753,9 @@ void CTavikView::OnLabelEdited(int nIndex, const QString& strText)
     CEntity& entity = list.GetAt(static_cast<std::size_t>(nIndex));
     const std::string strNetname = ToStdString(strText);
     // An existing field keeps its comment.
-    const CField* pField = entity.LookupField("netname");
+    const CField* pField = entity.LookupField(kNetname);
     const std::string strComment = pField ? pField->m_strComment : std::string();
-    entity.SetField("netname", strNetname, strComment);
+    entity.SetField(kNetname, strNetname, strComment);
     m_doc.SetModifiedFlag();
     m_doc.CheckPoint();
     m_doc.UpdateAllViews(nullptr, nIndex + 1, nullptr);

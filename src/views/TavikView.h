@@ -6,8 +6,9 @@
 // reach it through CCommandTarget; the frame routes them and supplies
 // the shared actions whose icons the context menus show.
 
-#include "ui/CommandTarget.h"
+#include "catalogue/Catalogue.h"
 #include "document/DocView.h"
+#include "ui/CommandTarget.h"
 #include "views/EntityTreeModel.h"
 
 #include <QPointer>
@@ -50,7 +51,7 @@ public:
     // Paste is enabled exactly while the clipboard offers text.
     static bool ClipboardHasText();
     // Opens, or brings forward, the one property frame of an entity.
-    void OpenPropertyFrame(CEntityList* pList, int nIndex, int nSheetKind);
+    void OpenPropertyFrame(CEntityList* pList, int nIndex, ESheetKind nSheetKind);
     CPropFrame* GetOpenFrame(int nIndex) const;
     int GetOpenFrameCount() const;
     // Stores the active page of every open frame (an edit still open in it).
@@ -59,8 +60,8 @@ public:
 
     // The size a frame of a sheet kind opens at: the one the last frame of
     // that kind closed with.
-    const std::map<int, QSize>& GetFrameSizes() const { return m_mapFrameSizes; }
-    void SetFrameSize(int nSheetKind, const QSize& size) { m_mapFrameSizes[nSheetKind] = size; }
+    const std::map<ESheetKind, QSize>& GetFrameSizes() const { return m_mapFrameSizes; }
+    void SetFrameSize(ESheetKind nSheetKind, const QSize& size) { m_mapFrameSizes[nSheetKind] = size; }
 
     void SetActionProvider(ActionProvider fnProvider) { m_fnActions = std::move(fnProvider); }
     void SetDialogRunner(DialogRunner fnRunner) { m_fnRunDialog = std::move(fnRunner); }
@@ -153,7 +154,7 @@ private:
     ActionProvider m_fnActions;
     DialogRunner m_fnRunDialog;
     std::map<int, QPointer<CPropFrame>> m_mapFrames; // by full entity index
-    std::map<int, QSize> m_mapFrameSizes;           // by sheet kind
+    std::map<ESheetKind, QSize> m_mapFrameSizes;           // by sheet kind
     QPointer<CPropFrame> m_pLastFrame;              // the one opened last
     int m_nRedrawLock = 0;
     bool m_bEditingLabel = false;

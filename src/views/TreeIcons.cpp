@@ -1,8 +1,8 @@
 #include "views/TreeIcons.h"
 
-#include "ui/Resources.h"
 #include "catalogue/Catalogue.h"
 #include "model/Entity.h"
+#include "ui/Resources.h"
 
 #include <QFile>
 #include <QFont>
@@ -91,7 +91,7 @@ void DrawCommentMark(QPainter& p)
 }
 } // namespace
 
-int CTreeIcons::GetGroupImage(int nGameCode)
+int CTreeIcons::GetGroupImage(EGameCode nGameCode)
 {
     switch (nGameCode)
     {

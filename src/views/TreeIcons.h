@@ -3,6 +3,8 @@
 // The ten 16 x 16 images of the entity tree and their tool-tip texts. The
 // commented-out entity images are the plain ones plus 6.
 
+#include "catalogue/GameCode.h"
+
 #include <QIcon>
 #include <QString>
 
@@ -27,7 +29,7 @@ public:
         COMMENT_OFFSET = 6,
     };
 
-    static int GetGroupImage(int nGameCode);
+    static int GetGroupImage(EGameCode nGameCode);
     static int GetEntityImage(const CEntity& entity);
     // Empty for an index outside 0..9.
     static QString GetToolTipText(int nImage);

@@ -66,7 +66,7 @@ CEntity MakeLight()
     CEntity entity;
     entity.SetField("classname", "light", "");
     entity.SetField("origin", "1 2", " c");
-    entity.m_nFileKind = 1;
+    entity.m_nFileKind = KIND_MAP;
     entity.m_bCommented = true;
     entity.AppendComment("x");
     return entity;
@@ -116,8 +116,8 @@ TEST(Archive, EntityLoadTakesTheCachesAsStored)
     EXPECT_EQ(FieldsOf(entity), (std::vector<FieldTuple>{{"classname", "lamp", ""}}));
     EXPECT_EQ(entity.GetClassname(), "light");
     EXPECT_EQ(entity.GetNetname(), "n");
-    EXPECT_EQ(entity.m_nGameCode, 3);
-    EXPECT_EQ(entity.m_nFileKind, 2);
+    EXPECT_EQ(entity.m_nGameCode, GAME_TEAMFORTRESS2);
+    EXPECT_EQ(entity.m_nFileKind, KIND_ENT);
     EXPECT_TRUE(entity.m_bCommented);
     EXPECT_TRUE(entity.m_bDeleted);
     EXPECT_TRUE(entity.m_bHasBrushes);
@@ -131,7 +131,7 @@ TEST(Archive, EntityListLayout)
     list.Add(MakeLight());
     // Add copies without entity comment lines; give the stored one its own.
     list.GetAt(0).AppendComment("x");
-    list.m_nFileKind = 2;
+    list.m_nFileKind = KIND_ENT;
     list.m_strHeader = "// h\n";
     Bytes aExpected = ToBytes({"\x01\x00\x00\x00"sv});
     aExpected.insert(aExpected.end(), kLightBytes.begin(), kLightBytes.end());
@@ -144,7 +144,7 @@ TEST(Archive, EntityListLayout)
     ASSERT_EQ(loaded.GetCount(), 1u);
     ExpectSameEntity(loaded.GetAt(0), list.GetAt(0), "entity 0");
     EXPECT_EQ(loaded.GetAt(0).GetComments(), "//x\n");
-    EXPECT_EQ(loaded.m_nFileKind, 2);
+    EXPECT_EQ(loaded.m_nFileKind, KIND_ENT);
     EXPECT_TRUE(loaded.m_bWriteHeader);
     EXPECT_EQ(loaded.m_strHeader, "// h\n");
 }
@@ -204,7 +204,7 @@ namespace
 CEntityList MakeRichList()
 {
     CEntityList list;
-    list.m_nFileKind = 1;
+    list.m_nFileKind = KIND_MAP;
     list.m_bWriteHeader = false;
     list.m_nReserved = 5;
     list.m_strHeader = "// Game: Quake\n// entity 0\n";
@@ -234,7 +234,7 @@ CEntityList MakeRichList()
 
     list.AddNew().m_bDeleted = true;
     for (std::size_t i = 0; i < list.GetCount(); ++i)
-        list.GetAt(i).m_nFileKind = 1;
+        list.GetAt(i).m_nFileKind = KIND_MAP;
     return list;
 }
 } // namespace
@@ -252,7 +252,7 @@ TEST(Archive, ListRoundTrip)
     EXPECT_TRUE(loaded.GetAt(4).m_bDeleted);
     EXPECT_EQ(loaded.GetAt(2).GetComments(), "// a note\n");
     EXPECT_EQ(loaded.m_strHeader, list.m_strHeader);
-    EXPECT_EQ(loaded.m_nFileKind, 1);
+    EXPECT_EQ(loaded.m_nFileKind, KIND_MAP);
     EXPECT_FALSE(loaded.m_bWriteHeader);
     EXPECT_EQ(loaded.m_nReserved, 5);
     EXPECT_TRUE(loaded.IsSameAs(list));

@@ -78,7 +78,7 @@ TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryAndModelNumber
         ASSERT_FALSE(aOriginalModels.empty() && std::string(pszFixture) == "base1-test.bsp");
         ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
         EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_BSP);
-        EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(int(KIND_BSP), strPath));
+        EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(KIND_BSP, strPath));
         std::vector<std::string> aClassnames;
         const CEntityList& list = f.doc.GetEntityList();
         for (std::size_t i = 0; i < list.GetCount(); ++i)

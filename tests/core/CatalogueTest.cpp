@@ -1,3 +1,4 @@
+#include "VocabularyPrint.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapType.h"
 
@@ -198,13 +199,14 @@ TEST(Catalogue, ClassifyGameFollowsTheTableForEveryMapType)
     const Names aNames = AllNames();
     for (int nMapType = 0; nMapType <= 3; ++nMapType)
     {
-        SetMapType(nMapType);
-        ASSERT_EQ(GetMapType(), nMapType);
+        const EMapType nType = static_cast<EMapType>(nMapType);
+        SetMapType(nType);
+        ASSERT_EQ(GetMapType(), nType);
         for (const std::string& str : aNames)
         {
-            const int nExpected = ExpectedGame(str, nMapType);
+            const auto nExpected = static_cast<EGameCode>(ExpectedGame(str, nMapType));
             EXPECT_EQ(ClassifyGame(str), nExpected) << "'" << str << "' under map type " << nMapType;
-            EXPECT_EQ(ClassifyGame(str, nMapType), nExpected) << "'" << str << "' under map type " << nMapType;
+            EXPECT_EQ(ClassifyGame(str, nType), nExpected) << "'" << str << "' under map type " << nMapType;
         }
     }
 }
@@ -213,26 +215,26 @@ TEST(Catalogue, ClassifyGameConsequences)
 {
     struct
     {
-        int m_nMapType;
+        EMapType m_nMapType;
         const char* m_pszName;
-        int m_nGame;
+        EGameCode m_nGame;
     } const aCases[] = {
-        {0, "info_tfgoal", GAME_UNKNOWN},
-        {0, "worldspawn", GAME_QUAKE},
-        {1, "worldspawn", GAME_QUAKE},
-        {1, "info_tfgoal", GAME_TEAMFORTRESS},
-        {1, "Info_tfgoal", GAME_UNKNOWN},
-        {1, "INFO_TFGOAL", GAME_UNKNOWN},
-        {2, "worldspawn", GAME_UNKNOWN},
-        {2, "func_door", GAME_UNKNOWN},
-        {2, "monster_tank", GAME_QUAKE2},
-        {2, "info_tfdetect", GAME_UNKNOWN},
-        {3, "info_tfdetect", GAME_TEAMFORTRESS2},
-        {3, "func_door", GAME_QUAKE2},
-        {3, "worldspawn", GAME_QUAKE2},
-        {3, "monster_tank", GAME_UNKNOWN},
-        {3, "info_tfgoal", GAME_UNKNOWN},
-        {0, "monster_tank", GAME_UNKNOWN},
+        {MAPTYPE_QUAKE, "info_tfgoal", GAME_UNKNOWN},
+        {MAPTYPE_QUAKE, "worldspawn", GAME_QUAKE},
+        {MAPTYPE_TEAMFORTRESS, "worldspawn", GAME_QUAKE},
+        {MAPTYPE_TEAMFORTRESS, "info_tfgoal", GAME_TEAMFORTRESS},
+        {MAPTYPE_TEAMFORTRESS, "Info_tfgoal", GAME_UNKNOWN},
+        {MAPTYPE_TEAMFORTRESS, "INFO_TFGOAL", GAME_UNKNOWN},
+        {MAPTYPE_QUAKE2, "worldspawn", GAME_UNKNOWN},
+        {MAPTYPE_QUAKE2, "func_door", GAME_UNKNOWN},
+        {MAPTYPE_QUAKE2, "monster_tank", GAME_QUAKE2},
+        {MAPTYPE_QUAKE2, "info_tfdetect", GAME_UNKNOWN},
+        {MAPTYPE_TEAMFORTRESS2, "info_tfdetect", GAME_TEAMFORTRESS2},
+        {MAPTYPE_TEAMFORTRESS2, "func_door", GAME_QUAKE2},
+        {MAPTYPE_TEAMFORTRESS2, "worldspawn", GAME_QUAKE2},
+        {MAPTYPE_TEAMFORTRESS2, "monster_tank", GAME_UNKNOWN},
+        {MAPTYPE_TEAMFORTRESS2, "info_tfgoal", GAME_UNKNOWN},
+        {MAPTYPE_QUAKE, "monster_tank", GAME_UNKNOWN},
     };
     for (const auto& c : aCases)
     {
@@ -241,16 +243,15 @@ TEST(Catalogue, ClassifyGameConsequences)
     }
 }
 
-TEST(Catalogue, MapTypeOutsideTheRangeFallsBackToQuake)
+TEST(Catalogue, StoredMapTypeOutsideTheRangeFallsBackToQuake)
 {
     for (int n : {-1, 4, 100})
-    {
-        SetMapType(MAPTYPE_TEAMFORTRESS2);
-        SetMapType(n);
-        EXPECT_EQ(GetMapType(), MAPTYPE_QUAKE) << n;
-        EXPECT_EQ(ClassifyGame("info_tfgoal", n), GAME_UNKNOWN) << n;
-        EXPECT_EQ(ClassifyGame("worldspawn", n), GAME_UNKNOWN) << n;
-    }
+        EXPECT_EQ(MapTypeFromStored(n), MAPTYPE_QUAKE) << n;
+    for (int n = 0; n <= 3; ++n)
+        EXPECT_EQ(static_cast<int>(MapTypeFromStored(n)), n);
+    // A number no map type has classifies nothing rather than reading past the table.
+    EXPECT_EQ(ClassifyGame("info_tfgoal", static_cast<EMapType>(4)), GAME_UNKNOWN);
+    EXPECT_EQ(ClassifyGame("worldspawn", static_cast<EMapType>(-1)), GAME_UNKNOWN);
 }
 
 TEST(Catalogue, SheetKindOfTheSpecialNames)
@@ -258,7 +259,7 @@ TEST(Catalogue, SheetKindOfTheSpecialNames)
     struct
     {
         const char* m_pszName;
-        int m_nKind;
+        ESheetKind m_nKind;
     } const aCases[] = {
         {"info_tfgoal", SHEET_GOAL},
         {"item_tfgoal", SHEET_GOALITEM},
@@ -305,10 +306,10 @@ TEST(Catalogue, SheetKindIgnoresTheMapType)
 {
     const Names aNames = AllNames();
     SetMapType(MAPTYPE_QUAKE);
-    std::vector<int> aKinds;
+    std::vector<ESheetKind> aKinds;
     for (const std::string& str : aNames)
         aKinds.push_back(GetSheetKind(str));
-    for (int nMapType = 1; nMapType <= 3; ++nMapType)
+    for (EMapType nMapType : {MAPTYPE_TEAMFORTRESS, MAPTYPE_QUAKE2, MAPTYPE_TEAMFORTRESS2})
     {
         SetMapType(nMapType);
         for (std::size_t i = 0; i < aNames.size(); ++i)

@@ -36,7 +36,7 @@ void ExpectOneLineError(const CCliResult& result, const std::string& strWhere)
 
 // What the program should write: IN read as its kind, the options as
 // reading left them unless a switch sets them, OUT's kind.
-std::string ExpectedConversion(const std::string& strIn, int nInKind, int nOutKind, int nAbbreviations = -1,
+std::string ExpectedConversion(const std::string& strIn, EFileKind nInKind, EFileKind nOutKind, int nAbbreviations = -1,
                                int nComments = -1)
 {
     CWriterOptions options;
@@ -154,8 +154,8 @@ TEST(Cli, ConvertBetweenKinds)
     {
         const char* m_pszIn;
         const char* m_pszOut;
-        int m_nInKind;
-        int m_nOutKind;
+        EFileKind m_nInKind;
+        EFileKind m_nOutKind;
     } const aCases[] = {
         {"small.map", "out.ent", KIND_MAP, KIND_ENT},
         {"small.ent", "out.map", KIND_ENT, KIND_MAP},
@@ -186,7 +186,7 @@ TEST(Cli, ConvertRealFiles)
     {
         SCOPED_TRACE(pszName);
         const std::string strIn = ReadFileBytes(FixturePath(pszName));
-        const int nKind = GetFileKind(pszName);
+        const EFileKind nKind = GetFileKind(pszName);
         const fs::path pathOut = dir / (nKind == KIND_MAP ? "out.map" : "out.ent");
         const CCliResult result = RunTavikEnt({"convert", FixturePath(pszName).string(), pathOut.string()}, dir);
         EXPECT_EQ(result.m_nExit, 0) << result.m_strErr;

@@ -5,6 +5,7 @@
 // entity comparison that does not rely on the model's own, and a runner
 // for the tavik-ent program.
 
+#include "VocabularyPrint.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "model/EntityReader.h"
@@ -84,7 +85,7 @@ private:
 };
 
 // Reads text as a file of the given kind into a fresh list.
-inline void ReadText(std::string_view strText, int nKind, CEntityList& list, CWriterOptions& options, CHullFile& hull)
+inline void ReadText(std::string_view strText, EFileKind nKind, CEntityList& list, CWriterOptions& options, CHullFile& hull)
 {
     list.m_nFileKind = nKind;
     CEntityReader(strText, options, hull).ParseEntityList(list);

@@ -55,7 +55,7 @@ TEST(Document, OpenTextMapFillsListHullRecentAndHistory)
     EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// a note before the first entity\n");
     EXPECT_EQ(f.hull.ReadAll(), "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n");
     ASSERT_EQ(f.host.m_aRecent.size(), 1u);
-    EXPECT_EQ(f.host.m_aRecent[0], std::make_pair(int(KIND_MAP), strPath));
+    EXPECT_EQ(f.host.m_aRecent[0], std::make_pair(KIND_MAP, strPath));
     EXPECT_EQ(f.doc.GetTitle(), "small.map");
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_FALSE(f.doc.CanUndo());
@@ -69,7 +69,7 @@ TEST(Document, OpenDecidesKindByTheLastThreeCharacters)
     {
         const char* pszName;
         bool bOk;
-        int nKind;
+        EFileKind nKind;
     } aCases[] = {
         {"upper.MAP", false, KIND_NONE},
         {"plain.xmap", true, KIND_MAP},
@@ -251,7 +251,7 @@ TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_TRUE(f.doc.CanUndo());
-    EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(int(KIND_MAP), strOther));
+    EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(KIND_MAP, strOther));
 
     // An entity file's header lines join the stored ones.
     f.host.m_aOpenNames = {f.Put("more.ent", kSmallEnt)};
@@ -332,7 +332,7 @@ TEST(Document, ExportWritesAnEntityFileAndLeavesPathAndModifiedAlone)
     EXPECT_EQ(f.doc.GetPathName(), strPath);
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
-    EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(int(KIND_ENT), strOut));
+    EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(KIND_ENT, strOut));
 
     f.doc.OnFileExport();
     EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Unsupported Export File Type"});

@@ -31,7 +31,7 @@ protected:
     {
         CWriterOptions options;
         CHullFile hull;
-        ReadText(kMap, 2, m_list, options, hull);
+        ReadText(kMap, KIND_ENT, m_list, options, hull);
         ASSERT_EQ(m_list.GetCount(), 7u);
         ASSERT_TRUE(m_list.GetAt(5).m_bCommented);
         ASSERT_TRUE(m_list.GetAt(6).m_bDeleted);

@@ -39,7 +39,7 @@ TEST(Entity, DefaultConstructedIsEmptyAndUnknown)
     EXPECT_FALSE(entity.m_bHasBrushes);
     EXPECT_FALSE(entity.m_bDeleted);
     EXPECT_FALSE(entity.m_bCommented);
-    EXPECT_EQ(entity.m_nFileKind, 0);
+    EXPECT_EQ(entity.m_nFileKind, KIND_NONE);
     EXPECT_EQ(entity.m_nGameCode, GAME_UNKNOWN);
 }
 
@@ -215,8 +215,8 @@ TEST(Entity, CopyAssignmentIsDeepAndLeavesTheTargetsCommentLines)
     source.AppendComment("entity note");
     source.m_bDeleted = true;
     source.m_bCommented = true;
-    source.m_nFileKind = 2;
-    source.m_nGameCode = 3; // kept as is, not recomputed
+    source.m_nFileKind = KIND_ENT;
+    source.m_nGameCode = static_cast<EGameCode>(3); // kept as is, not recomputed
 
     CEntity copy;
     copy = source;
@@ -227,8 +227,8 @@ TEST(Entity, CopyAssignmentIsDeepAndLeavesTheTargetsCommentLines)
     EXPECT_TRUE(copy.m_bHasBrushes);
     EXPECT_TRUE(copy.m_bDeleted);
     EXPECT_TRUE(copy.m_bCommented);
-    EXPECT_EQ(copy.m_nFileKind, 2);
-    EXPECT_EQ(copy.m_nGameCode, 3);
+    EXPECT_EQ(copy.m_nFileKind, KIND_ENT);
+    EXPECT_EQ(copy.m_nGameCode, GAME_TEAMFORTRESS2);
     EXPECT_EQ(copy.GetComments(), "");
 
     CEntity target;
@@ -392,7 +392,7 @@ TEST(EntityList, AppendsCopiesAndKeepsIndices)
     CEntityList list;
     EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_TRUE(list.m_bWriteHeader);
-    EXPECT_EQ(list.m_nFileKind, 0);
+    EXPECT_EQ(list.m_nFileKind, KIND_NONE);
     EXPECT_EQ(list.m_nReserved, 0);
 
     CEntity light("light", "", "");

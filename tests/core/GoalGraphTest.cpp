@@ -19,7 +19,7 @@ CGoalGraph Graph(const std::string& strText)
     CWriterOptions options;
     CHullFile hull;
     CEntityList list;
-    ReadText(strText, 2, list, options, hull);
+    ReadText(strText, KIND_ENT, list, options, hull);
     return CGoalGraph::Build(list);
 }
 

@@ -20,7 +20,7 @@ CEntityList Read(const std::string& strText)
     CWriterOptions options;
     CHullFile hull;
     CEntityList list;
-    ReadText(strText, 2, list, options, hull);
+    ReadText(strText, KIND_ENT, list, options, hull);
     return list;
 }
 
@@ -155,7 +155,7 @@ TEST(MapCheck, UnknownClassnamesFollowTheMapType)
         Read(kWorld + kDetect + Block({{"classname", "weapon_bfg"}}) + Block({{"classname", "item_script"}}));
     struct
     {
-        int m_nMapType;
+        EMapType m_nMapType;
         std::vector<std::size_t> m_aUnknown;
     } const aCases[] = {
         {MAPTYPE_QUAKE, {1, 2, 3}},
@@ -211,7 +211,7 @@ TEST(MapCheck, RealTeamFortressMapsHaveOnlyTheirRealErrors)
         CWriterOptions options;
         CHullFile hull;
         CEntityList list;
-        ReadText(strText, std::string(c.m_pszFile).ends_with(".map") ? 1 : 2, list, options, hull);
+        ReadText(strText, std::string(c.m_pszFile).ends_with(".map") ? KIND_MAP : KIND_ENT, list, options, hull);
         std::vector<std::string> aErrors;
         const std::vector<CFinding> aFindings = CMapCheck::Run(list, MAPTYPE_TEAMFORTRESS);
         for (const CFinding& f : aFindings)

@@ -19,7 +19,7 @@ namespace
 {
 struct CPart
 {
-    int m_nKind = 0;
+    EFileKind m_nKind = KIND_NONE;
     std::string m_strText{};
 };
 

@@ -25,7 +25,7 @@ struct CExpEntity
 struct CReadCase
 {
     const char* m_pszName = "";
-    int m_nKind = 0;
+    EFileKind m_nKind = KIND_NONE;
     std::string m_strText{};
     std::vector<CExpEntity> m_aEntities{};
     std::string m_strHeader{};

@@ -107,12 +107,13 @@ std::string Listing(const CEntityList& list)
         str += entity.m_bHasBrushes ? 'B' : '-';
         str += entity.m_bCommented ? 'C' : '-';
         str += entity.m_bDeleted ? 'D' : '-';
-        str += "\t" + std::to_string(entity.m_nGameCode) + " " + apszGames[entity.m_nGameCode] + "\n";
+        const int nGame = static_cast<int>(entity.m_nGameCode);
+        str += "\t" + std::to_string(nGame) + " " + apszGames[nGame] + "\n";
     }
     return str;
 }
 
-void ReadSilently(const std::string& strText, int nKind, CEntityList& list, CWriterOptions& options, CHullFile& hull)
+void ReadSilently(const std::string& strText, EFileKind nKind, CEntityList& list, CWriterOptions& options, CHullFile& hull)
 {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -128,9 +129,9 @@ TEST(Robustness, HostileInputIsReadQuietly)
 {
     for (const CInput& input : HostileInputs())
     {
-        for (int nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
+        for (EFileKind nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
         {
-            SCOPED_TRACE(input.m_strName + ", kind " + std::to_string(nKind));
+            SCOPED_TRACE(input.m_strName + ", kind " + std::to_string(static_cast<int>(nKind)));
             CWriterOptions options;
             CHullFile hull;
             CEntityList list;
@@ -158,7 +159,7 @@ TEST(Robustness, DamagedInputKeepsWhatWasRead)
     struct
     {
         const char* m_pszName;
-        int m_nKind;
+        EFileKind m_nKind;
         std::string m_strText;
         std::vector<FieldTuple> m_aFields;
         std::string m_strBrushes;

@@ -68,7 +68,7 @@ TEST_P(RoundTrip, ReadWriteReadKeepsEverything)
 {
     const std::string strText = ReadFileBytes(FixturePath(GetParam()));
     ASSERT_FALSE(strText.empty());
-    const int nKind = GetFileKind(GetParam());
+    const EFileKind nKind = GetFileKind(GetParam());
     ASSERT_TRUE(nKind == KIND_MAP || nKind == KIND_ENT);
 
     CWriterOptions options1;

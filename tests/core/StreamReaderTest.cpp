@@ -20,7 +20,7 @@ struct CReadResult
     bool bComments = false;
 };
 
-void ReadWhole(std::string_view strText, int nKind, CReadResult& result)
+void ReadWhole(std::string_view strText, EFileKind nKind, CReadResult& result)
 {
     CWriterOptions options;
     CHullFile hull;
@@ -31,7 +31,7 @@ void ReadWhole(std::string_view strText, int nKind, CReadResult& result)
     result.bComments = options.m_bUseComments;
 }
 
-void ReadStream(const std::string& strText, int nKind, std::size_t nWindow, CReadResult& result)
+void ReadStream(const std::string& strText, EFileKind nKind, std::size_t nWindow, CReadResult& result)
 {
     CWriterOptions options;
     CHullFile hull;
@@ -67,13 +67,13 @@ TEST(StreamReader, EveryWindowSizeReadsWhatTheWholeTextReads)
 
     for (const auto& [strName, strText] : aInputs)
     {
-        for (int nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
+        for (EFileKind nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
         {
             CReadResult whole;
             ReadWhole(strText, nKind, whole);
             for (std::size_t nWindow : {1u, 2u, 3u, 5u, 13u, 64u, 4096u, 1u << 20})
             {
-                SCOPED_TRACE(strName + " kind " + std::to_string(nKind) + " window " + std::to_string(nWindow));
+                SCOPED_TRACE(strName + " kind " + std::to_string(static_cast<int>(nKind)) + " window " + std::to_string(nWindow));
                 CReadResult streamed;
                 ReadStream(strText, nKind, nWindow, streamed);
                 ASSERT_TRUE(streamed.list.IsSameAs(whole.list));

@@ -17,7 +17,7 @@ namespace
 struct CWriteCase
 {
     const char* m_pszName = "";
-    int m_nKind = KIND_MAP;
+    EFileKind m_nKind = KIND_MAP;
     std::function<void(CEntityList&)> m_fnBuild{};
     std::string m_strExpected{};
     std::string m_strHull{};
@@ -183,7 +183,7 @@ TEST(Writer, HeaderByKind)
     const std::string strBody = "{\n\"classname\" \"worldspawn\"\n}\n";
     struct
     {
-        int m_nKind;
+        EFileKind m_nKind;
         bool m_bWriteHeader;
         std::string m_strExpected;
     } const aCases[] = {

@@ -80,7 +80,7 @@ private slots:
         QFETCH(bool, bTeamFortress);
         QFETCH(bool, bQuakeII);
         QFETCH(bool, bTeamFortressII);
-        SetMapType(nMapType);
+        SetMapType(static_cast<EMapType>(nMapType));
         CAddEntityDlg dlg;
         dlg.show();
         QCOMPARE(dlg.GetQuakeBox()->isChecked(), bQuake);

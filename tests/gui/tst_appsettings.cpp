@@ -36,12 +36,12 @@ void TestAppSettings::DefaultsWithoutStoredSettings()
     Confirmations().m_bConfirmOnRevert = false;
 
     fixture.Start();
-    QCOMPARE(GetMapType(), int(MAPTYPE_QUAKE));
+    QCOMPARE(GetMapType(), MAPTYPE_QUAKE);
     QCOMPARE(Confirmations().m_bConfirmOnDeletion, false);
     QCOMPARE(Confirmations().m_bConfirmOnBrushDeletion, true);
     QCOMPARE(Confirmations().m_bConfirmOnRevert, true);
     QCOMPARE(fixture.App().GetHomepage(), ToQString(kTavikHomepage));
-    for (int nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
+    for (EFileKind nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
         QCOMPARE(fixture.App().GetRecentFileList(nKind)->GetSize(), 0);
 
     // The menu shows the same.
@@ -95,7 +95,7 @@ void TestAppSettings::UnreadableValuesKeepTheirDefaults()
         settings.setValue(QStringLiteral("Settings/") + strName, value);
     }
     fixture.Start();
-    QCOMPARE(GetMapType(), nMapType);
+    QCOMPARE(static_cast<int>(GetMapType()), nMapType);
     QCOMPARE(Confirmations().m_bConfirmOnDeletion, bDeletion);
     QCOMPARE(Confirmations().m_bConfirmOnBrushDeletion, bBrushDeletion);
     QCOMPARE(Confirmations().m_bConfirmOnRevert, bRevert);
@@ -116,7 +116,7 @@ void TestAppSettings::OptionsChosenInOneRunHoldInTheNext()
     // unless the settings say otherwise.
     CAppFixture::ResetSwitches();
     fixture.Start();
-    QCOMPARE(GetMapType(), int(MAPTYPE_TEAMFORTRESS));
+    QCOMPARE(GetMapType(), MAPTYPE_TEAMFORTRESS);
     QCOMPARE(Confirmations().m_bConfirmOnDeletion, true);
     QCOMPARE(Confirmations().m_bConfirmOnBrushDeletion, false);
     QCOMPARE(Confirmations().m_bConfirmOnRevert, false);
@@ -127,7 +127,7 @@ void TestAppSettings::OptionsChosenInOneRunHoldInTheNext()
     // Changes of a run that does not end normally are not kept.
     QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_QUAKE2));
     fixture.App().ReadSettings();
-    QCOMPARE(GetMapType(), int(MAPTYPE_TEAMFORTRESS));
+    QCOMPARE(GetMapType(), MAPTYPE_TEAMFORTRESS);
 }
 
 void TestAppSettings::SettingsAreWrittenUnderTheirNames()
@@ -186,7 +186,7 @@ void TestAppSettings::MapTypeThreeFromSettingsShowsCheckedButDisabled()
         settings.setValue(QStringLiteral("Settings/Default Map Type"), 3);
     }
     fixture.Start();
-    QCOMPARE(GetMapType(), int(MAPTYPE_TEAMFORTRESS2));
+    QCOMPARE(GetMapType(), MAPTYPE_TEAMFORTRESS2);
     fixture.Frame().UpdateCommandUI();
     QAction* pTf2 = fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS2);
     QVERIFY(pTf2->isChecked());
@@ -197,7 +197,7 @@ void TestAppSettings::MapTypeThreeFromSettingsShowsCheckedButDisabled()
     QVERIFY(!fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_TEAMFORTRESS2));
     pTf2->setEnabled(true);
     pTf2->trigger();
-    QCOMPARE(GetMapType(), int(MAPTYPE_QUAKE));
+    QCOMPARE(GetMapType(), MAPTYPE_QUAKE);
     QVERIFY(!pTf2->isEnabled());
     QVERIFY(!pTf2->isChecked());
 }

@@ -5,12 +5,12 @@
 #include "AppFixture.h"
 
 #include "app/AboutDlg.h"
-#include "ui/CommandTable.h"
 #include "app/HelpWindow.h"
-#include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "model/EntityWriter.h"
 #include "model/FileKind.h"
+#include "ui/CommandTable.h"
+#include "ui/Latin1.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
@@ -452,7 +452,7 @@ void TestMainFrame::DisabledCommandByShortcutDoesNothing()
     QAction* pTf2 = fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS2);
     pTf2->setEnabled(true);
     pTf2->trigger();
-    QCOMPARE(GetMapType(), int(MAPTYPE_QUAKE));
+    QCOMPARE(GetMapType(), MAPTYPE_QUAKE);
 }
 
 void TestMainFrame::EnabledCommandRunsByShortcut()
@@ -543,30 +543,30 @@ void TestMainFrame::MapTypeSwitchReclassifiesAndMovesTheCheckMark()
     CEntityList& list = fixture.Doc().GetEntityList();
     QCOMPARE(list.GetCount(), std::size_t(3));
     list.GetAt(2).m_bDeleted = true;
-    QCOMPARE(list.GetAt(0).m_nGameCode, int(GAME_UNKNOWN));
-    QCOMPARE(list.GetAt(1).m_nGameCode, int(GAME_QUAKE));
+    QCOMPARE(list.GetAt(0).m_nGameCode, GAME_UNKNOWN);
+    QCOMPARE(list.GetAt(1).m_nGameCode, GAME_QUAKE);
     const std::size_t nUndo = fixture.Doc().GetUndoStore().GetUndoCount();
 
     QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_TEAMFORTRESS));
-    QCOMPARE(GetMapType(), int(MAPTYPE_TEAMFORTRESS));
-    QCOMPARE(list.GetAt(0).m_nGameCode, int(GAME_TEAMFORTRESS));
-    QCOMPARE(list.GetAt(2).m_nGameCode, int(GAME_TEAMFORTRESS)); // deleted ones too
+    QCOMPARE(GetMapType(), MAPTYPE_TEAMFORTRESS);
+    QCOMPARE(list.GetAt(0).m_nGameCode, GAME_TEAMFORTRESS);
+    QCOMPARE(list.GetAt(2).m_nGameCode, GAME_TEAMFORTRESS); // deleted ones too
     QVERIFY(fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS)->isChecked());
     QVERIFY(!fixture.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
     QVERIFY(!fixture.Doc().IsModified());
     QCOMPARE(fixture.Doc().GetUndoStore().GetUndoCount(), nUndo);
 
     QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_QUAKE2));
-    QCOMPARE(list.GetAt(0).m_nGameCode, int(GAME_UNKNOWN));
+    QCOMPARE(list.GetAt(0).m_nGameCode, GAME_UNKNOWN);
     QVERIFY(fixture.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
     QVERIFY(!fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS)->isChecked());
 
     // From the menu, as the user chooses it.
     fixture.Action(ID_OPTIONS_MAP_QUAKE)->trigger();
-    QCOMPARE(GetMapType(), int(MAPTYPE_QUAKE));
+    QCOMPARE(GetMapType(), MAPTYPE_QUAKE);
     QVERIFY(fixture.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
     QVERIFY(!fixture.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
-    QCOMPARE(list.GetAt(1).m_nGameCode, int(GAME_QUAKE));
+    QCOMPARE(list.GetAt(1).m_nGameCode, GAME_QUAKE);
 
     QVERIFY(!fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS2)->isEnabled());
     QVERIFY(!fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_TEAMFORTRESS2));

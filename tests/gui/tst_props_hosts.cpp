@@ -5,16 +5,16 @@
 #include "PropsTestSupport.h"
 
 #include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
-#include "ui/Latin1.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "props/FieldsPage.h"
-#include "ui/InputFilter.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/SheetTable.h"
 #include "props/WorldSpawnPage.h"
+#include "ui/CommandIds.h"
+#include "ui/InputFilter.h"
+#include "ui/Latin1.h"
 #include "views/RightPane.h"
 
 #include <QClipboard>
@@ -47,7 +47,7 @@ void Select(CRightPane& pane, CPropsDocument& d, int nIndex)
 {
     if (nIndex < 0)
     {
-        pane.SetSheetKind(0);
+        pane.SetSheetKind(SHEET_NONE);
         pane.Clear();
         return;
     }
@@ -104,15 +104,15 @@ void TestPropsHosts::sheetTable()
     const int aCounts[] = {8, 9, 8, 4, 3, 1, 2, 1};
     for (int nKind = 1; nKind <= 8; ++nKind)
     {
-        const CSheetDef* pDef = FindSheetDef(nKind);
+        const CSheetDef* pDef = FindSheetDef(static_cast<ESheetKind>(nKind));
         QVERIFY(pDef);
         QCOMPARE(static_cast<int>(pDef->m_aPages.size()), aCounts[nKind - 1]);
         QCOMPARE(pDef->m_aPages.back(), EPage::Fields);
     }
-    QVERIFY(!FindSheetDef(0));
-    QVERIFY(!FindSheetDef(9));
-    QCOMPARE(QString::fromLatin1(FindSheetDef(3)->m_pszClassName), QStringLiteral("CTimerSheet"));
-    QCOMPARE(GetFrameTitle(0), QStringLiteral("Field View"));
+    QVERIFY(!FindSheetDef(SHEET_NONE));
+    QVERIFY(!FindSheetDef(static_cast<ESheetKind>(9)));
+    QCOMPARE(QString::fromLatin1(FindSheetDef(SHEET_TIMER)->m_pszClassName), QStringLiteral("CTimerSheet"));
+    QCOMPARE(GetFrameTitle(SHEET_NONE), QStringLiteral("Field View"));
 }
 
 void TestPropsHosts::frameTitlesAndTabs_data()
@@ -138,7 +138,7 @@ void TestPropsHosts::frameTitlesAndTabs()
     QFETCH(QStringList, tabs);
     CPropsDocument d;
     QVERIFY(d.Open(kMap));
-    const int nKind = GetSheetKind(ToStdString(classname));
+    const ESheetKind nKind = GetSheetKind(ToStdString(classname));
     CPropFrame frame(d.Doc(), nKind);
     QCOMPARE(frame.windowTitle(), title);
     QCOMPARE(frame.GetSheetKind(), nKind);
@@ -256,7 +256,7 @@ void TestPropsHosts::paneShowsSelectedEntity()
 
     Select(pane, d, 0);
     QVERIFY(pane.GetSheet());
-    QCOMPARE(pane.GetSheetKind(), 7);
+    QCOMPARE(pane.GetSheetKind(), SHEET_WORLDSPAWN);
     QCOMPARE(TabTitles(pane.GetSheet()), (QStringList{"Basic", "Fields"}));
     QCOMPARE(pane.GetEntityIndex(), 0);
     QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("Keep"));
@@ -271,21 +271,21 @@ void TestPropsHosts::paneShowsSelectedEntity()
     QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("Other"));
 
     Select(pane, d, 2);
-    QCOMPARE(pane.GetSheetKind(), 6);
+    QCOMPARE(pane.GetSheetKind(), SHEET_QUAKE);
     QCOMPARE(TabTitles(pane.GetSheet()), QStringList{"Fields"});
     auto* pFields = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0));
     QCOMPARE(pFields->GetList()->GetItemText(1, 1), QStringLiteral("200"));
 
     // A kind without a sheet leaves the pane empty.
-    QCOMPARE(pane.SetSheetKind(42), -1);
+    QVERIFY(!pane.SetSheetKind(static_cast<ESheetKind>(42)));
     QVERIFY(!pane.GetSheet());
-    QCOMPARE(pane.GetSheetKind(), 0);
+    QCOMPARE(pane.GetSheetKind(), SHEET_NONE);
     Select(pane, d, 2);
 
     // A group item or nothing: empty.
     Select(pane, d, -1);
     QVERIFY(!pane.GetSheet());
-    QCOMPARE(pane.GetSheetKind(), 0);
+    QCOMPARE(pane.GetSheetKind(), SHEET_NONE);
     QCOMPARE(pane.GetEntityIndex(), -1);
     // Looking at sheets stored nothing.
     QCOMPARE(d.UndoCount(), std::size_t(1));
@@ -350,7 +350,7 @@ void TestPropsHosts::paneEmptiesWhenEntityGoes()
     d.Doc().CheckPoint();
     d.Doc().UpdateAllViews(nullptr, 0);
     QVERIFY(!pane.GetSheet());
-    QCOMPARE(pane.GetSheetKind(), 0);
+    QCOMPARE(pane.GetSheetKind(), SHEET_NONE);
 }
 
 void TestPropsHosts::paneUndoKeepsOrRemovesEntity()

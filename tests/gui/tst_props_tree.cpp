@@ -68,14 +68,14 @@ void TestPropsTree::onePerEntity()
     CPropsDocument d;
     QVERIFY(d.Open(kMap));
     CEditor e(d);
-    e.tree.OpenPropertyFrame(&d.List(), 1, 6);
-    e.tree.OpenPropertyFrame(&d.List(), 1, 6);
+    e.tree.OpenPropertyFrame(&d.List(), 1, SHEET_QUAKE);
+    e.tree.OpenPropertyFrame(&d.List(), 1, SHEET_QUAKE);
     QCOMPARE(e.tree.GetOpenFrameCount(), 1);
     QPointer<CPropFrame> pFrame = e.tree.GetOpenFrame(1);
     QVERIFY(pFrame);
     QCOMPARE(pFrame->GetEntityIndex(), 1);
     QCOMPARE(pFrame->windowTitle(), QStringLiteral("Quake Trigger Properties \u2014 info_player_start"));
-    e.tree.OpenPropertyFrame(&d.List(), 2, 6);
+    e.tree.OpenPropertyFrame(&d.List(), 2, SHEET_QUAKE);
     QCOMPARE(e.tree.GetOpenFrameCount(), 2);
 
     // A frame closed by the user leaves the table; the next one is new
@@ -85,7 +85,7 @@ void TestPropsTree::onePerEntity()
     QVERIFY(!e.tree.GetOpenFrame(1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(pFrame.isNull());
-    e.tree.OpenPropertyFrame(&d.List(), 0, 7);
+    e.tree.OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
     QCOMPARE(e.tree.GetOpenFrame(0)->GetSheet()->GetActiveIndex(), 0);
 }
 
@@ -96,7 +96,7 @@ void TestPropsTree::selectionDrivesPane()
     CEditor e(d);
     e.Select(0);
     QVERIFY(e.pane.GetSheet());
-    QCOMPARE(e.pane.GetSheetKind(), 7);
+    QCOMPARE(e.pane.GetSheetKind(), SHEET_WORLDSPAWN);
     QVERIFY(e.pane.SetActiveTab(QStringLiteral("Fields")));
     e.Select(1);
     QCOMPARE(e.pane.GetEntityIndex(), 1);
@@ -111,7 +111,7 @@ void TestPropsTree::deletionClosesFrameAndEmptiesPane()
     CPropsDocument d;
     QVERIFY(d.Open(kMap));
     CEditor e(d);
-    e.tree.OpenPropertyFrame(&d.List(), 1, 6);
+    e.tree.OpenPropertyFrame(&d.List(), 1, SHEET_QUAKE);
     QPointer<CPropFrame> pFrame = e.tree.GetOpenFrame(1);
     e.Select(1);
     QVERIFY(e.pane.GetSheet());
@@ -129,7 +129,7 @@ void TestPropsTree::changesReachTheOtherHost()
     QVERIFY(d.Open(kMap));
     CEditor e(d);
     e.Select(0);
-    e.tree.OpenPropertyFrame(&d.List(), 0, 7);
+    e.tree.OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
     CPropFrame* pFrame = e.tree.GetOpenFrame(0);
     QLineEdit* pFrameEdit = WorldPage(pFrame->GetSheet())->GetMessageEdit();
     QLineEdit* pPaneEdit = WorldPage(e.pane.GetSheet())->GetMessageEdit();
@@ -158,7 +158,7 @@ void TestPropsTree::undoRemovingEntityClosesEverything()
     d.Doc().CheckPoint();
     d.Doc().UpdateAllViews(nullptr, 0);
     e.Select(3);
-    e.tree.OpenPropertyFrame(&d.List(), 3, 8);
+    e.tree.OpenPropertyFrame(&d.List(), 3, SHEET_OTHER);
     QCOMPARE(e.tree.GetOpenFrameCount(), 1);
     QVERIFY(e.pane.GetSheet());
     e.pane.OnCommand(ID_EDIT_UNDO);
@@ -173,7 +173,7 @@ void TestPropsTree::openingAnotherFileClosesFrames()
     QVERIFY(d.Open("{\n\"classname\" \"worldspawn\"\n}\n"));
     CEditor e(d);
     e.Select(0);
-    e.tree.OpenPropertyFrame(&d.List(), 0, 7);
+    e.tree.OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
     QVERIFY(d.Open(kMap, "other.ent"));
     QCOMPARE(e.tree.GetOpenFrameCount(), 0);
     QVERIFY(!e.pane.GetSheet());
@@ -183,7 +183,7 @@ void TestPropsTree::openingAnotherFileClosesFrames()
 
     // New likewise; the frame's last store went to the old contents.
     d.Entity(0).RemoveField("worldtype");
-    e.tree.OpenPropertyFrame(&d.List(), 0, 7);
+    e.tree.OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
     QVERIFY(d.Doc().OnNewDocument());
     QCOMPARE(e.tree.GetOpenFrameCount(), 0);
     QVERIFY(!d.Doc().IsModified());

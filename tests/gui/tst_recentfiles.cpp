@@ -164,7 +164,7 @@ void TestRecentFiles::EmptyListsShowGreyedPlaceholders()
     OpenFileMenu(fixture.Frame());
     const struct
     {
-        int m_nKind;
+        EFileKind m_nKind;
         const char* m_pszTitle;
         const char* m_pszPlaceholder;
     } aLists[] = {{KIND_MAP, "Recent .map &Files", "Recent .map Files"},

@@ -109,7 +109,7 @@ void TestSaveAs::CompiledMapSavedWithBspFilterAndNoExtension()
     QCOMPARE(ReadAll(strSaved).left(4), QByteArray("\x1d\0\0\0", 4));
     QCOMPARE(FromStdPath(fixture.Doc().GetPathName()), strSaved);
     QCOMPARE(fixture.Doc().GetTitle(), std::string("copy.bsp"));
-    QCOMPARE(fixture.Doc().GetEntityList().m_nFileKind, int(KIND_BSP));
+    QCOMPARE(fixture.Doc().GetEntityList().m_nFileKind, KIND_BSP);
     QVERIFY(!fixture.Doc().IsModified());
     QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("copy.bsp[*] \u2014 Tavik"));
     QVERIFY(fixture.PromptsOf(CQtDocHost::PROMPT_MESSAGE).empty());
@@ -129,7 +129,7 @@ void TestSaveAs::NameWithExtensionKeepsItWhateverTheFilter()
     QVERIFY(QFileInfo::exists(strSaved));
     QVERIFY(!QFileInfo::exists(strSaved + QStringLiteral(".bsp")));
     QVERIFY(ReadAll(strSaved).contains("\"classname\" \"worldspawn\""));
-    QCOMPARE(fixture.Doc().GetEntityList().m_nFileKind, int(KIND_MAP));
+    QCOMPARE(fixture.Doc().GetEntityList().m_nFileKind, KIND_MAP);
     QCOMPARE(FromStdPath(fixture.Doc().GetPathName()), strSaved);
     // Saved files join the list of their kind.
     QCOMPARE(fixture.App().GetRecentFileList(KIND_MAP)->GetAt(0), strSaved);
@@ -153,7 +153,7 @@ void TestSaveAs::TextDocumentGetsTheTextFilters()
     const QString strEnt = fixture.FilePath(QStringLiteral("lights.ent"));
     QVERIFY(ReadAll(strEnt).contains("\"netname\" \"lamp\""));
     QCOMPARE(fixture.Doc().GetTitle(), std::string("lights.ent"));
-    QCOMPARE(fixture.Doc().GetEntityList().m_nFileKind, int(KIND_ENT));
+    QCOMPARE(fixture.Doc().GetEntityList().m_nFileKind, KIND_ENT);
     QVERIFY(!fixture.Doc().IsModified());
     fixture.Frame().UpdateCommandUI();
     QVERIFY(!fixture.Action(ID_FILE_SAVE)->isEnabled());

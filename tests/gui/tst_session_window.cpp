@@ -364,7 +364,7 @@ private slots:
         QVERIFY(aOpen[0].m_request.m_strInitialName.empty());
         QVERIFY(aOpen[0].m_request.m_bMustExist);
         QCOMPARE(f.Frame().windowTitle(), QStringLiteral("arena.ent[*] \u2014 Tavik"));
-        QCOMPARE(List(f).m_nFileKind, int(KIND_ENT));
+        QCOMPARE(List(f).m_nFileKind, KIND_ENT);
         QVERIFY(Model(f).FindGroup("light_torch_small_walltorch"));
         QVERIFY(!Model(f).FindGroup("func_detail"));
         QCOMPARE(f.App().GetRecentFileList(KIND_ENT)->GetAt(0), strEnt);
@@ -549,7 +549,7 @@ private slots:
     {
         CAppFixture f;
         f.Start(CopyFixture(f, QStringLiteral("base1-test.bsp"), QStringLiteral("base1.bsp")));
-        QCOMPARE(List(f).m_nFileKind, int(KIND_BSP));
+        QCOMPARE(List(f).m_nFileKind, KIND_BSP);
         CTavikView* pTree = Tree(f);
         int nBrush = -1;
         for (std::size_t i = 0; i < List(f).GetCount() && nBrush < 0; ++i)
@@ -866,22 +866,22 @@ private slots:
         f.Start(CopyFixture(f, QStringLiteral("base1-test.map"), QStringLiteral("base1.map")));
         QCOMPARE(List(f).GetCount(), std::size_t(634));
         const int nSoldier = FindEntity(f, "monster_soldier");
-        QCOMPARE(List(f).GetAt(static_cast<std::size_t>(nSoldier)).m_nGameCode, int(GAME_UNKNOWN));
+        QCOMPARE(List(f).GetAt(static_cast<std::size_t>(nSoldier)).m_nGameCode, GAME_UNKNOWN);
         QCOMPARE(Model(f).FindGroup("monster_soldier")->m_nImage, int(CTreeIcons::IMAGE_UNKNOWN));
         const std::size_t nUndo = f.Doc().GetUndoStore().GetUndoCount();
 
         QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_QUAKE2)));
-        QCOMPARE(GetMapType(), int(MAPTYPE_QUAKE2));
+        QCOMPARE(GetMapType(), MAPTYPE_QUAKE2);
         QVERIFY(f.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
         QVERIFY(!f.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
-        QCOMPARE(List(f).GetAt(static_cast<std::size_t>(nSoldier)).m_nGameCode, int(GAME_QUAKE2));
+        QCOMPARE(List(f).GetAt(static_cast<std::size_t>(nSoldier)).m_nGameCode, GAME_QUAKE2);
         // The group keeps the picture it was made with; nothing to save or undo.
         QCOMPARE(Model(f).FindGroup("monster_soldier")->m_nImage, int(CTreeIcons::IMAGE_UNKNOWN));
         QVERIFY(!f.Doc().IsModified());
         QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nUndo);
         // TeamFortress II cannot be chosen.
         QVERIFY(!ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_TEAMFORTRESS2)));
-        QCOMPARE(GetMapType(), int(MAPTYPE_QUAKE2));
+        QCOMPARE(GetMapType(), MAPTYPE_QUAKE2);
 
         // A group made now shows the new game; the dialog offers Quake II.
         ClickEntity(f, nSoldier);
@@ -902,17 +902,17 @@ private slots:
         QVERIFY(!bQuake);
         QVERIFY(Model(f).FindGroup("monster_tank"));
         QCOMPARE(Model(f).FindGroup("monster_tank")->m_nImage, int(CTreeIcons::IMAGE_QUAKE2));
-        QCOMPARE(List(f).GetAt(634).m_nGameCode, int(GAME_QUAKE2));
+        QCOMPARE(List(f).GetAt(634).m_nGameCode, GAME_QUAKE2);
 
         // Back to Quake from the menu: the map type holds at the next start.
         QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_QUAKE)));
-        QCOMPARE(List(f).GetAt(634).m_nGameCode, int(GAME_UNKNOWN));
+        QCOMPARE(List(f).GetAt(634).m_nGameCode, GAME_UNKNOWN);
         QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_QUAKE2)));
         f.Doc().SetModifiedFlag(false);
         f.Stop();
         CAppFixture::ResetSwitches();
         f.Start();
-        QCOMPARE(GetMapType(), int(MAPTYPE_QUAKE2));
+        QCOMPARE(GetMapType(), MAPTYPE_QUAKE2);
         QVERIFY(f.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
     }
 
@@ -1136,7 +1136,7 @@ private slots:
         QVERIFY(List(f).GetCount() > nCount);
         QVERIFY(Model(f).FindGroup("light_torch_small_walltorch"));
         QVERIFY(f.Doc().IsModified());
-        QCOMPARE(List(f).m_nFileKind, int(KIND_MAP));
+        QCOMPARE(List(f).m_nFileKind, KIND_MAP);
 
         // Ctrl+E exports them all, the document keeping its name.
         const QString strExport = f.FilePath(QStringLiteral("all.ent"));

@@ -6,11 +6,11 @@
 #include "TreeFixture.h"
 
 #include "ui/CmdUI.h"
+#include "model/FileKind.h"
+#include "props/PropFrame.h"
 #include "ui/CommandIds.h"
 #include "ui/Latin1.h"
 #include "ui/Resources.h"
-#include "model/FileKind.h"
-#include "props/PropFrame.h"
 #include "views/AddEntityDlg.h"
 #include "views/LabelEdit.h"
 #include "views/TreeIcons.h"
@@ -147,7 +147,7 @@ private slots:
         }
         const int aGroup[][2] = {{0, 0}, {1, 1}, {2, 6}, {3, 7}, {4, 5}};
         for (const auto& pair : aGroup)
-            QCOMPARE(CTreeIcons::GetGroupImage(pair[0]), pair[1]);
+            QCOMPARE(CTreeIcons::GetGroupImage(static_cast<EGameCode>(pair[0])), pair[1]);
 
         CTreeFixture t;
         QVERIFY(t.Open(SampleMap(), QStringLiteral("sample.map")));
@@ -198,10 +198,10 @@ private slots:
     {
         CTreeFixture t;
         QVERIFY(t.Open(SampleMap(), QStringLiteral("sample.map")));
-        QCOMPARE(t.List().GetAt(3).m_nGameCode, int(GAME_UNKNOWN));
+        QCOMPARE(t.List().GetAt(3).m_nGameCode, GAME_UNKNOWN);
         SetMapType(MAPTYPE_TEAMFORTRESS);
         t.m_doc.ReclassifyEntities();
-        QCOMPARE(t.List().GetAt(3).m_nGameCode, int(GAME_TEAMFORTRESS));
+        QCOMPARE(t.List().GetAt(3).m_nGameCode, GAME_TEAMFORTRESS);
         // The existing group keeps the icon it was made with ...
         QCOMPARE(t.Group("info_tfgoal")->m_nImage, int(CTreeIcons::IMAGE_UNKNOWN));
         // ... a group made afterwards shows the new game's.
@@ -217,7 +217,7 @@ private slots:
         CRightPane& pane = t.AddPane();
         t.View().expandAll();
         t.Click(t.Item(7)); // "amber"
-        QCOMPARE(pane.GetSheetKind(), int(SHEET_QUAKE));
+        QCOMPARE(pane.GetSheetKind(), SHEET_QUAKE);
 
         QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
         QVERIFY(!t.Item(7));
@@ -307,7 +307,7 @@ private slots:
     {
         CTreeFixture t;
         QVERIFY(t.m_doc.OnOpenDocument(TAVIK_FIXTURES "/base1-test.bsp"));
-        QCOMPARE(t.List().m_nFileKind, int(KIND_BSP));
+        QCOMPARE(t.List().m_nFileKind, KIND_BSP);
         CEntityTreeModel::CNode* pGroup = t.Group("trigger_once");
         QVERIFY(pGroup);
         t.View().expand(t.Model().IndexFromNode(pGroup));
@@ -512,7 +512,7 @@ private slots:
         QCOMPARE(entity.GetFieldValue("netname"), std::string("shiny"));
         QVERIFY(!entity.m_bHasBrushes);
         // Lower case is not the Quake classname: unknown in a Quake map.
-        QCOMPARE(entity.m_nGameCode, int(GAME_UNKNOWN));
+        QCOMPARE(entity.m_nGameCode, GAME_UNKNOWN);
         CEntityTreeModel::CNode* pGroup = t.Group("item_armorinv");
         QVERIFY(pGroup);
         QCOMPARE(pGroup->m_nImage, int(CTreeIcons::IMAGE_UNKNOWN));
@@ -638,7 +638,7 @@ private slots:
         QCOMPARE(t.View().GetOpenFrameCount(), 1);
         CPropFrame* pFrame = t.View().GetOpenFrame(0);
         QVERIFY(pFrame);
-        QCOMPARE(pFrame->GetSheetKind(), int(SHEET_WORLDSPAWN));
+        QCOMPARE(pFrame->GetSheetKind(), SHEET_WORLDSPAWN);
         QCOMPARE(pFrame->GetEntityIndex(), 0);
         QCOMPARE(pFrame->windowTitle(), QStringLiteral("WorldSpawn Properties \u2014 worldspawn"));
         QTest::mouseDClick(t.View().viewport(), Qt::LeftButton, Qt::NoModifier, t.Centre(t.Item(0)));
@@ -688,14 +688,14 @@ private slots:
         CRightPane& pane = t.AddPane();
         t.View().expandAll();
         t.Click(t.Item(0));
-        QCOMPARE(pane.GetSheetKind(), int(SHEET_WORLDSPAWN));
+        QCOMPARE(pane.GetSheetKind(), SHEET_WORLDSPAWN);
         QCOMPARE(pane.GetEntityIndex(), 0);
         QVERIFY(t.View().hasFocus());
         t.Click(t.Item(3));
-        QCOMPARE(pane.GetSheetKind(), int(SHEET_GOAL));
+        QCOMPARE(pane.GetSheetKind(), SHEET_GOAL);
         QCOMPARE(pane.GetEntityIndex(), 3);
         t.Click(t.Group("light"));
-        QCOMPARE(pane.GetSheetKind(), 0);
+        QCOMPARE(pane.GetSheetKind(), SHEET_NONE);
         QCOMPARE(pane.GetEntityIndex(), -1);
     }
 

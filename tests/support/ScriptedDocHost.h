@@ -3,6 +3,7 @@
 // A document host for tests: answers questions and dialogs from scripted
 // queues and records every message, question, dialog and recent-file entry.
 
+#include "VocabularyPrint.h"
 #include "document/DocHost.h"
 #include "document/TavikDoc.h"
 
@@ -25,7 +26,7 @@ public:
     std::vector<std::string> m_aQuestions;
     std::vector<CFileDialogRequest> m_aOpenRequests;
     std::vector<CFileDialogRequest> m_aSaveRequests;
-    std::vector<std::pair<int, std::string>> m_aRecent;
+    std::vector<std::pair<EFileKind, std::string>> m_aRecent;
     int m_nFileNew = 0;
     std::vector<std::string> m_aOpened;
     int m_nWaitDepth = 0;
@@ -59,7 +60,7 @@ public:
         return Take(m_aSaveNames);
     }
 
-    void AddToRecentFileList(int nKind, const std::string& strPath) override { m_aRecent.emplace_back(nKind, strPath); }
+    void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override { m_aRecent.emplace_back(nKind, strPath); }
 
     void FileNew() override
     {
