@@ -3,6 +3,7 @@
 #include "app/HelpWindow.h"
 #include "app/KeyboardLocks.h"
 #include "app/TavikApp.h"
+#include "bsp/BspFile.h"
 #include "catalogue/MapType.h"
 #include "document/Confirmations.h"
 #include "document/TavikDoc.h"
@@ -258,6 +259,11 @@ void CMainFrame::CreateStatusBar()
     // Prompts replace the idle text while they show.
     m_pIdleLabel = new QLabel(QString::fromLatin1(kIdleMessage), pBar);
     pBar->addWidget(m_pIdleLabel, 1);
+    m_pFormatLabel = new QLabel(pBar);
+    m_pFormatLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pFormatLabel->setToolTip(QStringLiteral("Format of the open compiled map"));
+    m_pFormatLabel->hide();
+    pBar->addPermanentWidget(m_pFormatLabel);
     static const char* const s_apszIndicators[] = {"CAP", "NUM", "SCRL"};
     for (std::size_t i = 0; i < 3; ++i)
     {
@@ -421,6 +427,16 @@ void CMainFrame::UpdateTitle()
     strTitle.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(strTitle + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(kProgramTitle));
     setWindowModified(m_doc.IsModified());
+    UpdateFormatLabel();
+}
+
+void CMainFrame::UpdateFormatLabel()
+{
+    // A text file opened after a compiled map leaves the old lumps behind.
+    const CBspFile* pBsp = m_doc.GetEntityList().m_nFileKind == KIND_BSP ? m_doc.GetBspFile() : nullptr;
+    if (pBsp)
+        m_pFormatLabel->setText(QString::fromLatin1(pBsp->GetFormat().m_strName));
+    m_pFormatLabel->setVisible(pBsp != nullptr);
 }
 
 void CMainFrame::FocusFirstItem()

@@ -72,6 +72,8 @@ public:
     QToolBar* GetToolBar(EToolBar nBar) const { return m_apToolBars[nBar]; }
     QLabel* GetIndicator(EIndicator nIndicator) const { return m_apIndicators[nIndicator]; }
     QLabel* GetIdleLabel() const { return m_pIdleLabel; }
+    // Names the format of the open compiled map; hidden for text files.
+    QLabel* GetFormatLabel() const { return m_pFormatLabel; }
     QMenu* GetFileMenu() const { return m_pFileMenu; }
     // The recent-file submenu and its placeholder for KIND_MAP, KIND_ENT, KIND_BSP.
     QMenu* GetRecentMenu(EFileKind nKind) const;
@@ -93,6 +95,7 @@ public:
 
     // "<file>[*] — Tavik", the marker shown while the document is modified.
     void UpdateTitle();
+    void UpdateFormatLabel();
     // The tree takes the focus with its first item as the caret (after Open).
     void FocusFirstItem();
     // The stored layout was applied: the first show keeps it.
@@ -143,6 +146,7 @@ private:
     std::array<QAction*, 3> m_apRecentPlaceholders{};
     QMenu* m_pFileMenu = nullptr;
     QLabel* m_pIdleLabel = nullptr;
+    QLabel* m_pFormatLabel = nullptr;
     QSplitter* m_pSplitter = nullptr;
     CTavikView* m_pTree = nullptr;
     CRightPane* m_pPane = nullptr;

@@ -38,9 +38,12 @@ public:
 
     static constexpr const char* kOpenFilter =
         "All supported files (*.map *.bsp *.ent)|*.map;*.bsp;*.ent|Quake Map files (*.map)|*.map|"
-        "Compiled Quake Map files (*.bsp)|*.bsp|Entity files (*.ent)|*.ent|All files (*.*)|*.*||";
-    static constexpr const char* kSaveFilterBsp = "Quake Map files (*.map)|*.map|Compiled Quake Map files (*.bsp)|"
-                                                  "*.bsp|Entity files (*.ent)|*.ent|All files (*.*)|*.*||";
+        "Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)|*.bsp|"
+        "Entity files (*.ent)|*.ent|All files (*.*)|*.*||";
+    static constexpr const char* kSaveFilterBsp =
+        "Quake Map files (*.map)|*.map|"
+        "Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)|*.bsp|"
+        "Entity files (*.ent)|*.ent|All files (*.*)|*.*||";
     static constexpr const char* kSaveFilterText =
         "Quake Map files (*.map)|*.map|Entity files (*.ent)|*.ent|All files (*.*)|*.*||";
 

@@ -31,8 +31,9 @@ constexpr const char* kSaveAnyway = "\n\nSave the compiled map anyway?";
 constexpr const char* kUnsupportedExport = "Unsupported Export File Type";
 constexpr const char* kRevertQuestion =
     "Are you sure that you want to revert back\nto your last saved version of this file?";
-constexpr const char* kImportFilter = "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|"
-                                      "Compiled Quake Map files (*.bsp)|*.bsp|All files (*.*)|*.*||";
+constexpr const char* kImportFilter =
+    "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|"
+    "Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)|*.bsp|All files (*.*)|*.*||";
 constexpr const char* kExportFilter = "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||";
 
 // Opens a text file for reading; false with the system's reason.

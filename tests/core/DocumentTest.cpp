@@ -239,8 +239,9 @@ TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
     ASSERT_EQ(f.host.m_aOpenRequests.size(), 1u);
     const CFileDialogRequest& request = f.host.m_aOpenRequests[0];
     EXPECT_EQ(request.m_strTitle, "Import From...");
-    EXPECT_EQ(request.m_strFilter, "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|Compiled Quake Map "
-                                   "files (*.bsp)|*.bsp|All files (*.*)|*.*||");
+    EXPECT_EQ(request.m_strFilter,
+              "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|"
+              "Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)|*.bsp|All files (*.*)|*.*||");
     EXPECT_EQ(request.m_strDefaultExt, "ent");
     EXPECT_EQ(request.m_strInitialName, "*.ent");
     EXPECT_TRUE(request.m_bMustExist);

@@ -83,7 +83,7 @@ void TestQtDocHost::FiltersTranslate_data()
     QTest::addColumn<QStringList>("aFilters");
     QTest::newRow("open") << QString::fromLatin1(CTavikApp::kOpenFilter)
                           << QStringList{"All supported files (*.map *.bsp *.ent)", "Quake Map files (*.map)",
-                                         "Compiled Quake Map files (*.bsp)",
+                                         "Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)",
                                          "Entity files (*.ent)", "All files (*)"};
     QTest::newRow("text save") << QString::fromLatin1(CTavikApp::kSaveFilterText)
                                << QStringList{"Quake Map files (*.map)", "Entity files (*.ent)", "All files (*)"};
@@ -205,7 +205,7 @@ void TestQtDocHost::SaveDialogReportsTheChosenFilter()
         nAccept = pDialog->acceptMode();
         const QStringList aSelected = pDialog->selectedFiles();
         strInitial = aSelected.isEmpty() ? QString() : aSelected.first();
-        pDialog->selectNameFilter(QStringLiteral("Compiled Quake Map files (*.bsp)"));
+        pDialog->selectNameFilter(QStringLiteral("Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)"));
         static_cast<QDialog*>(pDialog)->accept();
     });
     int nFilter = 0;

@@ -1,0 +1,134 @@
+// Compiled maps of every format in the editor: the status bar names the
+// format of the open map, the desktop's file types tell them apart.
+
+#include "AppFixture.h"
+
+#include "model/FileKind.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMimeDatabase>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+const QString kFormatsDir = QStringLiteral("formats/");
+
+// The file types as the desktop reads them once installed: a private data
+// folder holding only this program's package.
+QTemporaryDir& MimeDataDir()
+{
+    static QTemporaryDir s_dir;
+    return s_dir;
+}
+} // namespace
+
+class TestFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statusBarNamesTheFormat_data();
+    void statusBarNamesTheFormat();
+    void mimeTypesFollowTheHeader_data();
+    void mimeTypesFollowTheHeader();
+};
+
+void TestFormats::statusBarNamesTheFormat_data()
+{
+    QTest::addColumn<QString>("strFile");
+    QTest::addColumn<QString>("strFormat");
+    QTest::newRow("BSP29") << "q1_cube.bsp"
+                           << "BSP29";
+    QTest::newRow("Hexen II") << kFormatsDir + "qbspfeatures_hexen2.bsp"
+                              << "Hexen II BSP29";
+    QTest::newRow("BSP2") << kFormatsDir + "qbspfeatures_bsp2.bsp"
+                          << "BSP2";
+    QTest::newRow("2PSB") << kFormatsDir + "qbspfeatures_2psb.bsp"
+                          << "2PSB";
+    QTest::newRow("Half-Life") << kFormatsDir + "hl_liquids_bmodels.bsp"
+                               << "HL BSP30";
+    QTest::newRow("Quake II") << kFormatsDir + "q2_light_group.bsp"
+                              << "Quake II IBSP38";
+}
+
+void TestFormats::statusBarNamesTheFormat()
+{
+    QFETCH(QString, strFile);
+    QFETCH(QString, strFormat);
+    CAppFixture f;
+    f.Start();
+    QLabel* pLabel = f.Frame().GetFormatLabel();
+    QVERIFY(pLabel);
+    QVERIFY(!pLabel->isVisible()); // nothing open
+
+    const QString strCopy = f.FilePath(QStringLiteral("map.bsp"));
+    QVERIFY(QFile::copy(CAppFixture::Fixture(strFile), strCopy));
+    QCOMPARE(f.App().OpenDocumentFile(strCopy), CTavikApp::OPEN_DONE);
+    QCOMPARE(f.Doc().GetEntityList().m_nFileKind, int(KIND_BSP));
+    QVERIFY(pLabel->isVisible());
+    QCOMPARE(pLabel->text(), strFormat);
+    QCOMPARE(pLabel->parentWidget(), static_cast<QWidget*>(f.Frame().statusBar()));
+
+    // Saved under a new name, it is reopened in its own format.
+    f.Doc().GetEntityList().GetAt(0).SetField("message", "saved again", "");
+    const QString strSaved = f.FilePath(QStringLiteral("saved.bsp"));
+    QVERIFY(f.Doc().OnSaveDocument(ToStdPath(strSaved)));
+    QCOMPARE(pLabel->text(), strFormat);
+    QCOMPARE(CAppFixture::ReadFileBytes(strSaved).substr(0, 4), CAppFixture::ReadFileBytes(strCopy).substr(0, 4));
+
+    // A text map has no format to show.
+    const QString strMap = f.WriteFile(QStringLiteral("small.map"), "{\n\"classname\" \"worldspawn\"\n}\n");
+    QCOMPARE(f.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
+    QVERIFY(!pLabel->isVisible());
+}
+
+void TestFormats::mimeTypesFollowTheHeader_data()
+{
+    QTest::addColumn<QString>("strFile");
+    QTest::addColumn<QString>("strType");
+    QTest::newRow("BSP29") << "q1_cube.bsp"
+                           << "application/x-quake-bsp";
+    QTest::newRow("Hexen II") << kFormatsDir + "qbspfeatures_hexen2.bsp"
+                              << "application/x-quake-bsp";
+    QTest::newRow("BSP2") << kFormatsDir + "qbspfeatures_bsp2.bsp"
+                          << "application/x-quake-bsp";
+    QTest::newRow("2PSB") << kFormatsDir + "qbspfeatures_2psb.bsp"
+                          << "application/x-quake-bsp";
+    QTest::newRow("Half-Life") << kFormatsDir + "hl_liquids_bmodels.bsp"
+                               << "application/x-halflife-bsp";
+    QTest::newRow("Quake II") << kFormatsDir + "q2_light_group.bsp"
+                              << "application/x-quake2-bsp";
+}
+
+void TestFormats::mimeTypesFollowTheHeader()
+{
+    QFETCH(QString, strFile);
+    QFETCH(QString, strType);
+    QMimeDatabase db;
+    QVERIFY2(db.mimeTypeForName(strType).isValid(), "the package was not read");
+    // Read from the bytes alone, then as a file with its name.
+    QFile file(CAppFixture::Fixture(strFile));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(db.mimeTypeForData(file.read(64)).name(), strType);
+    QCOMPARE(db.mimeTypeForFile(CAppFixture::Fixture(strFile)).name(), strType);
+}
+
+int main(int argc, char** argv)
+{
+    // The database is read once, on first use: the folder must be in place first.
+    const QString strPackages = MimeDataDir().filePath(QStringLiteral("mime/packages"));
+    QDir().mkpath(strPackages);
+    QFile::copy(QStringLiteral(TAVIK_FIXTURES "/../../resources/tavik-mime.xml"),
+                strPackages + QStringLiteral("/tavik.xml"));
+    const QByteArray dirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", MimeDataDir().path().toLocal8Bit() + ':' +
+                                 (dirs.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : dirs));
+    QApplication app(argc, argv);
+    TestFormats test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_formats.moc"
