@@ -67,7 +67,7 @@ void TestFormats::statusBarNamesTheFormat()
     const QString strCopy = f.FilePath(QStringLiteral("map.bsp"));
     QVERIFY(QFile::copy(CAppFixture::Fixture(strFile), strCopy));
     QCOMPARE(f.App().OpenDocumentFile(strCopy), CTavikApp::OPEN_DONE);
-    QCOMPARE(f.Doc().GetEntityList().m_nFileKind, int(KIND_BSP));
+    QCOMPARE(f.Doc().GetEntityList().m_nFileKind, KIND_BSP);
     QVERIFY(pLabel->isVisible());
     QCOMPARE(pLabel->text(), strFormat);
     QCOMPARE(pLabel->parentWidget(), static_cast<QWidget*>(f.Frame().statusBar()));
