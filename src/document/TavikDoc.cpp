@@ -36,6 +36,16 @@ constexpr const char* kImportFilter =
     "Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)|*.bsp|All files (*.*)|*.*||";
 constexpr const char* kExportFilter = "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||";
 
+// A compiled map's entity text without the zero byte(s) that close it:
+// they are no entity, and no part of a brush block left open at the end.
+std::string_view EntityTextOf(const CBspFile& bsp)
+{
+    std::string_view str = bsp.GetEntityText();
+    while (!str.empty() && str.back() == '\0')
+        str.remove_suffix(1);
+    return str;
+}
+
 // Opens a text file for reading; false with the system's reason.
 bool OpenTextFile(const std::string& strPath, std::ifstream& in, std::string& strReason)
 {
@@ -183,7 +193,7 @@ CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, EFileKind nKind
         if (!pBsp)
             return ERead::Failed;
         m_listEntities.m_nFileKind = nKind;
-        CEntityReader(pBsp->GetEntityText(), m_options, m_hull).ParseEntityList(m_listEntities);
+        CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
         if (ppBsp)
             *ppBsp = std::move(pBsp);
         return ERead::Ok;
@@ -374,7 +384,7 @@ void CTavikDoc::ImportEntities(bool bReplace)
     m_listEntities.m_nFileKind = nKind;
     // Only the other file's entities are taken; this document keeps its own lumps.
     if (pBsp)
-        CEntityReader(pBsp->GetEntityText(), m_options, m_hull).ParseEntityList(m_listEntities);
+        CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
     else
         ParseTextFile(in, *strPath);
     m_host.AddToRecentFileList(nKind, *strPath);
@@ -487,6 +497,10 @@ std::size_t CTavikDoc::PasteEntities(std::string_view strText)
 
     const std::size_t nBefore = m_listEntities.GetCount();
     CEntityReader reader(strLines, m_options, m_hull);
+    bool bWorld = false;
+    for (std::size_t i = 0; i < nBefore && !bWorld; ++i)
+        bWorld = m_listEntities.GetAt(i).GetClassname() == "worldspawn";
+    reader.SetWorldTaken(bWorld);
     while (!reader.AtEnd())
     {
         CEntity& entity = m_listEntities.AddNew();

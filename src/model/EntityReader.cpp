@@ -60,6 +60,35 @@ std::string_view Trim(std::string_view str)
     return str;
 }
 
+// A line ends at LF, CR LF or a CR alone (old Mac files).
+std::size_t FindLineEnd(std::string_view str, std::size_t nFrom)
+{
+    for (std::size_t i = nFrom; i < str.size(); ++i)
+    {
+        if (str[i] == '\n' || str[i] == '\r')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The length of the line end at nEnd: LF, or a run of CRs (a line that
+// ends in several keeps them all) with the LF after it. Zero when the run
+// reaches the end of str, where more of it may follow.
+std::size_t LineEndLength(std::string_view str, std::size_t nEnd)
+{
+    if (str[nEnd] == '\n')
+        return 1;
+    std::size_t i = nEnd;
+    while (i < str.size() && str[i] == '\r')
+        ++i;
+    if (i == str.size())
+        return 0;
+    return i - nEnd + (str[i] == '\n' ? 1 : 0);
+}
+
+constexpr std::string_view kLf = "\n";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::size_t FindChar(std::string_view str, char c, std::size_t nFrom)
 {
     if (nFrom >= str.size())
@@ -150,23 +179,43 @@ bool CEntityReader::ReadLine(std::string_view& strLine)
         return false;
     std::size_t nScanned = 0;
     std::size_t nEnd;
+    std::size_t nEndLength = 0;
     for (;;)
     {
-        nEnd = FindChar(m_strText, '\n', m_nPos + nScanned);
+        nEnd = FindLineEnd(m_strText, m_nPos + nScanned);
+        // CRs at the end of the window may go on, or be followed by LF.
         if (nEnd != std::string_view::npos)
-            break;
-        nScanned = m_strText.size() - m_nPos;
-        if (!Refill())
+        {
+            nEndLength = LineEndLength(m_strText, nEnd);
+            if (nEndLength == 0 && m_bInputEnded)
+                nEndLength = m_strText.size() - nEnd;
+            if (nEndLength > 0)
+                break;
+        }
+        nScanned = (nEnd == std::string_view::npos ? m_strText.size() : nEnd) - m_nPos;
+        if (!Refill() && nEnd == std::string_view::npos)
             break;
     }
-    const std::size_t nNext = nEnd == std::string_view::npos ? m_strText.size() : nEnd + 1;
+    std::size_t nNext = m_strText.size();
     if (nEnd == std::string_view::npos)
         nEnd = m_strText.size();
+    else
+        nNext = nEnd + nEndLength;
     strLine = m_strText.substr(m_nPos, nEnd - m_nPos);
+    m_strLineEnd = m_strText.substr(nEnd, nNext - nEnd);
     m_nPos = nNext;
-    if (!strLine.empty() && strLine.back() == '\r')
-        strLine.remove_suffix(1);
     return true;
+}
+
+std::string_view CEntityReader::LineEnd() const
+{
+    return m_strLineEnd.empty() ? kLf : m_strLineEnd;
+}
+
+bool CEntityReader::HasAt(std::size_t nOffset, std::string_view strLiteral)
+{
+    Ensure(nOffset + strLiteral.size());
+    return m_strText.substr(m_nPos + nOffset).starts_with(strLiteral);
 }
 
 void CEntityReader::SkipLine()
@@ -191,8 +240,24 @@ void CEntityReader::ParseEntityList(CEntityList& list)
 
     while (!AtEnd())
     {
-        if (MatchLiteral(kCommentMarker) || m_strText[m_nPos] == '{')
+        // Blanks, tabs and a byte-order mark before the first entity's "{"
+        // do not hide it; a game's parser skips them too.
+        std::size_t nLead = 0;
+        for (;;)
+        {
+            if (HasAt(nLead, " ") || HasAt(nLead, "\t"))
+                ++nLead;
+            else if (HasAt(nLead, kByteOrderMark))
+                nLead += kByteOrderMark.size();
+            else
+                break;
+        }
+        if (HasAt(nLead, kCommentMarker) || HasAt(nLead, "{"))
+        {
+            m_nPos += nLead;
+            MatchLiteral(kCommentMarker);
             break;
+        }
         if (MatchLiteral(kGroupMarker) || MatchLiteral(kSpawnGroupMarker))
         {
             SkipLine();
@@ -209,10 +274,13 @@ void CEntityReader::ParseEntityList(CEntityList& list)
         else if (list.m_nFileKind != KIND_BSP)
         {
             list.m_strHeader.append(strLine);
-            list.m_strHeader += '\n';
+            list.m_strHeader.append(LineEnd());
         }
     }
 
+    m_bWorldTaken = false;
+    for (std::size_t i = 0; i < list.GetCount() && !m_bWorldTaken; ++i)
+        m_bWorldTaken = list.GetAt(i).GetClassname() == kWorldspawn;
     while (!AtEnd())
     {
         CEntity& entity = list.AddNew();
@@ -293,6 +361,13 @@ void CEntityReader::ParseEntity(CEntity& entity)
                         strValue = strHere.substr(nValueStart + 1, nValueEnd - nValueStart - 1);
                         strRest = strHere.substr(nValueEnd + 1);
                     }
+                    else if (nValueStart != std::string_view::npos)
+                    {
+                        m_strKey.assign(strKey); // reading on may move the text
+                        if (ReadValueOverLines(strHere.substr(nValueStart + 1), strRest))
+                            strValue = m_strValue;
+                        strKey = m_strKey;
+                    }
                 }
                 if (ExpandField(strKey, strValue))
                     m_options.m_bUseAbbreviations = true;
@@ -322,6 +397,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                     if (bOwnLine)
                     {
                         m_aHeld.emplace_back(strHere);
+                        m_aHeld.back().append(LineEnd());
                     }
                     else
                     {
@@ -344,12 +420,57 @@ void CEntityReader::ParseEntity(CEntity& entity)
             default: // '}'
                 FlushHeldComments(entity);
                 FinishBrushes(entity);
+                NoteWorld(entity);
+                // Another entity may follow on the same line.
+                if (FindChar(strHere, '{', 1) != std::string_view::npos && strHere.data() >= m_strText.data() &&
+                    strHere.data() < m_strText.data() + m_strText.size())
+                    m_nPos = static_cast<std::size_t>(strHere.data() + 1 - m_strText.data());
                 return;
             }
         }
     }
     FlushHeldComments(entity);
     FinishBrushes(entity);
+    NoteWorld(entity);
+}
+
+void CEntityReader::NoteWorld(const CEntity& entity)
+{
+    if (entity.GetClassname() == kWorldspawn)
+        m_bWorldTaken = true;
+}
+
+bool CEntityReader::ReadValueOverLines(std::string_view strHead, std::string_view& strRest)
+{
+    // A game reads a quoted value up to its closing quote, line ends and
+    // all; a brace met first means the quote was simply left out.
+    m_strValue.assign(strHead);
+    m_strValue.append(m_strLineEnd);
+    std::size_t nAt = 0; // from m_nPos, which stays put until the quote is found
+    for (;;)
+    {
+        const std::size_t nFrom = m_nPos + nAt;
+        std::size_t i = nFrom;
+        while (i < m_strText.size() && m_strText[i] != '"' && m_strText[i] != '{' && m_strText[i] != '}')
+            ++i;
+        if (i < m_strText.size())
+        {
+            if (m_strText[i] != '"')
+                return false;
+            nAt = i - m_nPos;
+            break;
+        }
+        nAt = m_strText.size() - m_nPos;
+        if (!Refill())
+            return false;
+    }
+    m_strValue.append(m_strText.substr(m_nPos, nAt));
+    m_nPos += nAt + 1;
+    std::string_view strLine;
+    if (!ReadLine(strLine))
+        strLine = {};
+    strRest = strLine;
+    return true;
 }
 
 void CEntityReader::FinishBrushes(CEntity& entity)
@@ -365,12 +486,14 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
 {
     strRest = {};
     entity.m_bHasBrushes = true;
-    const auto emit = [&](std::string_view strBlockLine) { EmitBlockLine(entity, strBlockLine); };
+    const auto emit = [&](std::string_view strBlockLine, std::string_view strEnd) {
+        EmitBlockLine(entity, strBlockLine, strEnd);
+    };
 
     for (const std::string& strHeld : m_aHeld)
-        emit(strHeld);
+        EmitBlockLine(entity, strHeld, {});
     m_aHeld.clear();
-    emit("{");
+    emit("{", LineEnd());
     if (CopyPlainBlock(entity, strRest))
         return;
 
@@ -381,30 +504,32 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
         const std::size_t nClose = FindChar(strBlockLine, '}', 0);
         if (nClose != std::string_view::npos)
         {
-            emit(strBlockLine.substr(0, nClose + 1));
+            emit(strBlockLine.substr(0, nClose + 1), LineEnd());
             strRest = strBlockLine.substr(nClose + 1);
             return;
         }
-        emit(strBlockLine);
+        emit(strBlockLine, LineEnd());
     }
     // The text ended inside the block: close it, or the entity's own "}"
     // would end the block when the saved file is read again.
-    emit("}");
+    emit("}", kLf);
 }
 
-void CEntityReader::EmitBlockLine(CEntity& entity, std::string_view strText)
+void CEntityReader::EmitBlockLine(CEntity& entity, std::string_view strText, std::string_view strEnd)
 {
-    // The world's brushes go to the hull file of a text map and are dropped
-    // from other kinds; every other entity keeps its own.
-    if (entity.GetClassname() != kWorldspawn)
+    // The first world's brushes go to the hull file of a text map; a later
+    // worldspawn keeps its own with it, or every save would copy the first
+    // world's into it. Other kinds drop world brushes; every other entity
+    // keeps its own. Line ends stay as they were read.
+    if (entity.GetClassname() != kWorldspawn || (entity.m_nFileKind == KIND_MAP && m_bWorldTaken))
     {
         m_strBrushes.append(strText);
-        m_strBrushes += '\n';
+        m_strBrushes.append(strEnd);
     }
     else if (entity.m_nFileKind == KIND_MAP)
     {
         m_hull.Append(strText);
-        m_hull.Append("\n");
+        m_hull.Append(strEnd);
     }
 }
 
@@ -413,28 +538,30 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
     for (;;)
     {
         const std::size_t nClose = FindChar(m_strText, '}', m_nPos);
-        const std::size_t nEnd = nClose == std::string_view::npos ? nClose : FindChar(m_strText, '\n', nClose);
-        if (nEnd == std::string_view::npos && !m_bInputEnded)
+        const std::size_t nEnd = nClose == std::string_view::npos ? nClose : FindLineEnd(m_strText, nClose);
+        std::size_t nEndLength = nEnd == std::string_view::npos ? 0 : LineEndLength(m_strText, nEnd);
+        if (nEndLength == 0 && !m_bInputEnded)
         {
             Refill();
             continue;
         }
         if (nClose == std::string_view::npos)
             return false;
-        const std::string_view strBlock = m_strText.substr(m_nPos, nClose + 1 - m_nPos);
         const std::size_t nLineEnd = nEnd == std::string_view::npos ? m_strText.size() : nEnd;
         // The line-by-line copy takes the markers out of the whole closing
         // line, the part after the "}" too, before that part is read on.
-        if (FindChar(strBlock, '\r', 0) != std::string_view::npos ||
-            m_strText.substr(m_nPos, nLineEnd - m_nPos).find(kCommentMarker) != std::string_view::npos)
+        if (m_strText.substr(m_nPos, nLineEnd - m_nPos).find(kCommentMarker) != std::string_view::npos)
             return false;
-        // The same text the line-by-line copy would give: every line with
-        // its line end, the last one up to and including its "}".
-        EmitBlockLine(entity, strBlock);
+        // The same text the line-by-line copy gives: every line with its
+        // own line end, the last one up to its "}" and the line's end.
+        const std::string_view strBlock = m_strText.substr(m_nPos, nClose + 1 - m_nPos);
         strRest = m_strText.substr(nClose + 1, nLineEnd - nClose - 1);
-        if (!strRest.empty() && strRest.back() == '\r')
-            strRest.remove_suffix(1);
-        m_nPos = nEnd == std::string_view::npos ? m_strText.size() : nEnd + 1;
+        if (nEnd != std::string_view::npos && nEndLength == 0)
+            nEndLength = m_strText.size() - nEnd; // CRs up to the end of the text
+        const std::size_t nNext = nLineEnd + nEndLength;
+        m_strLineEnd = m_strText.substr(nLineEnd, nNext - nLineEnd);
+        m_nPos = nNext;
+        EmitBlockLine(entity, strBlock, LineEnd());
         return true;
     }
 }

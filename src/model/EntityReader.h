@@ -37,6 +37,9 @@ public:
     void ParseEntityList(CEntityList& list);
     // Reads the next entity: skips to its "{" and stops after its "}".
     void ParseEntity(CEntity& entity);
+    // Whether a worldspawn came before, so that a new one keeps its brushes
+    // with it (ParseEntityList finds out from the list itself).
+    void SetWorldTaken(bool bTaken) { m_bWorldTaken = bTaken; }
     // Consumes the literal when the text continues with it.
     bool MatchLiteral(std::string_view strLiteral);
 
@@ -50,7 +53,12 @@ private:
     bool Refill();
     // True when nBytes are in hand from the current position.
     bool Ensure(std::size_t nBytes);
+    // The next line without its line end, which LineEnd gives until the
+    // next read (a line feed where the text ended without one).
     bool ReadLine(std::string_view& strLine);
+    std::string_view LineEnd() const;
+    // True when the text continues with the literal nOffset characters on.
+    bool HasAt(std::size_t nOffset, std::string_view strLiteral);
     void SkipLine();
     // Reads one brush block whose "{" was just met; strRest receives
     // what follows its closing "}" on that line.
@@ -58,8 +66,14 @@ private:
     // Copies a block whose lines hold no marker and no carriage return in
     // one piece; false (nothing consumed) when it cannot.
     bool CopyPlainBlock(CEntity& entity, std::string_view& strRest);
-    // Adds block text (one line, or lines joined by line ends) and a line end.
-    void EmitBlockLine(CEntity& entity, std::string_view strText);
+    // Adds block text (one line, or lines joined by line ends) and strEnd.
+    void EmitBlockLine(CEntity& entity, std::string_view strText, std::string_view strEnd);
+    // A worldspawn read makes every later one keep its brushes with it.
+    void NoteWorld(const CEntity& entity);
+    // Reads a value whose closing quote is on a later line; strHead is its
+    // part on the line just read. False (nothing consumed) when a brace or
+    // the end of the text comes before the quote.
+    bool ReadValueOverLines(std::string_view strHead, std::string_view& strRest);
     void FlushHeldComments(CEntity& entity);
     // Hands the brush text gathered for the entity over to it.
     void FinishBrushes(CEntity& entity);
@@ -74,6 +88,9 @@ private:
     bool m_bInputEnded = true;
     CWriterOptions& m_options;
     CHullFile& m_hull;
+    std::string_view m_strLineEnd; // of the line read last
+    bool m_bWorldTaken = false;    // a worldspawn was read: the hull file is its
+    std::string m_strKey, m_strValue; // a value read over several lines
     std::string m_strLastKey;
     std::vector<std::string> m_aHeld; // comment lines waiting to see what follows them
     std::string m_strScratch;         // a block line with its markers taken out

@@ -65,7 +65,8 @@ private:
 
 // Writes text with strPrefix before each of its lines; a last piece
 // without a line end gets the prefix too, and a line end only when
-// End asks for one. The text may arrive in pieces that cut lines.
+// End asks for one. A line ends at LF or at CRs not followed by LF, as
+// the reader reads them. The text may arrive in pieces that cut lines.
 class CPrefixedLines
 {
 public:
@@ -77,16 +78,42 @@ public:
         {
             m_sink.PutLarge(strText);
             if (!strText.empty())
-                m_bAtLineStart = strText.back() == '\n';
+                m_bAtLineStart = strText.back() == '\n' || strText.back() == '\r';
             return;
         }
         while (!strText.empty())
         {
+            if (m_bInCrRun)
+            {
+                // CRs ended the last piece: an LF or more CRs still belong
+                // to that line end.
+                if (strText.front() == '\r' || strText.front() == '\n')
+                {
+                    m_sink.Put(strText.front());
+                    m_bInCrRun = strText.front() == '\r';
+                    strText.remove_prefix(1);
+                    continue;
+                }
+                m_bInCrRun = false;
+            }
             if (m_bAtLineStart)
                 m_sink.Put(m_strPrefix);
-            const std::size_t nEnd = strText.find('\n');
-            m_bAtLineStart = nEnd != std::string_view::npos;
-            const std::size_t nTake = m_bAtLineStart ? nEnd + 1 : strText.size();
+            std::size_t nTake = strText.size();
+            m_bAtLineStart = false;
+            const std::size_t nEnd = strText.find_first_of("\r\n");
+            if (nEnd != std::string_view::npos)
+            {
+                m_bAtLineStart = true;
+                std::size_t i = nEnd;
+                while (i < strText.size() && strText[i] == '\r')
+                    ++i;
+                if (strText[nEnd] == '\n')
+                    nTake = nEnd + 1;
+                else if (i == strText.size())
+                    m_bInCrRun = true;
+                else
+                    nTake = strText[i] == '\n' ? i + 1 : i;
+            }
             m_sink.Put(strText.substr(0, nTake));
             strText.remove_prefix(nTake);
             m_sink.DrainWhenFull();
@@ -99,15 +126,18 @@ public:
             m_sink.Put('\n');
             m_bAtLineStart = true;
         }
+        m_bInCrRun = false;
     }
 
 private:
     CTextSink& m_sink;
     std::string_view m_strPrefix;
     bool m_bAtLineStart = true;
+    bool m_bInCrRun = false;
 };
 
-void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& options, CHullFile& hull)
+// bWithHull: the entity is the world the hull file's brushes belong to.
+void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& options, CHullFile& hull, bool bWithHull)
 {
     const std::string_view strPrefix = entity.m_bCommented ? kCommentMarker : std::string_view();
     const bool bCompiled = entity.m_nFileKind == KIND_BSP;
@@ -142,7 +172,7 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
         // The world comes from the hull file piece by piece, so that it is
         // never held whole in memory a second time.
         CPrefixedLines lines(sink, strPrefix);
-        if (entity.GetClassname() == kWorldspawn)
+        if (bWithHull)
         {
             hull.ReadPieces([&](std::string_view strPiece) { lines.Put(strPiece); });
             lines.End(true);
@@ -166,13 +196,18 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
         if (list.m_nFileKind == KIND_MAP)
             sink.Put(list.m_strHeader);
     }
+    // The first world written gets the hull file's brushes; a later one
+    // has its own with it.
+    bool bHullGiven = false;
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
         CEntity& entity = list.GetAt(i);
         if (entity.m_bDeleted)
             continue;
         entity.m_nFileKind = list.m_nFileKind;
-        FormatEntityTo(sink, entity, options, hull);
+        const bool bWithHull = !bHullGiven && entity.GetClassname() == kWorldspawn;
+        bHullGiven = bHullGiven || bWithHull;
+        FormatEntityTo(sink, entity, options, hull, bWithHull);
         sink.DrainWhenFull();
     }
     sink.Drain();
@@ -182,7 +217,7 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
 void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& options, CHullFile& hull)
 {
     CTextSink sink(strOut);
-    FormatEntityTo(sink, entity, options, hull);
+    FormatEntityTo(sink, entity, options, hull, entity.GetClassname() == kWorldspawn);
 }
 
 void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
@@ -208,7 +243,7 @@ std::ostream& FormatEntity(std::ostream& out, CEntity& entity)
 {
     std::string strBuffer;
     CTextSink sink(strBuffer, &out);
-    FormatEntityTo(sink, entity, WriterOptions(), HullFile());
+    FormatEntityTo(sink, entity, WriterOptions(), HullFile(), entity.GetClassname() == kWorldspawn);
     sink.Drain();
     return out;
 }

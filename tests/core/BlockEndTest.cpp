@@ -32,13 +32,13 @@ TEST(BlockEnd, MarkersAfterTheClosingBraceAreTakenOutForEveryKindOfBlock)
         const char* pszName;
         std::string strText;
         const char* pszClassname;
-        const char* pszBrushes; // the entity's own
+        const char* pszBrushes; // the entity's own, line ends as read
         const char* pszHull;
     } const aCases[] = {
         {"a plain block", "{\n\"classname\" \"func_door\"\n{\n( 1 )\n} //TK comment \"target\" \"t1\"\n}\n", "func_door",
          "{\n( 1 )\n}\n", ""},
         {"a plain block with CR LF", WithCrLf("{\n\"classname\" \"func_door\"\n{\n( 1 )\n} //TK comment \"target\" \"t1\"\n}\n"),
-         "func_door", "{\n( 1 )\n}\n", ""},
+         "func_door", "{\r\n( 1 )\r\n}\r\n", ""},
         {"a block holding a marker",
          "{\n\"classname\" \"func_door\"\n{\n//TK comment ( 1 )\n} //TK comment \"target\" \"t1\"\n}\n", "func_door",
          "{\n( 1 )\n}\n", ""},

@@ -248,7 +248,9 @@ TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
 
     EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "func_door", "light", "worldspawn"}));
     EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// other header\n");
-    EXPECT_EQ(f.hull.ReadAll(), "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n{\n( 5 5 5 ) x\n}\n");
+    // The second world keeps its brushes with it.
+    EXPECT_EQ(f.hull.ReadAll(), "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n");
+    EXPECT_EQ(f.doc.GetEntityList().GetAt(3).m_strBrushes, "{\n( 5 5 5 ) x\n}\n");
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_TRUE(f.doc.CanUndo());

@@ -10,10 +10,12 @@ using namespace tavik_test;
 
 namespace
 {
-const char* const kOwnMap = "{\n\"classname\" \"worldspawn\"\n{\n( own )\n}\n}\n";
+// A map without a world of its own: an appended world's brushes fill the
+// hull file (a second world would keep its brushes with it).
+const char* const kOwnMap = "{\n\"classname\" \"func_wall\"\n{\n( own )\n}\n}\n";
 const char* const kOtherMap = "{\n\"classname\" \"worldspawn\"\n{\n( other )\n}\n}\n";
-const char* const kOwnWorld = "{\n( own )\n}\n";
-const char* const kBothWorlds = "{\n( own )\n}\n{\n( other )\n}\n";
+const char* const kOwnWorld = "";
+const char* const kBothWorlds = "{\n( other )\n}\n";
 } // namespace
 
 TEST(HullUndo, UndoingAnAppendTakesItsWorldBrushesOutAndRedoPutsThemBack)
@@ -43,9 +45,9 @@ TEST(HullUndo, ANewChangeAfterUndoDropsTheUndoneBrushesForGood)
     f.host.m_aOpenNames = {f.Put("other.map", kOtherMap)};
     f.doc.OnFileAppend();
     f.doc.OnEditUndo();
-    // A pasted worldspawn's brushes join the world after the own ones only.
+    // A pasted worldspawn's brushes take the place of the undone ones.
     f.doc.PasteEntities("{\n\"classname\" \"worldspawn\"\n{\n( pasted )\n}\n}\n");
-    EXPECT_EQ(f.hull.ReadAll(), "{\n( own )\n}\n{\n( pasted )\n}\n");
+    EXPECT_EQ(f.hull.ReadAll(), "{\n( pasted )\n}\n");
     EXPECT_FALSE(f.doc.CanRedo());
     f.doc.OnEditUndo();
     EXPECT_EQ(f.hull.ReadAll(), kOwnWorld);

@@ -247,19 +247,30 @@ const std::vector<CReadCase>& ReadCases()
          .m_strText = "//TK groupname \"a\" \"b\"\n//TK spawngroupname \"c\"\n\"d\" more\n// kept\n{\n\"classname\" \"light\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "light", ""}}}},
          .m_strHeader = "\"d\" more\n// kept\n"},
-        {.m_pszName = "a brace after blanks does not start an entity",
+        {.m_pszName = "blanks, a tab or a byte-order mark before the first brace do not hide the entity",
          .m_nKind = KIND_MAP,
-         .m_strText = "  {\n\"classname\" \"light\"\n}\n{\n\"classname\" \"info_null\"\n}\n",
-         .m_aEntities = {{.m_aFields = {{"classname", "info_null", ""}}}},
-         .m_strHeader = "  {\n\"classname\" \"light\"\n}\n"},
+         .m_strText = "// h\n \t{\n\"classname\" \"light\"\n}\n\t{\n\"classname\" \"info_null\"\n}\n",
+         .m_aEntities = {{.m_aFields = {{"classname", "light", ""}}}, {.m_aFields = {{"classname", "info_null", ""}}}},
+         .m_strHeader = "// h\n"},
+        {.m_pszName = "a byte-order mark before the world",
+         .m_nKind = KIND_BSP,
+         .m_strText = "\xEF\xBB\xBF{\n\"classname\" \"worldspawn\"\n}\n",
+         .m_aEntities = {{.m_aFields = {{"classname", "worldspawn", ""}}}}},
         {.m_pszName = "a key alone gives an empty value",
          .m_nKind = KIND_ENT,
          .m_strText = "{\n\"classname\" \"light\"\n\"target\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "light", ""}, {"target", "", ""}}}}},
-        {.m_pszName = "a value without its closing quote is empty",
+        {.m_pszName = "a value without its closing quote before the brace is empty",
          .m_nKind = KIND_ENT,
-         .m_strText = "{\n\"classname\" \"light\n\"origin\" \"1 2 3\"\n}\n",
-         .m_aEntities = {{.m_aFields = {{"classname", "", ""}, {"origin", "1 2 3", ""}}}}},
+         .m_strText = "{\n\"origin\" \"1 2 3\"\n\"classname\" \"light\n}\n",
+         .m_aEntities = {{.m_aFields = {{"origin", "1 2 3", ""}, {"classname", "", ""}}}}},
+        {.m_pszName = "a quoted value runs over line ends as they were",
+         .m_nKind = KIND_ENT,
+         .m_strText = "{\n\"classname\" \"trigger_once\"\n\"message\" \"line one\r\nline two\nthree\" // c\n"
+                      "\"wait\" \"1\"\n}\n",
+         .m_aEntities = {{.m_aFields = {{"classname", "trigger_once", ""},
+                                        {"message", "line one\r\nline two\nthree", " c"},
+                                        {"wait", "1", ""}}}}},
         {.m_pszName = "a repeated key replaces value and comment in place",
          .m_nKind = KIND_ENT,
          .m_strText = "{\n\"light\" \"100\" // a\n\"classname\" \"light\"\n\"light\" \"200\"\n}\n",
@@ -284,8 +295,8 @@ const std::vector<CReadCase>& ReadCases()
          .m_strText = "// h\r\n{\r\n\"classname\" \"func_wall\" // c\r\n// brush 0\r\n{\r\n( 1 )\r\n}\r\n}\r\n",
          .m_aEntities = {{.m_aFields = {{"classname", "func_wall", " c"}},
                           .m_strFlags = "B--",
-                          .m_strBrushes = "// brush 0\n{\n( 1 )\n}\n"}},
-         .m_strHeader = "// h\n"},
+                          .m_strBrushes = "// brush 0\r\n{\r\n( 1 )\r\n}\r\n"}},
+         .m_strHeader = "// h\r\n"},
         {.m_pszName = "text between entities is not kept",
          .m_nKind = KIND_MAP,
          .m_strText = "{\n\"classname\" \"light\"\n} trailing\n// between\njunk \"a\" \"b\"\n{\n\"classname\" \"info_null\"\n}\n",
@@ -359,10 +370,11 @@ TEST(Reader, ListIsAppendedToAndAMapHeaderReplaced)
     EXPECT_EQ(list.GetAt(1).GetClassname(), "worldspawn");
     EXPECT_EQ(list.m_strHeader, "// new\n");
 
-    // A second map appends its world brushes to the same hull file.
+    // A second map's world keeps its brushes with it.
     ReadText("{\n\"classname\" \"worldspawn\"\n{\n( 2 )\n}\n}\n", KIND_MAP, list, options, hull);
     EXPECT_EQ(list.GetCount(), 3u);
-    EXPECT_EQ(hull.ReadAll(), "{\n( 1 )\n}\n{\n( 2 )\n}\n");
+    EXPECT_EQ(hull.ReadAll(), "{\n( 1 )\n}\n");
+    EXPECT_EQ(list.GetAt(2).m_strBrushes, "{\n( 2 )\n}\n");
     EXPECT_EQ(list.m_strHeader, "");
 
     // An entity file adds to the header it finds.

@@ -100,14 +100,15 @@ const std::vector<CWriteCase>& WriteCases()
              light.m_bCommented = true;
          },
          .m_strExpected = kTK + "{\n//note\n" + kTK + "\"classname\" \"light\"\n" + kTK + "}\n"},
-        {.m_pszName = "every worldspawn gets the hull file, then brush text of its own, never lost",
+        {.m_pszName = "the first worldspawn written gets the hull file, any gets brush text of its own",
          .m_fnBuild = [](CEntityList& list) {
+             Add(list, {{"classname", "worldspawn"}}).m_bDeleted = true;
              Add(list, {{"classname", "worldspawn"}}).m_strBrushes = "{\n( own )\n}\n";
              Add(list, {{"classname", "worldspawn"}}).m_bCommented = true;
+             Add(list, {{"classname", "worldspawn"}}).m_strBrushes = "{\n( 2 )\n}\n";
          },
          .m_strExpected = "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n{\n( own )\n}\n}\n" + kTK + "{\n" + kTK +
-                          "\"classname\" \"worldspawn\"\n" + kTK + "// brush 0\n" + kTK + "{\n" + kTK + "( 1 )\n" + kTK +
-                          "}\n" + kTK + "}\n",
+                          "\"classname\" \"worldspawn\"\n" + kTK + "}\n{\n\"classname\" \"worldspawn\"\n{\n( 2 )\n}\n}\n",
          .m_strHull = "// brush 0\n{\n( 1 )\n}\n"},
         {.m_pszName = "an empty hull file gives a worldspawn without brushes",
          .m_fnBuild = [](CEntityList& list) { Add(list, {{"classname", "worldspawn"}}); },
