@@ -3,13 +3,22 @@
 #include "ui/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/TavikApp.h"
+#include "catalogue/Catalogue.h"
+#include "document/TavikDoc.h"
+#include "props/PropFrame.h"
+#include "props/PropSheet.h"
+#include "views/AddEntityDlg.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
+
+#include <memory>
 
 namespace
 {
@@ -19,6 +28,24 @@ void Settle()
         QApplication::processEvents();
 }
 } // namespace
+
+QSize CScreenshotRequest::ParseSize(const QString& strSize)
+{
+    static const QRegularExpression s_re(QStringLiteral("^([1-9][0-9]{1,4})[xX]([1-9][0-9]{1,4})$"));
+    const QRegularExpressionMatch match = s_re.match(strSize);
+    if (!match.hasMatch())
+        return QSize();
+    return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+std::optional<CScreenshotRequest::EOver> CScreenshotRequest::ParseOver(const QString& strOver)
+{
+    if (strOver == QLatin1String("frame"))
+        return OVER_FRAME;
+    if (strOver == QLatin1String("add-entity"))
+        return OVER_ADD_ENTITY;
+    return std::nullopt;
+}
 
 bool CScreenshot::SelectEntity(CTavikView& view, int nIndex)
 {
@@ -43,6 +70,8 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
         strError = QStringLiteral("%1 could not be opened").arg(request.m_strMap);
         return false;
     }
+    if (request.m_size.isValid())
+        pFrame->resize(request.m_size);
     pFrame->show();
     Settle();
     pFrame->ExecuteCommand(ID_VIEW_EXPAND_ALL);
@@ -66,13 +95,69 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
         }
         Settle();
     }
+    // The window drawn over the main one, where it opened.
+    QWidget* pOver = nullptr;
+    std::unique_ptr<CAddEntityDlg> pDialog;
+    if (request.m_nOver == CScreenshotRequest::OVER_FRAME)
+    {
+        CTavikView& tree = *pFrame->GetTreeView();
+        if (!request.m_nSelect || !pFrame->ExecuteCommand(ID_EDIT_PROPERTIES) || !tree.GetOpenFrame(*request.m_nSelect))
+        {
+            strError = QStringLiteral("a property frame needs an entity to show (--select)");
+            return false;
+        }
+        CPropFrame* pProps = tree.GetOpenFrame(*request.m_nSelect);
+        if (!request.m_strTab.isEmpty())
+            pProps->GetSheet()->SetActivePage(request.m_strTab);
+        pOver = pProps;
+    }
+    else if (request.m_nOver == CScreenshotRequest::OVER_ADD_ENTITY)
+    {
+        pDialog = std::make_unique<CAddEntityDlg>(pFrame);
+        if (request.m_nSelect)
+        {
+            const CEntityList& list = app.GetDocument().GetEntityList();
+            if (static_cast<std::size_t>(*request.m_nSelect) < list.GetCount())
+                pDialog->SetClassname(list.GetAt(static_cast<std::size_t>(*request.m_nSelect)).GetClassname());
+        }
+        pDialog->setModal(false);
+        pDialog->show();
+        pOver = pDialog.get();
+    }
+    Settle();
+    if (pOver)
+    {
+        // Over the middle of the main window, as the window system would
+        // place it.
+        QRect rc(QPoint(0, 0), pOver->size());
+        rc.moveCenter(pFrame->geometry().center());
+        if (request.m_nOver == CScreenshotRequest::OVER_ADD_ENTITY)
+            pOver->move(rc.topLeft());
+        Settle();
+    }
     pFrame->UpdateCommandUI();
     Settle();
-    const QPixmap pixmap = pFrame->grab();
+    QPixmap pixmap = pFrame->grab();
     if (pixmap.isNull())
     {
         strError = QStringLiteral("the window could not be drawn");
         return false;
+    }
+    if (pOver)
+    {
+        // Drawn with a plain caption bar of its title, since a picture
+        // taken without a window system has no decorations to show.
+        QPainter painter(&pixmap);
+        const QPoint ptAt = pOver->geometry().topLeft() - pFrame->geometry().topLeft();
+        const int nCaption = pOver->fontMetrics().height() + 8;
+        const QRect rcCaption(ptAt.x(), ptAt.y() - nCaption, pOver->width(), nCaption);
+        painter.fillRect(rcCaption, pOver->palette().color(QPalette::Highlight));
+        painter.setPen(pOver->palette().color(QPalette::HighlightedText));
+        painter.setFont(pOver->font());
+        painter.drawText(rcCaption.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, pOver->windowTitle());
+        painter.drawPixmap(ptAt, pOver->grab());
+        painter.setPen(pOver->palette().color(QPalette::Dark));
+        painter.drawRect(rcCaption.united(QRect(ptAt, pOver->size())).adjusted(0, 0, -1, -1));
     }
     QImageWriter writer(request.m_strPng, "png");
     if (!writer.write(pixmap.toImage()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -7,14 +8,30 @@
 class CTavikApp;
 class CTavikView;
 
-// "tavik --screenshot FILE.png [--select N] [--tab TITLE] MAP": the main
-// window with MAP open and its tree expanded, drawn into a PNG file.
+// "tavik --screenshot FILE.png [--size WxH] [--select N] [--tab TITLE]
+// [--over frame|add-entity] MAP": the main window with MAP open and its
+// tree expanded, drawn into a PNG file, with the selected entity's
+// property frame or the Add Entity dialog drawn over it where it opened.
 struct CScreenshotRequest
 {
+    enum EOver
+    {
+        OVER_NOTHING,
+        OVER_FRAME,
+        OVER_ADD_ENTITY,
+    };
+
     QString m_strPng;
     QString m_strMap;
+    QSize m_size;                 // of the main window; invalid: as it opens
     std::optional<int> m_nSelect; // entity index to select
-    QString m_strTab;             // tab of the selected entity's sheet
+    QString m_strTab;             // tab of the selected entity's sheet (and frame)
+    EOver m_nOver = OVER_NOTHING;
+
+    // "1280x800"; an invalid size for anything else.
+    static QSize ParseSize(const QString& strSize);
+    // "frame", "add-entity"; nothing for anything else.
+    static std::optional<EOver> ParseOver(const QString& strOver);
 };
 
 class CScreenshot

@@ -1,5 +1,5 @@
 // tavik [FILE]
-// tavik --screenshot FILE.png [--select N] [--tab TITLE] MAP
+// tavik --screenshot FILE.png [--size WxH] [--select N] [--tab TITLE] [--over frame|add-entity] MAP
 
 #include "app/MainFrame.h"
 #include "app/Screenshot.h"
@@ -30,7 +30,16 @@ int main(int argc, char** argv)
     const QCommandLineOption optTab(QStringLiteral("tab"),
                                     QStringLiteral("With --screenshot: show this tab of the entity's sheet."),
                                     QStringLiteral("title"));
+    const QCommandLineOption optSize(QStringLiteral("size"),
+                                     QStringLiteral("With --screenshot: the window's size, as 1280x800."),
+                                     QStringLiteral("WxH"));
+    const QCommandLineOption optOver(
+        QStringLiteral("over"),
+        QStringLiteral("With --screenshot: draw the selected entity's frame or the Add Entity dialog over the window."),
+        QStringLiteral("frame|add-entity"));
     parser.addOption(optScreenshot);
+    parser.addOption(optSize);
+    parser.addOption(optOver);
     parser.addOption(optSelect);
     parser.addOption(optTab);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .map, .ent or .bsp file to open."),
@@ -63,6 +72,25 @@ int main(int argc, char** argv)
             request.m_nSelect = n;
         }
         request.m_strTab = parser.value(optTab);
+        if (parser.isSet(optSize))
+        {
+            request.m_size = CScreenshotRequest::ParseSize(parser.value(optSize));
+            if (!request.m_size.isValid())
+            {
+                std::fprintf(stderr, "tavik: --size needs a size such as 1280x800\n");
+                return 2;
+            }
+        }
+        if (parser.isSet(optOver))
+        {
+            const std::optional<CScreenshotRequest::EOver> nOver = CScreenshotRequest::ParseOver(parser.value(optOver));
+            if (!nOver)
+            {
+                std::fprintf(stderr, "tavik: --over takes frame or add-entity\n");
+                return 2;
+            }
+            request.m_nOver = *nOver;
+        }
         // Nobody is there to answer: messages go to the terminal and every
         // question is answered No.
         app.GetHost().SetResponder([](const CQtDocHost::CPrompt& prompt) {

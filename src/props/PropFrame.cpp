@@ -7,6 +7,7 @@
 #include "props/SheetTable.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -25,7 +26,10 @@ CPropFrame::CPropFrame(CTavikDoc& doc, ESheetKind nSheetKind, QWidget* pParent)
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(m_pSheet);
     setFocusProxy(m_pSheet);
-    adjustSize();
+    // Room for a grid of a few dozen fields at first, in the font's terms;
+    // the user sizes it from there and the tree remembers that.
+    const QFontMetrics fm(font());
+    resize(sizeHint().expandedTo(QSize(fm.averageCharWidth() * 72, fm.lineSpacing() * 26)));
 
     if (pParent)
         CenterOver(pParent->window());

@@ -25,7 +25,7 @@ std::vector<CCommandInfo> BuildTable()
         {ID_FILE_SAVE, "&Save\tCtrl+S", {Keys(Qt::CTRL | Qt::Key_S)}, "Save the active document\nSave",
          "document-save", "save"},
         {ID_FILE_SAVE_AS, "Save &As...\tF12", {Keys(QKeyCombination(Qt::Key_F12))},
-         "Save the active document with a new name\nSave As"},
+         "Save the active document with a new name\nSave As", "document-save-as"},
         {ID_FILE_REVERT, "&Revert\tCtrl+R", {Keys(Qt::CTRL | Qt::Key_R)}, "Revert back to last saved version\nRevert",
          "document-revert", "revert"},
         {ID_FILE_APPEND, "A&ppend Entities From...\tCtrl+P", {Keys(Qt::CTRL | Qt::Key_P)},
@@ -37,7 +37,8 @@ std::vector<CCommandInfo> BuildTable()
         {ID_FILE_SEND_MAIL, "&Mail To...", {}, "Send this file to a mail recipient\nMail this file", "mail-send",
          "mail"},
         // The window manager delivers Alt+F4 as a close request.
-        {ID_APP_EXIT, "E&xit\tAlt+F4", {}, "Quit the application; prompts to save documents\nExit"},
+        {ID_APP_EXIT, "E&xit\tAlt+F4", {}, "Quit the application; prompts to save documents\nExit",
+         "application-exit"},
 
         // Edit
         {ID_EDIT_UNDO, "&Undo\tCtrl+Z", {Keys(Qt::CTRL | Qt::Key_Z), Keys(Qt::ALT | Qt::Key_Backspace)},
@@ -106,7 +107,7 @@ std::vector<CCommandInfo> BuildTable()
         {ID_HELP, "Help", {Keys(QKeyCombination(Qt::Key_F1))}, "Display help for current task or command\nHelp"},
         {ID_CONTEXT_HELP, "Context Help", {Keys(Qt::SHIFT | Qt::Key_F1)},
          "Display help for clicked on buttons, menus and windows\nHelp", nullptr, "context-help"},
-        {ID_HELP_HOMEPAGE, "&Tavik Homepage", {}, "Go to the Tavik homepage\nWeb Page"},
+        {ID_HELP_HOMEPAGE, "&Tavik Homepage", {}, "Go to the Tavik homepage\nWeb Page", "go-home"},
         {ID_APP_ABOUT, "&About Tavik...", {}, "Display program information, version number and copyright\nAbout",
          "help-about", "about"},
     };

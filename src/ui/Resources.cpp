@@ -24,6 +24,10 @@ QIcon CommandIcon(const CCommandInfo& info)
         iconOwn = QIcon(QStringLiteral(":/icons/toolbar/%1.png").arg(QLatin1String(info.m_pszOwnIcon)));
     if (info.m_pszThemeIcon)
         return QIcon::fromTheme(QLatin1String(info.m_pszThemeIcon), iconOwn);
+    // A command no standard name covers may still be drawn by a theme
+    // that knows the program's own names.
+    if (info.m_pszOwnIcon)
+        return QIcon::fromTheme(QStringLiteral("tavik-") + QLatin1String(info.m_pszOwnIcon), iconOwn);
     return iconOwn;
 }
 

@@ -9,8 +9,9 @@ struct CCommandInfo;
 // must be registered explicitly. Safe to call any number of times.
 void InitTavikResources();
 
-// A command's image: the desktop theme's icon when there is one, else the
-// program's own; a null icon for a command without an image.
+// A command's image: the desktop theme's icon when there is one (its
+// freedesktop name, or "tavik-<own name>" for commands no standard name
+// covers), else the program's own; a null icon for a command without one.
 QIcon CommandIcon(const CCommandInfo& info);
 
 // The program's own icon (window, About box).

@@ -898,18 +898,30 @@ void CTavikView::OnNewEntity()
     // it, kept above it, and the window active again when it closes.
     CAddEntityDlg dlg(window());
     dlg.SetHost(&m_doc.GetHost());
+    std::string strOrigin;
     if (const CNode* pCaret = GetCaretItem())
     {
         if (pCaret->IsGroup())
+        {
             dlg.SetClassname(pCaret->m_strText);
+        }
         else if (static_cast<std::size_t>(pCaret->GetEntityIndex()) < list.GetCount())
-            dlg.SetClassname(list.GetAt(static_cast<std::size_t>(pCaret->GetEntityIndex())).GetClassname());
+        {
+            const CEntity& caret = list.GetAt(static_cast<std::size_t>(pCaret->GetEntityIndex()));
+            dlg.SetClassname(caret.GetClassname());
+            if (const CField* pOrigin = caret.LookupField("origin"))
+                strOrigin = pOrigin->m_strValue;
+        }
     }
     const int nResult = m_fnRunDialog ? m_fnRunDialog(dlg) : dlg.exec();
     if (nResult != QDialog::Accepted)
         return;
 
-    const CEntity entity(dlg.GetClassname(), dlg.GetNetname(), std::string_view());
+    CEntity entity(dlg.GetClassname(), dlg.GetNetname(), std::string_view());
+    // A new point entity stands where the selected one does, not lost at
+    // the world's origin.
+    if (!strOrigin.empty())
+        entity.SetField("origin", strOrigin, "");
     const int nIndex = static_cast<int>(list.Add(entity));
     const CEntity& added = list.GetAt(static_cast<std::size_t>(nIndex));
     CNode* pGroup = m_pModel->FindGroup(added.GetClassname());

@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 
 #include "app/Screenshot.h"
+#include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
@@ -59,6 +60,9 @@ private slots:
     void PictureOfTheOpenMapWithExpandedTree();
     void SelectedEntityAndTab();
     void UnknownEntityOrTabIsAnError();
+    void SizesAndOverNamesRead_data();
+    void SizesAndOverNamesRead();
+    void PictureAtAGivenSizeWithAWindowOver();
     void ProgramWritesThePictureOffscreen();
     void ProgramWritesThePictureUnderXvfb();
 };
@@ -151,6 +155,68 @@ void TestScreenshot::ProgramWritesThePictureOffscreen()
                 env, strOutput) == 1);
     QVERIFY(strOutput.contains(QStringLiteral("missing.map")));
     QVERIFY(!QFileInfo::exists(strBad));
+}
+
+void TestScreenshot::SizesAndOverNamesRead_data()
+{
+    QTest::addColumn<QString>("strText");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("plain") << "1280x800" << QSize(1280, 800);
+    QTest::newRow("capital X") << "640X480" << QSize(640, 480);
+    QTest::newRow("no height") << "1280x" << QSize();
+    QTest::newRow("zero") << "0x800" << QSize();
+    QTest::newRow("words") << "big" << QSize();
+    QTest::newRow("negative") << "-5x10" << QSize();
+}
+
+void TestScreenshot::SizesAndOverNamesRead()
+{
+    QFETCH(QString, strText);
+    QFETCH(QSize, size);
+    QCOMPARE(CScreenshotRequest::ParseSize(strText), size);
+    QCOMPARE(CScreenshotRequest::ParseOver(QStringLiteral("frame")), CScreenshotRequest::OVER_FRAME);
+    QCOMPARE(CScreenshotRequest::ParseOver(QStringLiteral("add-entity")), CScreenshotRequest::OVER_ADD_ENTITY);
+    QVERIFY(!CScreenshotRequest::ParseOver(QStringLiteral("dialog")));
+}
+
+void TestScreenshot::PictureAtAGivenSizeWithAWindowOver()
+{
+    CAppFixture fixture;
+    fixture.Start();
+    CScreenshotRequest request;
+    request.m_strMap = CAppFixture::Fixture(QStringLiteral("base1-test.map"));
+    request.m_size = QSize(1280, 800);
+    request.m_strPng = fixture.FilePath(QStringLiteral("plain.png"));
+    QString strError;
+    QVERIFY2(CScreenshot::Take(fixture.App(), request, strError), qPrintable(strError));
+    const QImage plain(request.m_strPng);
+    QCOMPARE(plain.size(), QSize(1280, 800));
+
+    // The frame of the selected entity, drawn where it opened with a
+    // caption of its title above it.
+    request.m_nSelect = 0;
+    request.m_nOver = CScreenshotRequest::OVER_FRAME;
+    request.m_strPng = fixture.FilePath(QStringLiteral("frame.png"));
+    QVERIFY2(CScreenshot::Take(fixture.App(), request, strError), qPrintable(strError));
+    CPropFrame* pFrame = fixture.Frame().GetTreeView()->GetOpenFrame(0);
+    QVERIFY(pFrame);
+    const QImage framed(request.m_strPng);
+    QCOMPARE(framed.size(), QSize(1280, 800));
+    const QPoint ptCaption =
+        pFrame->geometry().topLeft() - fixture.Frame().geometry().topLeft() + QPoint(pFrame->width() - 4, -4);
+    QCOMPARE(framed.pixelColor(ptCaption), pFrame->palette().color(QPalette::Highlight));
+    QVERIFY(framed != plain);
+
+    // The Add Entity dialog, and a frame that needs an entity.
+    request.m_nOver = CScreenshotRequest::OVER_ADD_ENTITY;
+    request.m_strPng = fixture.FilePath(QStringLiteral("add.png"));
+    QVERIFY2(CScreenshot::Take(fixture.App(), request, strError), qPrintable(strError));
+    QCOMPARE(QImage(request.m_strPng).size(), QSize(1280, 800));
+    request.m_nSelect.reset();
+    request.m_nOver = CScreenshotRequest::OVER_FRAME;
+    request.m_strPng = fixture.FilePath(QStringLiteral("none.png"));
+    QVERIFY(!CScreenshot::Take(fixture.App(), request, strError));
+    QVERIFY(!QFileInfo::exists(request.m_strPng));
 }
 
 void TestScreenshot::ProgramWritesThePictureUnderXvfb()

@@ -1,0 +1,581 @@
+// The window as a mapper uses it, on the whole program with a real map:
+// layouts that grow, a window that remembers, titles, icons from the
+// desktop's theme, the keyboard, and the small things.
+
+#include "AppFixture.h"
+
+#include "app/HelpWindow.h"
+#include "catalogue/Catalogue.h"
+
+#include "fieldgrid/CellEdit.h"
+#include "fieldgrid/TavikListCtrl.h"
+#include "model/Entity.h"
+#include "model/EntityList.h"
+#include "props/FieldsPage.h"
+#include "props/PropFrame.h"
+#include "props/PropSheet.h"
+#include "props/WorldSpawnPage.h"
+#include "ui/CommandTable.h"
+#include "ui/InputFilter.h"
+#include "ui/Latin1.h"
+#include "views/AddEntityDlg.h"
+#include "views/RightPane.h"
+#include "views/TavikView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolBar>
+
+namespace
+{
+using CNode = CEntityTreeModel::CNode;
+
+// The TeamFortress sample: 0 worldspawn, 4 a goal "re-supply_pack",
+// 6 a light at "-0 -1056 288".
+constexpr const char* kMap = "tf/1popahs1xs.map";
+
+QString CopyMap(CAppFixture& f, const QString& strAs = QStringLiteral("map.map"))
+{
+    return f.WriteFile(strAs, CAppFixture::ReadFileBytes(CAppFixture::Fixture(QLatin1String(kMap))));
+}
+
+CTavikView* Tree(CAppFixture& f)
+{
+    return f.Frame().GetTreeView();
+}
+
+CEntity& Entity(CAppFixture& f, int nIndex)
+{
+    return f.Doc().GetEntityList().GetAt(static_cast<std::size_t>(nIndex));
+}
+
+void ClickEntity(CAppFixture& f, int nIndex)
+{
+    CTavikView* pTree = Tree(f);
+    CNode* pNode = pTree->GetModel()->FindAnyEntityItem(nIndex);
+    QVERIFY(pNode);
+    pTree->expand(pTree->GetModel()->IndexFromNode(pNode->m_pParent));
+    pTree->scrollTo(pTree->GetModel()->IndexFromNode(pNode));
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, pTree->GetItemRect(pNode).center());
+}
+
+CFieldsPage* PaneFields(CAppFixture& f)
+{
+    CRightPane* pPane = f.Frame().GetRightPane();
+    if (!pPane->GetSheet() || !pPane->SetActiveTab(QStringLiteral("Fields")))
+        return nullptr;
+    return qobject_cast<CFieldsPage*>(pPane->GetSheet()->GetActivePage());
+}
+
+int FindRow(CTavikListCtrl* pList, const QString& strKey)
+{
+    for (int r = 0; r < pList->GetItemCount(); ++r)
+    {
+        if (pList->GetItemText(r, 0) == strKey)
+            return r;
+    }
+    return -1;
+}
+
+// Every label and check box shows its whole text.
+void VerifyTextsWhole(QWidget* pWindow)
+{
+    for (QLabel* pLabel : pWindow->findChildren<QLabel*>())
+        QVERIFY2(pLabel->width() >= pLabel->sizeHint().width(), qPrintable(pLabel->text()));
+    for (QCheckBox* pBox : pWindow->findChildren<QCheckBox*>())
+        QVERIFY2(pBox->width() >= pBox->sizeHint().width(), qPrintable(pBox->text()));
+}
+
+#define ACTIVATE(pWindow)                                                                                            \
+    do                                                                                                               \
+    {                                                                                                                \
+        (pWindow)->activateWindow();                                                                                 \
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(pWindow));                                  \
+    } while (false)
+} // namespace
+
+class TestWindowHabits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paneSheetAndGridFillTheirSpace();
+    void addEntityDialogFollowsTheFont();
+    void windowLayoutIsRestoredAtStart();
+    void framesCascadeAndRememberTheirSize();
+    void titlesNameTheFileAndTheEntity();
+    void iconsComeFromTheThemeFirst();
+    void treeHasTheFocusAfterOpen();
+    void everyTopMenuHasItsMnemonic();
+    void typingOnAGridRowEditsItsValue();
+    void tabMovesAlongTheRowBeingEdited();
+    void escapeClosesAFrameAndTheHelp();
+    void duplicateKeyRefusalIsShownAndClears();
+    void newEntityStandsAtTheSelectedOrigin();
+    void saveAsOffersTheDocumentsKind_data();
+    void saveAsOffersTheDocumentsKind();
+};
+
+void TestWindowHabits::paneSheetAndGridFillTheirSpace()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    f.Frame().resize(1200, 700);
+    ClickEntity(f, 4);
+    CRightPane* pPane = f.Frame().GetRightPane();
+    CFieldsPage* pFields = PaneFields(f);
+    QVERIFY(pFields);
+    CTavikListCtrl* pList = pFields->GetList();
+    for (const QSize size : {QSize(1200, 700), QSize(1600, 1000), QSize(900, 600)})
+    {
+        f.Frame().resize(size);
+        QApplication::processEvents();
+        // The sheet takes the pane whole, whatever its size...
+        QCOMPARE(pPane->GetSheet()->size(), pPane->viewport()->size());
+        // ...and the grid's columns share its width: key and comment as
+        // wide as they need (within a third each), the value the rest, so
+        // the comment column is in sight.
+        const int nWidth = pList->viewport()->width();
+        QCOMPARE(pList->GetColumnWidth(0) + pList->GetColumnWidth(1) + pList->GetColumnWidth(2), nWidth);
+        QVERIFY(pList->GetColumnWidth(0) >= pList->GetContentWidth(0));
+        QVERIFY(pList->GetColumnWidth(0) <= qMax(CTavikListCtrl::MIN_COLUMN_WIDTH, nWidth / 3));
+        QVERIFY(pList->GetColumnWidth(1) > pList->GetColumnWidth(2));
+        QVERIFY(pList->header()->sectionViewportPosition(2) + pList->GetColumnWidth(2) <= nWidth);
+    }
+    // A pane narrower than the sheet can be scrolls instead of cutting it.
+    f.Frame().GetSplitter()->setSizes({f.Frame().width() - 120, 120});
+    QApplication::processEvents();
+    QVERIFY(pPane->GetSheet()->width() >= pPane->GetSheet()->minimumSizeHint().width());
+}
+
+void TestWindowHabits::addEntityDialogFollowsTheFont()
+{
+    CAppFixture f;
+    f.Start();
+    for (const int nPoint : {9, 16})
+    {
+        CAddEntityDlg dlg(&f.Frame());
+        QFont font = dlg.font();
+        font.setPointSize(nPoint);
+        dlg.setFont(font);
+        dlg.show();
+        QApplication::processEvents();
+        VerifyTextsWhole(&dlg);
+        QVERIFY(dlg.GetOkButton()->width() >= dlg.GetOkButton()->sizeHint().width());
+        // It may be made wider, and the name boxes widen with it.
+        const int nBox = dlg.GetNetnameEdit()->width();
+        dlg.resize(dlg.width() + 200, dlg.height());
+        QApplication::processEvents();
+        QVERIFY(dlg.GetNetnameEdit()->width() >= nBox + 150);
+        QCOMPARE(dlg.GetClassnameBox()->width(), dlg.GetNetnameEdit()->width());
+        VerifyTextsWhole(&dlg);
+    }
+}
+
+void TestWindowHabits::windowLayoutIsRestoredAtStart()
+{
+    CAppFixture f;
+    CAppFixture::ClearSettings();
+    f.Start();
+    CMainFrame& frame = f.Frame();
+    frame.resize(1010, 690);
+    QApplication::processEvents();
+    frame.GetSplitter()->setSizes({333, frame.GetSplitter()->width() - 333 - frame.GetSplitter()->handleWidth()});
+    frame.GetToolBar(CMainFrame::TOOLBAR_OPTIONS)->hide();
+    const QList<int> aSizes = frame.GetSplitter()->sizes();
+    f.Stop();
+
+    f.Start();
+    QApplication::processEvents();
+    CMainFrame& again = f.Frame();
+    QCOMPARE(again.size(), QSize(1010, 690));
+    QCOMPARE(again.GetSplitter()->sizes(), aSizes);
+    QVERIFY(again.GetToolBar(CMainFrame::TOOLBAR_OPTIONS)->isHidden());
+    QVERIFY(!again.GetToolBar(CMainFrame::TOOLBAR_FILE)->isHidden());
+
+    // Stored data that does not read back leaves the first-run layout.
+    f.Stop();
+    {
+        QSettings settings(QLatin1String(CTavikApp::kOrganisation), QLatin1String(CTavikApp::kApplication));
+        settings.setValue(QStringLiteral("Window/Geometry"), QByteArray("garbage"));
+        settings.setValue(QStringLiteral("Window/Splitter"), QByteArray("garbage"));
+    }
+    f.Start();
+    QApplication::processEvents();
+    QCOMPARE(f.Frame().size(), QSize(840, 428));
+    QCOMPARE(f.Frame().GetSplitter()->sizes().at(1), 600);
+}
+
+void TestWindowHabits::framesCascadeAndRememberTheirSize()
+{
+    CAppFixture f;
+    CAppFixture::ClearSettings();
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    CTavikView* pTree = Tree(f);
+    CEntityList* pList = &f.Doc().GetEntityList();
+    pTree->OpenPropertyFrame(pList, 6, GetSheetKind("light"));
+    pTree->OpenPropertyFrame(pList, 7, GetSheetKind("light"));
+    pTree->OpenPropertyFrame(pList, 1, GetSheetKind("info_player_start"));
+    QPointer<CPropFrame> apFrames[] = {pTree->GetOpenFrame(6), pTree->GetOpenFrame(7), pTree->GetOpenFrame(1)};
+    for (CPropFrame* pFrame : apFrames)
+        QVERIFY(pFrame && pFrame->isVisible());
+    // Each one a step below and right of the one before, none on another.
+    const QPoint ptStep = apFrames[1]->pos() - apFrames[0]->pos();
+    QVERIFY(ptStep.x() > 0 && ptStep.x() == ptStep.y());
+    QCOMPARE(apFrames[2]->pos() - apFrames[1]->pos(), ptStep);
+
+    // A frame made larger opens at that size next time, this run and the next.
+    const QSize size = apFrames[1]->size() + QSize(180, 90);
+    apFrames[1]->resize(size);
+    QApplication::processEvents();
+    QCOMPARE(apFrames[1]->GetSheet()->size(), size);
+    apFrames[1]->close();
+    QTRY_VERIFY(!apFrames[1]);
+    pTree->OpenPropertyFrame(pList, 8, GetSheetKind("light"));
+    QCOMPARE(pTree->GetOpenFrame(8)->size(), size);
+    // Another kind of sheet keeps its own size.
+    QVERIFY(apFrames[2]->size() != size || GetSheetKind("info_player_start") == GetSheetKind("light"));
+    f.Stop();
+
+    f.Start(CopyMap(f, QStringLiteral("again.map")));
+    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
+    QCOMPARE(Tree(f)->GetOpenFrame(6)->size(), size);
+}
+
+void TestWindowHabits::titlesNameTheFileAndTheEntity()
+{
+    CAppFixture f;
+    const QString strMap = CopyMap(f, QStringLiteral("base [*] one.map"));
+    f.Start(strMap);
+    QVERIFY(f.m_bActive);
+    CMainFrame& frame = f.Frame();
+    QCOMPARE(frame.windowHandle()->title(), QStringLiteral("base [*] one.map \u2014 Tavik"));
+    QVERIFY(!frame.isWindowModified());
+
+    // A change shows the modified marker at once; undoing it takes it away.
+    ClickEntity(f, 0);
+    auto* pWorld = qobject_cast<CWorldSpawnPage*>(frame.GetRightPane()->GetSheet()->GetActivePage());
+    QVERIFY(pWorld);
+    pWorld->GetMessageEdit()->setFocus();
+    QTest::keyClick(pWorld->GetMessageEdit(), Qt::Key_X);
+    QVERIFY(frame.isWindowModified());
+    QCOMPARE(frame.windowHandle()->title(), QStringLiteral("base [*] one.map* \u2014 Tavik"));
+    QVERIFY(frame.ExecuteCommand(ID_EDIT_UNDO));
+    QApplication::processEvents();
+    QVERIFY(!frame.isWindowModified());
+
+    // A frame is titled with its kind and its entity, and follows a rename.
+    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 4, GetSheetKind("info_tfgoal"));
+    CPropFrame* pGoal = Tree(f)->GetOpenFrame(4);
+    QCOMPARE(pGoal->windowTitle(), QStringLiteral("Goal Properties \u2014 re-supply_pack"));
+    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
+    QCOMPARE(Tree(f)->GetOpenFrame(6)->windowTitle(), QStringLiteral("Quake Trigger Properties \u2014 light"));
+    Entity(f, 4).SetField("netname", "capture point", "");
+    f.Doc().UpdateAllViews(nullptr, 5, nullptr);
+    QCOMPARE(pGoal->windowTitle(), QStringLiteral("Goal Properties \u2014 capture point"));
+}
+
+void TestWindowHabits::iconsComeFromTheThemeFirst()
+{
+    // A theme of two icons: a standard name and one of the program's own.
+    QTemporaryDir dirTheme;
+    const QString strTheme = dirTheme.filePath(QStringLiteral("probe"));
+    QDir().mkpath(strTheme + QStringLiteral("/16x16/actions"));
+    QFile index(strTheme + QStringLiteral("/index.theme"));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=probe\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    const auto fnWrite = [&](const char* pszName, QColor colour) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(colour);
+        QVERIFY(image.save(strTheme + QStringLiteral("/16x16/actions/%1.png").arg(QLatin1String(pszName))));
+    };
+    fnWrite("document-open", Qt::red);
+    fnWrite("tavik-append", Qt::green);
+    const QStringList aOldPaths = QIcon::themeSearchPaths();
+    const QString strOldTheme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({dirTheme.path()});
+    QIcon::setThemeName(QStringLiteral("probe"));
+
+    CAppFixture f;
+    f.Start();
+    const auto fnColour = [&](int nID) { return f.Action(nID)->icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
+    QCOMPARE(fnColour(ID_FILE_OPEN), QColor(Qt::red));
+    QCOMPARE(fnColour(ID_FILE_APPEND), QColor(Qt::green));
+    // What the theme lacks is the program's own image.
+    const QImage own(QStringLiteral(":/icons/toolbar/replace.png"));
+    QCOMPARE(f.Action(ID_FILE_REPLACE)->icon().pixmap(16, 16).toImage().convertToFormat(own.format()), own);
+
+    QIcon::setThemeName(strOldTheme);
+    QIcon::setThemeSearchPaths(aOldPaths);
+}
+
+void TestWindowHabits::treeHasTheFocusAfterOpen()
+{
+    CAppFixture f;
+    f.Start();
+    QVERIFY(f.m_bActive);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Tree(f)));
+    // From a box of the pane, Open brings the keyboard back to the top of
+    // the new tree.
+    const QString strMap = CopyMap(f);
+    QCOMPARE(f.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
+    ClickEntity(f, 0);
+    auto* pWorld = qobject_cast<CWorldSpawnPage*>(f.Frame().GetRightPane()->GetSheet()->GetActivePage());
+    pWorld->GetWadEdit()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pWorld->GetWadEdit()));
+    QCOMPARE(f.App().OpenDocumentFile(CopyMap(f, QStringLiteral("other.map"))), CTavikApp::OPEN_DONE);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Tree(f)));
+    CNode* pCaret = Tree(f)->GetCaretItem();
+    QVERIFY(pCaret);
+    QCOMPARE(pCaret, Tree(f)->GetModel()->First());
+    // The keys go on from there: Down moves to the next item.
+    QTest::keyClick(Tree(f), Qt::Key_Down);
+    QVERIFY(Tree(f)->GetCaretItem() != pCaret);
+}
+
+void TestWindowHabits::everyTopMenuHasItsMnemonic()
+{
+    CAppFixture f;
+    f.Start();
+    QVERIFY(f.m_bActive);
+    QSet<QChar> aKeys;
+    for (QAction* pAction : f.Frame().menuBar()->actions())
+    {
+        const QString strText = pAction->text();
+        const qsizetype nAmp = strText.indexOf(QLatin1Char('&'));
+        QVERIFY2(nAmp >= 0 && nAmp + 1 < strText.size(), qPrintable(strText));
+        const QChar ch = strText.at(nAmp + 1).toLower();
+        QVERIFY2(!aKeys.contains(ch), qPrintable(strText));
+        aKeys.insert(ch);
+    }
+    // Alt+O opens Options.
+    QMenu* pOptions = nullptr;
+    for (QAction* pAction : f.Frame().menuBar()->actions())
+    {
+        if (pAction->text() == QStringLiteral("&Options"))
+            pOptions = pAction->menu();
+    }
+    QVERIFY(pOptions);
+    QTest::keyClick(&f.Frame(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(pOptions->isVisible());
+    pOptions->close();
+}
+
+void TestWindowHabits::typingOnAGridRowEditsItsValue()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    ClickEntity(f, 6);
+    CFieldsPage* pFields = PaneFields(f);
+    QVERIFY(pFields);
+    CTavikListCtrl* pList = pFields->GetList();
+    const int nRow = FindRow(pList, QStringLiteral("light"));
+    QVERIFY(nRow >= 0);
+    pList->SetFocusedRow(nRow);
+    pList->setFocus();
+
+    // A printable character opens the value with that character...
+    QTest::keyClick(pList, Qt::Key_4, Qt::NoModifier);
+    CCellEdit* pEdit = pList->GetCellEdit();
+    QVERIFY(pEdit);
+    QCOMPARE(pEdit->GetColumn(), int(CTavikListCtrl::VALUE_COLUMN));
+    QCOMPARE(pEdit->text(), QStringLiteral("4"));
+    QTest::keyClicks(pEdit, QStringLiteral("50"));
+    // ...and Enter ends it, storing the value and opening no frame.
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QVERIFY(!pList->GetCellEdit());
+    QCOMPARE(Entity(f, 6).GetFieldValue("light"), std::string("450"));
+    QCOMPARE(Tree(f)->GetOpenFrameCount(), 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pList));
+
+    // A quote typed that way is refused like any other typed quote.
+    QTest::keyClick(pList, Qt::Key_QuoteDbl, Qt::ShiftModifier);
+    if (CCellEdit* pQuote = pList->GetCellEdit())
+    {
+        QVERIFY(!pQuote->text().contains(QLatin1Char('"')));
+        QTest::keyClick(pQuote, Qt::Key_Escape);
+    }
+    QCOMPARE(Entity(f, 6).GetFieldValue("light"), std::string("450"));
+
+    // F2 still edits the key; keys with Ctrl stay the window's.
+    QTest::keyClick(pList, Qt::Key_F2);
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), int(CTavikListCtrl::KEY_COLUMN));
+    QTest::keyClick(pList->GetCellEdit(), Qt::Key_Escape);
+    QTest::keyClick(pList, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!pList->GetCellEdit());
+    QVERIFY(!f.Doc().IsModified());
+}
+
+void TestWindowHabits::tabMovesAlongTheRowBeingEdited()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    ClickEntity(f, 6);
+    CTavikListCtrl* pList = PaneFields(f)->GetList();
+    const int nRow = FindRow(pList, QStringLiteral("wait"));
+    QVERIFY(nRow >= 0);
+    QVERIFY(pList->EditCell(nRow, CTavikListCtrl::KEY_COLUMN));
+
+    const auto fnColumn = [&] { return pList->GetCellEdit() ? pList->GetCellEdit()->GetColumn() : -1; };
+    QTest::keyClick(pList->GetCellEdit(), Qt::Key_Tab);
+    QCOMPARE(fnColumn(), 1);
+    QTest::keyClicks(pList->GetCellEdit(), QStringLiteral("7"));
+    QTest::keyClick(pList->GetCellEdit(), Qt::Key_Tab);
+    QCOMPARE(fnColumn(), 2);
+    QCOMPARE(pList->GetCellEdit()->GetRow(), nRow);
+    QTest::keyClicks(pList->GetCellEdit(), QStringLiteral("seconds"));
+    QTest::keyClick(pList->GetCellEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(fnColumn(), 1);
+    QCOMPARE(pList->GetCellEdit()->GetRow(), nRow);
+    // Every cell left on the way was stored; the row is still the same one.
+    const CField* pWait = Entity(f, 6).LookupField("wait");
+    QVERIFY(pWait);
+    QCOMPARE(pWait->m_strValue, std::string("7"));
+    QCOMPARE(pWait->m_strComment, std::string("seconds"));
+    // Tab past the last cell ends the edit, keeping the focus in the grid.
+    QTest::keyClick(pList->GetCellEdit(), Qt::Key_Tab);
+    QCOMPARE(fnColumn(), 2);
+    QTest::keyClick(pList->GetCellEdit(), Qt::Key_Tab);
+    QCOMPARE(fnColumn(), -1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pList));
+}
+
+void TestWindowHabits::escapeClosesAFrameAndTheHelp()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 0, GetSheetKind("worldspawn"));
+    QPointer<CPropFrame> pFrame = Tree(f)->GetOpenFrame(0);
+    QVERIFY(pFrame);
+    ACTIVATE(pFrame.data());
+    auto* pWorld = qobject_cast<CWorldSpawnPage*>(pFrame->GetSheet()->GetActivePage());
+    QVERIFY(pWorld);
+    pWorld->GetWadEdit()->setFocus();
+    pWorld->GetWadEdit()->end(false);
+    QTest::keyClicks(pWorld->GetWadEdit(), QStringLiteral("2"));
+    QTest::keyClick(pWorld->GetWadEdit(), Qt::Key_Escape);
+    QTRY_VERIFY(!pFrame);
+    QCOMPARE(Tree(f)->GetOpenFrameCount(), 0);
+    QCOMPARE(Entity(f, 0).GetFieldValue("wad"), std::string("/home/me/games/qoole/wads/b.wad2"));
+
+    // Escape in a cell editor of a frame only ends the edit.
+    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
+    pFrame = Tree(f)->GetOpenFrame(6);
+    ACTIVATE(pFrame.data());
+    auto* pFields = qobject_cast<CFieldsPage*>(pFrame->GetSheet()->GetActivePage());
+    QVERIFY(pFields && pFields->GetList()->EditCell(0, 1));
+    QTest::keyClick(pFields->GetList()->GetCellEdit(), Qt::Key_Escape);
+    QVERIFY(pFrame);
+    QVERIFY(!pFields->GetList()->GetCellEdit());
+    QTest::keyClick(pFields->GetList(), Qt::Key_Escape);
+    QTRY_VERIFY(!pFrame);
+
+    QVERIFY(f.Frame().ExecuteCommand(ID_HELP_FINDER));
+    CHelpWindow* pHelp = f.Frame().GetHelpWindow();
+    QVERIFY(pHelp && pHelp->isVisible());
+    ACTIVATE(pHelp);
+    QTest::keyClick(pHelp->GetBrowser(), Qt::Key_Escape);
+    QTRY_VERIFY(!pHelp->isVisible());
+}
+
+void TestWindowHabits::duplicateKeyRefusalIsShownAndClears()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    ClickEntity(f, 6);
+    CTavikListCtrl* pList = PaneFields(f)->GetList();
+    const int nRow = FindRow(pList, QStringLiteral("wait"));
+    QVERIFY(pList->EditCell(nRow, CTavikListCtrl::KEY_COLUMN));
+    QTest::keyClicks(pList->GetCellEdit(), QStringLiteral("light"));
+    QTest::keyClick(pList->GetCellEdit(), Qt::Key_Return);
+    // Refused, said why, and the key editor open again on the same row.
+    QCOMPARE(f.Frame().statusBar()->currentMessage(), CInputFilter::DuplicateKeyText());
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), int(CTavikListCtrl::KEY_COLUMN));
+    QTest::keyClick(pList->GetCellEdit(), Qt::Key_Escape);
+    QCOMPARE(pList->GetItemText(nRow, 0), QStringLiteral("wait"));
+    // The refusal is news for a moment only; a command's prompt is not.
+    QTRY_COMPARE_WITH_TIMEOUT(f.Frame().statusBar()->currentMessage(), QString(), CMainFrame::kRefusalTimeout + 3000);
+    QStatusTipEvent tip(f.Action(ID_FILE_SAVE)->statusTip());
+    QApplication::sendEvent(&f.Frame(), &tip);
+    QTest::qWait(CMainFrame::kRefusalTimeout + 300);
+    QCOMPARE(f.Frame().statusBar()->currentMessage(), f.Action(ID_FILE_SAVE)->statusTip());
+}
+
+void TestWindowHabits::newEntityStandsAtTheSelectedOrigin()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    Tree(f)->SetDialogRunner([](CAddEntityDlg& dlg) {
+        dlg.m_strClassname = "info_null";
+        return int(QDialog::Accepted);
+    });
+    const auto fnNew = [&](int nSelected) -> const CEntity& {
+        ClickEntity(f, nSelected);
+        Tree(f)->setFocus();
+        QTest::keyClick(Tree(f), Qt::Key_Insert);
+        return Entity(f, static_cast<int>(f.Doc().GetEntityList().GetCount()) - 1);
+    };
+    const CEntity& atLight = fnNew(6);
+    QCOMPARE(atLight.GetClassname(), std::string("info_null"));
+    QCOMPARE(atLight.GetFieldValue("origin"), Entity(f, 6).GetFieldValue("origin"));
+    QCOMPARE(atLight.GetFieldValue("origin"), std::string("-0 -1056 288"));
+    // The worldspawn has no origin: the new entity gets none either.
+    const CEntity& atWorld = fnNew(0);
+    QVERIFY(!atWorld.HasField("origin"));
+}
+
+void TestWindowHabits::saveAsOffersTheDocumentsKind_data()
+{
+    QTest::addColumn<QString>("strFixture");
+    QTest::addColumn<int>("nFilter");
+    QTest::addColumn<QString>("strSaved");
+    QTest::newRow("compiled map") << "q1_cube.bsp" << 2 << "copy.bsp";
+    QTest::newRow("entity file") << "tf/arena.ent" << 2 << "copy.ent";
+    QTest::newRow("text map") << "light_general.map" << 1 << "copy.map";
+}
+
+void TestWindowHabits::saveAsOffersTheDocumentsKind()
+{
+    QFETCH(QString, strFixture);
+    QFETCH(int, nFilter);
+    QFETCH(QString, strSaved);
+    CAppFixture f;
+    const QString strSource =
+        f.WriteFile(QFileInfo(strFixture).fileName(), CAppFixture::ReadFileBytes(CAppFixture::Fixture(strFixture)));
+    f.Start(strSource);
+    // The user takes what is offered: a name without extension and the
+    // filter the dialog opened with.
+    f.AnswerDialog(f.FilePath(QStringLiteral("copy")), nFilter);
+    QVERIFY(f.Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    const std::vector<CAppFixture::CPrompt> aSave = f.PromptsOf(CQtDocHost::PROMPT_SAVE);
+    QCOMPARE(aSave.size(), std::size_t(1));
+    QCOMPARE(aSave[0].m_request.m_nFilter, nFilter);
+    QCOMPARE(FromStdPath(f.Doc().GetPathName()), f.FilePath(strSaved));
+    QVERIFY(QFileInfo::exists(f.FilePath(strSaved)));
+}
+
+QTEST_MAIN(TestWindowHabits)
+#include "tst_window_habits.moc"
