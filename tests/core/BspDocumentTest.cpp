@@ -110,6 +110,38 @@ TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryAndModelNumber
     }
 }
 
+TEST(BspDocument, AnEditInEveryFormatKeepsEveryOtherLumpEntityAndField)
+{
+    for (const char* pszFixture : kBspFixtures)
+    {
+        SCOPED_TRACE(pszFixture);
+        CBspDocFixture f;
+        const std::string strPath = f.Copy(pszFixture, "map.bsp");
+        const CBspFile original = LoadBsp(strPath);
+        ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+        CEntityList& list = f.doc.GetEntityList();
+        ASSERT_GE(list.GetCount(), 2u);
+        // A new field on the world and one on the last entity.
+        list.GetAt(0).SetField("message", "edited in place", "");
+        std::size_t nLast = list.GetCount() - 1;
+        while (nLast > 0 && list.GetAt(nLast).m_bDeleted)
+            --nLast;
+        ASSERT_GT(nLast, 0u);
+        list.GetAt(nLast).SetField("wait", "3", "");
+        f.doc.SetModifiedFlag();
+        const std::string strExpected = Dump(f.doc);
+
+        ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
+        EXPECT_TRUE(f.host.m_aMessages.empty());
+        const CBspFile written = LoadBsp(strPath);
+        EXPECT_EQ(written.GetFormat().m_strName, original.GetFormat().m_strName);
+        EXPECT_EQ(GeometryLumps(written), GeometryLumps(original));
+        // Reopened from the file: everything as it was before the save but the flag.
+        const std::string strAfter = Dump(f.doc);
+        EXPECT_EQ(strAfter.substr(strAfter.find('\n')), strExpected.substr(strExpected.find('\n')));
+    }
+}
+
 TEST(BspDocument, EntityTextPastSixtyFourKilobytesIsSavedWholeAndReopens)
 {
     CBspDocFixture f;

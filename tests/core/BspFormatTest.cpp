@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace tavik_test;
 
@@ -116,7 +117,7 @@ std::string Message(const std::function<void()>& fn)
 // every lump but the entities the same bytes, each on a 4-byte boundary,
 // and the entity lump the given text with one terminating zero.
 void ExpectSameGeometry(const SFormat& format, const std::string& strOld, const std::string& strNew,
-                        const std::string& strText)
+                        const std::optional<std::string>& strText)
 {
     EXPECT_EQ(strNew.substr(0, format.DirectoryAt()), strOld.substr(0, format.DirectoryAt()));
     const std::vector<SLump> aOld = Directory(format, strOld);
@@ -129,7 +130,10 @@ void ExpectSameGeometry(const SFormat& format, const std::string& strOld, const 
             EXPECT_EQ(aNew[i].m_nOffset % 4, 0u) << (*format.m_pLumps)[i];
         }
     }
-    EXPECT_EQ(Bytes(strNew, aNew[0]), strText + '\0');
+    if (strText)
+    {
+        EXPECT_EQ(Bytes(strNew, aNew[0]), *strText + '\0');
+    }
 }
 } // namespace
 
@@ -397,5 +401,44 @@ TEST(BspFormat, UnclaimedBytesStayWithWhatTheyFollowed)
         ASSERT_NO_THROW(again.LoadFromMemory(strNew, "again.bsp"));
         EXPECT_EQ(again.HasBspx(), bsp.HasBspx());
         EXPECT_TRUE(again.WriteToMemory() == strNew);
+    }
+}
+
+TEST(BspFormat, TavikEntNamesEachFormatAndWritesItBackAsRead)
+{
+    CTempDir dir;
+    const std::string strEntities = "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"light\"\n}\n";
+    WriteFileBytes(dir / "points.ent", strEntities);
+    for (const SFormat& format : kFormats)
+    {
+        SCOPED_TRACE(format.m_pszFile);
+        const std::string strIn = FixturePath(format.m_pszFile).string();
+        const std::string strFile = ReadFileBytes(strIn);
+
+        const CCliResult info = RunTavikEnt({"info", strIn}, dir);
+        EXPECT_EQ(info.m_nExit, 0);
+        std::vector<std::string> aExpected = {std::string("format\t") + format.m_pszName};
+        const std::vector<SLump> aLumps = Directory(format, strFile);
+        for (std::size_t i = 0; i < aLumps.size(); ++i)
+            aExpected.push_back("lump\t" + (*format.m_pLumps)[i] + "\t" + std::to_string(aLumps[i].m_nOffset) + "\t" +
+                                std::to_string(aLumps[i].m_nLength));
+        EXPECT_EQ(SplitLines(info.m_strOut), aExpected);
+
+        // Through a .bsp, an entity file and back into the geometry.
+        const std::string strBsp = (dir / "out.bsp").string();
+        const std::string strEnt = (dir / "out.ent").string();
+        const std::string strReplaced = (dir / "replaced.bsp").string();
+        EXPECT_EQ(RunTavikEnt({"convert", strIn, strBsp}, dir).m_nExit, 0);
+        ExpectSameGeometry(format, strFile, ReadFileBytes(strBsp), std::nullopt);
+        EXPECT_EQ(RunTavikEnt({"convert", strIn, strEnt}, dir).m_nExit, 0);
+        EXPECT_EQ(RunTavikEnt({"replace", strIn, strEnt, "-o", strReplaced}, dir).m_nExit, 0);
+        ExpectSameGeometry(format, strFile, ReadFileBytes(strReplaced), std::nullopt);
+        EXPECT_EQ(CountOf(ReadFileBytes(strReplaced), "\"model\" \"*"), CountOf(strFile, "\"model\" \"*"));
+
+        // Entities without brush models fit any map.
+        EXPECT_EQ(RunTavikEnt({"replace", strIn, (dir / "points.ent").string(), "-o", strReplaced}, dir).m_nExit, 0);
+        const std::string strPoints = ReadFileBytes(strReplaced);
+        ExpectSameGeometry(format, strFile, strPoints, std::nullopt);
+        EXPECT_EQ(Bytes(strPoints, Directory(format, strPoints)[0]), strEntities + '\0');
     }
 }
