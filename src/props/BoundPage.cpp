@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 CBoundPage::CBoundPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent) : CPropPage(doc, strTitle, pParent)
 {
 }
@@ -174,6 +176,14 @@ CFieldBinding& CBoundPage::Custom(std::initializer_list<std::size_t> aItems, std
     b.m_fnLoad = std::move(fnLoad);
     b.m_fnStore = std::move(fnStore);
     return b;
+}
+
+void CBoundPage::StoreHere(CFieldBinding& binding)
+{
+    const auto it = std::find_if(m_apBindings.begin(), m_apBindings.end(),
+                                 [&](const std::unique_ptr<CFieldBinding>& p) { return p.get() == &binding; });
+    if (it != m_apBindings.end())
+        std::rotate(it, it + 1, m_apBindings.end());
 }
 
 void CBoundPage::OnSetActive()

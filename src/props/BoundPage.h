@@ -64,6 +64,10 @@ protected:
     CFieldBinding& Custom(std::initializer_list<std::size_t> aItems, std::function<void(CPropPage&)> fnLoad,
                           std::function<void(CPropPage&)> fnStore);
 
+    // Moves a row (a flag integer declared early for its bit rows) to the
+    // end of the table so far: it stores after the rows declared before.
+    void StoreHere(CFieldBinding& binding);
+
     // Run after every exchange between controls and values.
     virtual void ApplyEnableRules() {}
     // Run on activation, before loading: shows, hides or disables controls

@@ -215,7 +215,11 @@ void CDataExchange::PushItem(const CItem& item)
         CInputFilter::SetText(static_cast<QLineEdit*>(item.m_pControl), ToQString(*item.m_pstrMember));
         break;
     case EKind::MultiLine:
-        static_cast<QPlainTextEdit*>(item.m_pControl)->setPlainText(ToQString(*item.m_pstrMember));
+    {
+        QString str = ToQString(*item.m_pstrMember);
+        str.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        static_cast<QPlainTextEdit*>(item.m_pControl)->setPlainText(str);
+    }
         break;
     case EKind::Slider:
         static_cast<QAbstractSlider*>(item.m_pControl)->setValue(*item.m_pnMember);

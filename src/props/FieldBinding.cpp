@@ -99,8 +99,8 @@ void CFieldBinding::ShowKept(const QString& strValue)
     {
         aControls[i]->setToolTip(strValue.isNull()
                                      ? m_aTips[i]
-                                     : QStringLiteral("In the entity: \"%1\", which no choice here shows. It is kept "
-                                                      "until you change this.")
+                                     : QStringLiteral("In the entity: \"%1\". This control cannot show it, so it is kept "
+                                                      "as it is until you change this control.")
                                            .arg(strValue));
     }
 }
@@ -124,13 +124,20 @@ void CFieldBinding::Load(CPropPage& page)
     case EKind::IntText:
         page.GetStringField(m_strKey, m_strValue);
         break;
-    case EKind::Number:
     case EKind::Flags:
         page.GetIntField(m_strKey, m_nValue, m_nDefault);
         break;
+    case EKind::Number:
     case EKind::Guarded:
-        m_nCheck = page.GetIntField(m_strKey, m_nValue, 0) ? 1 : 0;
+    {
+        const bool bPresent = page.GetIntField(m_strKey, m_nValue, m_nDefault);
+        if (m_eKind == EKind::Guarded)
+            m_nCheck = bPresent ? 1 : 0;
+        // A fraction the integer box would drop.
+        page.GetStringField(m_strKey, strRaw);
+        bKeep = bPresent && CPropPage::ParseFloat(strRaw) != static_cast<double>(m_nValue);
         break;
+    }
     case EKind::Pair:
         m_nCheck = page.GetIntField(m_strKey, m_nValue, 0) ? 1 : 0;
         page.GetIntField(m_strKey2, m_nValue2, 0);
@@ -215,8 +222,11 @@ void CFieldBinding::Load(CPropPage& page)
         break;
     }
     case EKind::Custom:
+        m_bKeepPending = false;
         if (m_fnLoad)
             m_fnLoad(page);
+        bKeep = m_bKeepPending;
+        strRaw = m_strKeptRaw;
         break;
     }
     m_bKeep = bKeep;
@@ -277,12 +287,16 @@ void CFieldBinding::Store(CPropPage& page, const CDataExchange& dx)
         else
             page.SetIntField(m_strKey, CPropPage::ParseInt(m_strValue), true);
         break;
-    case EKind::Number:
     case EKind::Flags:
         page.SetIntField(m_strKey, m_nValue, bWhen && m_nValue != 0);
         break;
+    case EKind::Number:
+        if (!m_bKeep)
+            page.SetIntField(m_strKey, m_nValue, bWhen && m_nValue != 0);
+        break;
     case EKind::Guarded:
-        page.SetIntField(m_strKey, m_nValue, m_nCheck != 0 && (m_bZeroAllowed || m_nValue != 0));
+        if (!m_bKeep || m_nCheck == 0)
+            page.SetIntField(m_strKey, m_nValue, m_nCheck != 0 && (m_bZeroAllowed || m_nValue != 0));
         break;
     case EKind::Pair:
     {

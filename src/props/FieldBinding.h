@@ -86,6 +86,12 @@ public:
     bool IsTouched(const CDataExchange& dx) const;
     // The loaded value could not be shown and is kept.
     bool IsKept() const { return m_bKeep; }
+    // Custom rows: called by the load function for such a value.
+    void KeepLoaded(std::string strRaw)
+    {
+        m_bKeepPending = true;
+        m_strKeptRaw = std::move(strRaw);
+    }
 
     void Load(CPropPage& page);
     void Store(CPropPage& page, const CDataExchange& dx);
@@ -132,6 +138,8 @@ private:
     bool m_bInvert = false;
     bool m_bZeroAllowed = false;
     bool m_bKeep = false;
+    bool m_bKeepPending = false;
+    std::string m_strKeptRaw;
     bool m_bTipSaved = false;
     std::vector<QString> m_aTips; // the controls' own tool tips
 };

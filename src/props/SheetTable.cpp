@@ -11,6 +11,18 @@
 #include "props/TriggerSheet.h"
 #include "props/WorldSpawnPage.h"
 #include "props/WorldSpawnSheet.h"
+#include "props/teamfortress/ActivationPage.h"
+#include "props/teamfortress/DetectBasicPage.h"
+#include "props/teamfortress/EffectsPage.h"
+#include "props/teamfortress/GoalBasicPage.h"
+#include "props/teamfortress/ItemEffectsPage.h"
+#include "props/teamfortress/MessagesPage.h"
+#include "props/teamfortress/PlayerEffectsPage.h"
+#include "props/teamfortress/PlayersAffectedPage.h"
+#include "props/teamfortress/ReturnBehaviorPage.h"
+#include "props/teamfortress/SpawnBasicPage.h"
+#include "props/teamfortress/StatusPage.h"
+#include "props/teamfortress/TeamsPage.h"
 
 #include <array>
 
@@ -71,21 +83,30 @@ CPropPage* CreatePage(EPage ePage, CTavikDoc& doc)
         return new CWorldSpawnPage(doc);
     case EPage::Fields:
         return new CFieldsPage(doc);
-    // The TeamFortress pages are added by their own work; until then their
-    // sheets show the pages that exist.
     case EPage::GoalBasic:
+        return new CGoalBasicPage(doc);
     case EPage::ActivationCriteria:
+        return new CActivationPage(doc);
     case EPage::GoalEffects:
+        return new CEffectsPage(doc);
     case EPage::PlayersAffected:
+        return new CPlayersAffectedPage(doc);
     case EPage::PlayerEffects:
+        return new CPlayerEffectsPage(doc);
     case EPage::Messages:
+        return new CMessagesPage(doc);
     case EPage::Status:
+        return new CStatusPage(doc);
     case EPage::ItemEffects:
+        return new CItemEffectsPage(doc);
     case EPage::ReturnBehavior:
+        return new CReturnBehaviorPage(doc);
     case EPage::DetectionBasic:
+        return new CDetectBasicPage(doc);
     case EPage::DetectionTeams:
+        return new CTeamsPage(doc);
     case EPage::TeamSpawnBasic:
-        break;
+        return new CSpawnBasicPage(doc);
     }
     return nullptr;
 }

@@ -120,12 +120,18 @@ void TestPropsHosts::frameTitlesAndTabs_data()
     QTest::addColumn<QString>("classname");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("tabs");
-    // TeamFortress sheets hold only the pages that exist so far.
-    QTest::newRow("goal") << "info_tfgoal" << "Goal Properties" << QStringList{"Fields"};
-    QTest::newRow("item") << "item_tfgoal" << "GoalItem Properties" << QStringList{"Fields"};
-    QTest::newRow("timer") << "info_tfgoal_timer" << "Timer Goal  Properties" << QStringList{"Fields"};
-    QTest::newRow("detect") << "info_tfdetect" << "Detection Entity Properties" << QStringList{"Fields"};
-    QTest::newRow("spawn") << "info_player_teamspawn" << "Spawnpoint Properties" << QStringList{"Fields"};
+    const QStringList aGoal{"Basic",         "Activation Criteria", "Effects", "Players Affected",
+                            "Player Effects", "Messages",           "Status",  "Fields"};
+    QTest::newRow("goal") << "info_tfgoal" << "Goal Properties" << aGoal;
+    QTest::newRow("item") << "item_tfgoal" << "GoalItem Properties"
+                          << QStringList{"Basic",          "Activation Criteria", "Effects",
+                                         "Players Affected", "Player Effects",     "Return Behavior",
+                                         "Messages",       "Status",              "Fields"};
+    QTest::newRow("timer") << "info_tfgoal_timer" << "Timer Goal  Properties" << aGoal;
+    QTest::newRow("detect") << "info_tfdetect" << "Detection Entity Properties"
+                            << QStringList{"Basic", "Teams", "Status", "Fields"};
+    QTest::newRow("spawn") << "info_player_teamspawn" << "Spawnpoint Properties"
+                           << QStringList{"Basic", "Activation Criteria", "Fields"};
     QTest::newRow("quake") << "light_fluoro" << "Quake Trigger Properties" << QStringList{"Fields"};
     QTest::newRow("world") << "worldspawn" << "WorldSpawn Properties" << QStringList{"Basic", "Fields"};
     QTest::newRow("other") << "func_mystery" << "Field View" << QStringList{"Fields"};

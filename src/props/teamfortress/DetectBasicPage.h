@@ -1,0 +1,31 @@
+#pragma once
+
+// "Basic" of the detection entity: the map-wide game settings, the
+// commands run at map start, the map help and the team menu.
+
+#include "props/teamfortress/TeamFortressPage.h"
+
+class CMenuEdit;
+class QSlider;
+
+class CDetectBasicPage : public CTeamFortressPage
+{
+    Q_OBJECT
+
+public:
+    explicit CDetectBasicPage(CTavikDoc& doc, QWidget* pParent = nullptr);
+
+    void ReadEntity() override;
+
+    // The team menu's text before any entity is loaded.
+    static QString DefaultTeamMenu();
+
+protected:
+    void ApplyEnableRules() override;
+
+private:
+    QSlider* m_pDelay;
+    QLabel* m_pDelayLabel;
+    CMenuEdit* m_pMenu;
+    std::string m_strMenu; // lines separated by CR LF
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+// "Basic" of goals, goal items and timer goals: name, numbers, owner,
+// skill range, team scores, initial state, model and sound.
+
+#include "props/teamfortress/TeamFortressPage.h"
+
+class CGoalBasicPage : public CTeamFortressPage
+{
+    Q_OBJECT
+
+public:
+    explicit CGoalBasicPage(CTavikDoc& doc, QWidget* pParent = nullptr);
+
+protected:
+    void AdaptToSheetKind() override;
+
+private:
+    QCheckBox* m_pGlowing;
+    QGroupBox* m_pGlowFrame;
+};

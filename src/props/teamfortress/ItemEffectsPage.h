@@ -1,0 +1,28 @@
+#pragma once
+
+// "Effects" of goal items: what picking the item up does to goals, groups
+// and spawn points, and the chained activations that wait for a group.
+
+#include "props/teamfortress/TeamFortressPage.h"
+
+class CItemEffectsPage : public CTeamFortressPage
+{
+    Q_OBJECT
+
+public:
+    explicit CItemEffectsPage(CTavikDoc& doc, QWidget* pParent = nullptr);
+
+protected:
+    void ApplyEnableRules() override;
+
+private:
+    struct CChain
+    {
+        QCheckBox* m_pCheck;
+        CNumberEdit* m_pGroup;
+        CNumberEdit* m_pGoal;
+    };
+    QCheckBox* m_pReturn;
+    CNumberEdit* m_pReturnNo;
+    CChain m_aChains[3];
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+// "Messages" of goals, goal items and timer goals: what is printed to whom
+// when the entity activates.
+
+#include "props/teamfortress/TeamFortressPage.h"
+
+#include <vector>
+
+class CMessagesPage : public CTeamFortressPage
+{
+    Q_OBJECT
+
+public:
+    explicit CMessagesPage(CTavikDoc& doc, QWidget* pParent = nullptr);
+
+protected:
+    void AdaptToSheetKind() override;
+
+private:
+    std::vector<QWidget*> m_apPlayerRows; // widgets of the rows timers do not have
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// "Players Affected" of goals, goal items and timer goals: whom the
+// effects reach.
+
+#include "props/teamfortress/TeamFortressPage.h"
+
+class CPlayersAffectedPage : public CTeamFortressPage
+{
+    Q_OBJECT
+
+public:
+    explicit CPlayersAffectedPage(CTavikDoc& doc, QWidget* pParent = nullptr);
+
+protected:
+    void ApplyEnableRules() override;
+
+private:
+    QCheckBox* m_apWho[4];
+    QCheckBox* m_pOn;
+    QComboBox* m_pOnTeam;
+    QCheckBox* m_pNotOn;
+    QComboBox* m_pNotOnTeam;
+    QCheckBox* m_pRadius;
+    CNumberEdit* m_pRadiusEdit;
+};

@@ -1,0 +1,181 @@
+#include "props/teamfortress/TeamFortressPage.h"
+
+#include "catalogue/Catalogue.h"
+#include "props/NumberEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+CTeamFortressPage::CTeamFortressPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent)
+    : CBoundPage(doc, strTitle, pParent)
+{
+}
+
+QStringList CTeamFortressPage::TeamList()
+{
+    return {QStringLiteral("Team 1"), QStringLiteral("Team 2"), QStringLiteral("Team 3"), QStringLiteral("Team 4")};
+}
+
+QStringList CTeamFortressPage::SkillList()
+{
+    return {QStringLiteral("0.0 (Easy)"), QStringLiteral("1.0 (Medium)"), QStringLiteral("2.0 (Hard)"),
+            QStringLiteral("3.0 (Nightmare)")};
+}
+
+bool CTeamFortressPage::IsGoal() const
+{
+    return GetSheetKind() == SHEET_GOAL;
+}
+
+bool CTeamFortressPage::IsItem() const
+{
+    return GetSheetKind() == SHEET_GOALITEM;
+}
+
+bool CTeamFortressPage::IsTimer() const
+{
+    return GetSheetKind() == SHEET_TIMER;
+}
+
+bool CTeamFortressPage::IsDetection() const
+{
+    return GetSheetKind() == SHEET_DETECTION;
+}
+
+bool CTeamFortressPage::IsSpawn() const
+{
+    return GetSheetKind() == SHEET_TEAMSPAWN;
+}
+
+QCheckBox* CTeamFortressPage::Check(const QString& strText, const QString& strHelp)
+{
+    auto* p = new QCheckBox(strText, this);
+    p->setWhatsThis(strHelp);
+    return p;
+}
+
+QRadioButton* CTeamFortressPage::Radio(const QString& strText, const QString& strHelp)
+{
+    auto* p = new QRadioButton(strText, this);
+    p->setWhatsThis(strHelp);
+    return p;
+}
+
+CNumberEdit* CTeamFortressPage::NumberBox(const QString& strHelp, bool bSigned)
+{
+    auto* p = new CNumberEdit(this, bSigned);
+    p->setWhatsThis(strHelp);
+    p->setMaximumWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("-000000")) + 12);
+    return p;
+}
+
+QLineEdit* CTeamFortressPage::TextBox(const QString& strHelp)
+{
+    auto* p = new QLineEdit(this);
+    p->setWhatsThis(strHelp);
+    return p;
+}
+
+QComboBox* CTeamFortressPage::ListBox(const QStringList& aEntries, const QString& strHelp)
+{
+    auto* p = new QComboBox(this);
+    p->addItems(aEntries);
+    p->setWhatsThis(strHelp);
+    p->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return p;
+}
+
+QComboBox* CTeamFortressPage::SkillBox(const QString& strHelp)
+{
+    QComboBox* p = ListBox(SkillList(), strHelp);
+    p->setEditable(true);
+    p->setInsertPolicy(QComboBox::NoInsert);
+    return p;
+}
+
+QLabel* CTeamFortressPage::Label(const QString& strText, QWidget* pBuddy)
+{
+    auto* p = new QLabel(strText, this);
+    if (pBuddy)
+    {
+        p->setBuddy(pBuddy);
+        p->setWhatsThis(pBuddy->whatsThis());
+    }
+    return p;
+}
+
+QGroupBox* CTeamFortressPage::Group(const QString& strTitle)
+{
+    return new QGroupBox(strTitle, this);
+}
+
+QGridLayout* CTeamFortressPage::Grid(QWidget* pParent)
+{
+    auto* p = new QGridLayout(pParent);
+    p->setContentsMargins(6, 4, 6, 4);
+    p->setHorizontalSpacing(6);
+    p->setVerticalSpacing(2);
+    return p;
+}
+
+void CTeamFortressPage::Enable(std::initializer_list<QWidget*> aWidgets, bool bEnable)
+{
+    for (QWidget* p : aWidgets)
+        p->setEnabled(bEnable);
+}
+
+void CTeamFortressPage::Show(std::initializer_list<QWidget*> aWidgets, bool bShow)
+{
+    for (QWidget* p : aWidgets)
+        p->setVisible(bShow);
+}
+
+QGroupBox* CTeamFortressPage::TargetTable()
+{
+    static const char* const kRows[] = {"Remove", "Restore", "Activate", "Inactivate"};
+    static const char* const kColumns[] = {"Goal", "Goal Group", "Spawn", "Spawn Group"};
+    static const char* const kVerbs[] = {"removes it from the game until something restores it",
+                                         "brings it back into the game (inactive goals stay inactive)",
+                                         "activates it as if a player had set it off",
+                                         "makes it inactive, so that it cannot be set off"};
+    static const char* const kWhat[] = {"the goal of this number", "every goal of this group",
+                                        "the spawn point of this number", "every spawn point of this group"};
+    // Fields by row and column; the last two columns exist for Remove and
+    // Restore only.
+    static const char* const kKeys[4][4] = {
+        {"remove_goal_no", "remove_group_no", "remove_spawnpoint", "remove_spawngroup"},
+        {"restore_goal_no", "restore_group_no", "restore_spawnpoint", "restore_spawngroup"},
+        {"activate_goal_no", "activate_group_no", nullptr, nullptr},
+        {"inactivate_goal_no", "inactivate_group_no", nullptr, nullptr},
+    };
+    QGroupBox* pGroup = Group(QString());
+    QGridLayout* pGrid = Grid(pGroup);
+    CNumberEdit* apEdit[4][4] = {};
+    for (int c = 0; c < 4; ++c)
+        pGrid->addWidget(new QLabel(QLatin1String(kColumns[c]), pGroup), 0, c + 1, Qt::AlignHCenter);
+    for (int r = 0; r < 4; ++r)
+    {
+        pGrid->addWidget(new QLabel(QLatin1String(kRows[r]), pGroup), r + 1, 0);
+        for (int c = 0; c < 4; ++c)
+        {
+            if (!kKeys[r][c])
+                continue;
+            apEdit[r][c] = NumberBox(QStringLiteral("When this activates it %1: %2. 0: none.")
+                                         .arg(QLatin1String(kVerbs[r]), QLatin1String(kWhat[c])));
+            apEdit[r][c]->setAccessibleName(QStringLiteral("%1 %2").arg(QLatin1String(kRows[r]),
+                                                                         QLatin1String(kColumns[c])));
+            pGrid->addWidget(apEdit[r][c], r + 1, c + 1);
+        }
+    }
+    // Store order: goals and groups by action, then spawn points.
+    const int kOrder[][2] = {{2, 0}, {3, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 1},
+                             {0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}};
+    for (const auto& rc : kOrder)
+        Number(apEdit[rc[0]][rc[1]], kKeys[rc[0]][rc[1]], 0, 32000);
+    return pGroup;
+}
