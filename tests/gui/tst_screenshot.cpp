@@ -5,6 +5,8 @@
 #include "AppFixture.h"
 
 #include "app/Screenshot.h"
+#include "model/Entity.h"
+#include "model/EntityList.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "views/RightPane.h"
@@ -65,6 +67,7 @@ private slots:
     void PictureAtAGivenSizeWithAWindowOver();
     void ProgramWritesThePictureOffscreen();
     void ProgramWritesThePictureUnderXvfb();
+    void KeyboardSessionUnderXvfbSavesWhatWasTyped();
 };
 
 void TestScreenshot::PictureOfTheOpenMapWithExpandedTree()
@@ -245,6 +248,60 @@ void TestScreenshot::ProgramWritesThePictureUnderXvfb()
     QVERIFY(!image.isNull());
     QVERIFY(image.width() >= 840 && image.height() >= 428);
     QVERIFY(CountColours(image) > 20);
+}
+
+void TestScreenshot::KeyboardSessionUnderXvfbSavesWhatWasTyped()
+{
+    const QString strProgram = Program();
+    if (!QFileInfo(strProgram).isExecutable())
+        QSKIP("the tavik program is not built");
+    const QString strXvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (strXvfbRun.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xvfb-run or xdotool is not installed");
+    const QString strScript = QStringLiteral(TAVIK_FIXTURES "/../gui/xvfb-keyboard-session.sh");
+    QVERIFY(QFileInfo::exists(strScript));
+
+    CAppFixture fixture;
+    const std::string strOriginal = CAppFixture::ReadFileBytes(CAppFixture::Fixture(QStringLiteral("light_general.map")));
+    QVERIFY(!strOriginal.empty());
+    const QString strTyped = fixture.WriteFile(QStringLiteral("typed.map"), strOriginal);
+    const QString strExpected = fixture.WriteFile(QStringLiteral("expected.map"), strOriginal);
+
+    // What the keys must come to, made through the document: the first
+    // entity of the first group gets "450" as its third field's value and
+    // a field "_note" "keyboard only" commented "typed".
+    fixture.Start(strExpected);
+    CTavikView& tree = *fixture.Frame().GetTreeView();
+    const CEntityTreeModel::CNode* pGroup = tree.GetModel()->First();
+    QVERIFY(pGroup && !pGroup->m_aChildren.empty());
+    CEntity& entity =
+        fixture.Doc().GetEntityList().GetAt(static_cast<std::size_t>(pGroup->m_aChildren.front()->GetEntityIndex()));
+    QVERIFY(entity.GetFieldCount() >= 3);
+    auto itThird = std::next(entity.GetFields().begin(), 2);
+    const std::string strKey = itThird->first;
+    const std::string strComment = itThird->second.m_strComment;
+    entity.SetField(strKey, "450", strComment);
+    entity.SetField("_note", "keyboard only", "typed");
+    QVERIFY(fixture.Doc().OnSaveDocument(ToStdPath(strExpected)));
+    fixture.Stop();
+    const std::string strWanted = CAppFixture::ReadFileBytes(strExpected);
+    QVERIFY(strWanted.find("\"450\"") != std::string::npos);
+
+    QTemporaryDir dirConfig;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dirConfig.path());
+    QString strOutput;
+    const int nExit = Run(strXvfbRun,
+                          {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
+                           QStringLiteral("sh"), strScript, strProgram, strTyped},
+                          env, strOutput);
+    QVERIFY2(nExit == 0, qPrintable(strOutput));
+    const std::string strSaved = CAppFixture::ReadFileBytes(strTyped);
+    QVERIFY2(strSaved != strOriginal, "the session saved nothing");
+    QCOMPARE(strSaved, strWanted);
 }
 
 QTEST_MAIN(TestScreenshot)
