@@ -127,19 +127,17 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
     QGridLayout* pAdd = Grid(pAdditional);
     for (int i = 0; i < 6; ++i)
     {
-        const int nCol = (i / 3) * 3;
-        pAdd->addWidget(m_aConditionGuards[static_cast<std::size_t>(i)].m_pCheck, i % 3, nCol);
-        pAdd->addWidget(m_aConditionGuards[static_cast<std::size_t>(i)].m_pEdit, i % 3, nCol + 1);
-        pAdd->addWidget(Label(QLatin1String(kConditions[i].m_pszAfter), nullptr), i % 3, nCol + 2);
+        pAdd->addWidget(m_aConditionGuards[static_cast<std::size_t>(i)].m_pCheck, i, 0);
+        pAdd->addWidget(m_aConditionGuards[static_cast<std::size_t>(i)].m_pEdit, i, 1);
+        pAdd->addWidget(Label(QLatin1String(kConditions[i].m_pszAfter), nullptr), i, 2);
     }
-    pPage->addWidget(pAdditional, 1, 0);
+    pPage->addWidget(pAdditional, 1, 0, 2, 1);
 
     m_pFails = Group(QStringLiteral("If Activation fails:"));
     QGridLayout* pFailGrid = Grid(m_pFails);
     pFailGrid->addWidget(m_else.m_pCheck, 0, 0);
     pFailGrid->addWidget(m_else.m_pEdit, 0, 1);
     pFailGrid->setColumnStretch(2, 1);
-    pPage->addWidget(m_pFails, 2, 0);
 
     QGroupBox* pQuake = Group(QStringLiteral("Quake Triggers Affected"));
     QGridLayout* pQuakeGrid = Grid(pQuake);
@@ -147,7 +145,7 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
     pQuakeGrid->addWidget(pTarget, 0, 1);
     pQuakeGrid->addWidget(Label(QStringLiteral("Remove"), pKillTarget), 1, 0);
     pQuakeGrid->addWidget(pKillTarget, 1, 1);
-    pPage->addWidget(pQuake, 3, 0);
+    pPage->addWidget(pQuake, 3, 1);
 
     QGroupBox* pAp = Group(QStringLiteral("AP Details"));
     QGridLayout* pApGrid = Grid(pAp);
@@ -171,7 +169,8 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
         pItemGrid->addWidget(m_aConditionGuards[static_cast<std::size_t>(i)].m_pEdit, i - 6, 1);
         pItemGrid->addWidget(Label(QLatin1String(kConditions[i].m_pszAfter), nullptr), i - 6, 2);
     }
-    pPage->addWidget(pItems, 2, 1, 2, 1);
+    pPage->addWidget(pItems, 2, 1);
+    pPage->addWidget(m_pFails, 3, 0);
     pPage->setRowStretch(4, 1);
 }
 

@@ -114,19 +114,19 @@ CEffectsPage::CEffectsPage(CTavikDoc& doc, QWidget* pParent)
     pBehGrid->addWidget(Label(QStringLiteral("are active, then activate Goal number"), m_pThenGoal), 2, 0);
     pBehGrid->addWidget(m_pThenGoal, 2, 1);
     pPage->addWidget(pBehaviors, 0, 1);
-    pPage->addWidget(pTable, 1, 1, 2, 1);
+    pPage->addWidget(pTable, 1, 1, 3, 1, Qt::AlignTop);
 
     QGroupBox* pItems = Group(QStringLiteral("Goal Item Behavior"));
     QGridLayout* pItemGrid = Grid(pItems);
     pItemGrid->addWidget(m_pGive, 0, 0);
     pItemGrid->addWidget(m_pGiveNo, 0, 1);
-    pItemGrid->addWidget(m_pItemApplies, 0, 2, 1, 2);
+    pItemGrid->addWidget(m_pItemApplies, 1, 0, 1, 2, Qt::AlignRight);
     for (int i = 0; i < 3; ++i)
     {
-        pItemGrid->addWidget(m_apItemChecks[i], 1 + i / 2, (i % 2) * 2);
-        pItemGrid->addWidget(m_apItemEdits[i], 1 + i / 2, (i % 2) * 2 + 1);
+        pItemGrid->addWidget(m_apItemChecks[i], 2 + i, 0);
+        pItemGrid->addWidget(m_apItemEdits[i], 2 + i, 1);
     }
-    pPage->addWidget(pItems, 3, 0, 1, 2);
+    pPage->addWidget(pItems, 3, 0, 1, 1);
     pPage->setRowStretch(4, 1);
 }
 

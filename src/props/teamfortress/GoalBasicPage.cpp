@@ -91,8 +91,8 @@ CGoalBasicPage::CGoalBasicPage(CTavikDoc& doc, QWidget* pParent)
     QGridLayout* pSkillGrid = Grid(pSkill);
     pSkillGrid->addWidget(Label(QStringLiteral("Minimum"), pMin), 0, 0);
     pSkillGrid->addWidget(pMin, 0, 1);
-    pSkillGrid->addWidget(Label(QStringLiteral("Maximum"), pMax), 0, 2);
-    pSkillGrid->addWidget(pMax, 0, 3);
+    pSkillGrid->addWidget(Label(QStringLiteral("Maximum"), pMax), 1, 0);
+    pSkillGrid->addWidget(pMax, 1, 1);
     pPage->addWidget(pSkill, 1, 0);
 
     m_pGlowFrame = Group(QString());

@@ -73,8 +73,8 @@ CItemEffectsPage::CItemEffectsPage(CTavikDoc& doc, QWidget* pParent)
                             Qt::AlignRight);
         pBehGrid->addWidget(m_aChains[i].m_pGoal, 2 + i * 2, 1);
     }
-    pPage->addWidget(pBehaviours, 0, 1, 2, 1);
-    pPage->setRowStretch(2, 1);
+    pPage->addWidget(pBehaviours, 2, 0);
+    pPage->setRowStretch(3, 1);
 }
 
 void CItemEffectsPage::ApplyEnableRules()

@@ -89,7 +89,7 @@ CPlayerEffectsPage::CPlayerEffectsPage(CTavikDoc& doc, QWidget* pParent)
             pGrid->addWidget(Label(QLatin1String(aRows[i].m_pszLabel), pEdit), i, 1);
             aEdits.emplace_back(aRows[i].m_pszKey, pEdit);
         }
-        pPage->addWidget(pGroup, nGroup / 3, nGroup % 3);
+        pPage->addWidget(pGroup, nGroup / 2, nGroup % 2);
         ++nGroup;
         return aEdits;
     };
@@ -175,26 +175,27 @@ CPlayerEffectsPage::CPlayerEffectsPage(CTavikDoc& doc, QWidget* pParent)
     for (int i = 0; i < 3; ++i)
         pQualityGrid->addWidget(m_apColour[i], 1, i);
     pArmorGrid->addWidget(pQualityFrame, 1, 0, 1, 2);
-    pPage->addWidget(pArmorGroup, 1, 1);
+    pPage->addWidget(pArmorGroup, 2, 0);
 
     QGroupBox* pProtection = Group(QStringLiteral("Change protection to:"));
     QGridLayout* pProtGrid = Grid(pProtection);
     for (int i = 0; i < 5; ++i)
         pProtGrid->addWidget(apProtection[i], i % 3, i / 3);
-    pPage->addWidget(pProtection, 1, 2);
+    pProtGrid->setVerticalSpacing(0);
+    pPage->addWidget(pProtection, 2, 1);
 
     m_pCarrier = Group(QStringLiteral("Carrier Modifications"));
     QGridLayout* pCarrierGrid = Grid(m_pCarrier);
     pCarrierGrid->addWidget(m_pSpy, 0, 0);
     pCarrierGrid->addWidget(m_pHalfSpeed, 1, 0);
-    pCarrierGrid->addWidget(m_pGlows, 2, 0);
-    pPage->addWidget(m_pCarrier, 2, 0, 1, 2);
+    pCarrierGrid->addWidget(m_pGlows, 1, 1);
+    pPage->addWidget(m_pCarrier, 3, 0);
     m_pIcons = Group(QStringLiteral("Light console icons:"));
     QGridLayout* pIconGrid = Grid(m_pIcons);
     pIconGrid->addWidget(m_pSilver, 0, 0);
-    pIconGrid->addWidget(m_pGold, 1, 0);
-    pPage->addWidget(m_pIcons, 2, 2);
-    pPage->setRowStretch(3, 1);
+    pIconGrid->addWidget(m_pGold, 0, 1);
+    pPage->addWidget(m_pIcons, 3, 1);
+    pPage->setRowStretch(4, 1);
     m_apColour[1]->setChecked(true);
 }
 

@@ -82,9 +82,9 @@ CSpawnBasicPage::CSpawnBasicPage(CTavikDoc& doc, QWidget* pParent)
     pIdGrid->addWidget(Label(QStringLiteral("Group Number"), pGroupNo), 1, 2);
     pIdGrid->addWidget(pGroupNo, 1, 3);
     pIdGrid->addWidget(Label(QStringLiteral("Spawn members of"), pTeam), 2, 0);
-    pIdGrid->addWidget(pTeam, 2, 1);
-    pIdGrid->addWidget(Label(QStringLiteral("Activate Goal Number"), pActivate), 2, 2);
-    pIdGrid->addWidget(pActivate, 2, 3);
+    pIdGrid->addWidget(pTeam, 2, 1, 1, 3);
+    pIdGrid->addWidget(Label(QStringLiteral("Activate Goal Number"), pActivate), 3, 0, 1, 3);
+    pIdGrid->addWidget(pActivate, 3, 3);
     pPage->addWidget(pId, 0, 0);
     QGroupBox* pOnceFrame = Group(QString());
     Grid(pOnceFrame)->addWidget(pOnce, 0, 0);
@@ -93,8 +93,8 @@ CSpawnBasicPage::CSpawnBasicPage(CTavikDoc& doc, QWidget* pParent)
     QGridLayout* pSkillGrid = Grid(pSkill);
     pSkillGrid->addWidget(Label(QStringLiteral("Minimum"), pMin), 0, 0);
     pSkillGrid->addWidget(pMin, 0, 1);
-    pSkillGrid->addWidget(Label(QStringLiteral("Maximum"), pMax), 0, 2);
-    pSkillGrid->addWidget(pMax, 0, 3);
+    pSkillGrid->addWidget(Label(QStringLiteral("Maximum"), pMax), 1, 0);
+    pSkillGrid->addWidget(pMax, 1, 1);
     pPage->addWidget(pSkill, 2, 0);
     QGroupBox* pHandOut = Group(QString());
     QGridLayout* pHandGrid = Grid(pHandOut);

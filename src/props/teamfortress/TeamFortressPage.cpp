@@ -70,7 +70,7 @@ CNumberEdit* CTeamFortressPage::NumberBox(const QString& strHelp, bool bSigned)
 {
     auto* p = new CNumberEdit(this, bSigned);
     p->setWhatsThis(strHelp);
-    p->setMaximumWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("-000000")) + 12);
+    p->setMaximumWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 10);
     return p;
 }
 
