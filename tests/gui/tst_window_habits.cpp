@@ -144,8 +144,9 @@ void TestWindowHabits::paneSheetAndGridFillTheirSpace()
     {
         f.Frame().resize(size);
         QApplication::processEvents();
-        // The sheet takes the pane whole, whatever its size...
-        QCOMPARE(pPane->GetSheet()->size(), pPane->viewport()->size());
+        // The sheet takes the pane whole, whatever its size, scrolling only
+        // where the pane is smaller than its pages can be...
+        QCOMPARE(pPane->GetSheet()->size(), pPane->viewport()->size().expandedTo(pPane->GetSheet()->minimumSizeHint()));
         // ...and the grid's columns share its width: key and comment as
         // wide as they need (within a third each), the value the rest, so
         // the comment column is in sight.
