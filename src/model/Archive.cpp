@@ -1,5 +1,7 @@
 #include "model/Archive.h"
 
+#include "model/Text.h"
+
 #include <cstring>
 
 namespace
@@ -99,6 +101,16 @@ std::string CArchive::ReadString()
 
 void CArchive::ReadString(std::string& str)
 {
+    str.assign(ReadStringView());
+}
+
+void CArchive::ReadString(CText& str)
+{
+    str.Assign(ReadStringView());
+}
+
+std::string_view CArchive::ReadStringView()
+{
     std::uint8_t a[4];
     ReadRaw(a, 1);
     std::size_t nLength = a[0];
@@ -116,6 +128,7 @@ void CArchive::ReadString(std::string& str)
     }
     if (nLength > m_nLength - m_nPos)
         throw CArchiveException("archive ends early");
-    str.assign(reinterpret_cast<const char*>(m_pData + m_nPos), nLength);
+    const std::string_view str(reinterpret_cast<const char*>(m_pData + m_nPos), nLength);
     m_nPos += nLength;
+    return str;
 }

@@ -9,6 +9,8 @@
 
 // Raised when an archive being loaded ends early or holds a length that
 // cannot be right.
+class CText;
+
 class CArchiveException : public std::runtime_error
 {
 public:
@@ -38,12 +40,15 @@ public:
     std::string ReadString();
     // Reads into an existing string, reusing its memory.
     void ReadString(std::string& str);
+    void ReadString(CText& str);
 
     // Load mode: bytes not read yet.
     std::size_t GetRemaining() const { return m_nLength - m_nPos; }
 
 private:
     void WriteRaw(const void* pData, std::size_t nBytes);
+    // The next string, left where it lies in the archive's bytes.
+    std::string_view ReadStringView();
     void ReadRaw(void* pData, std::size_t nBytes);
 
     std::vector<std::uint8_t>* m_pBuffer = nullptr;

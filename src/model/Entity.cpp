@@ -13,9 +13,9 @@ CEntity::CEntity(std::string_view strClassname, std::string_view strNetname, std
     : m_bHasBrushes(!strBrushes.empty()), m_strBrushes(strBrushes), m_nGameCode(ClassifyGame(strClassname)),
       m_strClassname(strClassname), m_strNetname(strNetname)
 {
-    m_mapFields.SetAt(kClassname, CField(std::string(strClassname), std::string()));
+    m_mapFields.SetAt(kClassname, CField(strClassname, CText()));
     if (!strNetname.empty())
-        m_mapFields.SetAt(kNetname, CField(std::string(strNetname), std::string()));
+        m_mapFields.SetAt(kNetname, CField(strNetname, CText()));
 }
 
 CEntity& CEntity::operator=(const CEntity& other)
@@ -43,7 +43,19 @@ void CEntity::SetField(std::string_view strKey, std::string_view strValue, std::
     }
     if (strKey == kNetname)
         m_strNetname = strValue;
-    m_mapFields.SetAt(strKey, CField(std::string(strValue), std::string(strComment)));
+    m_mapFields.SetAt(strKey, CField(strValue, strComment));
+}
+
+void CEntity::SetBorrowedField(std::string_view strKey, std::string_view strValue)
+{
+    if (strKey == kClassname)
+    {
+        m_strClassname = CText::Borrow(strValue);
+        m_nGameCode = ClassifyGame(strValue);
+    }
+    if (strKey == kNetname)
+        m_strNetname = CText::Borrow(strValue);
+    m_mapFields.SetAt(CText::Borrow(strKey), CField(CText::Borrow(strValue), CText()));
 }
 
 void CEntity::RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,
@@ -66,7 +78,7 @@ void CEntity::RenameField(std::string_view strOldKey, std::string_view strNewKey
     }
     else
     {
-        m_mapFields.SetAt(strNewKey, CField(std::string(strValue), std::string(strComment)));
+        m_mapFields.SetAt(strNewKey, CField(strValue, strComment));
     }
 }
 
@@ -82,13 +94,13 @@ void CEntity::RemoveField(std::string_view strKey)
 std::string CEntity::GetFieldValue(std::string_view strKey) const
 {
     const CField* pField = m_mapFields.Lookup(strKey);
-    return pField ? pField->m_strValue : std::string();
+    return pField ? pField->m_strValue.str() : std::string();
 }
 
 std::string CEntity::GetFieldComment(std::string_view strKey) const
 {
     const CField* pField = m_mapFields.Lookup(strKey);
-    return pField ? pField->m_strComment : std::string();
+    return pField ? pField->m_strComment.str() : std::string();
 }
 
 void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strText)

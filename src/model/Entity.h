@@ -4,6 +4,8 @@
 #include "model/FieldMap.h"
 #include "model/FileKind.h"
 
+#include "model/Text.h"
+
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,9 @@ public:
     CEntity& operator=(const CEntity& other);
 
     void SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment);
+    // The same for a key and value that lie in a text the entity's list
+    // keeps alive: they are kept as slices of it, not copied.
+    void SetBorrowedField(std::string_view strKey, std::string_view strValue);
     void RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,
                      std::string_view strComment);
     void RemoveField(std::string_view strKey);
@@ -39,10 +44,12 @@ public:
     void AppendComment(std::string_view strText);
     // Destroys every field; the caches stay as they are.
     void RemoveAllFields() { m_mapFields.RemoveAll(); }
+    // Gives back the room kept for more fields, once a read is done.
+    void ShrinkFields() { m_mapFields.ShrinkToFit(); }
 
-    const std::string& GetClassname() const { return m_strClassname; }
-    const std::string& GetNetname() const { return m_strNetname; }
-    const std::string& GetComments() const { return m_strComments; }
+    const CText& GetClassname() const { return m_strClassname; }
+    const CText& GetNetname() const { return m_strNetname; }
+    const CText& GetComments() const { return m_strComments; }
     const CFieldMap& GetFields() const { return m_mapFields; }
     std::size_t GetFieldCount() const { return m_mapFields.GetCount(); }
 
@@ -56,15 +63,15 @@ public:
     bool IsSameAs(const CEntity& other) const;
 
     bool m_bHasBrushes = false;
-    std::string m_strBrushes; // newline-terminated brush lines; never used for worldspawn
+    CText m_strBrushes; // newline-terminated brush lines; never used for worldspawn
     bool m_bDeleted = false;
     bool m_bCommented = false;
     EFileKind m_nFileKind = KIND_NONE;
     EGameCode m_nGameCode = GAME_UNKNOWN;
 
 private:
-    std::string m_strClassname;
-    std::string m_strNetname;
-    std::string m_strComments; // each line "//" + text + "\n"
+    CText m_strClassname;
+    CText m_strNetname;
+    CText m_strComments; // each line "//" + text + "\n"
     CFieldMap m_mapFields;
 };

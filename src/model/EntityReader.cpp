@@ -478,7 +478,7 @@ void CEntityReader::FinishBrushes(CEntity& entity)
     // One allocation of the exact size: growing the entity's own string
     // block by block would copy a large brush entity several times over.
     if (!m_strBrushes.empty())
-        entity.m_strBrushes.append(m_strBrushes);
+        entity.m_strBrushes += m_strBrushes;
     m_strBrushes.clear();
 }
 

@@ -11,7 +11,7 @@ void CField::Serialize(CArchive& ar)
     }
     else
     {
-        m_strValue = ar.ReadString();
-        m_strComment = ar.ReadString();
+        ar.ReadString(m_strValue);
+        ar.ReadString(m_strComment);
     }
 }

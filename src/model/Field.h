@@ -1,6 +1,10 @@
 #pragma once
 
+#include "model/Text.h"
+
 #include <string>
+#include <string_view>
+#include <utility>
 
 class CArchive;
 
@@ -9,8 +13,12 @@ class CField
 {
 public:
     CField() = default;
-    CField(std::string strValue, std::string strComment)
-        : m_strValue(std::move(strValue)), m_strComment(std::move(strComment))
+    CField(CText strValue, CText strComment) : m_strValue(std::move(strValue)), m_strComment(std::move(strComment))
+    {
+    }
+    CField(const char* pszValue, const char* pszComment) : CField(CText(pszValue), CText(pszComment)) {}
+    CField(const std::string& strValue, const std::string& strComment)
+        : CField(CText(std::string_view(strValue)), CText(std::string_view(strComment)))
     {
     }
 
@@ -18,6 +26,6 @@ public:
 
     bool operator==(const CField&) const = default;
 
-    std::string m_strValue;   // without quotes
-    std::string m_strComment; // written after the field as "  // " + comment; empty when none
+    CText m_strValue;   // without quotes
+    CText m_strComment; // written after the field as "  // " + comment; empty when none
 };

@@ -4,10 +4,10 @@
 
 std::ptrdiff_t CFieldMap::Find(std::string_view strKey) const
 {
-    if (!m_mapIndex.empty())
+    if (m_pIndex)
     {
-        auto it = m_mapIndex.find(std::string(strKey));
-        return it == m_mapIndex.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+        auto it = m_pIndex->find(std::string(strKey));
+        return it == m_pIndex->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
     }
     for (std::size_t i = 0; i < m_aItems.size(); ++i)
     {
@@ -38,18 +38,51 @@ CField& CFieldMap::SetAt(std::string_view strKey, CField field)
         existing = std::move(field);
         return existing;
     }
-    return Append(std::string(strKey), std::move(field));
+    return Append(CText(strKey), std::move(field));
 }
 
-CField& CFieldMap::Append(std::string&& strKey, CField&& field)
+CField& CFieldMap::SetAt(CText&& strKey, CField field)
+{
+    const std::ptrdiff_t n = Find(strKey);
+    if (n >= 0)
+    {
+        CField& existing = m_aItems[static_cast<std::size_t>(n)].second;
+        existing = std::move(field);
+        return existing;
+    }
+    return Append(std::move(strKey), std::move(field));
+}
+
+CFieldMap::CFieldMap(const CFieldMap& other) : m_aItems(other.m_aItems)
+{
+    RebuildIndex();
+}
+
+CFieldMap& CFieldMap::operator=(const CFieldMap& other)
+{
+    if (this != &other)
+    {
+        m_aItems = other.m_aItems;
+        RebuildIndex();
+    }
+    return *this;
+}
+
+void CFieldMap::ShrinkToFit()
+{
+    if (m_aItems.capacity() > m_aItems.size())
+        m_aItems.shrink_to_fit();
+}
+
+CField& CFieldMap::Append(CText&& strKey, CField&& field)
 {
     // Most entities hold a handful of fields: starting with room for four
     // spares the reallocations of growing one by one.
     if (m_aItems.capacity() == 0)
         m_aItems.reserve(4);
     m_aItems.emplace_back(std::move(strKey), std::move(field));
-    if (!m_mapIndex.empty())
-        m_mapIndex.emplace(m_aItems.back().first, m_aItems.size() - 1);
+    if (m_pIndex)
+        m_pIndex->emplace(m_aItems.back().first, m_aItems.size() - 1);
     else if (m_aItems.size() > kIndexThreshold)
         RebuildIndex();
     return m_aItems.back().second;
@@ -79,41 +112,46 @@ bool CFieldMap::RenameKey(std::string_view strOldKey, std::string_view strNewKey
             --nOld;
     }
     Item& item = m_aItems[static_cast<std::size_t>(nOld)];
-    if (!m_mapIndex.empty())
+    if (m_pIndex)
     {
-        m_mapIndex.erase(item.first);
-        m_mapIndex.emplace(std::string(strNewKey), static_cast<std::size_t>(nOld));
+        m_pIndex->erase(std::string(item.first));
+        m_pIndex->emplace(std::string(strNewKey), static_cast<std::size_t>(nOld));
     }
-    item.first = std::string(strNewKey);
+    item.first = strNewKey;
     return true;
 }
 
 void CFieldMap::RemoveAll()
 {
     m_aItems.clear();
-    m_mapIndex.clear();
+    m_pIndex.reset();
 }
 
 void CFieldMap::Erase(std::size_t nIndex)
 {
     m_aItems.erase(m_aItems.begin() + static_cast<std::ptrdiff_t>(nIndex));
-    if (!m_mapIndex.empty())
+    if (m_pIndex)
         RebuildIndex();
 }
 
 void CFieldMap::RebuildIndex()
 {
-    m_mapIndex.clear();
     if (m_aItems.size() <= kIndexThreshold)
+    {
+        m_pIndex.reset();
         return;
-    m_mapIndex.reserve(m_aItems.size());
+    }
+    if (!m_pIndex)
+        m_pIndex = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    m_pIndex->clear();
+    m_pIndex->reserve(m_aItems.size());
     for (std::size_t i = 0; i < m_aItems.size(); ++i)
-        m_mapIndex.emplace(m_aItems[i].first, i);
+        m_pIndex->emplace(m_aItems[i].first, i);
 }
 
 void CFieldMap::Load(CArchive& ar, std::size_t nCount)
 {
-    m_mapIndex.clear();
+    m_pIndex.reset();
     if (nCount < m_aItems.size())
         m_aItems.resize(nCount);
     const std::size_t nReused = m_aItems.size();

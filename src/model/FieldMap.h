@@ -5,6 +5,7 @@
 class CArchive;
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,7 +19,7 @@ class CArchive;
 class CFieldMap
 {
 public:
-    using Item = std::pair<std::string, CField>;
+    using Item = std::pair<CText, CField>;
     using const_iterator = std::vector<Item>::const_iterator;
     using iterator = std::vector<Item>::iterator;
 
@@ -30,6 +31,8 @@ public:
 
     // Replaces the field under an existing key in place, or appends it.
     CField& SetAt(std::string_view strKey, CField field);
+    // The same with a key that is moved in when new (a slice stays one).
+    CField& SetAt(CText&& strKey, CField field);
     // Destroys the field; false when there was none.
     bool RemoveKey(std::string_view strKey);
     // Moves the field under strOldKey to strNewKey, keeping its place; a
@@ -49,16 +52,24 @@ public:
     const_iterator end() const { return m_aItems.end(); }
 
     bool operator==(const CFieldMap& other) const { return m_aItems == other.m_aItems; }
+    CFieldMap() = default;
+    CFieldMap(const CFieldMap& other);
+    CFieldMap& operator=(const CFieldMap& other);
+    CFieldMap(CFieldMap&&) noexcept = default;
+    CFieldMap& operator=(CFieldMap&&) noexcept = default;
+    // Gives back room reserved for fields that never came.
+    void ShrinkToFit();
 
 private:
     static constexpr std::size_t kIndexThreshold = 32;
 
     std::ptrdiff_t Find(std::string_view strKey) const;
-    CField& Append(std::string&& strKey, CField&& field);
+    CField& Append(CText&& strKey, CField&& field);
     void Erase(std::size_t nIndex);
     void RemoveDuplicateKeys();
     void RebuildIndex();
 
     std::vector<Item> m_aItems;
-    std::unordered_map<std::string, std::size_t> m_mapIndex; // only when large
+    // Only for a large entity; a pointer, so the others pay eight bytes for it.
+    std::unique_ptr<std::unordered_map<std::string, std::size_t>> m_pIndex;
 };

@@ -754,7 +754,7 @@ void CTavikView::OnLabelEdited(int nIndex, const QString& strText)
     const std::string strNetname = ToStdString(strText);
     // An existing field keeps its comment.
     const CField* pField = entity.LookupField(kNetname);
-    const std::string strComment = pField ? pField->m_strComment : std::string();
+    const std::string strComment = pField ? pField->m_strComment.str() : std::string();
     entity.SetField(kNetname, strNetname, strComment);
     m_doc.SetModifiedFlag();
     m_doc.CheckPoint();

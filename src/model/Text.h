@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// A key, value, comment or brush text of an entity: either a slice of a
+// read-only text the entity list keeps alive (what a file read gives), or
+// a copy of its own (what an edit gives). Sixteen bytes, so that the
+// hundreds of thousands of fields of a large map cost little beside the
+// file itself. A copy always owns its text, so a copied entity never
+// depends on the list it came from.
+class CText
+{
+public:
+    CText() = default;
+    CText(std::string_view str) { Assign(str); }
+    CText(const char* psz) : CText(std::string_view(psz)) {}
+    CText(const CText& other) : CText(other.View()) {}
+    CText(CText&& other) noexcept
+        : m_pData(other.m_pData), m_nLength(other.m_nLength), m_nCapacity(other.m_nCapacity)
+    {
+        other.m_pData = nullptr;
+        other.m_nLength = other.m_nCapacity = 0;
+    }
+    ~CText() { Release(); }
+
+    CText& operator=(const CText& other)
+    {
+        if (this != &other)
+            Assign(other.View());
+        return *this;
+    }
+    CText& operator=(CText&& other) noexcept;
+    CText& operator=(std::string_view str)
+    {
+        Assign(str);
+        return *this;
+    }
+    CText& operator=(const std::string& str) { return *this = std::string_view(str); }
+    CText& operator=(const char* psz) { return *this = std::string_view(psz); }
+
+    // A slice of text that must outlive this object (and every move of it).
+    static CText Borrow(std::string_view str);
+
+    // Copies the text into memory of its own, reusing what it owns.
+    void Assign(std::string_view str);
+    CText& operator+=(std::string_view str);
+    CText& operator+=(char c) { return *this += std::string_view(&c, 1); }
+    void clear() { m_nLength = 0; }
+
+    bool IsBorrowed() const { return m_nCapacity == 0 && m_nLength > 0; }
+
+    const char* data() const { return m_pData; }
+    std::size_t size() const { return m_nLength; }
+    std::size_t length() const { return m_nLength; }
+    bool empty() const { return m_nLength == 0; }
+    char operator[](std::size_t n) const { return m_pData[n]; }
+    char back() const { return m_pData[m_nLength - 1]; }
+    std::string_view View() const { return {m_pData, m_nLength}; }
+    operator std::string_view() const { return View(); }
+    operator std::string() const { return std::string(View()); }
+    std::string str() const { return std::string(View()); }
+
+    bool starts_with(std::string_view str) const { return View().starts_with(str); }
+    std::size_t find(std::string_view str, std::size_t nFrom = 0) const { return View().find(str, nFrom); }
+    std::size_t find(char c, std::size_t nFrom = 0) const { return View().find(c, nFrom); }
+    std::string_view substr(std::size_t nFrom, std::size_t nCount = std::string_view::npos) const
+    {
+        return View().substr(nFrom, nCount);
+    }
+
+    friend bool operator==(const CText& a, const CText& b) { return a.View() == b.View(); }
+    friend bool operator==(const CText& a, std::string_view b) { return a.View() == b; }
+    friend bool operator==(const CText& a, const std::string& b) { return a.View() == b; }
+    friend bool operator==(const CText& a, const char* b) { return a.View() == b; }
+
+private:
+    void Release();
+    // Room for at least nLength bytes, keeping the first nKeep.
+    void Reserve(std::size_t nLength, std::size_t nKeep);
+
+    const char* m_pData = nullptr;
+    std::uint32_t m_nLength = 0;
+    std::uint32_t m_nCapacity = 0; // 0: nothing owned (empty, or a slice)
+};
+
+std::ostream& operator<<(std::ostream& out, const CText& text);
+inline std::string operator+(std::string str, const CText& text)
+{
+    return str.append(text.View());
+}
+inline std::string operator+(const CText& text, std::string_view str)
+{
+    return std::string(text.View()).append(str);
+}
