@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the entity text reader as every kind of file,
-// writes what it read back as text and reads that again.
+// writes what it read back as text and reads that again. The bytes are
+// read twice, copied and kept as a buffer the entities borrow from, and
+// both reads must give the same entities, world and text.
 
 #include "catalogue/Catalogue.h"
 #include "model/EntityList.h"
@@ -7,9 +9,11 @@
 #include "model/EntityWriter.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
+#include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
 
         std::string strOut;
         FormatEntityList(strOut, list, options, hull);
+        const std::string strWorld = hull.ReadAll();
+
+        hull.Truncate();
+        CWriterOptions optionsKept;
+        CEntityList listKept;
+        listKept.m_nFileKind = nKind;
+        CEntityReader(CTextBuffer::FromString(std::string(strText)), optionsKept, hull).ParseEntityList(listKept);
+        std::string strOutKept;
+        FormatEntityList(strOutKept, listKept, options, hull);
+        if (!listKept.IsSameAs(list) || strOutKept != strOut || hull.ReadAll() != strWorld ||
+            optionsKept.m_bUseAbbreviations != options.m_bUseAbbreviations ||
+            optionsKept.m_bUseComments != options.m_bUseComments)
+            std::abort();
 
         hull.Truncate();
         CEntityList again;

@@ -13,6 +13,7 @@
 #include "model/FileKind.h"
 #include "model/HullFile.h"
 #include "model/SafeFileWriter.h"
+#include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
 
 #include <algorithm>
@@ -44,24 +45,6 @@ std::string_view EntityTextOf(const CBspFile& bsp)
     while (!str.empty() && str.back() == '\0')
         str.remove_suffix(1);
     return str;
-}
-
-// Opens a text file for reading; false with the system's reason.
-bool OpenTextFile(const std::string& strPath, std::ifstream& in, std::string& strReason)
-{
-    // A folder opens like a file here and fails only once it is read.
-    std::error_code ec;
-    if (std::filesystem::is_directory(strPath, ec))
-    {
-        strReason = std::strerror(EISDIR);
-        return false;
-    }
-    errno = 0;
-    in.open(strPath, std::ios::binary);
-    if (in)
-        return true;
-    strReason = errno ? std::strerror(errno) : "the file cannot be read";
-    return false;
 }
 } // namespace
 
@@ -203,32 +186,26 @@ CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, EFileKind nKind
         m_host.ShowMessage(kUnsupported);
         return ERead::Unsupported;
     }
-    std::ifstream in;
     std::string strReason;
-    if (!OpenTextFile(strPath, in, strReason))
+    std::shared_ptr<const CTextBuffer> pText = CTextBuffer::Load(strPath, strReason);
+    if (!pText)
     {
         m_host.ShowMessage("Unable to open " + strPath + ": " + strReason);
         return ERead::Failed;
     }
     m_listEntities.m_nFileKind = nKind;
-    return ParseTextFile(in, strPath) ? ERead::Ok : ERead::Failed;
+    return ParseTextFile(std::move(pText), strPath) ? ERead::Ok : ERead::Failed;
 }
 
-bool CTavikDoc::ParseTextFile(std::ifstream& in, const std::string& strPath)
+bool CTavikDoc::ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath)
 {
-    errno = 0;
-    try
-    {
-        CEntityReader(in, m_options, m_hull).ParseEntityList(m_listEntities);
-        if (!in.bad())
-            return true;
-    }
-    catch (const std::exception&)
-    {
-        // The file buffer throws when the system fails a read; what was
-        // read so far stays, as at the end of the input.
-    }
-    m_host.ShowMessage("Unable to read " + strPath + ": " + (errno ? std::strerror(errno) : "read error"));
+    // What a failed read gave is read all the same, as at the end of the input.
+    const bool bReadError = pText->HasReadError();
+    const std::string strError = pText->GetReadError();
+    CEntityReader(std::move(pText), m_options, m_hull).ParseEntityList(m_listEntities);
+    if (!bReadError)
+        return true;
+    m_host.ShowMessage("Unable to read " + strPath + ": " + strError);
     return false;
 }
 
@@ -356,7 +333,7 @@ void CTavikDoc::ImportEntities(bool bReplace)
     }
     // Open the file first: one that cannot be read leaves the document as it was.
     std::unique_ptr<CBspFile> pBsp;
-    std::ifstream in;
+    std::shared_ptr<const CTextBuffer> pText;
     if (nKind == KIND_BSP)
     {
         pBsp = LoadCompiledMap(*strPath);
@@ -366,7 +343,8 @@ void CTavikDoc::ImportEntities(bool bReplace)
     else
     {
         std::string strReason;
-        if (!OpenTextFile(*strPath, in, strReason))
+        pText = CTextBuffer::Load(*strPath, strReason);
+        if (!pText)
         {
             m_host.ShowMessage("Unable to open " + *strPath + ": " + strReason + "\n" +
                                (bReplace ? "The entities were not replaced." : "No entities were appended."));
@@ -386,7 +364,7 @@ void CTavikDoc::ImportEntities(bool bReplace)
     if (pBsp)
         CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
     else
-        ParseTextFile(in, *strPath);
+        ParseTextFile(std::move(pText), *strPath);
     m_host.AddToRecentFileList(nKind, *strPath);
     m_listEntities.m_nFileKind = nOldKind;
     m_bModified = true;

@@ -15,6 +15,7 @@ class CBspFile;
 class CDocHost;
 class CDocView;
 class CHullFile;
+class CTextBuffer;
 struct CWriterOptions;
 
 // The program's one document: the entity list being edited, the file it
@@ -114,8 +115,9 @@ private:
     ERead ReadFile(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile>* ppBsp);
     // The compiled map at the path, or null once the reason was shown.
     std::unique_ptr<CBspFile> LoadCompiledMap(const std::string& strPath);
-    // Reads an opened text file into the list; a read error is reported.
-    bool ParseTextFile(std::ifstream& in, const std::string& strPath);
+    // Reads a text file's bytes into the list, which keeps them; a read
+    // error is reported.
+    bool ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath);
     bool WriteText(const std::string& strPath);
     void ImportEntities(bool bReplace);
     // Undo or Redo with the wait cursor; hint 0 follows either way.

@@ -46,16 +46,20 @@ void CEntity::SetField(std::string_view strKey, std::string_view strValue, std::
     m_mapFields.SetAt(strKey, CField(strValue, strComment));
 }
 
-void CEntity::SetBorrowedField(std::string_view strKey, std::string_view strValue)
+void CEntity::SetField(CText&& strKey, CText&& strValue)
 {
+    // A cache shares a slice, and copies only what the field owns.
+    const auto Cache = [&](CText& strCache) {
+        strCache = strValue.IsBorrowed() ? CText::Borrow(strValue) : CText(strValue);
+    };
     if (strKey == kClassname)
     {
-        m_strClassname = CText::Borrow(strValue);
-        m_nGameCode = ClassifyGame(strValue);
+        Cache(m_strClassname);
+        m_nGameCode = ClassifyGame(m_strClassname);
     }
     if (strKey == kNetname)
-        m_strNetname = CText::Borrow(strValue);
-    m_mapFields.SetAt(CText::Borrow(strKey), CField(CText::Borrow(strValue), CText()));
+        Cache(m_strNetname);
+    m_mapFields.SetAt(std::move(strKey), CField(std::move(strValue), CText()));
 }
 
 void CEntity::RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,

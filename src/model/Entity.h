@@ -29,9 +29,9 @@ public:
     CEntity& operator=(const CEntity& other);
 
     void SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment);
-    // The same for a key and value that lie in a text the entity's list
-    // keeps alive: they are kept as slices of it, not copied.
-    void SetBorrowedField(std::string_view strKey, std::string_view strValue);
+    // The same without a comment, taking the texts over as they are: slices
+    // of a text the entity's list keeps stay slices and are not copied.
+    void SetField(CText&& strKey, CText&& strValue);
     void RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,
                      std::string_view strComment);
     void RemoveField(std::string_view strKey);

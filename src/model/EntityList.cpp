@@ -1,7 +1,9 @@
 #include "model/EntityList.h"
 
 #include "model/Archive.h"
+#include "model/TextBuffer.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -19,9 +21,10 @@ CEntityList::~CEntityList()
 CEntityList::CEntityList(CEntityList&& other) noexcept
     : m_strHeader(std::move(other.m_strHeader)), m_bWriteHeader(other.m_bWriteHeader),
       m_nFileKind(other.m_nFileKind), m_nReserved(other.m_nReserved), m_aBlocks(std::move(other.m_aBlocks)),
-      m_nCount(std::exchange(other.m_nCount, 0))
+      m_nCount(std::exchange(other.m_nCount, 0)), m_aBuffers(std::move(other.m_aBuffers))
 {
     other.m_aBlocks.clear();
+    other.m_aBuffers.clear();
 }
 
 CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
@@ -36,6 +39,8 @@ CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
         m_aBlocks = std::move(other.m_aBlocks);
         other.m_aBlocks.clear();
         m_nCount = std::exchange(other.m_nCount, 0);
+        m_aBuffers = std::move(other.m_aBuffers);
+        other.m_aBuffers.clear();
     }
     return *this;
 }
@@ -58,6 +63,14 @@ void CEntityList::SetSize(std::size_t nSize)
         GetAt(--m_nCount).~CEntity();
     // Blocks wholly past the end go, so a closed map does not keep its memory.
     m_aBlocks.resize((nSize + kBlock - 1) / kBlock);
+    if (nSize == 0)
+        m_aBuffers.clear();
+}
+
+void CEntityList::KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer)
+{
+    if (std::find(m_aBuffers.begin(), m_aBuffers.end(), pBuffer) == m_aBuffers.end())
+        m_aBuffers.push_back(std::move(pBuffer));
 }
 
 void CEntityList::Serialize(CArchive& ar)
@@ -103,6 +116,9 @@ void CEntityList::Load(CArchive& ar, bool bReplace)
     m_nFileKind = static_cast<EFileKind>(ar.ReadInt());
     m_bWriteHeader = ar.ReadBool();
     ar.ReadString(m_strHeader);
+    // Every text of every entity was just read into memory of its own.
+    if (bReplace)
+        m_aBuffers.clear();
 }
 
 bool CEntityList::IsSameAs(const CEntityList& other) const

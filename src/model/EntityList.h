@@ -8,6 +8,7 @@
 #include <vector>
 
 class CArchive;
+class CTextBuffer;
 
 // The document's entities in file order. Entities are only ever
 // appended; deleting one sets its m_bDeleted, so an index stays valid
@@ -41,6 +42,11 @@ public:
     void Serialize(CArchive& ar);
     void LoadReplacing(CArchive& ar);
 
+    // Keeps a text that entities of the list borrow slices of, until the
+    // list is emptied or loaded from a snapshot.
+    void KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer);
+    const std::vector<std::shared_ptr<const CTextBuffer>>& GetBuffers() const { return m_aBuffers; }
+
     // Full comparison of entities and list settings; for tests and checks.
     bool IsSameAs(const CEntityList& other) const;
 
@@ -67,4 +73,5 @@ private:
 
     std::vector<Block> m_aBlocks;
     std::size_t m_nCount = 0;
+    std::vector<std::shared_ptr<const CTextBuffer>> m_aBuffers;
 };

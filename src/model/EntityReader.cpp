@@ -8,9 +8,11 @@
 #include "model/FileKind.h"
 #include "model/HullFile.h"
 #include "model/Markers.h"
+#include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 
@@ -126,6 +128,11 @@ CEntityReader::CEntityReader(std::istream& in, CWriterOptions& options, CHullFil
 {
 }
 
+CEntityReader::CEntityReader(std::shared_ptr<const CTextBuffer> pBuffer, CWriterOptions& options, CHullFile& hull)
+    : m_strText(pBuffer->GetText()), m_options(options), m_hull(hull), m_pBuffer(std::move(pBuffer))
+{
+}
+
 CEntityReader::CEntityReader(std::string_view strText) : CEntityReader(strText, WriterOptions(), HullFile()) {}
 
 CEntityReader::CEntityReader(std::istream& in) : CEntityReader(in, WriterOptions(), HullFile()) {}
@@ -237,6 +244,8 @@ void CEntityReader::ParseEntityList(CEntityList& list)
 {
     if (list.m_nFileKind == KIND_MAP)
         list.m_strHeader.clear();
+    if (m_pBuffer)
+        list.KeepBuffer(m_pBuffer);
 
     while (!AtEnd())
     {
@@ -293,9 +302,9 @@ void CEntityReader::ParseEntityList(CEntityList& list)
 
 void CEntityReader::FlushHeldComments(CEntity& entity)
 {
-    for (const std::string& strHeld : m_aHeld)
-        AppendComment(entity, Trim(std::string_view(strHeld).substr(2)));
-    m_aHeld.clear();
+    for (std::string_view strHeld : m_aHeld)
+        AppendComment(entity, Trim(strHeld.substr(2)));
+    ClearHeld();
 }
 
 void CEntityReader::AppendComment(CEntity& entity, std::string_view strText)
@@ -309,9 +318,11 @@ void CEntityReader::AppendComment(CEntity& entity, std::string_view strText)
 
 void CEntityReader::ParseEntity(CEntity& entity)
 {
-    m_aHeld.clear();
+    ClearHeld();
     m_strLastKey.clear();
     m_strBrushes.clear();
+    m_strBrushRun = {};
+    m_bBrushesCopied = false;
     for (;;)
     {
         const std::size_t nBrace = FindChar(m_strText, '{', m_nPos);
@@ -375,7 +386,10 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 // entity's own model. The number is kept: it is the geometry's.
                 if (strKey == kModel && ParseBrushModelRef(strValue))
                     entity.m_bHasBrushes = true;
-                entity.SetField(strKey, strValue, {});
+                if (m_pBuffer)
+                    entity.SetField(KeptText(strKey), KeptText(strValue));
+                else
+                    entity.SetField(strKey, strValue, {});
                 m_strLastKey.assign(strKey);
                 break;
             }
@@ -396,8 +410,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 {
                     if (bOwnLine)
                     {
-                        m_aHeld.emplace_back(strHere);
-                        m_aHeld.back().append(LineEnd());
+                        Hold(strHere, LineEnd());
                     }
                     else
                     {
@@ -415,7 +428,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 break;
             case '{':
                 bOwnLine = false;
-                ReadBrushBlock(entity, strRest);
+                ReadBrushBlock(entity, strRest, strHere.substr(0, 1));
                 break;
             default: // '}'
                 FlushHeldComments(entity);
@@ -477,12 +490,45 @@ void CEntityReader::FinishBrushes(CEntity& entity)
 {
     // One allocation of the exact size: growing the entity's own string
     // block by block would copy a large brush entity several times over.
-    if (!m_strBrushes.empty())
+    // Text that lies in the kept buffer as it would be copied is not
+    // copied at all.
+    if (m_bBrushesCopied)
         entity.m_strBrushes += m_strBrushes;
+    else if (!m_strBrushRun.empty() && entity.m_strBrushes.empty())
+        entity.m_strBrushes = CText::Borrow(m_strBrushRun);
+    else
+        entity.m_strBrushes += m_strBrushRun;
     m_strBrushes.clear();
+    m_strBrushRun = {};
+    m_bBrushesCopied = false;
 }
 
-void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
+void CEntityReader::AddBrushText(std::string_view strPiece)
+{
+    if (strPiece.empty())
+        return;
+    if (!m_bBrushesCopied && m_pBuffer && InBuffer(strPiece.data(), strPiece.size()))
+    {
+        if (m_strBrushRun.empty())
+        {
+            m_strBrushRun = strPiece;
+            return;
+        }
+        if (m_strBrushRun.data() + m_strBrushRun.size() == strPiece.data())
+        {
+            m_strBrushRun = std::string_view(m_strBrushRun.data(), m_strBrushRun.size() + strPiece.size());
+            return;
+        }
+    }
+    if (!m_bBrushesCopied)
+    {
+        m_strBrushes.assign(m_strBrushRun);
+        m_bBrushesCopied = true;
+    }
+    m_strBrushes.append(strPiece);
+}
+
+void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest, std::string_view strBrace)
 {
     strRest = {};
     entity.m_bHasBrushes = true;
@@ -490,10 +536,10 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest)
         EmitBlockLine(entity, strBlockLine, strEnd);
     };
 
-    for (const std::string& strHeld : m_aHeld)
+    for (std::string_view strHeld : m_aHeld)
         EmitBlockLine(entity, strHeld, {});
-    m_aHeld.clear();
-    emit("{", LineEnd());
+    ClearHeld();
+    emit(strBrace, LineEnd());
     if (CopyPlainBlock(entity, strRest))
         return;
 
@@ -523,8 +569,10 @@ void CEntityReader::EmitBlockLine(CEntity& entity, std::string_view strText, std
     // keeps its own. Line ends stay as they were read.
     if (entity.GetClassname() != kWorldspawn || (entity.m_nFileKind == KIND_MAP && m_bWorldTaken))
     {
-        m_strBrushes.append(strText);
-        m_strBrushes.append(strEnd);
+        // In a kept buffer, text that lies there as it would be copied is
+        // only pointed at.
+        AddBrushText(strText);
+        AddBrushText(strEnd);
     }
     else if (entity.m_nFileKind == KIND_MAP)
     {
@@ -564,6 +612,41 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
         EmitBlockLine(entity, strBlock, LineEnd());
         return true;
     }
+}
+
+bool CEntityReader::InBuffer(const char* p, std::size_t nLength) const
+{
+    // Compared as addresses: a piece may come from a line with its markers
+    // taken out, or from a table, rather than from the text.
+    const auto nAt = reinterpret_cast<std::uintptr_t>(p);
+    const auto nStart = reinterpret_cast<std::uintptr_t>(m_strText.data());
+    return nAt >= nStart && nAt - nStart <= m_strText.size() && nLength <= m_strText.size() - (nAt - nStart);
+}
+
+CText CEntityReader::KeptText(std::string_view str) const
+{
+    return m_pBuffer && InBuffer(str.data(), str.size()) ? CText::Borrow(str) : CText(str);
+}
+
+void CEntityReader::Hold(std::string_view strLine, std::string_view strEnd)
+{
+    // A window is refilled under the held lines, and a line with its
+    // markers taken out is made again; a kept buffer never moves.
+    if (m_pBuffer && InBuffer(strLine.data(), strLine.size() + strEnd.size()) &&
+        strEnd.data() == strLine.data() + strLine.size())
+    {
+        m_aHeld.emplace_back(strLine.data(), strLine.size() + strEnd.size());
+        return;
+    }
+    std::string& strCopy = m_aHeldCopies.emplace_back(strLine);
+    strCopy.append(strEnd);
+    m_aHeld.emplace_back(strCopy);
+}
+
+void CEntityReader::ClearHeld()
+{
+    m_aHeld.clear();
+    m_aHeldCopies.clear();
 }
 
 std::string ReadWholeStream(std::istream& in)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,8 @@
 class CEntity;
 class CEntityList;
 class CHullFile;
+class CText;
+class CTextBuffer;
 struct CWriterOptions;
 
 // Reads entity text (map files, entity files, a compiled map's entity
@@ -29,6 +33,9 @@ public:
     // filled again as the reading goes on, so a large map is never held
     // whole. The window grows for a line longer than half of it.
     CEntityReader(std::istream& in, CWriterOptions& options, CHullFile& hull, std::size_t nWindow = kDefaultWindow);
+    // Reads a buffer that the list read into keeps: keys, values and brush
+    // text stay where they lie in it instead of being copied.
+    CEntityReader(std::shared_ptr<const CTextBuffer> pBuffer, CWriterOptions& options, CHullFile& hull);
     // The same with the program's own options and hull file.
     explicit CEntityReader(std::string_view strText);
     explicit CEntityReader(std::istream& in);
@@ -62,7 +69,7 @@ private:
     void SkipLine();
     // Reads one brush block whose "{" was just met; strRest receives
     // what follows its closing "}" on that line.
-    void ReadBrushBlock(CEntity& entity, std::string_view& strRest);
+    void ReadBrushBlock(CEntity& entity, std::string_view& strRest, std::string_view strBrace);
     // Copies a block whose lines hold no marker and no carriage return in
     // one piece; false (nothing consumed) when it cannot.
     bool CopyPlainBlock(CEntity& entity, std::string_view& strRest);
@@ -78,6 +85,13 @@ private:
     // Hands the brush text gathered for the entity over to it.
     void FinishBrushes(CEntity& entity);
     void AppendComment(CEntity& entity, std::string_view strText);
+    // Adds to the brush text of the entity being read.
+    void AddBrushText(std::string_view strPiece);
+    void Hold(std::string_view strLine, std::string_view strEnd);
+    void ClearHeld();
+    bool InBuffer(const char* p, std::size_t nLength) const;
+    // A slice when the text lies in the kept buffer, else a copy.
+    CText KeptText(std::string_view str) const;
 
     std::istream* m_pIn = nullptr;
     std::string m_strWindow;    // stream input in hand
@@ -92,9 +106,13 @@ private:
     bool m_bWorldTaken = false;    // a worldspawn was read: the hull file is its
     std::string m_strKey, m_strValue; // a value read over several lines
     std::string m_strLastKey;
-    std::vector<std::string> m_aHeld; // comment lines waiting to see what follows them
+    std::shared_ptr<const CTextBuffer> m_pBuffer; // when reading one the list keeps
+    std::vector<std::string_view> m_aHeld; // comment lines waiting to see what follows them, line ends included
+    std::deque<std::string> m_aHeldCopies; // their text, unless it lies in the kept buffer
     std::string m_strScratch;         // a block line with its markers taken out
-    std::string m_strBrushes;         // the brush text of the entity being read
+    std::string m_strBrushes;         // the brush text of the entity being read, once copied
+    std::string_view m_strBrushRun;   // until then: where it lies in the kept buffer
+    bool m_bBrushesCopied = false;
 };
 
 // Reads what is left of a stream into memory.

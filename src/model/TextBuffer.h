@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The bytes of one file read, kept read-only for as long as anything
+// borrows slices of them (the entities read from it, the world brushes of
+// the hull file). A large regular file is mapped rather than copied: its
+// pages come from the system's file cache, so reading it touches no fresh
+// memory; a small one, or one that cannot be mapped, is read into memory.
+class CTextBuffer
+{
+public:
+    ~CTextBuffer();
+    CTextBuffer(const CTextBuffer&) = delete;
+    CTextBuffer& operator=(const CTextBuffer&) = delete;
+
+    // The whole file, or null with the system's reason when it cannot be
+    // opened (a folder cannot). A read that fails part way gives what was
+    // read, and HasReadError says so.
+    static std::shared_ptr<const CTextBuffer> Load(const std::filesystem::path& path, std::string& strReason);
+    // Bytes already in memory, taken over.
+    static std::shared_ptr<const CTextBuffer> FromString(std::string str);
+
+    std::string_view GetText() const { return {m_pData, m_nSize}; }
+    bool IsMapped() const { return m_bMapped; }
+    bool HasReadError() const { return !m_strReadError.empty(); }
+    const std::string& GetReadError() const { return m_strReadError; }
+    // False when the file was made shorter or changed in place since it
+    // was mapped: its slices can no longer be trusted (or even read).
+    bool IsIntact() const;
+
+    // Files at least this large are mapped.
+    static constexpr std::size_t kMapThreshold = 1 << 20;
+
+private:
+    CTextBuffer() = default;
+
+    const char* m_pData = nullptr;
+    std::size_t m_nSize = 0;
+    bool m_bMapped = false;
+    int m_nFile = -1; // kept open while mapped, to see whether the file changed
+    long long m_nModified = 0;
+    std::string m_strOwned;
+    std::string m_strReadError;
+};

@@ -1,0 +1,167 @@
+// Entities read from a file keep their keys, values and brush text as
+// slices of the file's bytes, which the entity list keeps; an edit gives
+// the edited text memory of its own, and letting go of the document lets
+// go of the bytes.
+
+#include "DocTestSupport.h"
+
+#include "model/EntityReader.h"
+#include "model/FileKind.h"
+#include "model/TextBuffer.h"
+
+#include <memory>
+
+using namespace tavik_test;
+
+namespace
+{
+const std::string kEntities = "{\n\"classname\" \"worldspawn\"\n\"wad\" \"q.wad\"\n}\n"
+                              "{\n\"classname\" \"light\"\n\"light\" \"200\"\n}\n"
+                              "{\n\"classname\" \"func_door\"\n\"targetname\" \"d1\"\n"
+                              "// brush 0\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) base 0 0 0 1 1\n}\n}\n";
+
+bool LiesIn(std::string_view str, std::string_view strBuffer)
+{
+    return str.data() >= strBuffer.data() && str.data() + str.size() <= strBuffer.data() + strBuffer.size();
+}
+
+// Every key and value of the entity, and its brush text, is a slice of the buffer.
+void ExpectBorrowed(const CEntity& entity, std::string_view strBuffer)
+{
+    for (const auto& [strKey, field] : entity.GetFields())
+    {
+        EXPECT_TRUE(strKey.IsBorrowed() && LiesIn(strKey, strBuffer)) << strKey;
+        EXPECT_TRUE(field.m_strValue.IsBorrowed() && LiesIn(field.m_strValue, strBuffer)) << field.m_strValue;
+    }
+    if (!entity.m_strBrushes.empty())
+    {
+        EXPECT_TRUE(entity.m_strBrushes.IsBorrowed() && LiesIn(entity.m_strBrushes, strBuffer));
+    }
+}
+} // namespace
+
+TEST(BorrowedText, UntouchedEntitiesReadFromTheFileAndAnEditedOneOwnsItsText)
+{
+    // A small file is read into memory, a large one mapped: both are kept.
+    std::string strLarge = kEntities;
+    while (strLarge.size() < CTextBuffer::kMapThreshold)
+        strLarge += "{\n\"classname\" \"info_null\"\n\"origin\" \"1 2 3\"\n}\n";
+    for (const auto& [strName, strText, bMapped] :
+         {std::tuple{"small.map", kEntities, false}, std::tuple{"large.map", strLarge, true}})
+    {
+        SCOPED_TRACE(strName);
+        CDocFixture f;
+        const std::string strPath = f.Put(strName, strText);
+        ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+        CEntityList& list = f.doc.GetEntityList();
+        ASSERT_EQ(list.GetBuffers().size(), 1u);
+        EXPECT_EQ(list.GetBuffers()[0]->IsMapped(), bMapped);
+        const std::string_view strBuffer = list.GetBuffers()[0]->GetText();
+        ASSERT_GE(list.GetCount(), 3u);
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            ExpectBorrowed(list.GetAt(i), strBuffer);
+        EXPECT_TRUE(list.GetAt(2).GetClassname().IsBorrowed());
+        EXPECT_EQ(list.GetAt(2).m_strBrushes, "// brush 0\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) base 0 0 0 1 1\n}\n");
+
+        CEntity& light = list.GetAt(1);
+        light.SetField("light", "300", " bright");
+        light.SetField("classname", "light_flame", "");
+        const CField* pField = light.LookupField("light");
+        ASSERT_NE(pField, nullptr);
+        EXPECT_FALSE(pField->m_strValue.IsBorrowed());
+        EXPECT_FALSE(LiesIn(pField->m_strValue, strBuffer));
+        EXPECT_EQ(pField->m_strValue, "300");
+        EXPECT_FALSE(light.GetClassname().IsBorrowed());
+        EXPECT_EQ(light.GetClassname(), "light_flame");
+        // The key it was stored under, and every other entity, still borrow.
+        EXPECT_TRUE(light.GetFields().GetAt(1).first.IsBorrowed());
+        ExpectBorrowed(list.GetAt(0), strBuffer);
+        ExpectBorrowed(list.GetAt(2), strBuffer);
+
+        // A copy owns all of its text, so it outlives the list it came from.
+        CEntityList listCopy;
+        listCopy.Add(list.GetAt(2));
+        const CEntity& copy = listCopy.GetAt(0);
+        EXPECT_TRUE(copy.IsSameAs(list.GetAt(2)));
+        EXPECT_FALSE(copy.m_strBrushes.IsBorrowed());
+        for (const auto& [strKey, field] : copy.GetFields())
+            EXPECT_FALSE(strKey.IsBorrowed() || field.m_strValue.IsBorrowed());
+
+        // Saved and read again, the edit is there and nothing else moved.
+        const std::string strSaved = (f.dir / ("saved-" + std::string(strName))).string();
+        ASSERT_TRUE(f.doc.OnSaveDocument(strSaved));
+        CDocFixture g;
+        ASSERT_TRUE(g.doc.OnOpenDocument(strSaved));
+        EXPECT_TRUE(g.doc.GetEntityList().IsSameAs(list));
+    }
+}
+
+TEST(BorrowedText, LettingGoOfTheDocumentOrRestoringASnapshotLetsGoOfTheFile)
+{
+    std::weak_ptr<const CTextBuffer> pKept;
+    {
+        CDocFixture f;
+        ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("a.map", kEntities)));
+        pKept = f.doc.GetEntityList().GetBuffers().at(0);
+        ASSERT_FALSE(pKept.expired());
+        // Opening another file, or a new document, lets go of the first one.
+        ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("b.map", kEntities)));
+        EXPECT_TRUE(pKept.expired());
+        pKept = f.doc.GetEntityList().GetBuffers().at(0);
+        f.doc.OnNewDocument();
+        EXPECT_TRUE(pKept.expired());
+
+        ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("c.map", kEntities)));
+        pKept = f.doc.GetEntityList().GetBuffers().at(0);
+        const std::string strBefore = Dump(f.doc);
+        f.doc.GetEntityList().GetAt(1).SetField("light", "300", "");
+        f.doc.SetModifiedFlag();
+        f.doc.CheckPoint();
+        // Undo reads every text from the snapshot into memory of its own.
+        f.doc.OnEditUndo();
+        EXPECT_EQ(Dump(f.doc), strBefore);
+        EXPECT_TRUE(f.doc.GetEntityList().GetBuffers().empty());
+        EXPECT_TRUE(pKept.expired());
+
+        ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("d.map", kEntities)));
+        pKept = f.doc.GetEntityList().GetBuffers().at(0);
+    }
+    EXPECT_TRUE(pKept.expired());
+}
+
+TEST(BorrowedText, AKeptBufferReadsAsACopiedText)
+{
+    // Lines whose markers are taken out are made again in the reader's own
+    // memory: what follows a brush's "}" on such a line, a comment held
+    // from it, and a block line with a line end of its own must be copied.
+    std::vector<std::string> aTexts = {
+        kEntities,
+        "{\n\"classname\" \"func_wall\"\n{\n( 1 )\n}//TK comment \"message\" \"hi\" // note\n"
+        "{\n( 2 )\n}//TK comment \"wait\" \"2\"\n}\n",
+        "//TK comment {\n//TK comment \"classname\" \"func_wall\"\n//TK comment // brush 0\n"
+        "//TK comment {\n//TK comment ( 1 )\n//TK comment }\n//TK comment }\n",
+        "{\r\n\"classname\" \"func_wall\"\r\n{\r\n( 1 )\r\n}\r\n}\r\n",
+        "{\n\"classname\" \"worldspawn\"\n{\n( 1 )\n}\n}\n{\n\"classname\" \"func_wall\"\n  {\n( 2 ) }\n{\n( 3 )",
+        "{\n\"g_a\" \"1\"\n\"classname\" \"i_t_g\"\n//TK \"netname\" \"n\"\n}\n",
+    };
+    for (const char* pszFixture : {"base1-test.map", "qbspfeatures.map", "tf/1popahs1xs.map"})
+        aTexts.push_back(ReadFileBytes(FixturePath(pszFixture)));
+    for (const std::string& strText : aTexts)
+    {
+        for (int nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
+        {
+            SCOPED_TRACE(strText.substr(0, 60) + " as kind " + std::to_string(nKind));
+            CHullFile hullCopied, hullKept;
+            CWriterOptions optionsCopied, optionsKept;
+            CEntityList listCopied, listKept;
+            ReadText(strText, nKind, listCopied, optionsCopied, hullCopied);
+            listKept.m_nFileKind = nKind;
+            CEntityReader(CTextBuffer::FromString(strText), optionsKept, hullKept).ParseEntityList(listKept);
+            EXPECT_TRUE(listKept.IsSameAs(listCopied));
+            EXPECT_EQ(hullKept.ReadAll(), hullCopied.ReadAll());
+            EXPECT_EQ(optionsKept.m_bUseAbbreviations, optionsCopied.m_bUseAbbreviations);
+            EXPECT_EQ(optionsKept.m_bUseComments, optionsCopied.m_bUseComments);
+            EXPECT_EQ(WriteText(listKept, optionsCopied, hullKept), WriteText(listCopied, optionsCopied, hullCopied));
+        }
+    }
+}
