@@ -148,9 +148,9 @@ TEST(BorrowedText, AKeptBufferReadsAsACopiedText)
         aTexts.push_back(ReadFileBytes(FixturePath(pszFixture)));
     for (const std::string& strText : aTexts)
     {
-        for (int nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
+        for (EFileKind nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
         {
-            SCOPED_TRACE(strText.substr(0, 60) + " as kind " + std::to_string(nKind));
+            SCOPED_TRACE(strText.substr(0, 60) + " as kind " + std::to_string(static_cast<int>(nKind)));
             CHullFile hullCopied, hullKept;
             CWriterOptions optionsCopied, optionsKept;
             CEntityList listCopied, listKept;
