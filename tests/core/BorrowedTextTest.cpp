@@ -143,6 +143,9 @@ TEST(BorrowedText, AKeptBufferReadsAsACopiedText)
         "{\r\n\"classname\" \"func_wall\"\r\n{\r\n( 1 )\r\n}\r\n}\r\n",
         "{\n\"classname\" \"worldspawn\"\n{\n( 1 )\n}\n}\n{\n\"classname\" \"func_wall\"\n  {\n( 2 ) }\n{\n( 3 )",
         "{\n\"g_a\" \"1\"\n\"classname\" \"i_t_g\"\n//TK \"netname\" \"n\"\n}\n",
+        "{\r\"classname\" \"func_wall\"\r// brush 0\r{\r( 1 )\r}\r}\r",
+        "{ \"classname\" \"light\" } { \"classname\" \"func_wall\"\n// b\n{\n( 1 )\n} }\n",
+        "{\n\"message\" \"two\nlines\"\n\"classname\" \"light\"\n}\n",
     };
     for (const char* pszFixture : {"base1-test.map", "qbspfeatures.map", "tf/1popahs1xs.map"})
         aTexts.push_back(ReadFileBytes(FixturePath(pszFixture)));
