@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     // spend the time on directories instead of on the reader.
     static CHullFile hull;
     const std::string_view strText(reinterpret_cast<const char*>(pData), nSize);
-    for (int nKind : {KIND_NONE, KIND_MAP, KIND_ENT, KIND_BSP})
+    for (EFileKind nKind : {KIND_NONE, KIND_MAP, KIND_ENT, KIND_BSP})
     {
         CWriterOptions options;
         hull.Truncate();
