@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AnalysisPanels.h"
 #include "app/HelpWindow.h"
 #include "app/KeyboardLocks.h"
 #include "app/TavikApp.h"
@@ -15,6 +16,7 @@
 #include "ui/CommandTable.h"
 #include "ui/FileNames.h"
 #include "ui/Resources.h"
+#include "views/FilterBox.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
@@ -38,6 +40,7 @@
 #include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWhatsThis>
 
 namespace
@@ -117,7 +120,9 @@ CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
     m_doc.RemoveView(this);
-    // The views leave the document with their windows.
+    // The views leave the document with their windows, the filter first.
+    delete m_pPanels;
+    m_pPanels = nullptr;
     delete m_pSplitter;
     m_pSplitter = nullptr;
     m_pTree = nullptr;
@@ -195,10 +200,10 @@ void CMainFrame::CreateMenus()
                            kSeparator, ID_FILE_APPEND, ID_FILE_REPLACE, ID_FILE_EXPORT, ID_FILE_SEND_MAIL, kSeparator,
                            kRecentMaps, kRecentEnts, kRecentBsps, kSeparator, ID_APP_EXIT});
     connect(m_pFileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenus);
-    AddMenu(QStringLiteral("&Edit"), {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+    m_pEditMenu = AddMenu(QStringLiteral("&Edit"), {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
                                       kSeparator, ID_EDIT_NEW_ENTITY, ID_EDIT_TOGGLE_COMMENT, ID_EDIT_DELETE,
                                       kSeparator, ID_EDIT_PROPERTIES});
-    AddMenu(QStringLiteral("&View"), {ID_VIEW_FILE_TOOLBAR, ID_VIEW_ENTITY_TOOLBAR, ID_VIEW_OPTIONS_TOOLBAR,
+    m_pViewMenu = AddMenu(QStringLiteral("&View"), {ID_VIEW_FILE_TOOLBAR, ID_VIEW_ENTITY_TOOLBAR, ID_VIEW_OPTIONS_TOOLBAR,
                                       ID_VIEW_STATUS_BAR, kSeparator, ID_VIEW_EXPAND_ALL, ID_VIEW_COLLAPSE_ALL});
     AddMenu(QStringLiteral("&Options"),
             {ID_OPTIONS_USE_ABBREVIATIONS, ID_OPTIONS_USE_COMMENTS, kSeparator, ID_OPTIONS_CONFIRM_REVERT,
@@ -282,9 +287,17 @@ void CMainFrame::CreateClient()
     m_pSplitter = new QSplitter(Qt::Horizontal, this);
     m_pSplitter->setChildrenCollapsible(false);
     m_pSplitter->setMinimumHeight(80);
-    m_pTree = new CTavikView(m_doc, m_pSplitter);
+    // The filter box sits above the tree, in the splitter's left part.
+    auto* pLeft = new QWidget(m_pSplitter);
+    auto* pLeftLayout = new QVBoxLayout(pLeft);
+    pLeftLayout->setContentsMargins(0, 0, 0, 0);
+    pLeftLayout->setSpacing(2);
+    auto* pFilterBox = new CFilterBox(pLeft);
+    m_pTree = new CTavikView(m_doc, pLeft);
+    pLeftLayout->addWidget(pFilterBox);
+    pLeftLayout->addWidget(m_pTree, 1);
     m_pPane = new CRightPane(m_doc, m_pSplitter);
-    m_pSplitter->addWidget(m_pTree);
+    m_pSplitter->addWidget(pLeft);
     m_pSplitter->addWidget(m_pPane);
     m_pTree->setMinimumWidth(80);
     m_pPane->setMinimumWidth(100);
@@ -299,6 +312,8 @@ void CMainFrame::CreateClient()
     // The tree's context menus share the frame's actions.
     m_pTree->SetActionProvider([this](int nID) { return GetAction(nID); });
     connect(m_pTree, &CTavikView::CommandStatesChanged, this, &CMainFrame::UpdateCommandUI);
+    m_pPanels = new CAnalysisPanels(*this, m_doc, *m_pTree, *m_pPane, *pFilterBox);
+    m_pPanels->AddToMenus(*m_pEditMenu, *m_pViewMenu);
 }
 
 QAction* CMainFrame::GetAction(int nID) const

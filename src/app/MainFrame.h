@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+class CAnalysisPanels;
 class CCmdUI;
 class CHelpWindow;
 class CRightPane;
@@ -68,6 +69,8 @@ public:
     // An edit open in the pane or a frame whose text is not stored yet.
     bool HasPendingEdits() const;
     CRightPane* GetRightPane() const { return m_pPane; }
+    // The filter box, the Problems and Goal Graph docks and their commands.
+    CAnalysisPanels* GetAnalysisPanels() const { return m_pPanels; }
     QSplitter* GetSplitter() const { return m_pSplitter; }
     QToolBar* GetToolBar(EToolBar nBar) const { return m_apToolBars[nBar]; }
     QLabel* GetIndicator(EIndicator nIndicator) const { return m_apIndicators[nIndicator]; }
@@ -145,11 +148,14 @@ private:
     std::array<QMenu*, 3> m_apRecentMenus{};
     std::array<QAction*, 3> m_apRecentPlaceholders{};
     QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pEditMenu = nullptr;
+    QMenu* m_pViewMenu = nullptr;
     QLabel* m_pIdleLabel = nullptr;
     QLabel* m_pFormatLabel = nullptr;
     QSplitter* m_pSplitter = nullptr;
     CTavikView* m_pTree = nullptr;
     CRightPane* m_pPane = nullptr;
+    CAnalysisPanels* m_pPanels = nullptr;
     CCommandTarget* m_pActiveView = nullptr;
     QPointer<CHelpWindow> m_pHelp;
     QPointer<QItemSelectionModel> m_pWatchedSelection;

@@ -93,6 +93,9 @@ QVariant CEntityTreeModel::data(const QModelIndex& index, int nRole) const
     switch (nRole)
     {
     case Qt::DisplayRole:
+        if (pNode->IsGroup() && pNode->m_nShown >= 0)
+            return QStringLiteral("%1 (%2)").arg(ToQString(pNode->m_strText)).arg(pNode->m_nShown);
+        return pNode->IsGroup() ? ToQString(pNode->m_strText) : ToQString(GetLabel(pNode));
     case Qt::EditRole:
         return pNode->IsGroup() ? ToQString(pNode->m_strText) : ToQString(GetLabel(pNode));
     case Qt::DecorationRole:
@@ -684,7 +687,8 @@ bool CEntityTreeModel::SelectRange(const CNode* pAnchor, const CNode* pTarget)
     const CNode* pOther = (p == pAnchor) ? pTarget : pAnchor;
     for (; p; p = Next(p))
     {
-        if (p != pAnchor)
+        // A range covers what the tree shows; a filtered-out item is not in it.
+        if (p != pAnchor && !p->m_bHidden)
             SetSelected(p, !p->m_bSelected);
         if (p == pOther)
             break;

@@ -34,6 +34,8 @@ public:
         int m_nSelectedChildren = 0;
         mutable std::size_t m_nDirtyFrom = 0; // children from here on need renumbering
         CNode* m_pNextSameIndex = nullptr; // another item of the same entity
+        bool m_bHidden = false;           // filtered out: not shown, never selected by a range
+        int m_nShown = -1;                // a group's entities shown under a filter; -1 without one
 
         bool IsGroup() const { return m_nData == 0; }
         int GetEntityIndex() const { return m_nData - 1; }

@@ -970,14 +970,22 @@ bool CTavikView::DeleteItem(CNode* pNode)
             m_pModel->RemoveNode(pGroup);
         return true;
     }
-    while (!pNode->m_aChildren.empty())
+    // A group acts on the entities the tree shows: those a filter hides stay.
+    std::size_t nKept = 0;
+    while (nKept < pNode->m_aChildren.size())
     {
-        CNode* pChild = pNode->m_aChildren.front();
+        CNode* pChild = pNode->m_aChildren[nKept];
+        if (pChild->m_bHidden)
+        {
+            ++nKept;
+            continue;
+        }
         if (!DeleteEntity(pChild->GetEntityIndex()))
             return false;
         m_pModel->RemoveNode(pChild);
     }
-    m_pModel->RemoveNode(pNode);
+    if (pNode->m_aChildren.empty())
+        m_pModel->RemoveNode(pNode);
     return true;
 }
 
@@ -1056,7 +1064,10 @@ void CTavikView::OnToggleComment()
         if (pItem->IsGroup())
         {
             for (CNode* pChild : pItem->m_aChildren)
-                ToggleEntity(pChild);
+            {
+                if (!pChild->m_bHidden)
+                    ToggleEntity(pChild);
+            }
         }
         else
         {
@@ -1078,7 +1089,10 @@ void CTavikView::OnProperties()
         if (pItem->IsGroup())
         {
             for (const CNode* pChild : pItem->m_aChildren)
-                aIndices.push_back(pChild->GetEntityIndex());
+            {
+                if (!pChild->m_bHidden)
+                    aIndices.push_back(pChild->GetEntityIndex());
+            }
         }
         else
         {
@@ -1101,7 +1115,10 @@ void CTavikView::OnCopy()
         if (pItem->IsGroup())
         {
             for (const CNode* pChild : pItem->m_aChildren)
-                aIndices.push_back(static_cast<std::size_t>(pChild->GetEntityIndex()));
+            {
+                if (!pChild->m_bHidden)
+                    aIndices.push_back(static_cast<std::size_t>(pChild->GetEntityIndex()));
+            }
         }
         else
         {

@@ -135,14 +135,15 @@ void TestMainFrame::MenusHoldEveryText()
     QCOMPARE(MenuItems(TopMenu(frame, "&Edit")),
              (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
                           "-", "&New Entity\tIns", "Comment out Entity\tAlt+&/", "&Delete\tDel", "-",
-                          "Properties\t&Enter"}));
+                          "Properties\t&Enter", "-", "&Find Entities", "Find &Next", "Find &Previous"}));
     // Toggle Commenting reads as the tree's update step words it (no entity
     // chosen); the table holds its name.
     QCOMPARE(QString::fromLatin1(CCommandTable::Find(ID_EDIT_TOGGLE_COMMENT)->m_pszText),
              QStringLiteral("Toggle Commenting\tAlt+&/"));
     QCOMPARE(MenuItems(TopMenu(frame, "&View")),
              (QStringList{"&File Toolbar", "&Entity Toolbar", "&Options Toolbar", "&Status Bar", "-",
-                          "E&xpand All\tCtrl-Num *", "Co&llapse All\tCtrl-Num /"}));
+                          "E&xpand All\tCtrl-Num *", "Co&llapse All\tCtrl-Num /", "-", "&Problems",
+                          "&Goal Graph"}));
     QCOMPARE(MenuItems(TopMenu(frame, "&Options")),
              (QStringList{"Use &Abbreviations\tCtrl+A", "Use Co&mments\tCtrl+M", "-", "Confirm on &Revert",
                           "Confirm on &Delete", "Confirm on &Brush Delete", "-", "&Quake Map", "&TeamFortress Map",
@@ -410,7 +411,9 @@ void TestMainFrame::WindowTitleSizeAndSplitter()
 
     QSplitter* pSplitter = frame.GetSplitter();
     QCOMPARE(pSplitter->count(), 2);
-    QCOMPARE(pSplitter->widget(0), static_cast<QWidget*>(frame.GetTreeView()));
+    // The tree fills the left part under the filter box.
+    QVERIFY(pSplitter->widget(0)->isAncestorOf(frame.GetTreeView()));
+    QVERIFY(pSplitter->widget(0)->findChild<QLineEdit*>(QStringLiteral("filterBox")));
     QCOMPARE(pSplitter->widget(1), static_cast<QWidget*>(frame.GetRightPane()));
     const QList<int> aSizes = pSplitter->sizes();
     QCOMPARE(aSizes.at(1), 600);

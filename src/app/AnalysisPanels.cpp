@@ -1,0 +1,183 @@
+#include "app/AnalysisPanels.h"
+
+#include "analysis/GoalGraph.h"
+#include "analysis/MapCheck.h"
+#include "app/MainFrame.h"
+#include "catalogue/MapType.h"
+#include "document/TavikDoc.h"
+#include "model/EntityList.h"
+#include "props/PageKeys.h"
+#include "ui/Latin1.h"
+#include "views/FilterBox.h"
+#include "views/GoalGraphView.h"
+#include "views/ProblemsDock.h"
+#include "views/RightPane.h"
+#include "views/TavikView.h"
+#include "views/TreeFilter.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& tree, CRightPane& pane,
+                                 CFilterBox& box)
+    : QObject(&frame), m_frame(frame), m_doc(doc), m_tree(tree), m_pane(pane), m_box(box)
+{
+    m_pFilter = new CTreeFilter(doc, tree, this);
+    connect(&box, &QLineEdit::textChanged, m_pFilter, &CTreeFilter::SetQueryText);
+    connect(m_pFilter, &CTreeFilter::queryError, &box, &CFilterBox::ShowError);
+    connect(m_pFilter, &CTreeFilter::queryCleared, &box, &QLineEdit::clear);
+    connect(&box, &CFilterBox::stepRequested, this, [this](bool bBackward) {
+        Step(bBackward);
+        m_box.setFocus();
+    });
+    connect(&box, &CFilterBox::leaveRequested, &tree, [&tree] { tree.setFocus(); });
+
+    m_pFind = new QAction(QStringLiteral("&Find Entities"), &frame);
+    m_pFind->setShortcut(QKeySequence::Find);
+    m_pFind->setStatusTip(QStringLiteral("Filter the entity tree with a query"));
+    connect(m_pFind, &QAction::triggered, this, [this] {
+        m_box.setFocus(Qt::ShortcutFocusReason);
+        m_box.selectAll();
+    });
+    m_pFindNext = new QAction(QStringLiteral("Find &Next"), &frame);
+    m_pFindNext->setShortcut(QKeySequence(Qt::Key_F3));
+    m_pFindNext->setStatusTip(QStringLiteral("Select the next entity the filter shows"));
+    connect(m_pFindNext, &QAction::triggered, this, [this] { Step(false); });
+    m_pFindPrevious = new QAction(QStringLiteral("Find &Previous"), &frame);
+    m_pFindPrevious->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    m_pFindPrevious->setStatusTip(QStringLiteral("Select the previous entity the filter shows"));
+    connect(m_pFindPrevious, &QAction::triggered, this, [this] { Step(true); });
+    frame.addActions({m_pFind, m_pFindNext, m_pFindPrevious});
+
+    m_pFilterCount = new QLabel(frame.statusBar());
+    m_pFilterCount->setObjectName(QStringLiteral("filterCount"));
+    m_pFilterCount->hide();
+    m_pProblemCount = new QLabel(frame.statusBar());
+    m_pProblemCount->setObjectName(QStringLiteral("problemCount"));
+    frame.statusBar()->addPermanentWidget(m_pFilterCount);
+    frame.statusBar()->addPermanentWidget(m_pProblemCount);
+    connect(m_pFilter, &CTreeFilter::countsChanged, this, [this](int nShown, int nTotal, bool bActive) {
+        m_pFilterCount->setText(QStringLiteral("%1 of %2 entities").arg(nShown).arg(nTotal));
+        m_pFilterCount->setVisible(bActive);
+    });
+
+    m_pProblems = new CProblemsDock(&frame);
+    frame.addDockWidget(Qt::BottomDockWidgetArea, m_pProblems);
+    m_pProblems->hide();
+    connect(m_pProblems, &CProblemsDock::findingActivated, this, &CAnalysisPanels::ShowEntity);
+
+    m_pGraphDock = new QDockWidget(QStringLiteral("Goal Graph"), &frame);
+    m_pGraphDock->setObjectName(QStringLiteral("goalGraphDock"));
+    auto* pGraphHost = new QWidget(m_pGraphDock);
+    auto* pLayout = new QVBoxLayout(pGraphHost);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    auto* pFit = new QToolButton(pGraphHost);
+    pFit->setObjectName(QStringLiteral("fitButton"));
+    pFit->setText(QStringLiteral("Fit"));
+    pFit->setToolTip(QStringLiteral("Show the whole graph (wheel zooms, dragging pans)"));
+    m_pGraph = new CGoalGraphView(pGraphHost);
+    pLayout->addWidget(pFit, 0, Qt::AlignLeft);
+    pLayout->addWidget(m_pGraph, 1);
+    m_pGraphDock->setWidget(pGraphHost);
+    frame.addDockWidget(Qt::RightDockWidgetArea, m_pGraphDock);
+    m_pGraphDock->hide();
+    connect(pFit, &QToolButton::clicked, m_pGraph, &CGoalGraphView::Fit);
+    connect(m_pGraph, &CGoalGraphView::entityClicked, this, [this](int nEntity) { ShowEntity(nEntity, QString()); });
+    connect(m_pGraphDock, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
+        if (bVisible && m_bGraphStale)
+            RebuildGraph();
+    });
+    connect(&tree, &CTavikView::CommandStatesChanged, this, [this] {
+        const CTavikView::CNode* pCaret = m_tree.GetCaretItem();
+        m_pGraph->Highlight(pCaret && !pCaret->IsGroup()
+                                ? std::optional<std::size_t>(static_cast<std::size_t>(pCaret->GetEntityIndex()))
+                                : std::nullopt);
+    });
+
+    m_timerIdle.setSingleShot(true);
+    m_timerIdle.setInterval(kIdleDelay);
+    connect(&m_timerIdle, &QTimer::timeout, this, &CAnalysisPanels::RefreshNow);
+    m_doc.AddView(this);
+    RunCheck();
+}
+
+CAnalysisPanels::~CAnalysisPanels()
+{
+    m_doc.RemoveView(this);
+}
+
+void CAnalysisPanels::AddToMenus(QMenu& editMenu, QMenu& viewMenu)
+{
+    editMenu.addSeparator();
+    editMenu.addActions({m_pFind, m_pFindNext, m_pFindPrevious});
+    viewMenu.addSeparator();
+    QAction* pProblems = m_pProblems->toggleViewAction();
+    pProblems->setText(QStringLiteral("&Problems"));
+    QAction* pGraph = m_pGraphDock->toggleViewAction();
+    pGraph->setText(QStringLiteral("&Goal Graph"));
+    viewMenu.addActions({pProblems, pGraph});
+}
+
+void CAnalysisPanels::OnUpdate(CDocView*, int, const void*)
+{
+    m_bGraphStale = true;
+    m_timerIdle.start();
+}
+
+void CAnalysisPanels::RefreshNow()
+{
+    m_timerIdle.stop();
+    RunCheck();
+    if (!m_pGraphDock->isHidden())
+        RebuildGraph();
+}
+
+void CAnalysisPanels::RunCheck()
+{
+    const CEntityList& list = m_doc.GetEntityList();
+    const std::vector<CFinding> aFindings = CMapCheck::Run(list, GetMapType());
+    m_pProblems->SetFindings(aFindings, list);
+    const std::vector<std::size_t> aCounts = CMapCheck::Count(aFindings);
+    const auto Plural = [](std::size_t n, const char* pszWord) {
+        return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(pszWord)).arg(n == 1 ? "" : "s");
+    };
+    m_pProblemCount->setText(Plural(aCounts[SEVERITY_ERROR], "error") + QStringLiteral(", ") +
+                             Plural(aCounts[SEVERITY_WARNING], "warning"));
+}
+
+void CAnalysisPanels::RebuildGraph()
+{
+    m_bGraphStale = false;
+    m_pGraph->SetGraph(CGoalGraph::Build(m_doc.GetEntityList()));
+    const CTavikView::CNode* pCaret = m_tree.GetCaretItem();
+    m_pGraph->Highlight(std::nullopt);
+    if (pCaret && !pCaret->IsGroup())
+        m_pGraph->Highlight(static_cast<std::size_t>(pCaret->GetEntityIndex()));
+}
+
+void CAnalysisPanels::Step(bool bBackward)
+{
+    m_pFilter->Step(bBackward);
+}
+
+void CAnalysisPanels::ShowEntity(int nEntity, const QString& strKey)
+{
+    const CEntityList& list = m_doc.GetEntityList();
+    if (nEntity < 0 || static_cast<std::size_t>(nEntity) >= list.GetCount())
+        return;
+    m_pFilter->Reveal(nEntity);
+    if (strKey.isEmpty())
+        return;
+    const ESheetKind nKind = GetSheetKind(list.GetAt(static_cast<std::size_t>(nEntity)).GetClassname());
+    for (const QString& strTab : TabsForKey(nKind, ToStdString(strKey)))
+    {
+        if (m_pane.SetActiveTab(strTab))
+            break;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "analysis/MapCheck.h"
+
+#include <QDockWidget>
+
+#include <vector>
+
+class CEntityList;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The "Problems" dock: the map check's findings as a sortable list.
+// Double-clicking one asks for its entity and the field it is about.
+class CProblemsDock : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    enum EColumn
+    {
+        COLUMN_SEVERITY,
+        COLUMN_ENTITY,
+        COLUMN_CLASSNAME,
+        COLUMN_KEY,
+        COLUMN_TEXT,
+    };
+    // Item data roles that carry a finding's entity index and key.
+    static constexpr int kEntityRole = Qt::UserRole + 1;
+    static constexpr int kKeyRole = Qt::UserRole + 2;
+
+    explicit CProblemsDock(QWidget* pParent = nullptr);
+
+    // Replaces the list; the sort order the user chose stays.
+    void SetFindings(const std::vector<CFinding>& aFindings, const CEntityList& list);
+    QTreeWidget* GetList() const { return m_pList; }
+
+signals:
+    void findingActivated(int nEntity, const QString& strKey);
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
+private:
+    void OnItemActivated(QTreeWidgetItem* pItem);
+
+    QTreeWidget* m_pList;
+};

@@ -1,0 +1,192 @@
+#include "views/TreeFilter.h"
+
+#include "document/TavikDoc.h"
+#include "model/EntityList.h"
+#include "ui/Latin1.h"
+#include "views/EntityTreeModel.h"
+#include "views/TavikView.h"
+
+CTreeFilter::CTreeFilter(CTavikDoc& doc, CTavikView& view, QObject* pParent)
+    : QObject(pParent), m_doc(doc), m_view(view)
+{
+    m_doc.AddView(this);
+    // A whole-list update resets the view's hidden rows (after the view has
+    // dropped them); the filter goes on top again.
+    connect(view.GetModel(), &CEntityTreeModel::modelReset, this, &CTreeFilter::Reapply);
+    connect(&view, &QTreeView::expanded, this, &CTreeFilter::OnExpanded);
+}
+
+CTreeFilter::~CTreeFilter()
+{
+    m_doc.RemoveView(this);
+}
+
+void CTreeFilter::SetQueryText(const QString& strText)
+{
+    if (strText == m_strText)
+        return;
+    m_strText = strText;
+    m_query = CEntityQuery(ToStdString(strText));
+    emit queryError(m_query.IsValid() ? QString() : ToQString(m_query.GetError()->Describe()));
+    Reapply();
+}
+
+void CTreeFilter::Reapply()
+{
+    CEntityTreeModel& model = *m_view.GetModel();
+    const CEntityList& list = m_doc.GetEntityList();
+    const bool bActive = IsActive();
+    m_nShown = 0;
+    m_nTotal = 0;
+    for (int g = 0; g < model.GetGroupCount(); ++g)
+    {
+        CEntityTreeModel::CNode* pGroup = model.GetGroup(g);
+        int nShown = 0;
+        for (CEntityTreeModel::CNode* pChild : pGroup->m_aChildren)
+        {
+            const std::size_t nIndex = static_cast<std::size_t>(pChild->GetEntityIndex());
+            pChild->m_bHidden = bActive && (nIndex >= list.GetCount() || !m_query.Matches(list.GetAt(nIndex)));
+            if (pChild->m_bHidden)
+                model.SetSelected(pChild, false);
+            else
+                ++nShown;
+        }
+        m_nShown += nShown;
+        m_nTotal += static_cast<int>(pGroup->m_aChildren.size());
+        pGroup->m_nShown = bActive ? nShown : -1;
+        pGroup->m_bHidden = bActive && nShown == 0;
+        if (pGroup->m_bHidden)
+            model.SetSelected(pGroup, false);
+        if (m_view.isRowHidden(g, QModelIndex()) != pGroup->m_bHidden)
+            m_view.setRowHidden(g, QModelIndex(), pGroup->m_bHidden);
+        // Rows of a collapsed group are laid out only when it opens.
+        const QModelIndex group = model.index(g, 0);
+        if (m_view.isExpanded(group))
+            ApplyRows(group);
+    }
+    if (model.GetGroupCount() > 0)
+        emit model.dataChanged(model.index(0, 0), model.index(model.GetGroupCount() - 1, 0), {Qt::DisplayRole});
+    m_view.viewport()->update();
+    emit countsChanged(m_nShown, m_nTotal, bActive);
+}
+
+void CTreeFilter::ApplyRows(const QModelIndex& group)
+{
+    const CEntityTreeModel& model = *m_view.GetModel();
+    const CEntityTreeModel::CNode* pGroup = model.NodeFromIndex(group);
+    if (!pGroup)
+        return;
+    for (std::size_t i = 0; i < pGroup->m_aChildren.size(); ++i)
+    {
+        const int nRow = static_cast<int>(i);
+        if (m_view.isRowHidden(nRow, group) != pGroup->m_aChildren[i]->m_bHidden)
+            m_view.setRowHidden(nRow, group, pGroup->m_aChildren[i]->m_bHidden);
+    }
+}
+
+void CTreeFilter::OnExpanded(const QModelIndex& group)
+{
+    ApplyRows(group);
+}
+
+bool CTreeFilter::Step(bool bBackward)
+{
+    CEntityTreeModel& model = *m_view.GetModel();
+    std::vector<CEntityTreeModel::CNode*> aShown;
+    for (int g = 0; g < model.GetGroupCount(); ++g)
+    {
+        for (CEntityTreeModel::CNode* pChild : model.GetGroup(g)->m_aChildren)
+        {
+            if (!pChild->m_bHidden)
+                aShown.push_back(pChild);
+        }
+    }
+    if (aShown.empty())
+        return false;
+    // The caret's place in tree order: a group stands before its first entity.
+    const CEntityTreeModel::CNode* pCaret = m_view.GetCaretItem();
+    std::size_t nNext = bBackward ? aShown.size() - 1 : 0;
+    if (pCaret)
+    {
+        const CEntityTreeModel::CNode* pGroup = pCaret->IsGroup() ? pCaret : pCaret->m_pParent;
+        const int nGroupRow = model.IndexFromNode(pGroup).row();
+        const int nRow = pCaret->IsGroup() ? -1 : model.IndexFromNode(pCaret).row();
+        auto Before = [&](const CEntityTreeModel::CNode* p) {
+            const int g = model.IndexFromNode(p->m_pParent).row();
+            return g < nGroupRow || (g == nGroupRow && model.IndexFromNode(p).row() < nRow);
+        };
+        auto After = [&](const CEntityTreeModel::CNode* p) {
+            const int g = model.IndexFromNode(p->m_pParent).row();
+            return g > nGroupRow || (g == nGroupRow && model.IndexFromNode(p).row() > nRow);
+        };
+        if (bBackward)
+        {
+            for (std::size_t i = aShown.size(); i-- > 0;)
+            {
+                if (Before(aShown[i]))
+                {
+                    nNext = i;
+                    break;
+                }
+            }
+        }
+        else
+        {
+            for (std::size_t i = 0; i < aShown.size(); ++i)
+            {
+                if (After(aShown[i]))
+                {
+                    nNext = i;
+                    break;
+                }
+            }
+        }
+    }
+    CEntityTreeModel::CNode* pTarget = aShown[nNext];
+    m_view.expand(model.IndexFromNode(pTarget->m_pParent));
+    m_view.ClearSelectionExcept(nullptr);
+    m_view.SetCaretItem(pTarget);
+    model.SetSelected(pTarget, true);
+    m_view.scrollTo(model.IndexFromNode(pTarget));
+    return true;
+}
+
+void CTreeFilter::Reveal(int nIndex)
+{
+    CEntityTreeModel& model = *m_view.GetModel();
+    CEntityTreeModel::CNode* pNode = model.FindAnyEntityItem(nIndex);
+    if (!pNode)
+        return;
+    if (pNode->m_bHidden)
+    {
+        m_strText.clear();
+        m_query = CEntityQuery();
+        emit queryCleared();
+        emit queryError(QString());
+        Reapply();
+    }
+    m_view.expand(model.IndexFromNode(pNode->m_pParent));
+    m_view.ClearSelectionExcept(nullptr);
+    m_view.SetCaretItem(pNode);
+    model.SetSelected(pNode, true);
+    m_view.scrollTo(model.IndexFromNode(pNode));
+}
+
+void CTreeFilter::OnUpdate(CDocView*, int nHint, const void*)
+{
+    // A whole-list update comes back through the model's reset.
+    if (nHint <= 0 || !IsActive())
+        return;
+    Reapply();
+}
+
+void CTreeFilter::OnDocumentClearing()
+{
+    if (m_strText.isEmpty())
+        return;
+    m_strText.clear();
+    m_query = CEntityQuery();
+    emit queryCleared();
+    emit queryError(QString());
+    // The tree clears itself; the counts follow with its next build.
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// The filter of the entity tree: only entities a query matches stay shown,
+// groups left without any are hidden, and while a filter is on each group
+// label carries its count. The filter follows the document (edits, Undo)
+// and is dropped when the document is emptied for New or Open.
+
+#include "analysis/EntityQuery.h"
+#include "document/DocView.h"
+
+#include <QObject>
+#include <QString>
+
+class CTavikDoc;
+class CTavikView;
+class QModelIndex;
+
+class CTreeFilter : public QObject, public CDocView
+{
+    Q_OBJECT
+
+public:
+    CTreeFilter(CTavikDoc& doc, CTavikView& view, QObject* pParent = nullptr);
+    ~CTreeFilter() override;
+
+    // Parses and applies; a malformed query shows nothing and is told by
+    // queryError. An empty text shows every entity.
+    void SetQueryText(const QString& strText);
+    const QString& GetQueryText() const { return m_strText; }
+    const CEntityQuery& GetQuery() const { return m_query; }
+    bool IsActive() const { return !m_query.IsEmpty(); }
+
+    int GetShownCount() const { return m_nShown; }
+    int GetTotalCount() const { return m_nTotal; }
+
+    // Selects the next (or previous) shown entity after the caret, wrapping
+    // around, and shows its sheet; false when nothing is shown.
+    bool Step(bool bBackward);
+
+    // Shows the entity's item, dropping the filter when it hides the entity.
+    void Reveal(int nIndex);
+
+    // Applies the query to the whole tree again.
+    void Reapply();
+
+    // CDocView
+    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;
+    void OnDocumentClearing() override;
+
+signals:
+    // The counts of the status bar: shown and live entities.
+    void countsChanged(int nShown, int nTotal, bool bActive);
+    // The query text was dropped (New, Open, or Reveal of a hidden entity).
+    void queryCleared();
+    // Empty when the query parses.
+    void queryError(const QString& strMessage);
+
+private:
+    void ApplyRows(const QModelIndex& group);
+    void OnExpanded(const QModelIndex& group);
+
+    CTavikDoc& m_doc;
+    CTavikView& m_view;
+    QString m_strText;
+    CEntityQuery m_query;
+    int m_nShown = 0;
+    int m_nTotal = 0;
+};

@@ -1,0 +1,403 @@
+// The filter box over the tree, the Problems dock and the Goal Graph dock,
+// on the whole program with real widgets.
+
+#include "AppFixture.h"
+
+#include "analysis/MapCheck.h"
+#include "app/AnalysisPanels.h"
+#include "document/TavikDoc.h"
+#include "model/EntityList.h"
+#include "props/PageKeys.h"
+#include "props/PropSheet.h"
+#include "views/EntityTreeModel.h"
+#include "views/FilterBox.h"
+#include "views/GoalGraphView.h"
+#include "views/ProblemsDock.h"
+#include "views/RightPane.h"
+#include "views/TavikView.h"
+#include "views/TreeFilter.h"
+
+#include <QDockWidget>
+#include <QGraphicsPathItem>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+using CNode = CEntityTreeModel::CNode;
+
+namespace
+{
+// 0 worldspawn, 1 and 2 lights, 3 a light with a targetname, 4 a trigger
+// pointing at it, 5 a goal with an else_goal naming nothing.
+const std::string kMap = "{\n\"classname\" \"worldspawn\"\n}\n" + PointEntity("light", "lamp a") +
+                         PointEntity("light", "lamp b") +
+                         "{\n\"classname\" \"light\"\n\"netname\" \"lamp c\"\n\"targetname\" \"t1\"\n}\n"
+                         "{\n\"classname\" \"trigger_once\"\n\"target\" \"t1\"\n}\n"
+                         "{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"5\"\n\"else_goal\" \"9\"\n}\n";
+
+struct CWindow
+{
+    CMainFrame& m_frame;
+    CAnalysisPanels& m_panels;
+    CFilterBox& m_box;
+    CTavikView& m_tree;
+    CEntityTreeModel& m_model;
+
+    explicit CWindow(CMainFrame& frame)
+        : m_frame(frame), m_panels(*frame.GetAnalysisPanels()),
+          m_box(*frame.findChild<CFilterBox*>(QStringLiteral("filterBox"))), m_tree(*frame.GetTreeView()),
+          m_model(*frame.GetTreeView()->GetModel())
+    {
+    }
+
+    CNode* Group(const char* pszClassname) const { return m_model.FindGroup(pszClassname); }
+    bool GroupShown(const char* pszClassname) const
+    {
+        const CNode* pGroup = Group(pszClassname);
+        return pGroup && !m_tree.isRowHidden(m_model.IndexFromNode(pGroup).row(), QModelIndex());
+    }
+    QString GroupText(const char* pszClassname) const
+    {
+        return m_model.data(m_model.IndexFromNode(Group(pszClassname))).toString();
+    }
+    bool EntityShown(int nIndex) const
+    {
+        const CNode* pNode = m_model.FindAnyEntityItem(nIndex);
+        return pNode && !m_tree.isRowHidden(m_model.IndexFromNode(pNode).row(), m_model.IndexFromNode(pNode->m_pParent));
+    }
+    int Caret() const
+    {
+        const CNode* pCaret = m_tree.GetCaretItem();
+        return pCaret && !pCaret->IsGroup() ? pCaret->GetEntityIndex() : -1;
+    }
+    QString FilterCount() const
+    {
+        return m_panels.GetFilterCountLabel()->isVisible() ? m_panels.GetFilterCountLabel()->text() : QString();
+    }
+};
+
+QAction* MenuAction(CMainFrame& frame, const QString& strMenu, const QString& strText)
+{
+    for (QAction* pTop : frame.menuBar()->actions())
+    {
+        if (pTop->text() != strMenu)
+            continue;
+        for (QAction* pAction : pTop->menu()->actions())
+        {
+            if (pAction->text() == strText)
+                return pAction;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+class TestFindCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void FilterBoxKeepsMatchesCountsThemAndSteps();
+    void MalformedQueryShowsNothingAndSaysWhere();
+    void FilterFollowsEditsAndUndoAndEndsWithNewAndOpen();
+    void AFilteredGroupActsOnItsShownEntitiesOnly();
+    void ProblemsDockListsSortsAndOpensTheTabOfTheKey();
+    void ProblemsDockIsRememberedHiddenByDefault();
+    void TabsForKeysFollowThePages();
+    void GoalGraphClickSelectsAndSelectionHighlights();
+};
+
+void TestFindCheck::FilterBoxKeepsMatchesCountsThemAndSteps()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    CWindow w(f.Frame());
+    QVERIFY(w.GroupShown("light") && w.GroupShown("trigger_once"));
+    QCOMPARE(w.GroupText("light"), QStringLiteral("light"));
+
+    QTest::keyClick(&f.Frame(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.m_box));
+    QTest::keyClicks(&w.m_box, QStringLiteral("netname~lamp !targetname?"));
+    QVERIFY(w.GroupShown("light"));
+    QVERIFY(!w.GroupShown("trigger_once") && !w.GroupShown("worldspawn") && !w.GroupShown("info_tfgoal"));
+    QCOMPARE(w.GroupText("light"), QStringLiteral("light (2)"));
+    QCOMPARE(w.FilterCount(), QStringLiteral("2 of 6 entities"));
+
+    // Enter steps to the first match, shows its sheet, and the box keeps the focus.
+    QTest::keyClick(&w.m_box, Qt::Key_Return);
+    QCOMPARE(w.Caret(), 1);
+    QCOMPARE(f.Frame().GetRightPane()->GetEntityIndex(), 1);
+    QVERIFY(w.m_tree.isExpanded(w.m_model.IndexFromNode(w.Group("light"))));
+    QVERIFY(w.EntityShown(1) && w.EntityShown(2) && !w.EntityShown(3));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.m_box));
+    QTest::keyClick(&w.m_box, Qt::Key_F3);
+    QCOMPARE(w.Caret(), 2);
+    QTest::keyClick(&w.m_box, Qt::Key_F3);
+    QCOMPARE(w.Caret(), 1); // wraps around
+    QTest::keyClick(&w.m_box, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(w.Caret(), 2);
+    QCOMPARE(f.Frame().GetRightPane()->GetEntityIndex(), 2);
+    // F3 works with the focus in the tree as well.
+    w.m_tree.setFocus();
+    QTest::keyClick(&w.m_tree, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(w.Caret(), 1);
+
+    // Esc clears the box and the filter; a second Esc goes back to the tree.
+    w.m_box.setFocus();
+    QTest::keyClick(&w.m_box, Qt::Key_Escape);
+    QCOMPARE(w.m_box.text(), QString());
+    QVERIFY(w.GroupShown("trigger_once") && w.EntityShown(3));
+    QCOMPARE(w.GroupText("light"), QStringLiteral("light"));
+    QCOMPARE(w.FilterCount(), QString());
+    QTest::keyClick(&w.m_box, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.m_tree));
+}
+
+void TestFindCheck::MalformedQueryShowsNothingAndSaysWhere()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    CWindow w(f.Frame());
+    w.m_box.setFocus();
+    QTest::keyClicks(&w.m_box, QStringLiteral("light |"));
+    QVERIFY(w.m_box.HasError());
+    QCOMPARE(w.m_box.toolTip(), QStringLiteral("column 7: '|' needs a term after it"));
+    QCOMPARE(w.FilterCount(), QStringLiteral("0 of 6 entities"));
+    QVERIFY(!w.GroupShown("light"));
+    QTest::keyClicks(&w.m_box, QStringLiteral(" trigger"));
+    QVERIFY(!w.m_box.HasError());
+    QCOMPARE(w.FilterCount(), QStringLiteral("4 of 6 entities")); // (light or trigger)
+}
+
+void TestFindCheck::FilterFollowsEditsAndUndoAndEndsWithNewAndOpen()
+{
+    CAppFixture f;
+    const QString strMap = f.WriteFile(QStringLiteral("small.map"), kMap);
+    f.Start(strMap);
+    CWindow w(f.Frame());
+    w.m_box.setText(QStringLiteral("targetname?|target?"));
+    QCOMPARE(w.FilterCount(), QStringLiteral("2 of 6 entities"));
+
+    // An edit that ends the match takes the entity out at the update.
+    CEntityList& list = f.Doc().GetEntityList();
+    list.GetAt(3).RemoveField("targetname");
+    f.Doc().SetModifiedFlag();
+    f.Doc().CheckPoint();
+    f.Doc().UpdateAllViews(nullptr, 4);
+    QCOMPARE(w.FilterCount(), QStringLiteral("1 of 6 entities"));
+    QVERIFY(!w.GroupShown("light"));
+    // Undo brings the field back; the filter stays and shows it again.
+    f.Doc().OnEditUndo();
+    QCOMPARE(w.m_box.text(), QStringLiteral("targetname?|target?"));
+    QCOMPARE(w.FilterCount(), QStringLiteral("2 of 6 entities"));
+    QVERIFY(w.GroupShown("light"));
+    QCOMPARE(w.GroupText("light"), QStringLiteral("light (1)"));
+    w.m_tree.expand(w.m_model.IndexFromNode(w.Group("light")));
+    QVERIFY(w.EntityShown(3) && !w.EntityShown(1));
+
+    f.Action(ID_FILE_NEW)->trigger();
+    QCOMPARE(w.m_box.text(), QString());
+    QCOMPARE(w.FilterCount(), QString());
+    w.m_box.setText(QStringLiteral("light"));
+    QCOMPARE(f.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
+    QCOMPARE(w.m_box.text(), QString());
+    QVERIFY(w.GroupShown("trigger_once"));
+}
+
+void TestFindCheck::AFilteredGroupActsOnItsShownEntitiesOnly()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    Confirmations().m_bConfirmOnDeletion = false;
+    CWindow w(f.Frame());
+    w.m_box.setText(QStringLiteral("netname=\"lamp a\"|netname=\"lamp c\""));
+    // Select the light group as a whole and delete it.
+    w.m_tree.setFocus();
+    w.m_tree.SetCaretItem(w.Group("light"));
+    QCOMPARE(w.m_tree.GetFirstSelectedItem(), w.Group("light"));
+    QTest::keyClick(&w.m_tree, Qt::Key_Delete);
+    const CEntityList& list = f.Doc().GetEntityList();
+    QVERIFY(list.GetAt(1).m_bDeleted);
+    QVERIFY(!list.GetAt(2).m_bDeleted); // hidden by the filter: kept
+    QVERIFY(list.GetAt(3).m_bDeleted);
+    w.m_box.clear();
+    QVERIFY(w.Group("light") && w.m_model.FindAnyEntityItem(2));
+
+    // A Shift range over hidden entities leaves them out.
+    w.m_box.setText(QStringLiteral("!classname=light"));
+    w.m_tree.SetCaretItem(w.Group("info_tfgoal"));
+    w.m_tree.SelectRange(w.Group("info_tfgoal"), w.m_model.FindAnyEntityItem(0));
+    for (CNode* p = w.m_tree.GetFirstSelectedItem(); p; p = w.m_tree.GetNextSelectedItem(p))
+        QVERIFY2(!p->m_bHidden, "a hidden item was selected");
+}
+
+void TestFindCheck::ProblemsDockListsSortsAndOpensTheTabOfTheKey()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    CWindow w(f.Frame());
+    CProblemsDock& dock = *w.m_panels.GetProblemsDock();
+    QVERIFY(dock.isHidden());
+    QAction* pToggle = MenuAction(f.Frame(), QStringLiteral("&View"), QStringLiteral("&Problems"));
+    QVERIFY(pToggle);
+    pToggle->trigger();
+    QVERIFY(dock.isVisible());
+
+    // Under Quake the goal's classname is unknown, the map lacks a detection
+    // entity, and else_goal names no goal.
+    QTreeWidget& table = *dock.GetList();
+    QTRY_COMPARE(table.topLevelItemCount(), 3);
+    QCOMPARE(w.m_panels.GetProblemCountLabel()->text(), QStringLiteral("1 error, 2 warnings"));
+    QCOMPARE(table.topLevelItem(0)->text(CProblemsDock::COLUMN_SEVERITY), QStringLiteral("error"));
+    QCOMPARE(table.topLevelItem(0)->text(CProblemsDock::COLUMN_KEY), QStringLiteral("else_goal"));
+    // Sorting by a header click; the entity column sorts by number.
+    table.header()->setSortIndicatorShown(true);
+    table.sortByColumn(CProblemsDock::COLUMN_KEY, Qt::AscendingOrder);
+    QCOMPARE(table.topLevelItem(0)->text(CProblemsDock::COLUMN_KEY), QStringLiteral("classname"));
+    QCOMPARE(table.topLevelItem(2)->text(CProblemsDock::COLUMN_KEY), QStringLiteral("else_goal"));
+
+    // A change is checked again once the document rests.
+    CEntityList& list = f.Doc().GetEntityList();
+    list.GetAt(5).SetField("else_goal", "5", "");
+    f.Doc().UpdateAllViews(nullptr, 6);
+    QTRY_COMPARE(table.topLevelItemCount(), 2);
+    QCOMPARE(w.m_panels.GetProblemCountLabel()->text(), QStringLiteral("0 errors, 2 warnings"));
+    list.GetAt(4).SetField("target", "nowhere", "");
+    f.Doc().UpdateAllViews(nullptr, 5);
+    QTRY_COMPARE(table.topLevelItemCount(), 4); // the broken target and t1's lost pointer
+
+    // Double click: the entity is selected and its sheet opens on the tab of the key.
+    table.sortByColumn(CProblemsDock::COLUMN_ENTITY, Qt::AscendingOrder);
+    QTreeWidgetItem* pTarget = nullptr;
+    for (int i = 0; i < table.topLevelItemCount(); ++i)
+    {
+        if (table.topLevelItem(i)->text(CProblemsDock::COLUMN_KEY) == QStringLiteral("target"))
+            pTarget = table.topLevelItem(i);
+    }
+    QVERIFY(pTarget);
+    QCOMPARE(pTarget->text(CProblemsDock::COLUMN_ENTITY), QStringLiteral("4"));
+    table.scrollToItem(pTarget);
+    const QRect rc = table.visualItemRect(pTarget);
+    QSignalSpy spy(&dock, &CProblemsDock::findingActivated);
+    // A click, then the second press the platform reports as a double click.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, rc.center());
+    QMouseEvent dclick(QEvent::MouseButtonDblClick, QPointF(rc.center()), table.viewport()->mapToGlobal(QPointF(rc.center())),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(table.viewport(), &dclick);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(w.Caret(), 4);
+    CPropSheet* pSheet = f.Frame().GetRightPane()->GetSheet();
+    QVERIFY(pSheet);
+    QCOMPARE(pSheet->tabText(pSheet->currentIndex()), QStringLiteral("Fields"));
+    // Enter on a finding does the same.
+    table.setFocus();
+    table.setCurrentItem(table.topLevelItem(0));
+    QTest::keyClick(&table, Qt::Key_Return);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(w.Caret(), table.topLevelItem(0)->text(CProblemsDock::COLUMN_ENTITY).toInt());
+
+    // A finding on an entity the filter hides drops the filter to show it.
+    w.m_box.setText(QStringLiteral("light"));
+    w.m_panels.ShowEntity(5, QStringLiteral("goal_no"));
+    QCOMPARE(w.m_box.text(), QString());
+    QCOMPARE(w.Caret(), 5);
+    pSheet = f.Frame().GetRightPane()->GetSheet();
+    const QString strExpected = pSheet->FindPage(QStringLiteral("Basic")) >= 0 ? QStringLiteral("Basic")
+                                                                              : QStringLiteral("Fields");
+    QCOMPARE(pSheet->tabText(pSheet->currentIndex()), strExpected);
+}
+
+void TestFindCheck::ProblemsDockIsRememberedHiddenByDefault()
+{
+    CAppFixture f;
+    f.Start();
+    CWindow w(f.Frame());
+    QVERIFY(w.m_panels.GetProblemsDock()->isHidden());
+    QVERIFY(w.m_panels.GetGraphDock()->isHidden());
+    w.m_panels.GetProblemsDock()->show();
+    f.Stop();
+    f.Start();
+    CWindow w2(f.Frame());
+    QVERIFY(w2.m_panels.GetProblemsDock()->isVisible());
+    QVERIFY(w2.m_panels.GetGraphDock()->isHidden());
+}
+
+void TestFindCheck::TabsForKeysFollowThePages()
+{
+    struct
+    {
+        ESheetKind m_nKind;
+        const char* m_pszKey;
+        QStringList m_aTabs;
+    } const aCases[] = {
+        {SHEET_GOAL, "else_goal", {"Activation Criteria", "Fields"}},
+        {SHEET_GOAL, "goal_no", {"Basic", "Fields"}},
+        {SHEET_GOAL, "items", {"Effects", "Player Effects", "Fields"}},
+        {SHEET_GOALITEM, "impulse", {"Return Behavior", "Fields"}},
+        {SHEET_GOALITEM, "speed", {"Effects", "Fields"}},
+        {SHEET_DETECTION, "maxammo_shells", {"Teams", "Fields"}},
+        {SHEET_DETECTION, "display_item_status1", {"Status", "flaginfo", "Fields"}},
+        {SHEET_TEAMSPAWN, "team_no", {"Basic", "Activation Criteria", "Fields"}},
+        {SHEET_QUAKE, "target", {"Fields"}},
+        {SHEET_GOAL, "classname", {"Fields"}},
+    };
+    for (const auto& c : aCases)
+        QCOMPARE(TabsForKey(c.m_nKind, c.m_pszKey), c.m_aTabs);
+}
+
+void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("1house5b.ent"),
+                        CAppFixture::ReadFileBytes(CAppFixture::Fixture(QStringLiteral("tf/1house5b.ent")))));
+    CWindow w(f.Frame());
+    MenuAction(f.Frame(), QStringLiteral("&View"), QStringLiteral("&Goal Graph"))->trigger();
+    CGoalGraphView& graph = *w.m_panels.GetGraphView();
+    QTRY_VERIFY(graph.NodeItem(15) != nullptr);
+    // The capture goal (15) and both flags (7, 14) are drawn; spawn points without numbers are not.
+    QVERIFY(graph.NodeItem(7) && graph.NodeItem(14));
+    QVERIFY(!graph.NodeItem(1));
+
+    graph.Fit();
+    QGraphicsPathItem* pGoal = graph.NodeItem(15);
+    const QPoint pt = graph.mapFromScene(pGoal->sceneBoundingRect().center());
+    QTest::mouseClick(graph.viewport(), Qt::LeftButton, Qt::NoModifier, pt);
+    QCOMPARE(w.Caret(), 15);
+    QCOMPARE(f.Frame().GetRightPane()->GetEntityIndex(), 15);
+    QCOMPARE(graph.GetHighlighted(), std::optional<std::size_t>(15));
+    QCOMPARE(pGoal->pen().widthF(), 3.0);
+
+    // Selecting in the tree moves the highlight.
+    w.m_tree.SetCaretItem(w.m_model.FindAnyEntityItem(7));
+    QCOMPARE(graph.GetHighlighted(), std::optional<std::size_t>(7));
+    QCOMPARE(pGoal->pen().widthF(), 1.0);
+    QCOMPARE(graph.NodeItem(7)->pen().widthF(), 3.0);
+
+    // The wheel zooms in and out.
+    const double dZoom = graph.GetZoom();
+    QWheelEvent wheel(QPointF(pt), graph.viewport()->mapToGlobal(QPointF(pt)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(graph.viewport(), &wheel);
+    QVERIFY(graph.GetZoom() > dZoom * 1.1);
+
+    // A change is drawn again: a new reference makes a new edge to a missing goal.
+    f.Doc().GetEntityList().GetAt(15).SetField("activate_goal_no", "999", "");
+    f.Doc().UpdateAllViews(nullptr, 16);
+    QTRY_VERIFY(graph.scene()->items().size() > 0 &&
+                [&graph] {
+                    for (QGraphicsItem* pItem : graph.scene()->items())
+                    {
+                        auto* pText = dynamic_cast<QGraphicsSimpleTextItem*>(pItem);
+                        if (pText && pText->text().contains(QStringLiteral("missing goal")))
+                            return true;
+                    }
+                    return false;
+                }());
+}
+
+QTEST_MAIN(TestFindCheck)
+#include "tst_findcheck.moc"
