@@ -164,7 +164,14 @@ struct CCompiledPair
     const char* m_pszBsp;
     const char* m_pszMap;
 };
-constexpr CCompiledPair kCompiledPairs[] = {{"base1-test.bsp", "base1-test.map"}};
+constexpr CCompiledPair kCompiledPairs[] = {
+    {"base1-test.bsp", "base1-test.map"},
+    {"formats/qbspfeatures_hexen2.bsp", "qbspfeatures.map"},
+    {"formats/qbspfeatures_bsp2.bsp", "qbspfeatures.map"},
+    {"formats/qbspfeatures_2psb.bsp", "qbspfeatures.map"},
+    {"formats/q2_light_group.bsp", "formats/q2_light_group.map"},
+    {"formats/hl_liquids_bmodels.bsp", "formats/hl_liquids_bmodels.map"},
+};
 
 std::vector<std::string> BrushModelsOf(const CEntityList& list)
 {
