@@ -28,6 +28,8 @@ namespace
 {
 constexpr const char* kUnsupported = "Unsupported file type";
 constexpr const char* kOnlyBsp = "Only BSPs may be saved as a BSP";
+constexpr const char* kNoCompiledMap =
+    "This document holds no compiled map to save the entities into: a new document cannot be saved as a BSP";
 constexpr const char* kSaveAnyway = "\n\nSave the compiled map anyway?";
 constexpr const char* kUnsupportedExport = "Unsupported Export File Type";
 constexpr const char* kRevertQuestion =
@@ -148,6 +150,7 @@ bool CTavikDoc::OnNewDocument()
     m_bModified = false;
     TruncateHullFile();
     m_listEntities.SetSize(0);
+    m_pBsp.reset();
     RestartHistory();
     UpdateAllViews(nullptr, 0);
     return true;
@@ -254,9 +257,16 @@ bool CTavikDoc::OnSaveDocument(const std::string& strPath)
     const EFileKind nKind = GetFileKind(strPath);
     if (nKind == KIND_BSP)
     {
-        if (m_listEntities.m_nFileKind != KIND_BSP || !m_pBsp)
+        if (m_listEntities.m_nFileKind != KIND_BSP)
         {
             m_host.ShowMessage(kOnlyBsp);
+            return false;
+        }
+        // After File New the kind stays, but no level's geometry is left to
+        // put the entities into.
+        if (!m_pBsp)
+        {
+            m_host.ShowMessage(kNoCompiledMap);
             return false;
         }
         const CModelNumbering numbering = NumberModels();

@@ -13,6 +13,7 @@ enum class EFileKind : int
 };
 using enum EFileKind;
 
-// The kind a path names by its last three characters, compared exactly
-// ("map", "ent", "bsp"); KIND_NONE for anything else.
+// The kind a path names by the extension after the last dot of its file
+// name, in any case ("E1M1.BSP" as the game's own files are named);
+// KIND_NONE for anything else ("bitmap" is no map).
 EFileKind GetFileKind(std::string_view strPath);

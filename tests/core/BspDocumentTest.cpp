@@ -265,3 +265,19 @@ TEST(BspDocument, DeletedEntitiesAreNotWrittenIntoTheLumpButStillNumbered)
     ASSERT_LT(nSecond, list.GetCount());
     EXPECT_EQ(list.GetAt(nSecond).GetFieldValue("model"), "*2");
 }
+
+TEST(BspDocument, AfterFileNewTheOldLumpsAreGoneAndSavingAsACompiledMapIsRefused)
+{
+    CBspDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy("base1-test.bsp", "base1.bsp")));
+    ASSERT_TRUE(f.doc.OnNewDocument());
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_BSP); // the kind stays
+    EXPECT_EQ(f.doc.GetBspFile(), nullptr);
+    f.doc.GetEntityList().Add(CEntity("worldspawn", "", ""));
+    const fs::path pathOut = f.dir / "new.bsp";
+    EXPECT_FALSE(f.doc.OnSaveDocument(pathOut.string()));
+    EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"This document holds no compiled map to save the entities "
+                                                           "into: a new document cannot be saved as a BSP"});
+    EXPECT_FALSE(fs::exists(pathOut));
+    EXPECT_TRUE(f.doc.OnSaveDocument((f.dir / "new.ent").string()));
+}

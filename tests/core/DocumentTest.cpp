@@ -63,7 +63,7 @@ TEST(Document, OpenTextMapFillsListHullRecentAndHistory)
     EXPECT_TRUE(f.host.m_aMessages.empty());
 }
 
-TEST(Document, OpenDecidesKindByTheLastThreeCharacters)
+TEST(Document, OpenDecidesKindByTheExtensionInAnyCase)
 {
     struct
     {
@@ -71,8 +71,12 @@ TEST(Document, OpenDecidesKindByTheLastThreeCharacters)
         bool bOk;
         EFileKind nKind;
     } aCases[] = {
-        {"upper.MAP", false, KIND_NONE},
-        {"plain.xmap", true, KIND_MAP},
+        {"upper.MAP", true, KIND_MAP},
+        {"ARENA.ENT", true, KIND_ENT},
+        {"two.dots.Map", true, KIND_MAP},
+        {"plain.xmap", false, KIND_NONE},
+        {"bitmap", false, KIND_NONE},
+        {"map", false, KIND_NONE},
         {"entities.ent", true, KIND_ENT},
         {"notes.txt", false, KIND_NONE},
     };
