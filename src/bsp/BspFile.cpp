@@ -68,10 +68,28 @@ std::string OpenError(const std::string& strPath, const std::string& strReason)
     return "Error opening " + strPath + ": " + strReason;
 }
 
-std::string_view NameOf(const std::array<char, 24>& aName)
+// The name as it can be printed: a damaged one must not break the line it
+// is printed on, so bytes outside printable ASCII and the backslash are
+// written as \xNN.
+std::string NameOf(const std::array<char, 24>& aName)
 {
-    const std::string_view str(aName.data(), aName.size());
-    return str.substr(0, str.find('\0'));
+    std::string_view str(aName.data(), aName.size());
+    str = str.substr(0, str.find('\0'));
+    std::string strOut;
+    for (char c : str)
+    {
+        const auto n = static_cast<unsigned char>(c);
+        if (n >= 0x20 && n < 0x7F && c != '\\')
+        {
+            strOut += c;
+            continue;
+        }
+        constexpr char kHex[] = "0123456789ABCDEF";
+        strOut += "\\x";
+        strOut += kHex[n >> 4];
+        strOut += kHex[n & 0xF];
+    }
+    return strOut;
 }
 
 // Appends data from the next 4-byte boundary; returns where it starts.
@@ -140,7 +158,7 @@ void CBspFile::LoadFromMemory(std::string_view bytes, std::string_view strName)
     loaded.m_pFormat = &DetectBspFormat(bytes, strPath);
     const CBspFormat& format = *loaded.m_pFormat;
     if (bytes.size() < format.GetHeaderSize())
-        throw CBspError("File read failure");
+        throw CBspError(TooShortMessage(strPath, bytes.size()));
 
     const std::size_t nCount = format.GetLumpCount();
     loaded.m_aLumps.assign(nCount, std::string());
@@ -203,7 +221,7 @@ void CBspFile::ReadExtensions(std::string_view bytes, const std::string& strName
         lump.m_nOffset = ReadLE32(bytes, nEntry + 24);
         lump.m_nLength = ReadLE32(bytes, nEntry + 28);
         if (!LiesInside(lump.m_nOffset, lump.m_nLength, bytes.size()))
-            throw CBspError(OutsideMessage(strName, "the BSPX lump " + std::string(NameOf(lump.m_aName)),
+            throw CBspError(OutsideMessage(strName, "the BSPX lump " + NameOf(lump.m_aName),
                                            lump.m_nOffset, lump.m_nLength, bytes.size()));
         lump.m_strData.assign(
             bytes.substr(static_cast<std::size_t>(lump.m_nOffset), static_cast<std::size_t>(lump.m_nLength)));
@@ -381,7 +399,7 @@ std::vector<CBspLumpInfo> CBspFile::GetLumps() const
     for (std::size_t i = 0; i < m_aLumps.size(); ++i)
         aLumps.push_back({std::string(m_pFormat->m_aLumps[i].m_strName), m_aOffsets[i], m_aLengths[i], false});
     for (const CExtensionLump& lump : m_aExtensions)
-        aLumps.push_back({std::string(NameOf(lump.m_aName)), lump.m_nOffset, lump.m_nLength, true});
+        aLumps.push_back({NameOf(lump.m_aName), lump.m_nOffset, lump.m_nLength, true});
     return aLumps;
 }
 

@@ -279,10 +279,15 @@ std::string GetSupportedBspFormatNames()
     return str;
 }
 
+std::string TooShortMessage(const std::string& strName, std::size_t nSize)
+{
+    return strName + " is too short to be a compiled map: " + std::to_string(nSize) + " bytes do not hold its header";
+}
+
 const CBspFormat& DetectBspFormat(std::string_view bytes, const std::string& strName)
 {
     if (bytes.size() < 4)
-        throw CBspError("File read failure");
+        throw CBspError(TooShortMessage(strName, bytes.size()));
     std::vector<const CBspFormat*> aCandidates;
     for (const CBspFormat& format : kFormats)
     {

@@ -65,3 +65,5 @@ std::string GetSupportedBspFormatNames();
 // a header, from its models lump. Throws CBspError naming the file's format
 // and the supported ones when the program does not edit it.
 const CBspFormat& DetectBspFormat(std::string_view bytes, const std::string& strName);
+// The message for a file too short to hold a compiled map's header.
+std::string TooShortMessage(const std::string& strName, std::size_t nSize);

@@ -177,7 +177,7 @@ TEST(BspDocument, ACompiledMapThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
         std::string strBytes;
         const char* pszMessagePart;
     } aCases[] = {
-        {"short.bsp", std::string("\x1d\0\0", 3), "File read failure"},
+        {"short.bsp", std::string("\x1d\0\0", 3), "short.bsp is too short to be a compiled map: 3 bytes do not hold its header"},
         {"q3.bsp", std::string("IBSP\x2e\0\0\0", 8) + std::string(160, '\0'), "is Quake III IBSP 46; the formats supported are"},
     };
     for (const auto& c : aCases)

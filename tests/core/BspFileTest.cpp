@@ -465,6 +465,10 @@ TEST_F(BspFileTest, LoadFailuresAreReportedAndKeepThePreviousMap)
     AppendBspx(strBadBspxLump, {{"LMSHIFT", "abcd"}});
     PutLe32(strBadBspxLump, BspxAt(strBadBspxLump) + 8 + 28, 5);
 
+    std::string strBadBspxName = strGood;
+    AppendBspx(strBadBspxName, {{std::string("LM\nA\\\xff", 6), "abcd"}});
+    PutLe32(strBadBspxName, BspxAt(strBadBspxName) + 8 + 28, 5);
+
     const std::string strSize = std::to_string(strGood.size());
     const std::string kSupported = "; the formats supported are BSP29, Hexen II BSP29, BSP2, 2PSB, HL BSP30, Quake II IBSP38";
     struct SCase
@@ -474,12 +478,12 @@ TEST_F(BspFileTest, LoadFailuresAreReportedAndKeepThePreviousMap)
         std::string m_strMessage; // "%s" stands for the path
     };
     const SCase aCases[] = {
-        {"empty file", "", "File read failure"},
-        {"short header", strGood.substr(0, 60), "File read failure"},
+        {"empty file", "", "%s is too short to be a compiled map: 0 bytes do not hold its header"},
+        {"short header", strGood.substr(0, 60), "%s is too short to be a compiled map: 60 bytes do not hold its header"},
         {"version 38 without its ident", Version(Le32Bytes(38)), "%s is version 38" + kSupported},
         {"Quake III", Version("IBSP" + Le32Bytes(46)), "%s is Quake III IBSP 46" + kSupported},
         {"ident of another engine", Version("ABSP" + Le32Bytes(3)), "%s is ABSP version 3" + kSupported},
-        {"three bytes with Quake II magic", "IBS", "File read failure"},
+        {"three bytes with Quake II magic", "IBS", "%s is too short to be a compiled map: 3 bytes do not hold its header"},
         {"models lump of 72 bytes", MakeBsp({{LUMP_MODELS, std::string(72, 'm')}}), "LoadBSPFile: odd lump size"},
         {"planes lump of 30 bytes", MakeBsp({{LUMP_PLANES, std::string(30, 'p')}}), "LoadBSPFile: odd lump size"},
         {"negative offset", WithLump(LUMP_MODELS, -4, 64),
@@ -501,6 +505,9 @@ TEST_F(BspFileTest, LoadFailuresAreReportedAndKeepThePreviousMap)
         {"BSPX lump past the end", strBadBspxLump,
          "%s: the BSPX lump LMSHIFT (offset " + std::to_string(strBadBspxLump.size() - 4) +
              ", length 5) lies outside the file of " + std::to_string(strBadBspxLump.size()) + " bytes"},
+        {"damaged BSPX lump name", strBadBspxName,
+         "%s: the BSPX lump LM\\x0AA\\x5C\\xFF (offset " + std::to_string(strBadBspxName.size() - 4) +
+             ", length 5) lies outside the file of " + std::to_string(strBadBspxName.size()) + " bytes"},
     };
 
     const fs::path pathCube = fs::path(TAVIK_FIXTURES) / "q1_cube.bsp";

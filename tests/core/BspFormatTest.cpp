@@ -224,7 +224,9 @@ TEST(BspFormat, DamagedFilesOfEachFormatAreRefusedAndKeepThePreviousMap)
                 static_cast<std::int32_t>(models.m_nLength - 4));
 
         const std::pair<std::string, std::string> aCases[] = {
-            {strFile.substr(0, format.HeaderSize() - 1), "File read failure"},
+            {strFile.substr(0, format.HeaderSize() - 1),
+             "d.bsp is too short to be a compiled map: " + std::to_string(format.HeaderSize() - 1) +
+                 " bytes do not hold its header"},
             {strPastEnd, "d.bsp: the planes lump (offset " + std::to_string(aLumps[1].m_nOffset) + ", length " +
                              strSize + ") lies outside the file of " + strSize + " bytes"},
             {strOddModels, "LoadBSPFile: odd lump size"},
@@ -245,7 +247,7 @@ TEST(BspFormat, OtherFormatsAreRefusedNamingWhatTheyAre)
         {"IBSP" + std::string("\x27\0\0\0", 4) + strRest, "x.bsp is IBSP version 39; " + kSupported},
         {"VBSP" + std::string("\x14\0\0\0", 4) + strRest, "x.bsp is Source VBSP 20; " + kSupported},
         {std::string("\x1f\0\0\0", 4) + strRest, "x.bsp is version 31; " + kSupported},
-        {std::string("BSP2", 4), "File read failure"},
+        {std::string("BSP2", 4), "x.bsp is too short to be a compiled map: 4 bytes do not hold its header"},
     };
     for (const auto& [strBytes, strMessage] : aCases)
     {

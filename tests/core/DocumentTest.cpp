@@ -276,7 +276,7 @@ TEST(Document, AppendOrReplaceThatCannotReadLeavesTheDocumentAlone)
     } aCases[] = {
         {"gone.ent", std::nullopt, "Unable to open "},
         {"notes.txt", std::string("{ }"), "Unsupported file type"},
-        {"short.bsp", std::string("\x1d\0\0\0", 4), "File read failure"},
+        {"short.bsp", std::string("\x1d\0\0\0", 4), "short.bsp is too short to be a compiled map: 4 bytes"},
         {"quake3.bsp", std::string("IBSP\x2e\0\0\0", 8), " is Quake III IBSP 46; "},
     };
     for (bool bReplace : {false, true})
