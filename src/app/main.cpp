@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/Screenshot.h"
 #include "app/TavikApp.h"
+#include "model/InterruptCleanup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    InterruptCleanup().Install("tavik");
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QLatin1String(CTavikApp::kOrganisation));
     QCoreApplication::setApplicationName(QLatin1String(CTavikApp::kApplication));

@@ -9,6 +9,7 @@
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
 #include "model/FileKind.h"
+#include "model/InterruptCleanup.h"
 #include "model/WriterOptions.h"
 
 #include <cerrno>
@@ -220,6 +221,7 @@ void PrintUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    InterruptCleanup().Install("tavik-ent");
     BuildClassnameLists();
     std::vector<std::string> aArgs(argv + 1, argv + argc);
     if (aArgs.empty())
@@ -249,7 +251,13 @@ int main(int argc, char** argv)
         }
         try
         {
-            return cmd.m_fnRun(aRest);
+            errno = 0;
+            const int nExit = cmd.m_fnRun(aRest);
+            // A listing that could not be written (a full disk) is a failure.
+            if (!std::cout.flush())
+                throw CCliError(std::string("cannot write standard output: ") +
+                                (errno ? std::strerror(errno) : "write error"));
+            return nExit;
         }
         catch (const CBspLoadFailure& e)
         {

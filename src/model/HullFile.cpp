@@ -1,5 +1,7 @@
 #include "model/HullFile.h"
 
+#include "model/InterruptCleanup.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -46,6 +48,7 @@ CHullFile::CHullFile()
             continue;
         }
         m_pathDir = pathDir;
+        m_nDirSlot = InterruptCleanup().AddFolder(m_pathDir.string());
         break;
     }
     if (m_pathDir.empty())
@@ -57,6 +60,7 @@ CHullFile::CHullFile()
         // The folder already keeps others out; the file says so itself too.
         fs::permissions(pathFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
         m_pathFile = pathFile;
+        m_nFileSlot = InterruptCleanup().AddFile(m_pathFile.string());
     }
 }
 
@@ -67,10 +71,13 @@ CHullFile::~CHullFile()
         fs::remove(m_pathFile, ec);
     if (!m_pathDir.empty())
         fs::remove(m_pathDir, ec);
+    InterruptCleanup().Remove(m_nFileSlot);
+    InterruptCleanup().Remove(m_nDirSlot);
 }
 
 void CHullFile::Truncate()
 {
+    m_bMemoryOnly = false; // a new map may find room again
     m_strPending.clear();
     m_nFileSize = 0;
     m_nLength = 0;
@@ -111,7 +118,7 @@ void CHullFile::DropPastLength()
 
 void CHullFile::Flush()
 {
-    if (m_pathFile.empty() || m_strPending.empty())
+    if (m_pathFile.empty() || m_strPending.empty() || m_bMemoryOnly)
         return;
     std::FILE* pFile = std::fopen(m_pathFile.c_str(), "ab");
     if (!pFile)
@@ -126,8 +133,11 @@ void CHullFile::Flush()
     else
     {
         // Cut back whatever part landed, so the pending text stays the truth.
+        // A file that cannot grow (a full temporary folder) is not tried
+        // again: every later line would pay for another failed write.
         std::error_code ec;
         fs::resize_file(m_pathFile, m_nFileSize, ec);
+        m_bMemoryOnly = true;
     }
 }
 

@@ -37,6 +37,8 @@ public:
     std::size_t GetSize() const { return m_nLength; }
 
     bool HasFile() const { return !m_pathFile.empty(); }
+    // The file could not take more lines, which now stay in memory.
+    bool IsMemoryOnly() const { return m_bMemoryOnly; }
     const std::filesystem::path& GetPath() const { return m_pathFile; }
 
 private:
@@ -50,6 +52,9 @@ private:
     std::string m_strPending;
     std::size_t m_nFileSize = 0; // bytes in the file; m_strPending follows them
     std::size_t m_nLength = 0;   // the bytes that count
+    bool m_bMemoryOnly = false;  // the file could not grow: lines stay in memory
+    int m_nFileSlot = -1;        // in the list a signal cleans up
+    int m_nDirSlot = -1;
 };
 
 // The program's hull file, made on first use.

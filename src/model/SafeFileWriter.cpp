@@ -1,21 +1,72 @@
 #include "model/SafeFileWriter.h"
 
+#include "model/InterruptCleanup.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace
 {
+SaveStepObserver s_pfnObserver = nullptr;
+
 std::string Reason(int nErrno)
 {
     return nErrno ? std::string(std::strerror(nErrno)) : std::string("unknown error");
 }
+
+// 0, or the errno of a failed step.
+int RunStep(ESaveStep nStep, const fs::path& path, const std::function<int()>& fnStep)
+{
+    if (s_pfnObserver)
+    {
+        if (const int nErrno = s_pfnObserver(nStep, path))
+            return nErrno;
+    }
+    errno = 0;
+    return fnStep() == 0 ? 0 : (errno ? errno : EIO);
+}
+
+int SyncFolder(const fs::path& pathDir)
+{
+    const int nFd = ::open(pathDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nFd < 0)
+        return -1;
+    const int nResult = ::fsync(nFd);
+    ::close(nFd);
+    return nResult;
+}
+
+// Where a link leads, followed link by link: the file a dangling one names
+// is created, as cp does.
+fs::path FollowLinks(fs::path path)
+{
+    std::error_code ec;
+    for (int nHop = 0; nHop < 40 && fs::is_symlink(path, ec); ++nHop)
+    {
+        const fs::path pathNext = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = pathNext.is_absolute() ? pathNext : path.parent_path() / pathNext;
+    }
+    return path.lexically_normal();
+}
 } // namespace
+
+void SetSaveStepObserver(SaveStepObserver pfnObserver)
+{
+    s_pfnObserver = pfnObserver;
+}
 
 // A stream buffer over a C file that remembers why the first failed write
 // failed, so the user is told "File too large" or "No space left on
@@ -35,10 +86,20 @@ public:
     CFileBuf(const CFileBuf&) = delete;
     CFileBuf& operator=(const CFileBuf&) = delete;
 
-    // Writes what is buffered and closes; false with the reason kept.
-    bool Close()
+    // Writes what is buffered, flushes it to the disk and closes; false
+    // with the reason kept.
+    bool Close(const fs::path& path)
     {
-        const bool bFlushed = Drain();
+        bool bFlushed = Drain();
+        if (bFlushed)
+        {
+            const int nFd = fileno(m_pFile);
+            if (const int nErrno = RunStep(ESaveStep::SyncFile, path, [nFd] { return ::fsync(nFd); }))
+            {
+                m_nErrno = nErrno;
+                bFlushed = false;
+            }
+        }
         errno = 0;
         const bool bClosed = std::fclose(m_pFile) == 0;
         if (!bClosed && !m_nErrno)
@@ -97,38 +158,46 @@ CSafeFileWriter::~CSafeFileWriter()
         std::error_code ec;
         fs::remove(m_pathTemp, ec);
     }
+    InterruptCleanup().Remove(m_nCleanupSlot);
 }
 
 std::ostream* CSafeFileWriter::Open(std::string& strError)
 {
     std::error_code ec;
-    // A link stays a link: the file it leads to is the one replaced.
-    if (fs::is_symlink(m_pathTarget, ec))
-    {
-        const fs::path pathReal = fs::canonical(m_pathTarget, ec);
-        if (!ec)
-            m_pathTarget = pathReal;
-    }
+    m_pathTarget = FollowLinks(m_pathTarget);
     if (fs::is_directory(m_pathTarget, ec))
     {
         strError = "it is a folder";
         return nullptr;
     }
+    // A replaced file keeps the permissions the user gave it.
+    const fs::file_status status = fs::status(m_pathTarget, ec);
+    const bool bKeepPermissions = !ec && fs::exists(status);
+    // A device or a pipe would be replaced by a plain file, not written to.
+    if (bKeepPermissions && !fs::is_regular_file(status))
+    {
+        strError = "it is not a regular file";
+        return nullptr;
+    }
     const fs::path pathDir = m_pathTarget.has_parent_path() ? m_pathTarget.parent_path() : fs::path(".");
     std::random_device rd;
     int nErrno = 0;
-    for (int nTry = 0; nTry < 16 && m_pathTemp.empty(); ++nTry)
+    int nFd = -1;
+    for (int nTry = 0; nTry < 16 && nFd < 0; ++nTry)
     {
         // The target's own name says whose file it is, cut so that the whole
         // name still fits the 255 bytes file systems allow.
         const std::string strSuffix = ".tavik-" + std::to_string(rd() % 1000000) + ".tmp";
         const std::string strName = m_pathTarget.filename().string().substr(0, 255 - 1 - strSuffix.size());
         const fs::path pathTry = pathDir / ("." + strName + strSuffix);
+        // Created once, by this call alone: a file someone put there first
+        // is never written into.
         errno = 0;
-        if (std::FILE* pFile = std::fopen(pathTry.c_str(), "wbx"))
+        nFd = ::open(pathTry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (nFd >= 0)
         {
-            std::fclose(pFile);
             m_pathTemp = pathTry;
+            m_nCleanupSlot = InterruptCleanup().AddFile(m_pathTemp.string());
         }
         else
         {
@@ -137,21 +206,20 @@ std::ostream* CSafeFileWriter::Open(std::string& strError)
                 break;
         }
     }
-    if (m_pathTemp.empty())
+    if (nFd < 0)
     {
         strError = Reason(nErrno);
         return nullptr;
     }
-    // A replaced file keeps the permissions the user gave it.
-    const fs::file_status status = fs::status(m_pathTarget, ec);
-    if (!ec && fs::exists(status))
-        fs::permissions(m_pathTemp, status.permissions(), fs::perm_options::replace, ec);
+    if (bKeepPermissions)
+        ::fchmod(nFd, static_cast<mode_t>(status.permissions() & fs::perms::mask));
 
     errno = 0;
-    std::FILE* pFile = std::fopen(m_pathTemp.c_str(), "wb");
+    std::FILE* pFile = ::fdopen(nFd, "wb");
     if (!pFile)
     {
         strError = Reason(errno);
+        ::close(nFd);
         return nullptr;
     }
     m_pBuf = std::make_unique<CFileBuf>(pFile);
@@ -166,7 +234,7 @@ bool CSafeFileWriter::Commit(std::string& strError)
         strError = "the file was not opened";
         return false;
     }
-    const bool bWritten = m_pBuf->Close() && static_cast<bool>(*m_pOut);
+    const bool bWritten = m_pBuf->Close(m_pathTemp) && static_cast<bool>(*m_pOut);
     const int nErrno = m_pBuf->GetErrno();
     m_pOut.reset();
     m_pBuf.reset();
@@ -175,13 +243,18 @@ bool CSafeFileWriter::Commit(std::string& strError)
         strError = Reason(nErrno);
         return false;
     }
-    std::error_code ec;
-    fs::rename(m_pathTemp, m_pathTarget, ec);
-    if (ec)
+    if (const int nRenameErrno = RunStep(ESaveStep::Rename, m_pathTemp,
+                                         [this] { return std::rename(m_pathTemp.c_str(), m_pathTarget.c_str()); }))
     {
-        strError = ec.message();
+        strError = Reason(nRenameErrno);
         return false;
     }
     m_bCommitted = true;
+    InterruptCleanup().Remove(m_nCleanupSlot);
+    m_nCleanupSlot = CInterruptCleanup::kNoSlot;
+    // The file is in place; a folder that cannot be flushed (some network
+    // file systems refuse) is not worth failing the save for.
+    const fs::path pathDir = m_pathTarget.has_parent_path() ? m_pathTarget.parent_path() : fs::path(".");
+    RunStep(ESaveStep::SyncFolder, pathDir, [&pathDir] { return SyncFolder(pathDir); });
     return true;
 }

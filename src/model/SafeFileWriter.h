@@ -6,10 +6,24 @@
 #include <ostream>
 #include <string>
 
-// Writes a file so that the old one survives any failure: the text goes
-// to a new file beside the target, which replaces the target only once
-// everything was written and closed. An abandoned writer removes its
-// temporary file.
+// The steps that make a finished save durable, in the order they run.
+enum class ESaveStep
+{
+    SyncFile,   // the new file's bytes reach the disk
+    Rename,     // it replaces the target
+    SyncFolder, // the folder's record of the rename reaches the disk
+};
+// Told before each step; a non-zero errno it returns fails the step. For
+// tests; null (the default) runs every step.
+using SaveStepObserver = int (*)(ESaveStep, const std::filesystem::path&);
+void SetSaveStepObserver(SaveStepObserver pfnObserver);
+
+// Writes a file so that the old one survives any failure, a crash or a
+// power cut included: the text goes to a new file created beside the
+// target, which replaces the target only once everything was written and
+// flushed to the disk. An abandoned writer, or a signal that ends the
+// program, removes the temporary file. A target that is a link, dangling
+// or not, names the file written.
 class CSafeFileWriter
 {
 public:
@@ -33,4 +47,5 @@ private:
     std::unique_ptr<CFileBuf> m_pBuf;
     std::unique_ptr<std::ostream> m_pOut;
     bool m_bCommitted = false;
+    int m_nCleanupSlot = -1;
 };

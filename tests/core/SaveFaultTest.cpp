@@ -1,0 +1,323 @@
+// Saves and runs under faults: the order that makes a save durable, a
+// signal in the middle of a run, a file-size limit, a temporary folder
+// that cannot grow, a dangling link as output and an output that cannot
+// be written.
+
+#include "CoreTestSupport.h"
+
+#include "model/InterruptCleanup.h"
+#include "model/SafeFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tavik_test;
+
+namespace
+{
+struct CStep
+{
+    ESaveStep m_nStep;
+    std::string m_strPath;
+    std::string m_strTarget; // what the target held when the step began
+};
+std::vector<CStep> s_aSteps;
+fs::path s_pathTarget;
+ESaveStep s_nFailing = ESaveStep::SyncFolder;
+int s_nFailErrno = 0;
+
+int RecordStep(ESaveStep nStep, const fs::path& path)
+{
+    s_aSteps.push_back({nStep, path.string(), ReadFileBytes(s_pathTarget)});
+    return nStep == s_nFailing ? s_nFailErrno : 0;
+}
+
+std::vector<std::string> FilesIn(const fs::path& dir)
+{
+    std::vector<std::string> a;
+    for (const auto& entry : fs::directory_iterator(dir))
+        a.push_back(entry.path().filename().string());
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+bool Write(const fs::path& path, const std::string& strText, std::string& strError)
+{
+    CSafeFileWriter writer(path);
+    std::ostream* pOut = writer.Open(strError);
+    if (!pOut)
+        return false;
+    *pOut << strText;
+    return writer.Commit(strError);
+}
+} // namespace
+
+TEST(SaveFault, TheNewFileReachesTheDiskBeforeItReplacesTheOldAndTheFolderAfter)
+{
+    CTempDir dir;
+    s_pathTarget = dir / "level.map";
+    WriteFileBytes(s_pathTarget, "old");
+    s_aSteps.clear();
+    s_nFailErrno = 0;
+    SetSaveStepObserver(RecordStep);
+    std::string strError;
+    EXPECT_TRUE(Write(s_pathTarget, "new", strError)) << strError;
+    SetSaveStepObserver(nullptr);
+
+    ASSERT_EQ(s_aSteps.size(), 3u);
+    EXPECT_EQ(s_aSteps[0].m_nStep, ESaveStep::SyncFile);
+    EXPECT_EQ(s_aSteps[1].m_nStep, ESaveStep::Rename);
+    EXPECT_EQ(s_aSteps[2].m_nStep, ESaveStep::SyncFolder);
+    EXPECT_EQ(s_aSteps[0].m_strPath, s_aSteps[1].m_strPath); // the temporary file
+    EXPECT_EQ(fs::path(s_aSteps[0].m_strPath).parent_path(), dir.Path());
+    EXPECT_EQ(s_aSteps[2].m_strPath, dir.Path().string());
+    EXPECT_EQ(s_aSteps[0].m_strTarget, "old");
+    EXPECT_EQ(s_aSteps[1].m_strTarget, "old");
+    EXPECT_EQ(s_aSteps[2].m_strTarget, "new");
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"level.map"});
+}
+
+TEST(SaveFault, AFailedFlushToTheDiskKeepsTheOldFileAndLeavesNothingBehind)
+{
+    CTempDir dir;
+    s_pathTarget = dir / "level.map";
+    WriteFileBytes(s_pathTarget, "old");
+    for (ESaveStep nStep : {ESaveStep::SyncFile, ESaveStep::Rename})
+    {
+        s_aSteps.clear();
+        s_nFailing = nStep;
+        s_nFailErrno = EIO;
+        SetSaveStepObserver(RecordStep);
+        std::string strError;
+        EXPECT_FALSE(Write(s_pathTarget, "new", strError));
+        SetSaveStepObserver(nullptr);
+        EXPECT_EQ(strError, std::strerror(EIO));
+        EXPECT_EQ(ReadFileBytes(s_pathTarget), "old");
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"level.map"});
+        EXPECT_EQ(s_aSteps.back().m_nStep, nStep); // nothing after the failed step
+    }
+    s_nFailErrno = 0;
+}
+
+TEST(SaveFault, ADanglingLinkAsOutputCreatesTheFileItNames)
+{
+    CTempDir dir;
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("sub/made.ent", dir / "link.ent");
+    WriteFileBytes(dir / "in.ent", "{\n\"classname\" \"light\"\n}\n");
+    const CCliResult result =
+        RunTavikEnt({"convert", (dir / "in.ent").string(), (dir / "link.ent").string()}, dir);
+    EXPECT_EQ(result.m_nExit, 0) << result.m_strErr;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ent"));
+    EXPECT_NE(ReadFileBytes(dir / "sub" / "made.ent").find("\"classname\" \"light\""), std::string::npos);
+    EXPECT_EQ(FilesIn(dir / "sub"), std::vector<std::string>{"made.ent"});
+}
+
+TEST(SaveFault, ADeviceAsOutputIsRefusedNotReplaced)
+{
+    std::string strError;
+    EXPECT_FALSE(Write("/dev/full", "x", strError));
+    EXPECT_EQ(strError, "it is not a regular file");
+    struct stat st{};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST(SaveFault, ListAndInfoFailWhenTheirOutputCannotBeWritten)
+{
+    CTempDir dir;
+    WriteFileBytes(dir / "in.ent", "{\n\"classname\" \"light\"\n}\n");
+    const std::vector<std::vector<std::string>> aRuns = {
+        {"list", (dir / "in.ent").string()},
+        {"info", FixturePath("q1_cube.bsp").string()},
+    };
+    for (const auto& aArgs : aRuns)
+    {
+        SCOPED_TRACE(aArgs[0]);
+        std::string strCommand = ShellQuote(TAVIK_ENT_EXE);
+        for (const std::string& str : aArgs)
+            strCommand += " " + ShellQuote(str);
+        strCommand += " >/dev/full 2>" + ShellQuote((dir / "err").string());
+        const int nStatus = std::system(strCommand.c_str());
+        ASSERT_TRUE(WIFEXITED(nStatus));
+        EXPECT_EQ(WEXITSTATUS(nStatus), 1);
+        EXPECT_EQ(ReadFileBytes(dir / "err"),
+                  "tavik-ent: cannot write standard output: " + std::string(std::strerror(ENOSPC)) + "\n");
+    }
+}
+
+TEST(SaveFault, AFileSizeLimitFailsTheSaveInOneLineAndKeepsTheOldFile)
+{
+    CTempDir dir;
+    std::string strBig;
+    for (int i = 0; i < 2000; ++i)
+        strBig += "{\n\"classname\" \"light\"\n\"origin\" \"" + std::to_string(i) + " 0 0\"\n}\n";
+    WriteFileBytes(dir / "in.ent", strBig);
+    WriteFileBytes(dir / "out.ent", "old");
+    const std::string strCommand = "ulimit -f 8; " + ShellQuote(TAVIK_ENT_EXE) + " convert " +
+                                   ShellQuote((dir / "in.ent").string()) + " " + ShellQuote((dir / "out.ent").string()) +
+                                   " 2>" + ShellQuote((dir / "err").string());
+    const int nStatus = std::system(strCommand.c_str());
+    ASSERT_TRUE(WIFEXITED(nStatus)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(nStatus), 1);
+    const std::string strErr = ReadFileBytes(dir / "err");
+    EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+    EXPECT_NE(strErr.find(std::strerror(EFBIG)), std::string::npos) << strErr;
+    EXPECT_EQ(ReadFileBytes(dir / "out.ent"), "old");
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"err", "in.ent", "out.ent"}));
+}
+
+TEST(SaveFault, ASignalInTheMiddleOfASaveRemovesTheTemporaryFileAndFolder)
+{
+    CTempDir dir;
+    const fs::path pathTmp = dir / "tmp";
+    fs::create_directory(pathTmp);
+    const fs::path pathTarget = dir / "level.map";
+    WriteFileBytes(pathTarget, "old");
+    for (int nSignal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(nSignal);
+        EXPECT_EXIT(
+            {
+                ::setenv("TMPDIR", pathTmp.c_str(), 1);
+                InterruptCleanup().Install("tavik-test");
+                CHullFile hull;
+                CSafeFileWriter writer(pathTarget);
+                std::string strError;
+                std::ostream* pOut = writer.Open(strError);
+                if (!pOut || !hull.HasFile() || FilesIn(dir.Path()).size() != 3 || FilesIn(pathTmp).size() != 1)
+                    std::exit(2);
+                *pOut << "half" << std::flush;
+                std::raise(nSignal);
+                std::exit(3);
+            },
+            testing::KilledBySignal(nSignal), "^tavik-test: stopped by SIG[A-Z]+; no file was left half-written\n$");
+        EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"level.map", "tmp"}));
+        EXPECT_TRUE(FilesIn(pathTmp).empty());
+        EXPECT_EQ(ReadFileBytes(pathTarget), "old");
+    }
+}
+
+namespace
+{
+// Starts a program with TMPDIR set, stderr into a file; its process id.
+pid_t Start(const std::vector<std::string>& aArgs, const fs::path& pathTmp, const fs::path& pathErr)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::setenv("TMPDIR", pathTmp.c_str(), 1);
+        // The editor's own settings and runtime files go elsewhere.
+        const fs::path pathHome = pathTmp.parent_path() / "home";
+        ::setenv("XDG_RUNTIME_DIR", pathHome.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", pathHome.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const int nErr = ::open(pathErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(nErr, STDERR_FILENO);
+        std::vector<char*> aArgv;
+        for (const std::string& str : aArgs)
+            aArgv.push_back(const_cast<char*>(str.c_str()));
+        aArgv.push_back(nullptr);
+        ::execv(aArgv[0], aArgv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// Waits (a minute at most) until the program made its private folder.
+bool WaitForPrivateFolder(const fs::path& pathTmp)
+{
+    for (int i = 0; i < 600; ++i)
+    {
+        for (const auto& entry : fs::directory_iterator(pathTmp))
+        {
+            if (fs::exists(entry.path() / "world.hul"))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void ExpectStoppedAndClean(const std::vector<std::string>& aArgs, const std::string& strProgram)
+{
+    CTempDir dir;
+    const fs::path pathTmp = dir / "tmp";
+    fs::create_directory(pathTmp);
+    fs::create_directory(dir / "home");
+    fs::permissions(dir / "home", fs::perms::owner_all, fs::perm_options::replace);
+    // A pipe with nobody writing into it keeps the program waiting while
+    // it opens its input.
+    const fs::path pathFifo = dir / "in.map";
+    ASSERT_EQ(::mkfifo(pathFifo.c_str(), 0600), 0);
+    std::vector<std::string> aRun = aArgs;
+    aRun.push_back(pathFifo.string());
+    const pid_t pid = Start(aRun, pathTmp, dir / "err");
+    ASSERT_GT(pid, 0);
+    const bool bStarted = WaitForPrivateFolder(pathTmp);
+    ::kill(pid, SIGTERM);
+    int nStatus = 0;
+    ::waitpid(pid, &nStatus, 0);
+    ASSERT_TRUE(bStarted);
+    ASSERT_TRUE(WIFSIGNALED(nStatus));
+    EXPECT_EQ(WTERMSIG(nStatus), SIGTERM);
+    EXPECT_TRUE(FilesIn(pathTmp).empty());
+    // The editor's toolkit may have said things before; the last line is ours.
+    const std::vector<std::string> aLines = SplitLines(ReadFileBytes(dir / "err"));
+    ASSERT_FALSE(aLines.empty());
+    EXPECT_EQ(aLines.back(), strProgram + ": stopped by SIGTERM; no file was left half-written");
+}
+} // namespace
+
+TEST(SaveFault, AKilledCommandLineRunLeavesNoPrivateFolderBehind)
+{
+    ExpectStoppedAndClean({TAVIK_ENT_EXE, "list"}, "tavik-ent");
+}
+
+#ifdef TAVIK_EXE
+TEST(SaveFault, AKilledEditorLeavesNoPrivateFolderBehind)
+{
+    ExpectStoppedAndClean({TAVIK_EXE}, "tavik");
+}
+#endif
+
+TEST(SaveFault, AHullFileThatCannotGrowIsGivenUpOnceAndTheWorldKeptInMemory)
+{
+    CHullFile hull;
+    ASSERT_TRUE(hull.HasFile());
+    const fs::path path = hull.GetPath();
+    // A full temporary folder: every write to the file fails.
+    fs::remove(path);
+    fs::create_symlink("/dev/full", path);
+    const std::string strFirst(5u << 20, 'a');
+    hull.Append(strFirst);
+    EXPECT_TRUE(hull.IsMemoryOnly());
+
+    // Room again: the file is not tried for the rest of this map.
+    fs::remove(path);
+    WriteFileBytes(path, "");
+    const std::string strSecond(5u << 20, 'b');
+    for (int i = 0; i < 3; ++i)
+        hull.Append(strSecond);
+    EXPECT_EQ(fs::file_size(path), 0u);
+    EXPECT_TRUE(hull.ReadAll() == strFirst + strSecond + strSecond + strSecond);
+
+    // A new map tries the file again.
+    hull.Truncate();
+    EXPECT_FALSE(hull.IsMemoryOnly());
+    hull.Append(strFirst);
+    EXPECT_EQ(fs::file_size(path), strFirst.size());
+    EXPECT_TRUE(hull.ReadAll() == strFirst);
+}
