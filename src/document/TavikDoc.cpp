@@ -26,6 +26,11 @@
 
 namespace
 {
+constexpr const char* kConfirmDelete = "Are you sure that you want to delete this Entity?";
+constexpr const char* kConfirmBrushDelete =
+    "This Entity is tied to one or more brushes.\nAre you sure that you want to delete this Entity?";
+constexpr const char* kNoBspBrushDelete = "You cannot delete Entities that are\ntied to brushes from a BSP file!";
+constexpr const char* kNoBspComment = "You cannot comment out Entities from a BSP file.";
 constexpr const char* kUnsupported = "Unsupported file type";
 constexpr const char* kOnlyBsp = "Only BSPs may be saved as a BSP";
 constexpr const char* kNoCompiledMap =
@@ -466,7 +471,7 @@ std::string CTavikDoc::CopyEntities(const std::vector<std::size_t>& aIndices)
     return strText;
 }
 
-std::size_t CTavikDoc::PasteEntities(std::string_view strText)
+std::size_t CTavikDoc::PasteEntities(std::string_view strText, const CEditSource& source)
 {
     CWaitCursor wait(m_host);
     std::string strLines;
@@ -497,8 +502,126 @@ std::size_t CTavikDoc::PasteEntities(std::string_view strText)
         if (entity.GetFieldCount() == 0)
             entity.m_bDeleted = true;
     }
+    Commit(0, source);
+    return m_listEntities.GetCount() - nBefore;
+}
+
+void CTavikDoc::Commit(int nHint, const CEditSource& source)
+{
+    // Marked before the snapshot, so that undoing to this state also
+    // restores "modified".
     m_bModified = true;
     CheckPoint();
-    UpdateAllViews(nullptr, 0);
-    return m_listEntities.GetCount() - nBefore;
+    UpdateAllViews(source.m_pSender, nHint, source.m_pHint);
+}
+
+std::optional<std::string> CTavikDoc::CanDelete(std::size_t nIndex) const
+{
+    // A compiled map's brushes belong to its models; the entity lump alone
+    // cannot take them away.
+    if (nIndex < m_listEntities.GetCount() && m_listEntities.GetAt(nIndex).m_bHasBrushes &&
+        m_listEntities.m_nFileKind == KIND_BSP)
+        return std::string(kNoBspBrushDelete);
+    return std::nullopt;
+}
+
+std::optional<std::string> CTavikDoc::CanComment() const
+{
+    if (m_listEntities.m_nFileKind == KIND_BSP)
+        return std::string(kNoBspComment);
+    return std::nullopt;
+}
+
+std::size_t CTavikDoc::AddEntity(std::string_view strClassname, std::string_view strNetname,
+                                 std::string_view strOrigin, const CEditSource& source)
+{
+    CEntity entity(strClassname, strNetname, std::string_view());
+    if (!strOrigin.empty())
+        entity.SetField(kOrigin, strOrigin, "");
+    const std::size_t nIndex = m_listEntities.Add(entity);
+    Commit(static_cast<int>(nIndex) + 1, source);
+    return nIndex;
+}
+
+CDeleteResult CTavikDoc::DeleteEntities(const std::vector<std::size_t>& aIndices, const CEditSource& source)
+{
+    CDeleteResult result;
+    if (aIndices.empty())
+        return result;
+    if (Confirmations().m_bConfirmOnDeletion && !m_host.AskYesNo(kConfirmDelete))
+    {
+        result.m_refusal = CDeleteResult::CRefusal{aIndices.front(), {}};
+        return result;
+    }
+    CWaitCursor wait(m_host);
+    for (const std::size_t nIndex : aIndices)
+    {
+        if (nIndex < m_listEntities.GetCount() && m_listEntities.GetAt(nIndex).m_bHasBrushes)
+        {
+            if (std::optional<std::string> strWhy = CanDelete(nIndex))
+            {
+                result.m_refusal = CDeleteResult::CRefusal{nIndex, std::move(*strWhy)};
+                break;
+            }
+            if (Confirmations().m_bConfirmOnBrushDeletion && !m_host.AskYesNo(kConfirmBrushDelete))
+            {
+                result.m_refusal = CDeleteResult::CRefusal{nIndex, {}};
+                break;
+            }
+        }
+        if (nIndex < m_listEntities.GetCount())
+            m_listEntities.GetAt(nIndex).m_bDeleted = true;
+        result.m_aDeleted.push_back(nIndex);
+    }
+    // A delete refused at its first entity changed nothing to undo.
+    if (!result.m_aDeleted.empty())
+        Commit(0, source);
+    return result;
+}
+
+std::optional<std::string> CTavikDoc::ToggleCommenting(const std::vector<std::size_t>& aIndices,
+                                                       const CEditSource& source)
+{
+    if (aIndices.empty())
+        return std::nullopt;
+    if (std::optional<std::string> strWhy = CanComment())
+        return strWhy;
+    bool bChanged = false;
+    for (const std::size_t nIndex : aIndices)
+    {
+        if (nIndex >= m_listEntities.GetCount())
+            continue;
+        CEntity& entity = m_listEntities.GetAt(nIndex);
+        entity.m_bCommented = !entity.m_bCommented;
+        bChanged = true;
+    }
+    if (bChanged)
+        Commit(aIndices.size() == 1 ? static_cast<int>(aIndices.front()) + 1 : 0, source);
+    return std::nullopt;
+}
+
+void CTavikDoc::Rename(std::size_t nIndex, std::string_view strNetname, const CEditSource& source)
+{
+    if (nIndex >= m_listEntities.GetCount())
+        return;
+    CEntity& entity = m_listEntities.GetAt(nIndex);
+    const CField* pField = entity.LookupField(kNetname);
+    const std::string strComment = pField ? pField->m_strComment : std::string();
+    entity.SetField(kNetname, strNetname, strComment);
+    Commit(static_cast<int>(nIndex) + 1, source);
+}
+
+CFieldStore CTavikDoc::BeginStore(std::size_t nIndex)
+{
+    CEntity* pEntity = nIndex < m_listEntities.GetCount() ? &m_listEntities.GetAt(nIndex) : nullptr;
+    // A deleted entity is out of reach of the pages that still show it.
+    if (pEntity && pEntity->m_bDeleted)
+        pEntity = nullptr;
+    return CFieldStore(pEntity, nIndex);
+}
+
+void CTavikDoc::EndStore(const CFieldStore& store, const CEditSource& source)
+{
+    if (store.HasChanges())
+        Commit(static_cast<int>(store.GetIndex()) + 1, source);
 }

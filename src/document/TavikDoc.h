@@ -1,11 +1,15 @@
 #pragma once
 
+#include "document/DeleteResult.h"
+#include "document/EditSource.h"
+#include "document/FieldStore.h"
 #include "document/ModelNumbering.h"
 #include "document/UndoStore.h"
 #include "model/EntityList.h"
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,11 +92,38 @@ public:
     // Entity text of copies of the given entities, in the order given, as
     // an entity file without header lines: what Copy puts on the clipboard.
     std::string CopyEntities(const std::vector<std::size_t>& aIndices);
+
+    // The edits. Views and pages change entities through these only; each
+    // edit that changes anything ends in one commit: the modified flag, a
+    // checkpoint, and every view but the source's sender told what changed.
+
+    // The text to show when the entity may not be deleted, or nothing.
+    std::optional<std::string> CanDelete(std::size_t nIndex) const;
+    // The text to show when this document's entities may not be commented
+    // out, or nothing.
+    std::optional<std::string> CanComment() const;
+
+    // A new point entity at the end of the list, with an origin unless
+    // that is empty; returns its index.
+    std::size_t AddEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strOrigin,
+                          const CEditSource& source);
+    // Asks the deletion confirmations that are on, then deletes in the
+    // order given until the first entity it may not delete.
+    CDeleteResult DeleteEntities(const std::vector<std::size_t>& aIndices, const CEditSource& source);
+    // Comments out each entity given or brings it back; the text to show
+    // instead when the document allows no commenting.
+    std::optional<std::string> ToggleCommenting(const std::vector<std::size_t>& aIndices, const CEditSource& source);
+    // The netname the user typed; a netname field already there keeps its
+    // comment.
+    void Rename(std::size_t nIndex, std::string_view strNetname, const CEditSource& source);
+    // A page's store into one entity: the changes go through the returned
+    // store, and EndStore commits them, if there were any, as one edit.
+    CFieldStore BeginStore(std::size_t nIndex);
+    void EndStore(const CFieldStore& store, const CEditSource& source);
     // Appends the entities of pasted text (a NUL ends it, CR LF is taken as
-    // LF), marks the document modified, takes a checkpoint and rebuilds the
-    // views. Returns how many entities were appended, the empty ones
-    // (marked deleted) included.
-    std::size_t PasteEntities(std::string_view strText);
+    // LF). Returns how many entities were appended, the empty ones (marked
+    // deleted) included.
+    std::size_t PasteEntities(std::string_view strText, const CEditSource& source = {});
 
     // Numbers the brush entities that hold no model number yet, against
     // the models of the document's compiled map (none when there is none).
@@ -106,6 +137,8 @@ private:
         Failed,
     };
 
+    // The end of every edit. nHint as for CDocView::OnUpdate.
+    void Commit(int nHint, const CEditSource& source);
     void ClearViews();
     void TruncateHullFile();
     void RestartHistory();

@@ -7,4 +7,5 @@
 inline constexpr std::string_view kClassname = "classname";
 inline constexpr std::string_view kNetname = "netname";
 inline constexpr std::string_view kModel = "model"; // ties an entity of a compiled map to its brushes
+inline constexpr std::string_view kOrigin = "origin";
 inline constexpr std::string_view kWorldspawn = "worldspawn";

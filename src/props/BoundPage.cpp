@@ -234,5 +234,5 @@ void CBoundPage::OnFieldChanged()
     UpdateData(true);
     ApplyEnableRules();
     WriteEntity();
-    NotifyViews();
+    NotifyUnlessStored();
 }

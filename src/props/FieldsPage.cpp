@@ -24,12 +24,6 @@ constexpr int kKeyColumn = 0;
 constexpr int kValueColumn = 1;
 constexpr int kCommentColumn = 2;
 constexpr const char* kNewField = "New Field";
-
-struct CRowField
-{
-    std::string m_strKey;
-    CField m_field;
-};
 } // namespace
 
 CFieldsPage::CFieldsPage(CTavikDoc& doc, QWidget* pParent)
@@ -101,7 +95,7 @@ void CFieldsPage::WriteEntity()
     {
         // The fields the rows describe, in row order.
         const int nRows = m_pList->GetItemCount();
-        std::vector<CRowField> aFields;
+        std::vector<std::pair<std::string, CField>> aFields;
         aFields.reserve(static_cast<std::size_t>(nRows));
         std::unordered_map<std::string, std::size_t> mapPlace;
         for (int nRow = 0; nRow < nRows; ++nRow)
@@ -117,27 +111,16 @@ void CFieldsPage::WriteEntity()
             if (it == mapPlace.end())
             {
                 mapPlace.emplace(strKey, aFields.size());
-                aFields.push_back(CRowField{std::move(strKey), std::move(field)});
+                aFields.emplace_back(std::move(strKey), std::move(field));
             }
             else
             {
                 // The later row decides; the field keeps the first place.
-                aFields[it->second].m_field = std::move(field);
+                aFields[it->second].second = std::move(field);
             }
         }
 
-        CEntity& entity = *GetEntity();
-        bool bSame = aFields.size() == entity.GetFieldCount();
-        std::size_t n = 0;
-        for (auto itField = entity.GetFields().begin(); bSame && itField != entity.GetFields().end(); ++itField, ++n)
-            bSame = itField->first == aFields[n].m_strKey && itField->second == aFields[n].m_field;
-        if (!bSame)
-        {
-            entity.RemoveAllFields();
-            for (const CRowField& row : aFields)
-                entity.SetField(row.m_strKey, row.m_field.m_strValue, row.m_field.m_strComment);
-            MarkModified();
-        }
+        Store().ReplaceAll(aFields);
     }
     CPropPage::WriteEntity();
 }
@@ -178,14 +161,7 @@ void CFieldsPage::OnDeleteField()
         if (strKey != kClassname)
         {
             if (CanStore())
-            {
-                CEntity& entity = *GetEntity();
-                if (entity.HasField(strKey))
-                {
-                    entity.RemoveField(strKey);
-                    MarkModified();
-                }
-            }
+                Store().Remove(strKey);
             m_pList->DeleteItem(nRow);
             m_pList->AutoSizeColumns();
         }

@@ -65,20 +65,42 @@ void CPropPage::ReadEntity()
 {
     if (!IsBound())
         return;
-    m_bModified = false;
+    m_store.reset();
     // What the controls show now is the entity again.
     m_dx.ClearTouched();
 }
 
+CFieldStore& CPropPage::Store()
+{
+    if (!m_store)
+        m_store.emplace(m_doc.BeginStore(static_cast<std::size_t>(m_nIndex)));
+    return *m_store;
+}
+
 void CPropPage::WriteEntity()
 {
-    if (!CanStore() || !m_bModified)
+    std::optional<CFieldStore> store;
+    store.swap(m_store);
+    m_bStored = false;
+    if (!store || !CanStore() || !store->HasChanges())
         return;
-    // Marked modified before the snapshot, so that undoing to this state
-    // also restores "modified".
-    m_doc.SetModifiedFlag();
-    m_doc.CheckPoint();
-    m_bModified = false;
+    m_doc.EndStore(*store, Source());
+    m_bStored = true;
+}
+
+CEditSource CPropPage::Source() const
+{
+    return m_pSheet ? m_pSheet->GetEditSource() : CEditSource{};
+}
+
+void CPropPage::NotifyUnlessStored()
+{
+    // An unbound page has nothing to report; hint 0 would claim that every
+    // entity changed.
+    if (m_bStored || m_nIndex < 0 || !m_pList)
+        return;
+    const CEditSource source = Source();
+    m_doc.UpdateAllViews(source.m_pSender, m_nIndex + 1, source.m_pHint);
 }
 
 bool CPropPage::UpdateData(bool bSaveAndValidate)
@@ -107,19 +129,7 @@ void CPropPage::OnFieldChanged()
 {
     UpdateData(true);
     WriteEntity();
-    NotifyViews();
-}
-
-void CPropPage::NotifyViews()
-{
-    // An unbound page has nothing to report; hint 0 would claim that every
-    // entity changed.
-    if (m_nIndex < 0 || !m_pList)
-        return;
-    if (m_pSheet)
-        m_pSheet->NotifyViews(m_nIndex + 1);
-    else
-        m_doc.UpdateAllViews(nullptr, m_nIndex + 1, nullptr);
+    NotifyUnlessStored();
 }
 
 void CPropPage::OnSetActive()
@@ -204,15 +214,11 @@ void CPropPage::StoreField(std::string_view strKey, bool bWrite, TSame fnSame, T
         // comment included.
         if (pField && fnSame(pField->m_strValue))
             return;
-        MarkModified();
-        entity.RenameField(strKey, strKey, fnText(), std::string_view());
+        Store().SetValue(strKey, fnText());
         return;
     }
     if (pField)
-    {
-        MarkModified();
-        entity.RemoveField(strKey);
-    }
+        Store().Remove(strKey);
 }
 
 void CPropPage::SetStringField(std::string_view strKey, std::string_view strValue, bool bEnabled)

@@ -10,7 +10,8 @@
 // declared once through DataExchange(); ReadEntity, which fetches the
 // fields into the members and pushes them into the controls; WriteEntity,
 // which pulls the controls and stores the members through the Set*Field
-// operations. Both overrides end by calling the base. In short:
+// operations. Both overrides end by calling the base, whose store is the
+// document's edit: one undo step, the views told. In short:
 //
 //     CMyPage(CTavikDoc& doc) : CPropPage(doc, "Title")
 //     {   ...create controls, lay them out...
@@ -28,6 +29,8 @@
 // base, which loads. The page is added to its sheets in the sheet table.
 
 #include "catalogue/Catalogue.h"
+#include "document/EditSource.h"
+#include "document/FieldStore.h"
 #include "props/DataExchange.h"
 
 #include <QString>
@@ -69,11 +72,11 @@ public:
     virtual void SetEntityIndex(int nIndex, bool bWriteFirst);
     virtual void SetEntityList(CEntityList* pList) { m_pList = pList; }
     virtual void Clear() { m_nIndex = -1; }
-    // Page-specific load and store; the base steps clear the modified mark
-    // and report a store (undo checkpoint, document modified).
+    // Page-specific load and store; the base steps drop the changes not
+    // yet stored, or store them as one edit of the document.
     virtual void ReadEntity();
     virtual void WriteEntity();
-    // Every control change: pull, store, tell the views.
+    // Every control change: pull and store.
     virtual void OnFieldChanged();
     // Ends an edit still open in a control so that the coming store sees
     // it (a grid cell being typed into); run before the sheet commits the
@@ -99,7 +102,8 @@ public:
     bool IsBound() const;
     // Bound to an entity inside the list that is not deleted: it may store.
     bool CanStore() const;
-    bool IsMarkedModified() const { return m_bModified; }
+    // Changes made since the page last loaded or stored.
+    bool IsMarkedModified() const { return m_store && m_store->HasChanges(); }
     // The user changed one of the page's controls since it last loaded.
     bool IsTouched() const { return m_dx.IsTouched(); }
 
@@ -133,17 +137,18 @@ public:
     const CDataExchange& DataExchange() const { return m_dx; }
 
 protected:
-    // Marks the page changed; the next WriteEntity reports the store.
     // The bound entity's field, or null.
     const CField* FindField(std::string_view strKey) const;
-    void MarkModified() { m_bModified = true; }
+    // Where a WriteEntity puts its changes; opened by the first of them.
+    CFieldStore& Store();
+    // After a control change: the views hear of the bound entity even when
+    // the store found nothing to change (the store itself tells them when
+    // it changed something).
+    void NotifyUnlessStored();
     // The rule the three setters share: write the text unless the field
     // already reads as the value, or, when not writing, remove the field.
     template <typename TSame, typename TText>
     void StoreField(std::string_view strKey, bool bWrite, TSame fnSame, TText fnText);
-    // Tells the document's views that the bound entity changed, with the
-    // sender and hint object of the host.
-    void NotifyViews();
 
 private:
     CTavikDoc& m_doc;
@@ -154,7 +159,10 @@ private:
     int m_nIndex = -1;
     ESheetKind m_nSheetKind = SHEET_NONE;
     bool m_bPullPastFailures = false;
-    bool m_bModified = false;
     bool m_bCreated = false;
+    std::optional<CFieldStore> m_store;
+    bool m_bStored = false; // by the last WriteEntity
     std::optional<CDataExchange::CFailure> m_failure; // of the last OnKillActive
+
+    CEditSource Source() const;
 };

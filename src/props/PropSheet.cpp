@@ -149,13 +149,7 @@ void CPropSheet::OnCurrentChanged(int nIndex)
 
 void CPropSheet::SetNotifyTarget(CDocView* pSender, const void* pHint)
 {
-    m_pSender = pSender;
-    m_pHint = pHint;
-}
-
-void CPropSheet::NotifyViews(int nHint)
-{
-    m_doc.UpdateAllViews(m_pSender, nHint, m_pHint);
+    m_source = CEditSource{pSender, pHint};
 }
 
 bool CPropSheet::HasPendingEdit() const

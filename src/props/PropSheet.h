@@ -6,6 +6,7 @@
 // controls fails validation) and loads the new one.
 
 #include "catalogue/Catalogue.h"
+#include "document/EditSource.h"
 
 #include <QString>
 #include <QTabWidget>
@@ -60,10 +61,10 @@ public:
     bool SetActivePage(const QString& strTitle);
     int FindPage(const QString& strTitle) const;
 
-    // Who the document names when a page of this sheet reports a change:
+    // Who the document names when a page of this sheet stores a change:
     // the entity pane as sender, a property frame as hint object.
     void SetNotifyTarget(CDocView* pSender, const void* pHint);
-    void NotifyViews(int nHint);
+    const CEditSource& GetEditSource() const { return m_source; }
 
 private:
     void AddPage(CPropPage* pPage);
@@ -75,6 +76,5 @@ private:
     std::vector<CPropPage*> m_apPages;
     int m_nActive = -1;
     bool m_bSwitching = false;
-    CDocView* m_pSender = nullptr;
-    const void* m_pHint = nullptr;
+    CEditSource m_source;
 };

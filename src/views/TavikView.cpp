@@ -35,12 +35,6 @@
 
 namespace
 {
-const char* const kConfirmDelete = "Are you sure that you want to delete this Entity?";
-const char* const kConfirmBrushDelete =
-        "This Entity is tied to one or more brushes.\nAre you sure that you want to delete this Entity?";
-const char* const kNoBspBrushDelete = "You cannot delete Entities that are\ntied to brushes from a BSP file!";
-const char* const kNoBspComment = "You cannot comment out Entities from a BSP file.";
-
 // Keys the tree control hands on untouched: those below the space bar
 // (Enter, Escape, Tab, Backspace, the modifier keys, ...) and Left/Right.
 bool IsKeyHandedOnUnchanged(int nKey)
@@ -284,9 +278,7 @@ void CTavikView::OnUpdate(CDocView*, int nHint, const void* pHint)
         }
         else
         {
-            RemoveFrame(pFrame);
-            pFrame->hide();
-            pFrame->deleteLater();
+            DropFrame(pFrame);
         }
     }
 }
@@ -750,15 +742,8 @@ void CTavikView::OnLabelEdited(int nIndex, const QString& strText)
     CEntityList& list = m_doc.GetEntityList();
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
         return;
-    CEntity& entity = list.GetAt(static_cast<std::size_t>(nIndex));
-    const std::string strNetname = ToStdString(strText);
-    // An existing field keeps its comment.
-    const CField* pField = entity.LookupField(kNetname);
-    const std::string strComment = pField ? pField->m_strComment.str() : std::string();
-    entity.SetField(kNetname, strNetname, strComment);
-    m_doc.SetModifiedFlag();
-    m_doc.CheckPoint();
-    m_doc.UpdateAllViews(nullptr, nIndex + 1, nullptr);
+    // The tree is told too: the item shows the new netname that way.
+    m_doc.Rename(static_cast<std::size_t>(nIndex), ToStdString(strText), CEditSource{});
 }
 
 // --- commands ----------------------------------------------------------------
@@ -909,7 +894,7 @@ void CTavikView::OnNewEntity()
         {
             const CEntity& caret = list.GetAt(static_cast<std::size_t>(pCaret->GetEntityIndex()));
             dlg.SetClassname(caret.GetClassname());
-            if (const CField* pOrigin = caret.LookupField("origin"))
+            if (const CField* pOrigin = caret.LookupField(kOrigin))
                 strOrigin = pOrigin->m_strValue;
         }
     }
@@ -917,75 +902,70 @@ void CTavikView::OnNewEntity()
     if (nResult != QDialog::Accepted)
         return;
 
-    CEntity entity(dlg.GetClassname(), dlg.GetNetname(), std::string_view());
     // A new point entity stands where the selected one does, not lost at
-    // the world's origin.
-    if (!strOrigin.empty())
-        entity.SetField("origin", strOrigin, "");
-    const int nIndex = static_cast<int>(list.Add(entity));
-    const CEntity& added = list.GetAt(static_cast<std::size_t>(nIndex));
+    // the world's origin. The tree shows it itself, with the caret on it.
+    const std::size_t nAdded =
+        m_doc.AddEntity(dlg.GetClassname(), dlg.GetNetname(), strOrigin, CEditSource{this, nullptr});
+    const CEntity& added = list.GetAt(nAdded);
     CNode* pGroup = m_pModel->FindGroup(added.GetClassname());
     if (!pGroup)
         pGroup = m_pModel->InsertGroup(added.GetClassname(), CTreeIcons::GetGroupImage(added.m_nGameCode));
-    CNode* pNode = m_pModel->InsertEntityItem(pGroup, nIndex, CTreeIcons::IMAGE_POINT);
+    CNode* pNode = m_pModel->InsertEntityItem(pGroup, static_cast<int>(nAdded), CTreeIcons::IMAGE_POINT);
     SetCaretItem(pNode);
-    m_doc.SetModifiedFlag();
-    m_doc.CheckPoint();
 }
 
-bool CTavikView::DeleteEntity(int nIndex)
+std::vector<CTavikView::CSelectedItem> CTavikView::CollectSelection() const
 {
-    CEntityList& list = m_doc.GetEntityList();
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
-        return true;
-    CEntity& entity = list.GetAt(static_cast<std::size_t>(nIndex));
-    CDocHost& host = m_doc.GetHost();
-    if (entity.m_bHasBrushes)
+    std::vector<CSelectedItem> aItems;
+    for (CNode* pItem = m_pModel->FirstSelected(); pItem; pItem = m_pModel->NextSelected(pItem))
     {
-        if (list.m_nFileKind == KIND_BSP)
+        CSelectedItem item{pItem, m_pModel->IsItemToProcess(pItem), {}};
+        if (item.m_bProcess)
         {
-            host.ShowMessage(kNoBspBrushDelete);
-            return false;
+            if (pItem->IsGroup())
+            {
+                // A group acts on the entities the tree shows: those a
+                // filter hides stay as they are.
+                for (const CNode* pChild : pItem->m_aChildren)
+                {
+                    if (!pChild->m_bHidden)
+                        item.m_aIndices.push_back(static_cast<std::size_t>(pChild->GetEntityIndex()));
+                }
+            }
+            else
+            {
+                item.m_aIndices.push_back(static_cast<std::size_t>(pItem->GetEntityIndex()));
+            }
         }
-        if (Confirmations().m_bConfirmOnBrushDeletion && !host.AskYesNo(kConfirmBrushDelete))
-            return false;
+        aItems.push_back(std::move(item));
     }
-    CPropFrame* pFrame = GetOpenFrame(nIndex);
-    m_mapFrames.erase(nIndex);
-    if (pFrame)
-        pFrame->close();
-    entity.m_bDeleted = true;
-    return true;
+    return aItems;
 }
 
-bool CTavikView::DeleteItem(CNode* pNode)
+std::vector<std::size_t> CTavikView::IndicesOf(const std::vector<CSelectedItem>& aItems)
 {
-    if (!pNode->IsGroup())
-    {
-        if (!DeleteEntity(pNode->GetEntityIndex()))
-            return false;
-        CNode* pGroup = pNode->m_pParent;
-        m_pModel->RemoveNode(pNode);
-        if (pGroup->m_aChildren.empty())
-            m_pModel->RemoveNode(pGroup);
-        return true;
-    }
-    // A group acts on the entities the tree shows: those a filter hides stay.
-    std::size_t nKept = 0;
-    while (nKept < pNode->m_aChildren.size())
-    {
-        CNode* pChild = pNode->m_aChildren[nKept];
-        if (pChild->m_bHidden)
-        {
-            ++nKept;
-            continue;
-        }
-        if (!DeleteEntity(pChild->GetEntityIndex()))
-            return false;
-        m_pModel->RemoveNode(pChild);
-    }
-    if (pNode->m_aChildren.empty())
-        m_pModel->RemoveNode(pNode);
+    std::vector<std::size_t> aIndices;
+    for (const CSelectedItem& item : aItems)
+        aIndices.insert(aIndices.end(), item.m_aIndices.begin(), item.m_aIndices.end());
+    return aIndices;
+}
+
+void CTavikView::DropFrame(CPropFrame* pFrame)
+{
+    // Unstored: the entity it showed is gone.
+    RemoveFrame(pFrame);
+    pFrame->hide();
+    pFrame->deleteLater();
+}
+
+bool CTavikView::RemoveDeleted(CNode* pNode, const std::set<std::size_t>& setDeleted)
+{
+    const auto nIndex = static_cast<std::size_t>(pNode->GetEntityIndex());
+    if (!setDeleted.contains(nIndex))
+        return false;
+    if (CPropFrame* pFrame = GetOpenFrame(pNode->GetEntityIndex()))
+        DropFrame(pFrame);
+    m_pModel->RemoveNode(pNode);
     return true;
 }
 
@@ -993,33 +973,50 @@ void CTavikView::OnDelete()
 {
     if (!GetCaretItem())
         return;
-    CDocHost& host = m_doc.GetHost();
-    if (Confirmations().m_bConfirmOnDeletion && !host.AskYesNo(kConfirmDelete))
+    const std::vector<CSelectedItem> aItems = CollectSelection();
+    const CDeleteResult result = m_doc.DeleteEntities(IndicesOf(aItems), CEditSource{this, nullptr});
+    if (result.m_refusal && !result.m_refusal->m_strMessage.empty())
+        m_doc.GetHost().ShowMessage(result.m_refusal->m_strMessage);
+    if (result.m_aDeleted.empty())
         return;
-    CWaitCursor wait(host);
-    m_doc.DisableCheckPoint();
 
-    // Items the caret moves to while items go are not added to the
-    // selection being deleted.
+    // The items go one after the other in selection order, up to the
+    // first entity kept, so the caret moves as it does when they are
+    // deleted one by one. Items it moves to meanwhile are not selected.
+    const std::set<std::size_t> setDeleted(result.m_aDeleted.begin(), result.m_aDeleted.end());
     m_bDeleting = true;
     m_bSelChangePending = false;
-    const CNode* pLast = m_pModel->LastSelected();
-    CNode* pItem = m_pModel->FirstSelected();
-    while (pItem)
+    for (const CSelectedItem& item : aItems)
     {
-        const bool bLast = pItem == pLast;
-        if (m_pModel->IsItemToProcess(pItem))
-        {
-            if (!DeleteItem(pItem))
-                break;
-        }
-        else
+        CNode* pItem = item.m_pItem;
+        if (!item.m_bProcess)
         {
             m_pModel->SetSelected(pItem, false);
+            continue;
         }
-        if (bLast)
+        if (!pItem->IsGroup())
+        {
+            CNode* pGroup = pItem->m_pParent;
+            if (!RemoveDeleted(pItem, setDeleted))
+                break;
+            if (pGroup->m_aChildren.empty())
+                m_pModel->RemoveNode(pGroup);
+            continue;
+        }
+        std::size_t nKept = 0;
+        bool bStopped = false;
+        while (nKept < pItem->m_aChildren.size() && !bStopped)
+        {
+            CNode* pChild = pItem->m_aChildren[nKept];
+            if (pChild->m_bHidden)
+                ++nKept;
+            else
+                bStopped = !RemoveDeleted(pChild, setDeleted);
+        }
+        if (pItem->m_aChildren.empty())
+            m_pModel->RemoveNode(pItem);
+        if (bStopped)
             break;
-        pItem = m_pModel->FirstSelected();
     }
     m_bDeleting = false;
     if (CNode* pCaret = GetCaretItem())
@@ -1030,52 +1027,43 @@ void CTavikView::OnDelete()
         m_bSelChangePending = false;
         OnSelChanged();
     }
-
-    m_doc.SetModifiedFlag();
-    m_doc.EnableCheckPoint();
-    m_doc.CheckPoint();
 }
 
-void CTavikView::ToggleEntity(CNode* pNode)
+void CTavikView::ShowEntityImage(CNode* pNode)
 {
-    CEntityList& list = m_doc.GetEntityList();
+    const CEntityList& list = m_doc.GetEntityList();
     const std::size_t nIndex = static_cast<std::size_t>(pNode->GetEntityIndex());
-    if (nIndex >= list.GetCount())
-        return;
-    CEntity& entity = list.GetAt(nIndex);
-    entity.m_bCommented = !entity.m_bCommented;
-    // The picture moves by 6 with the state; computing it from the entity
-    // keeps an item whose image went stale (after Undo) in range.
-    m_pModel->SetImage(pNode, CTreeIcons::GetEntityImage(entity));
+    // Computed from the entity, so an item whose image went stale (after
+    // Undo) comes back in range.
+    if (nIndex < list.GetCount())
+        m_pModel->SetImage(pNode, CTreeIcons::GetEntityImage(list.GetAt(nIndex)));
 }
 
 void CTavikView::OnToggleComment()
 {
-    const CEntityList& list = m_doc.GetEntityList();
-    for (CNode* pItem = m_pModel->FirstSelected(); pItem; pItem = m_pModel->NextSelected(pItem))
+    const std::vector<CSelectedItem> aItems = CollectSelection();
+    if (std::optional<std::string> strWhy = m_doc.ToggleCommenting(IndicesOf(aItems), CEditSource{this, nullptr}))
     {
-        if (!m_pModel->IsItemToProcess(pItem))
+        m_doc.GetHost().ShowMessage(*strWhy);
+        return;
+    }
+    for (const CSelectedItem& item : aItems)
+    {
+        if (!item.m_bProcess)
             continue;
-        if (list.m_nFileKind == KIND_BSP)
+        if (item.m_pItem->IsGroup())
         {
-            m_doc.GetHost().ShowMessage(kNoBspComment);
-            return;
-        }
-        if (pItem->IsGroup())
-        {
-            for (CNode* pChild : pItem->m_aChildren)
+            for (CNode* pChild : item.m_pItem->m_aChildren)
             {
                 if (!pChild->m_bHidden)
-                    ToggleEntity(pChild);
+                    ShowEntityImage(pChild);
             }
         }
         else
         {
-            ToggleEntity(pItem);
+            ShowEntityImage(item.m_pItem);
         }
     }
-    m_doc.SetModifiedFlag();
-    m_doc.CheckPoint();
 }
 
 void CTavikView::OnProperties()
@@ -1144,5 +1132,5 @@ void CTavikView::OnPaste()
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
     if (!pData || !pData->hasText())
         return;
-    m_doc.PasteEntities(ToStdString(pData->text()));
+    m_doc.PasteEntities(ToStdString(pData->text()), CEditSource{});
 }

@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <vector>
 
 class CAddEntityDlg;
 class CEntityList;
@@ -139,9 +141,22 @@ private:
     void StartPendingEdit();
 
     // Delete one item; false when an entity refused.
-    bool DeleteItem(CNode* pNode);
-    bool DeleteEntity(int nIndex);
-    void ToggleEntity(CNode* pNode);
+    // A selected item in selection order; m_bProcess false for a group
+    // whose children are selected (they are processed instead). The
+    // entities it stands for, in item order.
+    struct CSelectedItem
+    {
+        CNode* m_pItem;
+        bool m_bProcess;
+        std::vector<std::size_t> m_aIndices;
+    };
+    std::vector<CSelectedItem> CollectSelection() const;
+    static std::vector<std::size_t> IndicesOf(const std::vector<CSelectedItem>& aItems);
+    // Removes the item of a deleted entity with its frame; false for an
+    // entity that is not among them.
+    bool RemoveDeleted(CNode* pNode, const std::set<std::size_t>& setDeleted);
+    void DropFrame(CPropFrame* pFrame);
+    void ShowEntityImage(CNode* pNode);
     void OpenFrameFor(int nIndex);
     // A new frame goes a title bar's height below and right of the last one
     // still open, or over the middle of the window when none is (or when

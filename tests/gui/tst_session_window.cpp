@@ -439,7 +439,7 @@ private slots:
         ClickEntity(f, nDetail);
         const std::size_t nUndo = f.Doc().GetUndoStore().GetUndoCount();
         // Yes to the first question, No to the brush question: nothing goes,
-        // yet the command counts as a change.
+        // so there is nothing to save or undo.
         f.m_aButtons = {CQtDocHost::BUTTON_YES, CQtDocHost::BUTTON_NO};
         QTest::keyClick(pTree, Qt::Key_Delete);
         std::vector<CAppFixture::CPrompt> aAsked = f.PromptsOf(CQtDocHost::PROMPT_YESNO);
@@ -448,8 +448,8 @@ private slots:
         QCOMPARE(aAsked[1].m_strText, QStringLiteral("This Entity is tied to one or more brushes.\n"
                                                      "Are you sure that you want to delete this Entity?"));
         QVERIFY(!List(f).GetAt(static_cast<std::size_t>(nDetail)).m_bDeleted);
-        QVERIFY(f.Doc().IsModified());
-        QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nUndo + 1);
+        QVERIFY(!f.Doc().IsModified());
+        QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nUndo);
 
         // No to the first question: not even the brush question comes.
         f.m_aPrompts.clear();

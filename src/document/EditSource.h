@@ -1,0 +1,11 @@
+#pragma once
+
+class CDocView;
+
+// Who made an edit: the view that already shows it (and is not told) and
+// the property frame it came from, which views pass over when they refresh.
+struct CEditSource
+{
+    CDocView* m_pSender = nullptr;
+    const void* m_pHint = nullptr;
+};

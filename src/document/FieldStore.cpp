@@ -1,0 +1,35 @@
+#include "document/FieldStore.h"
+
+#include "model/Entity.h"
+
+void CFieldStore::SetValue(std::string_view strKey, std::string_view strValue)
+{
+    if (!m_pEntity)
+        return;
+    m_pEntity->RenameField(strKey, strKey, strValue, std::string_view());
+    m_bChanged = true;
+}
+
+void CFieldStore::Remove(std::string_view strKey)
+{
+    if (!m_pEntity || !m_pEntity->HasField(strKey))
+        return;
+    m_pEntity->RemoveField(strKey);
+    m_bChanged = true;
+}
+
+void CFieldStore::ReplaceAll(const std::vector<std::pair<std::string, CField>>& aFields)
+{
+    if (!m_pEntity)
+        return;
+    bool bSame = aFields.size() == m_pEntity->GetFieldCount();
+    std::size_t n = 0;
+    for (auto it = m_pEntity->GetFields().begin(); bSame && it != m_pEntity->GetFields().end(); ++it, ++n)
+        bSame = it->first == aFields[n].first && it->second == aFields[n].second;
+    if (bSame)
+        return;
+    m_pEntity->RemoveAllFields();
+    for (const auto& [strKey, field] : aFields)
+        m_pEntity->SetField(strKey, field.m_strValue, field.m_strComment);
+    m_bChanged = true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/Field.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CEntity;
+
+// A page's store into one entity. Each change goes into the entity at
+// once, so that what the page reads next already holds it; the document
+// ends the store (CTavikDoc::EndStore) with one commit when any change
+// was made.
+class CFieldStore
+{
+public:
+    // pEntity null: an entity that cannot be stored into; every change is
+    // then dropped.
+    CFieldStore(CEntity* pEntity, std::size_t nIndex) : m_pEntity(pEntity), m_nIndex(nIndex) {}
+
+    const CEntity* GetEntity() const { return m_pEntity; }
+    std::size_t GetIndex() const { return m_nIndex; }
+    bool HasChanges() const { return m_bChanged; }
+
+    // The field gets the value in its place (or at the end) and loses its
+    // comment. A caller that found the value already right skips the call.
+    void SetValue(std::string_view strKey, std::string_view strValue);
+    void Remove(std::string_view strKey);
+    // The entity's fields become these, in this order (the Fields grid's
+    // rows, moved rows included); nothing changes when they already are.
+    void ReplaceAll(const std::vector<std::pair<std::string, CField>>& aFields);
+
+private:
+    CEntity* m_pEntity;
+    std::size_t m_nIndex;
+    bool m_bChanged = false;
+};

@@ -1,0 +1,313 @@
+// The document's edits and their rules, without any window: what each edit
+// changes, what it refuses and with which text, and that each ends in one
+// commit (modified flag, one undo step, every view but the sender told).
+
+#include "DocTestSupport.h"
+
+#include "document/DocView.h"
+#include "document/FieldStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavik_test;
+
+namespace
+{
+constexpr const char* kNoBrushDelete = "You cannot delete Entities that are\ntied to brushes from a BSP file!";
+constexpr const char* kNoComment = "You cannot comment out Entities from a BSP file.";
+constexpr const char* kConfirmDelete = "Are you sure that you want to delete this Entity?";
+constexpr const char* kConfirmBrush =
+    "This Entity is tied to one or more brushes.\nAre you sure that you want to delete this Entity?";
+
+// 0 worldspawn (brushes), 1 light, 2 func_door (brushes), 3 info_null.
+constexpr const char* kMap = "{\n\"classname\" \"worldspawn\"\n{\n( 1 )\n}\n}\n"
+                             "{\n\"classname\" \"light\"\n\"netname\" \"lamp\" // by the door\n}\n"
+                             "{\n\"classname\" \"func_door\"\n{\n( 2 )\n}\n}\n"
+                             "{\n\"classname\" \"info_null\"\n}\n";
+
+struct CRecordingView : CDocView
+{
+    struct CUpdate
+    {
+        CDocView* m_pSender;
+        int m_nHint;
+        const void* m_pHint;
+    };
+    std::vector<CUpdate> m_aUpdates;
+
+    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override
+    {
+        m_aUpdates.push_back({pSender, nHint, pHint});
+    }
+    void OnDocumentClearing() override {}
+};
+
+struct CEditFixture : CDocFixture
+{
+    CRecordingView sender;
+    CRecordingView other;
+    int nFrame = 0; // stands for a property frame
+    std::size_t nUndoBefore = 0;
+
+    explicit CEditFixture(EFileKind nKind = KIND_MAP)
+    {
+        ReadText(kMap, nKind, doc.GetEntityList(), options, hull);
+        doc.AddView(&sender);
+        doc.AddView(&other);
+        nUndoBefore = doc.GetUndoStore().GetUndoCount();
+    }
+
+    CEditSource Source() { return CEditSource{&sender, &nFrame}; }
+    CEntity& Entity(std::size_t n) { return doc.GetEntityList().GetAt(n); }
+    std::size_t NewSteps() const { return doc.GetUndoStore().GetUndoCount() - nUndoBefore; }
+
+    // One commit with this hint, told to every view but the sender.
+    void ExpectOneCommit(int nHint)
+    {
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(NewSteps(), 1u);
+        EXPECT_TRUE(sender.m_aUpdates.empty());
+        ASSERT_EQ(other.m_aUpdates.size(), 1u);
+        EXPECT_EQ(other.m_aUpdates[0].m_pSender, &sender);
+        EXPECT_EQ(other.m_aUpdates[0].m_nHint, nHint);
+        EXPECT_EQ(other.m_aUpdates[0].m_pHint, &nFrame);
+    }
+
+    void ExpectNoCommit()
+    {
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(NewSteps(), 0u);
+        EXPECT_TRUE(other.m_aUpdates.empty());
+    }
+};
+} // namespace
+
+TEST(DocumentEdit, DeletingAndCommentingFollowTheFileKind)
+{
+    struct
+    {
+        EFileKind m_nKind;
+        std::size_t m_nIndex;
+        const char* m_pszNoDelete; // null: may be deleted
+        const char* m_pszNoComment;
+    } const aCases[] = {
+        {KIND_MAP, 2, nullptr, nullptr},        {KIND_MAP, 1, nullptr, nullptr},
+        {KIND_ENT, 2, nullptr, nullptr},        {KIND_BSP, 2, kNoBrushDelete, kNoComment},
+        {KIND_BSP, 0, kNoBrushDelete, kNoComment}, {KIND_BSP, 1, nullptr, kNoComment},
+        {KIND_BSP, 99, nullptr, kNoComment},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.m_nKind << ", entity " << c.m_nIndex);
+        CEditFixture f(c.m_nKind);
+        const std::optional<std::string> strDelete = f.doc.CanDelete(c.m_nIndex);
+        const std::optional<std::string> strComment = f.doc.CanComment();
+        EXPECT_EQ(strDelete.value_or("may"), c.m_pszNoDelete ? c.m_pszNoDelete : "may");
+        EXPECT_EQ(strComment.value_or("may"), c.m_pszNoComment ? c.m_pszNoComment : "may");
+    }
+}
+
+TEST(DocumentEdit, DeleteGoesInOrderUntilTheFirstRefusal)
+{
+    CEditFixture f(KIND_BSP);
+    const CDeleteResult result = f.doc.DeleteEntities({1, 3, 2, 0}, f.Source());
+    EXPECT_EQ(result.m_aDeleted, (std::vector<std::size_t>{1, 3}));
+    ASSERT_TRUE(result.m_refusal);
+    EXPECT_EQ(result.m_refusal->m_nIndex, 2u);
+    EXPECT_EQ(result.m_refusal->m_strMessage, kNoBrushDelete);
+    EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "func_door"}));
+    // The document does not show the text: the caller does.
+    EXPECT_TRUE(f.host.m_aMessages.empty());
+    f.ExpectOneCommit(0);
+}
+
+TEST(DocumentEdit, ADeleteThatDeletesNothingIsNoChange)
+{
+    CEditFixture f(KIND_BSP);
+    const CDeleteResult result = f.doc.DeleteEntities({2, 1}, f.Source());
+    EXPECT_TRUE(result.m_aDeleted.empty());
+    ASSERT_TRUE(result.m_refusal);
+    EXPECT_EQ(result.m_refusal->m_nIndex, 2u);
+    EXPECT_FALSE(f.Entity(1).m_bDeleted);
+    f.ExpectNoCommit();
+
+    // Nothing asked for: not even the confirmation comes.
+    Confirmations().m_bConfirmOnDeletion = true;
+    EXPECT_TRUE(f.doc.DeleteEntities({}, f.Source()).m_aDeleted.empty());
+    EXPECT_TRUE(f.host.m_aQuestions.empty());
+    f.ExpectNoCommit();
+}
+
+TEST(DocumentEdit, DeleteAsksTheConfirmationsThatAreOn)
+{
+    struct
+    {
+        bool m_bConfirmDelete;
+        bool m_bConfirmBrush;
+        std::vector<bool> m_aAnswers;
+        std::vector<std::string> m_aQuestions;
+        std::vector<std::size_t> m_aDeleted;
+    } const aCases[] = {
+        // Brush entities are confirmed one by one; point entities never.
+        {false, true, {true}, {kConfirmBrush}, {1, 2, 3}},
+        {false, true, {false}, {kConfirmBrush}, {1}},
+        {false, false, {}, {}, {1, 2, 3}},
+        // The delete question comes once, first; No ends everything.
+        {true, true, {true, true}, {kConfirmDelete, kConfirmBrush}, {1, 2, 3}},
+        {true, true, {false}, {kConfirmDelete}, {}},
+        {true, false, {true}, {kConfirmDelete}, {1, 2, 3}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "confirm delete " << c.m_bConfirmDelete << ", brushes "
+                                          << c.m_bConfirmBrush << ", answers " << c.m_aAnswers.size());
+        CEditFixture f(KIND_MAP);
+        Confirmations().m_bConfirmOnDeletion = c.m_bConfirmDelete;
+        Confirmations().m_bConfirmOnBrushDeletion = c.m_bConfirmBrush;
+        f.host.m_aYesNo.assign(c.m_aAnswers.begin(), c.m_aAnswers.end());
+        const CDeleteResult result = f.doc.DeleteEntities({1, 2, 3}, f.Source());
+        EXPECT_EQ(f.host.m_aQuestions, c.m_aQuestions);
+        EXPECT_EQ(result.m_aDeleted, c.m_aDeleted);
+        // A declined question refuses without a text to show.
+        EXPECT_EQ(result.m_refusal.has_value(), c.m_aDeleted.size() < 3);
+        if (result.m_refusal)
+        {
+            EXPECT_EQ(result.m_refusal->m_strMessage, "");
+        }
+        EXPECT_EQ(f.NewSteps(), c.m_aDeleted.empty() ? 0u : 1u);
+        EXPECT_TRUE(f.host.m_aMessages.empty());
+    }
+}
+
+TEST(DocumentEdit, ToggleCommentingFlipsEachEntityGiven)
+{
+    CEditFixture f;
+    f.Entity(3).m_bCommented = true;
+    EXPECT_EQ(f.doc.ToggleCommenting({1, 3}, f.Source()), std::nullopt);
+    EXPECT_TRUE(f.Entity(1).m_bCommented);
+    EXPECT_FALSE(f.Entity(3).m_bCommented);
+    EXPECT_FALSE(f.Entity(2).m_bCommented);
+    f.ExpectOneCommit(0);
+
+    // One entity: the views hear which.
+    CEditFixture g;
+    EXPECT_EQ(g.doc.ToggleCommenting({2}, g.Source()), std::nullopt);
+    EXPECT_TRUE(g.Entity(2).m_bCommented);
+    g.ExpectOneCommit(3);
+
+    // Nothing given: no change.
+    CEditFixture h;
+    EXPECT_EQ(h.doc.ToggleCommenting({}, h.Source()), std::nullopt);
+    h.ExpectNoCommit();
+}
+
+TEST(DocumentEdit, ACompiledMapRefusesCommentingAndStaysUnchanged)
+{
+    CEditFixture f(KIND_BSP);
+    EXPECT_EQ(f.doc.ToggleCommenting({1, 3}, f.Source()), std::string(kNoComment));
+    EXPECT_FALSE(f.Entity(1).m_bCommented);
+    EXPECT_FALSE(f.Entity(3).m_bCommented);
+    EXPECT_TRUE(f.host.m_aMessages.empty());
+    f.ExpectNoCommit();
+}
+
+TEST(DocumentEdit, AddAndRename)
+{
+    SetMapType(MAPTYPE_TEAMFORTRESS);
+    CEditFixture f;
+    const std::size_t nAdded = f.doc.AddEntity("info_tfgoal", "blue flag", "", f.Source());
+    EXPECT_EQ(nAdded, 4u);
+    const CEntity& added = f.Entity(nAdded);
+    EXPECT_EQ(added.GetClassname(), "info_tfgoal");
+    EXPECT_EQ(added.GetNetname(), "blue flag");
+    EXPECT_FALSE(added.HasField("origin"));
+    EXPECT_EQ(added.m_nGameCode, GAME_TEAMFORTRESS);
+    EXPECT_FALSE(added.m_bHasBrushes);
+    f.ExpectOneCommit(5);
+    SetMapType(MAPTYPE_QUAKE);
+    EXPECT_EQ(f.Entity(f.doc.AddEntity("light", "", "8 -16 24", f.Source())).GetFieldValue("origin"), "8 -16 24");
+
+    // A netname field already there keeps its place and its comment.
+    CEditFixture g;
+    g.doc.Rename(1, "lantern", g.Source());
+    EXPECT_EQ(g.Entity(1).GetNetname(), "lantern");
+    EXPECT_EQ(g.Entity(1).GetFieldComment("netname"), " by the door");
+    EXPECT_EQ(g.Entity(1).GetFields().begin()->first, "classname");
+    g.ExpectOneCommit(2);
+    g.doc.Rename(3, "spot", CEditSource{});
+    EXPECT_EQ(g.Entity(3).GetFieldComment("netname"), "");
+    EXPECT_EQ(g.Entity(3).GetNetname(), "spot");
+    // No sender: every view hears of it.
+    EXPECT_EQ(g.sender.m_aUpdates.size(), 1u);
+}
+
+TEST(DocumentEdit, AStoreCommitsOnceAndOnlyWhenItChangedSomething)
+{
+    CEditFixture f;
+    {
+        CFieldStore store = f.doc.BeginStore(1);
+        store.SetValue("light", "300");
+        store.SetValue("netname", "lantern"); // rewritten in place, without its comment
+        store.Remove("missing");
+        f.doc.EndStore(store, f.Source());
+    }
+    const CEntity& light = f.Entity(1);
+    EXPECT_EQ(light.GetFieldValue("light"), "300");
+    EXPECT_EQ(light.GetNetname(), "lantern");
+    EXPECT_EQ(light.GetFieldComment("netname"), "");
+    f.ExpectOneCommit(2);
+
+    // Nothing changed: no undo step, the views not told.
+    CEditFixture g;
+    CFieldStore unchanged = g.doc.BeginStore(3);
+    unchanged.Remove("missing");
+    unchanged.ReplaceAll({{"classname", CField("info_null", "")}});
+    EXPECT_FALSE(unchanged.HasChanges());
+    g.doc.EndStore(unchanged, g.Source());
+    g.ExpectNoCommit();
+}
+
+TEST(DocumentEdit, ReplacingAllFieldsKeepsTheGivenOrder)
+{
+    CEditFixture f;
+    CFieldStore store = f.doc.BeginStore(1);
+    // The Fields grid after a row was moved up.
+    store.ReplaceAll({{"netname", CField("lamp", " by the door")}, {"classname", CField("light", "")}});
+    EXPECT_TRUE(store.HasChanges());
+    f.doc.EndStore(store, f.Source());
+    std::vector<std::string> aKeys;
+    for (const auto& [strKey, field] : f.Entity(1).GetFields())
+        aKeys.push_back(strKey);
+    EXPECT_EQ(aKeys, (std::vector<std::string>{"netname", "classname"}));
+    EXPECT_EQ(f.Entity(1).GetFieldComment("netname"), " by the door");
+    f.ExpectOneCommit(2);
+}
+
+TEST(DocumentEdit, AStoreReachesNoDeletedOrMissingEntity)
+{
+    for (std::size_t nIndex : {std::size_t(2), std::size_t(99)})
+    {
+        SCOPED_TRACE(nIndex);
+        CEditFixture f;
+        f.Entity(2).m_bDeleted = true;
+        CFieldStore store = f.doc.BeginStore(nIndex);
+        store.SetValue("speed", "5");
+        store.Remove("classname");
+        f.doc.EndStore(store, f.Source());
+        EXPECT_EQ(f.Entity(2).GetFieldValue("classname"), "func_door");
+        EXPECT_FALSE(f.Entity(2).HasField("speed"));
+        f.ExpectNoCommit();
+    }
+}
+
+TEST(DocumentEdit, PasteIsOneCommitOfTheWholeList)
+{
+    CEditFixture f;
+    EXPECT_EQ(f.doc.PasteEntities("{\r\n\"classname\" \"light\"\r\n}\r\n{\n}\n", f.Source()), 2u);
+    EXPECT_EQ(f.doc.GetEntityList().GetCount(), 6u);
+    EXPECT_TRUE(f.Entity(5).m_bDeleted); // no fields
+    f.ExpectOneCommit(0);
+}
