@@ -244,12 +244,11 @@ CTavikApp::EOpen CTavikApp::OpenDocumentFile(const QString& strPath)
     m_host.BeginWaitCursor();
     const bool bOk = m_doc.OnOpenDocument(ToStdPath(strCanonical));
     m_host.EndWaitCursor();
-    if (!bOk)
-    {
-        // The document was emptied on the way; what remains is a usable
-        // new document rather than one that pretends to be the file.
+    // A file refused before it was read leaves the document as it was; one
+    // that failed on the way has emptied it, and what remains is a usable
+    // new document rather than one that pretends to be the file.
+    if (!bOk && m_doc.GetPathName() == ToStdPath(strCanonical))
         m_doc.OnNewDocument();
-    }
     OnDocumentChanged();
     // The keyboard can go on at once, from the top of the tree.
     if (bOk && m_pFrame)

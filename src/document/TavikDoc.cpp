@@ -1,10 +1,13 @@
 #include "document/TavikDoc.h"
 
+#include "document/TextCheck.h"
+
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
 #include "document/Confirmations.h"
 #include "document/DocHost.h"
 #include "document/DocView.h"
+#include "document/TextCheck.h"
 #include "document/WaitCursor.h"
 #include "model/Archive.h"
 #include "model/EntityReader.h"
@@ -219,16 +222,50 @@ bool CTavikDoc::ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const st
 
 bool CTavikDoc::OnOpenDocument(const std::string& strPath)
 {
+    // A file that cannot be read at all is refused before anything of the
+    // open document is let go: a failed open leaves it as it was.
+    const EFileKind nKind = GetFileKind(strPath);
+    std::unique_ptr<CBspFile> pBsp;
+    std::shared_ptr<const CTextBuffer> pText;
+    if (nKind == KIND_BSP)
+    {
+        pBsp = LoadCompiledMap(strPath);
+        if (!pBsp)
+            return false;
+    }
+    else if (nKind == KIND_MAP || nKind == KIND_ENT)
+    {
+        std::string strReason;
+        pText = CTextBuffer::Load(strPath, strReason);
+        if (!pText || !CTextCheck::LooksLikeEntityText(pText->GetText(), strReason))
+        {
+            m_host.ShowMessage("Unable to open " + strPath + ": " + strReason);
+            return false;
+        }
+    }
+    else
+    {
+        m_host.ShowMessage(kUnsupported);
+        return false;
+    }
+
     ClearViews();
     m_bModified = false; // as in OnNewDocument
     SetPathName(strPath);
     TruncateHullFile();
     m_listEntities.SetSize(0);
-
-    const EFileKind nKind = GetFileKind(strPath);
-    if (nKind != KIND_NONE)
-        m_options.Reset();
-    const bool bOk = ReadFile(strPath, nKind, &m_pBsp) == ERead::Ok;
+    m_options.Reset();
+    m_listEntities.m_nFileKind = nKind;
+    bool bOk = true;
+    if (pBsp)
+    {
+        CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
+        m_pBsp = std::move(pBsp);
+    }
+    else
+    {
+        bOk = ParseTextFile(std::move(pText), strPath);
+    }
     if (bOk)
         m_host.AddToRecentFileList(nKind, strPath);
 

@@ -190,7 +190,12 @@ std::string_view CEntityTreeModel::SortText(const CNode* pNode) const
 
 bool CEntityTreeModel::Less(const CNode* pA, const CNode* pB) const
 {
-    return CompareNoCase(SortText(pA), SortText(pB)) < 0;
+    const int nOrder = CompareNoCase(SortText(pA), SortText(pB));
+    // Entities of one label keep their file order, so one brought back by
+    // Undo returns to its place among them.
+    if (nOrder == 0 && pA->m_pParent && pB->m_pParent)
+        return pA->m_nData < pB->m_nData;
+    return nOrder < 0;
 }
 
 std::size_t CEntityTreeModel::SortedPosition(const std::vector<CNode*>& aNodes, const CNode* pNew) const
@@ -559,6 +564,19 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
                    std::back_inserter(aMerged), less);
         m_aGroups = std::move(aMerged);
         m_nGroupsDirtyFrom = 0;
+    }
+
+    // 3. Every picture from its entity as it is now: a map type chosen
+    // since, or an Undo of a comment toggle, shows at once.
+    for (CNode* pGroup : m_aGroups)
+    {
+        for (CNode* pChild : pGroup->m_aChildren)
+            pChild->m_nImage = CTreeIcons::GetEntityImage(list.GetAt(static_cast<std::size_t>(pChild->GetEntityIndex())));
+        if (!pGroup->m_aChildren.empty())
+        {
+            const CEntity& first = list.GetAt(static_cast<std::size_t>(pGroup->m_aChildren.front()->GetEntityIndex()));
+            pGroup->m_nImage = CTreeIcons::GetGroupImage(first.m_nGameCode);
+        }
     }
 
     m_bBatch = false;

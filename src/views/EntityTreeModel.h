@@ -84,8 +84,9 @@ public:
     // the tree to move it.
     bool EntityChanged(int nIndex);
 
-    // The whole-list update: stale items go, missing ones come; items
-    // already there keep their place, image and group.
+    // The whole-list update: stale items go, missing ones come (among
+    // entities of the same label in file order); items already there keep
+    // their place and group, and every item's picture follows its entity.
     void Rebuild(const CEntityList& list);
 
     // Traversal order: group, its entities, next group, ...

@@ -1,10 +1,11 @@
 // Damaged and hostile input: the reader must neither crash nor report
 // anything; it keeps what it could read. tavik-ent lists such files and
-// exits 0.
+// exits 0, but for bytes that are no text and hold no entity.
 
 #include "CoreTestSupport.h"
 
 #include "catalogue/Catalogue.h"
+#include "document/TextCheck.h"
 #include "model/FileKind.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,14 @@ TEST(Robustness, TavikEntListsDamagedFiles)
             ReadText(input.m_strText, GetFileKind(pszExt), list, options, hull);
 
             const CCliResult result = RunTavikEnt({"list", path.string()}, dir);
+            // Bytes that are no text and hold no entity are no map at all.
+            std::string strReason;
+            if (!CTextCheck::LooksLikeEntityText(input.m_strText, strReason))
+            {
+                EXPECT_EQ(result.m_nExit, 1);
+                EXPECT_NE(result.m_strErr.find(CTextCheck::kNotText), std::string::npos) << result.m_strErr;
+                continue;
+            }
             EXPECT_EQ(result.m_nExit, 0);
             EXPECT_EQ(result.m_strErr, "");
             EXPECT_TRUE(result.m_strOut == Listing(list)) << "listing differs from what was read";

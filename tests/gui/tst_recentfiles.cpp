@@ -3,6 +3,8 @@
 
 #include "AppFixture.h"
 
+#include "views/TavikView.h"
+
 #include "app/RecentFileList.h"
 #include "model/FileKind.h"
 
@@ -46,7 +48,7 @@ private slots:
     void EmptyListsShowGreyedPlaceholders();
     void EntriesAppearInTheListOfTheirKind();
     void GoneFileLeavesItsListWhenChosen();
-    void FailedOpenLeavesAUsableEmptyDocument();
+    void FailedOpenKeepsTheCurrentDocument();
     void CancelledOpenKeepsTheEntry();
 };
 
@@ -248,7 +250,7 @@ void TestRecentFiles::GoneFileLeavesItsListWhenChosen()
     QVERIFY(!fixture.Action(ID_FILE_MRU_MAP_FIRST + 1)->isEnabled());
 }
 
-void TestRecentFiles::FailedOpenLeavesAUsableEmptyDocument()
+void TestRecentFiles::FailedOpenKeepsTheCurrentDocument()
 {
     CAppFixture fixture;
     CAppFixture::ClearSettings();
@@ -262,15 +264,14 @@ void TestRecentFiles::FailedOpenLeavesAUsableEmptyDocument()
     QCOMPARE(fixture.App().GetRecentFileList(KIND_BSP)->GetSize(), 0);
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_MESSAGE).size(), std::size_t(1));
     CTavikDoc& doc = fixture.Doc();
-    QVERIFY(doc.GetPathName().empty());
-    QCOMPARE(doc.GetTitle(), std::string("Untitled"));
-    QCOMPARE(doc.GetEntityList().GetCount(), std::size_t(0));
-    QVERIFY(!doc.IsModified());
-    QVERIFY(!doc.CanUndo());
-    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("Untitled[*] \u2014 Tavik"));
-    // The good file is still offered and opens.
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_MRU_MAP_FIRST));
+    // The document shown before is still there, as it was.
     QCOMPARE(FromStdPath(doc.GetPathName()), strGood);
+    QCOMPARE(doc.GetTitle(), std::string("good.map"));
+    QCOMPARE(doc.GetEntityList().GetCount(), std::size_t(1));
+    QCOMPARE(doc.GetEntityList().GetAt(0).GetNetname(), std::string("lamp"));
+    QVERIFY(!doc.IsModified());
+    QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("good.map[*] \u2014 Tavik"));
+    QVERIFY(fixture.Frame().GetTreeView()->GetModel()->FindGroup("light"));
 }
 
 void TestRecentFiles::CancelledOpenKeepsTheEntry()

@@ -875,8 +875,8 @@ private slots:
         QVERIFY(f.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
         QVERIFY(!f.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
         QCOMPARE(List(f).GetAt(static_cast<std::size_t>(nSoldier)).m_nGameCode, GAME_QUAKE2);
-        // The group keeps the picture it was made with; nothing to save or undo.
-        QCOMPARE(Model(f).FindGroup("monster_soldier")->m_nImage, int(CTreeIcons::IMAGE_UNKNOWN));
+        // The group shows the new game's picture at once; nothing to save or undo.
+        QCOMPARE(Model(f).FindGroup("monster_soldier")->m_nImage, int(CTreeIcons::IMAGE_QUAKE2));
         QVERIFY(!f.Doc().IsModified());
         QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nUndo);
         // TeamFortress II cannot be chosen.

@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(Children(t, t.Group("light")).size(), 3);
     }
 
-    void mapTypeChangeKeepsGroupIcons()
+    void mapTypeChangeRefreshesIconsAndUndoKeepsFileOrder()
     {
         CTreeFixture t;
         QVERIFY(t.Open(SampleMap(), QStringLiteral("sample.map")));
@@ -202,12 +202,33 @@ private slots:
         SetMapType(MAPTYPE_TEAMFORTRESS);
         t.m_doc.ReclassifyEntities();
         QCOMPARE(t.List().GetAt(3).m_nGameCode, GAME_TEAMFORTRESS);
-        // The existing group keeps the icon it was made with ...
-        QCOMPARE(t.Group("info_tfgoal")->m_nImage, int(CTreeIcons::IMAGE_UNKNOWN));
-        // ... a group made afterwards shows the new game's.
+        // The existing group shows the new game's icon at once, as does a
+        // group made afterwards.
+        QCOMPARE(t.Group("info_tfgoal")->m_nImage, int(CTreeIcons::IMAGE_TEAMFORTRESS));
         t.m_doc.PasteEntities(EntityText("item_tfgoal", "key"));
         QCOMPARE(t.Group("item_tfgoal")->m_nImage, int(CTreeIcons::IMAGE_TEAMFORTRESS));
         SetMapType(MAPTYPE_QUAKE);
+        t.m_doc.ReclassifyEntities();
+        QCOMPARE(t.Group("info_tfgoal")->m_nImage, int(CTreeIcons::IMAGE_UNKNOWN));
+
+        // Entities of one label stand in file order; one deleted and brought
+        // back returns to its place, not to the end of its group.
+        CTreeFixture same;
+        QVERIFY(same.Open(EntityText("worldspawn") + EntityText("light") + EntityText("light") + EntityText("light"),
+                          QStringLiteral("same.map")));
+        const auto fnOrder = [&] {
+            std::vector<int> a;
+            for (const CEntityTreeModel::CNode* pChild : same.Group("light")->m_aChildren)
+                a.push_back(pChild->GetEntityIndex());
+            return a;
+        };
+        QCOMPARE(fnOrder(), (std::vector<int>{1, 2, 3}));
+        same.List().GetAt(1).m_bDeleted = true;
+        same.m_doc.UpdateAllViews(nullptr, 0);
+        QCOMPARE(fnOrder(), (std::vector<int>{2, 3}));
+        same.List().GetAt(1).m_bDeleted = false;
+        same.m_doc.UpdateAllViews(nullptr, 0);
+        QCOMPARE(fnOrder(), (std::vector<int>{1, 2, 3}));
     }
 
     void undoAndRedoRebuildTheTree()

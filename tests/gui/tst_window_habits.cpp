@@ -125,6 +125,7 @@ private slots:
     void escapeClosesAFrameAndTheHelp();
     void duplicateKeyRefusalIsShownAndClears();
     void newEntityStandsAtTheSelectedOrigin();
+    void fileThatIsNoMapIsRefusedAndTheDocumentKept();
     void saveAsOffersTheDocumentsKind_data();
     void saveAsOffersTheDocumentsKind();
 };
@@ -546,6 +547,28 @@ void TestWindowHabits::newEntityStandsAtTheSelectedOrigin()
     // The worldspawn has no origin: the new entity gets none either.
     const CEntity& atWorld = fnNew(0);
     QVERIFY(!atWorld.HasField("origin"));
+}
+
+void TestWindowHabits::fileThatIsNoMapIsRefusedAndTheDocumentKept()
+{
+    CAppFixture f;
+    const QString strMap = CopyMap(f);
+    f.Start(strMap);
+    ClickEntity(f, 6);
+    const std::size_t nCount = f.Doc().GetEntityList().GetCount();
+    const QString strJunk = f.WriteFile(QStringLiteral("picture.map"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") +
+                                                                             std::string(400, '\0'));
+    QCOMPARE(f.App().OpenDocumentFile(strJunk), CTavikApp::OPEN_FAILED);
+    const std::vector<CAppFixture::CPrompt> aMessages = f.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
+    QCOMPARE(aMessages.size(), std::size_t(1));
+    QCOMPARE(aMessages[0].m_strText,
+             QStringLiteral("Unable to open %1: it does not look like a map or entity file").arg(strJunk));
+    // Nothing of the open document was let go: file, entities, pane, recent list.
+    QCOMPARE(FromStdPath(f.Doc().GetPathName()), strMap);
+    QCOMPARE(f.Doc().GetEntityList().GetCount(), nCount);
+    QCOMPARE(f.Frame().GetRightPane()->GetEntityIndex(), 6);
+    QCOMPARE(f.App().GetRecentFileList(KIND_MAP)->GetAt(0), strMap);
+    QCOMPARE(f.Frame().windowHandle()->title(), QStringLiteral("map.map \u2014 Tavik"));
 }
 
 void TestWindowHabits::saveAsOffersTheDocumentsKind_data()

@@ -1,0 +1,42 @@
+// Which files opened as maps or entity files are text at all.
+
+#include "document/TextCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace std::string_literals;
+
+TEST(TextCheck, TextOrEntitiesPassOtherBytesAreRefused)
+{
+    const std::string strControls(200, '\x01');
+    std::string strNoise;
+    while (strNoise.size() <= CTextCheck::kSampleSize)
+        strNoise += "\x02\x03\x04\x05\x06\x07\n";
+    struct CCase
+    {
+        const char* m_pszName;
+        std::string m_strBytes;
+        bool m_bOpens;
+    } const aCases[] = {
+        {"empty", "", true},
+        {"text without entities", "just some notes\n\tindented\r\n", true},
+        {"a map", "{\n\"classname\" \"worldspawn\"\n}\n", true},
+        {"NUL bytes only", std::string(1000, '\0'), false},
+        {"mostly control characters", strControls + "abc", false},
+        {"a few control characters", "{\n\"classname\" \"light\"\n\"message\" \"\x1b[1m\"\n}\n", true},
+        {"an entity before NUL bytes", "{\n\"classname\" \"light\"\n}\n" + std::string(500, '\0'), true},
+        {"an entity far past the sample", strNoise + "{\n\"classname\" \"x\"\n}\n", true},
+        // The reader stops at a NUL: what follows is not read, so not found.
+        {"an entity after NUL bytes", std::string(500, '\0') + "{\n\"classname\" \"light\"\n}\n", false},
+        {"a brace without fields", std::string(300, '\0') + "{ }", false},
+    };
+    for (const CCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszName);
+        std::string strReason;
+        EXPECT_EQ(CTextCheck::LooksLikeEntityText(c.m_strBytes, strReason), c.m_bOpens);
+        EXPECT_EQ(strReason, c.m_bOpens ? "" : CTextCheck::kNotText);
+    }
+}
