@@ -284,8 +284,16 @@ bool CTavikDoc::WriteText(const std::string& strPath)
     CSafeFileWriter writer(strPath);
     std::string strError;
     std::ostream* pOut = writer.Open(strError);
+    m_hull.TakeReadError();
     if (pOut)
         FormatEntityList(*pOut, m_listEntities, m_options, m_hull);
+    // A map without its world is no save: the old file stays.
+    if (const std::string strHullError = m_hull.TakeReadError(); pOut && !strHullError.empty())
+    {
+        m_host.ShowMessage("Unable to save " + strPath + ": the world's brushes cannot be read back (" + strHullError +
+                           ")");
+        return false;
+    }
     if (!pOut || !writer.Commit(strError))
     {
         m_host.ShowMessage("Unable to save " + strPath + ": " + strError);

@@ -3,9 +3,15 @@
 #include "model/InterruptCleanup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -54,11 +60,12 @@ CHullFile::CHullFile()
     if (m_pathDir.empty())
         return;
     const fs::path pathFile = m_pathDir / "world.hul";
-    if (std::FILE* pFile = std::fopen(pathFile.c_str(), "wbx"))
+    // Kept open for as long as the program runs: a cleaner of the temporary
+    // folder that deletes the file cannot take the world's brushes with it.
+    // The folder already keeps others out; the file says so itself too.
+    m_nFd = ::open(pathFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (m_nFd >= 0)
     {
-        std::fclose(pFile);
-        // The folder already keeps others out; the file says so itself too.
-        fs::permissions(pathFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
         m_pathFile = pathFile;
         m_nFileSlot = InterruptCleanup().AddFile(m_pathFile.string());
     }
@@ -67,6 +74,8 @@ CHullFile::CHullFile()
 CHullFile::~CHullFile()
 {
     std::error_code ec;
+    if (m_nFd >= 0)
+        ::close(m_nFd);
     if (!m_pathFile.empty())
         fs::remove(m_pathFile, ec);
     if (!m_pathDir.empty())
@@ -81,10 +90,9 @@ void CHullFile::Truncate()
     m_strPending.clear();
     m_nFileSize = 0;
     m_nLength = 0;
-    if (m_pathFile.empty())
-        return;
-    if (std::FILE* pFile = std::fopen(m_pathFile.c_str(), "wb"))
-        std::fclose(pFile);
+    m_strReadError.clear();
+    if (m_nFd >= 0 && ::ftruncate(m_nFd, 0) != 0)
+        m_bMemoryOnly = true; // nothing counts of what stays in it
 }
 
 void CHullFile::Append(std::string_view strText)
@@ -112,33 +120,37 @@ void CHullFile::DropPastLength()
     }
     m_strPending.clear();
     m_nFileSize = m_nLength;
-    std::error_code ec;
-    fs::resize_file(m_pathFile, m_nFileSize, ec);
+    if (::ftruncate(m_nFd, static_cast<off_t>(m_nFileSize)) != 0)
+        m_bMemoryOnly = true;
 }
 
 void CHullFile::Flush()
 {
-    if (m_pathFile.empty() || m_strPending.empty() || m_bMemoryOnly)
+    if (m_nFd < 0 || m_strPending.empty() || m_bMemoryOnly)
         return;
-    std::FILE* pFile = std::fopen(m_pathFile.c_str(), "ab");
-    if (!pFile)
-        return; // keep the lines in memory
-    const std::size_t nWritten = std::fwrite(m_strPending.data(), 1, m_strPending.size(), pFile);
-    const bool bOk = std::fclose(pFile) == 0 && nWritten == m_strPending.size();
-    if (bOk)
+    std::size_t nWritten = 0;
+    while (nWritten < m_strPending.size())
+    {
+        const ssize_t n = ::pwrite(m_nFd, m_strPending.data() + nWritten, m_strPending.size() - nWritten,
+                                   static_cast<off_t>(m_nFileSize + nWritten));
+        if (n <= 0)
+            break;
+        nWritten += static_cast<std::size_t>(n);
+    }
+    if (nWritten == m_strPending.size())
     {
         m_nFileSize += nWritten;
         m_strPending.clear();
+        return;
     }
-    else
+    // Cut back whatever part landed, so the pending text stays the truth.
+    // A file that cannot grow (a full temporary folder) is not tried again:
+    // every later line would pay for another failed write.
+    if (::ftruncate(m_nFd, static_cast<off_t>(m_nFileSize)) != 0)
     {
-        // Cut back whatever part landed, so the pending text stays the truth.
-        // A file that cannot grow (a full temporary folder) is not tried
-        // again: every later line would pay for another failed write.
-        std::error_code ec;
-        fs::resize_file(m_pathFile, m_nFileSize, ec);
-        m_bMemoryOnly = true;
+        // What lies past the length is never read; nothing is lost.
     }
+    m_bMemoryOnly = true;
 }
 
 std::string CHullFile::ReadAll()
@@ -153,23 +165,31 @@ void CHullFile::ReadPieces(const std::function<void(std::string_view)>& fnPiece)
     const std::size_t nFromFile = std::min(m_nFileSize, m_nLength);
     if (nFromFile > 0)
     {
-        if (std::FILE* pFile = std::fopen(m_pathFile.c_str(), "rb"))
+        std::string strPiece(std::min(nFromFile, kPieceSize), '\0');
+        std::size_t nDone = 0;
+        while (nDone < nFromFile)
         {
-            std::string strPiece(std::min(nFromFile, kPieceSize), '\0');
-            std::size_t nLeft = nFromFile;
-            while (nLeft > 0)
+            errno = 0;
+            const ssize_t n = ::pread(m_nFd, strPiece.data(), std::min(nFromFile - nDone, strPiece.size()),
+                                      static_cast<off_t>(nDone));
+            if (n <= 0)
             {
-                const std::size_t nRead = std::fread(strPiece.data(), 1, std::min(nLeft, strPiece.size()), pFile);
-                if (nRead == 0)
-                    break;
-                fnPiece(std::string_view(strPiece.data(), nRead));
-                nLeft -= nRead;
+                // Cut or unreadable behind the program's back: the world
+                // is incomplete, and a save must not pass it off as whole.
+                m_strReadError = n < 0 && errno ? std::strerror(errno) : "the file was cut short";
+                return;
             }
-            std::fclose(pFile);
+            fnPiece(std::string_view(strPiece.data(), static_cast<std::size_t>(n)));
+            nDone += static_cast<std::size_t>(n);
         }
     }
     if (m_nLength > m_nFileSize && !m_strPending.empty())
         fnPiece(std::string_view(m_strPending).substr(0, m_nLength - m_nFileSize));
+}
+
+std::string CHullFile::TakeReadError()
+{
+    return std::exchange(m_strReadError, std::string());
 }
 
 CHullFile& HullFile()

@@ -8,9 +8,10 @@
 
 // Holds the worldspawn brush lines of the open text map: the reader
 // appends them, the writer copies them back. One private file per running
-// program, inside a directory only the user can enter, removed when the
-// program ends. Appends are buffered; when no file can be made the lines
-// are kept in memory, so world geometry is never lost.
+// program, inside a directory only the user can enter, kept open while the
+// program runs and removed when it ends. Appends are buffered; when no
+// file can be made or grown the lines are kept in memory, so world
+// geometry is never lost.
 class CHullFile
 {
 public:
@@ -33,6 +34,9 @@ public:
     // The same text handed over in order, a megabyte or so at a time, so
     // that copying the world out never holds all of it in memory.
     void ReadPieces(const std::function<void(std::string_view)>& fnPiece);
+    // Why a read since the last call could not give the whole world, or
+    // empty when every read did; the reason is cleared.
+    std::string TakeReadError();
     // The length that counts (what ReadAll gives).
     std::size_t GetSize() const { return m_nLength; }
 
@@ -52,6 +56,8 @@ private:
     std::string m_strPending;
     std::size_t m_nFileSize = 0; // bytes in the file; m_strPending follows them
     std::size_t m_nLength = 0;   // the bytes that count
+    int m_nFd = -1;              // open while the program runs
+    std::string m_strReadError;
     bool m_bMemoryOnly = false;  // the file could not grow: lines stay in memory
     int m_nFileSlot = -1;        // in the list a signal cleans up
     int m_nDirSlot = -1;

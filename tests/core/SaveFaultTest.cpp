@@ -5,6 +5,9 @@
 
 #include "CoreTestSupport.h"
 
+#include "ScriptedDocHost.h"
+
+#include "document/TavikDoc.h"
 #include "model/InterruptCleanup.h"
 #include "model/SafeFileWriter.h"
 
@@ -298,21 +301,22 @@ TEST(SaveFault, AHullFileThatCannotGrowIsGivenUpOnceAndTheWorldKeptInMemory)
     CHullFile hull;
     ASSERT_TRUE(hull.HasFile());
     const fs::path path = hull.GetPath();
-    // A full temporary folder: every write to the file fails.
-    fs::remove(path);
-    fs::create_symlink("/dev/full", path);
     const std::string strFirst(5u << 20, 'a');
-    hull.Append(strFirst);
+    const std::string strSecond(5u << 20, 'b');
+    {
+        // As a full temporary folder: every write to the file fails.
+        CFileSizeLimit limit(4096);
+        hull.Append(strFirst);
+    }
     EXPECT_TRUE(hull.IsMemoryOnly());
+    EXPECT_EQ(fs::file_size(path), 0u);
 
     // Room again: the file is not tried for the rest of this map.
-    fs::remove(path);
-    WriteFileBytes(path, "");
-    const std::string strSecond(5u << 20, 'b');
     for (int i = 0; i < 3; ++i)
         hull.Append(strSecond);
     EXPECT_EQ(fs::file_size(path), 0u);
     EXPECT_TRUE(hull.ReadAll() == strFirst + strSecond + strSecond + strSecond);
+    EXPECT_EQ(hull.TakeReadError(), "");
 
     // A new map tries the file again.
     hull.Truncate();
@@ -320,4 +324,36 @@ TEST(SaveFault, AHullFileThatCannotGrowIsGivenUpOnceAndTheWorldKeptInMemory)
     hull.Append(strFirst);
     EXPECT_EQ(fs::file_size(path), strFirst.size());
     EXPECT_TRUE(hull.ReadAll() == strFirst);
+}
+
+TEST(SaveFault, TheWorldSurvivesACleanerAndASaveRefusesAWorldCutShort)
+{
+    CScriptedDocHost host;
+    CHullFile hull;
+    CWriterOptions options;
+    CTavikDoc doc(host, hull, options);
+    CTempDir dir;
+    // World brushes enough to reach the file rather than stay buffered.
+    std::string strMap = "{\n\"classname\" \"worldspawn\"\n";
+    for (int i = 0; i < 100000; ++i)
+        strMap += "{\n( " + std::to_string(i) + " 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n";
+    strMap += "}\n";
+    WriteFileBytes(dir / "in.map", strMap);
+    ASSERT_TRUE(doc.OnOpenDocument((dir / "in.map").string()));
+    ASSERT_GT(fs::file_size(hull.GetPath()), 0u);
+
+    // Cut behind the program's back: the save is refused, the old file kept.
+    WriteFileBytes(dir / "keep.map", "old");
+    fs::resize_file(hull.GetPath(), 10);
+    EXPECT_FALSE(doc.OnSaveDocument((dir / "keep.map").string()));
+    ASSERT_EQ(host.m_aMessages.size(), 1u);
+    EXPECT_EQ(host.m_aMessages[0], "Unable to save " + (dir / "keep.map").string() +
+                                       ": the world's brushes cannot be read back (the file was cut short)");
+    EXPECT_EQ(ReadFileBytes(dir / "keep.map"), "old");
+
+    // A cleaner of the temporary folder deletes the file: it stays open.
+    ASSERT_TRUE(doc.OnOpenDocument((dir / "in.map").string()));
+    fs::remove(hull.GetPath());
+    ASSERT_TRUE(doc.OnSaveDocument((dir / "out.map").string()));
+    EXPECT_NE(ReadFileBytes(dir / "out.map").find("( 99999 0 0 )"), std::string::npos);
 }
