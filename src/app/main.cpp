@@ -1,7 +1,9 @@
 // tavik [FILE]
+// tavik --dump [--select N] [--tab TITLE] [--set "LABEL=VALUE"]... [--save OUT] MAP
 // tavik --screenshot FILE.png [--size WxH] [--select N] [--tab TITLE] [--over frame|add-entity] MAP
 
 #include "app/MainFrame.h"
+#include "app/PageDump.h"
 #include "app/Screenshot.h"
 #include "app/TavikApp.h"
 #include "model/InterruptCleanup.h"
@@ -39,6 +41,17 @@ int main(int argc, char** argv)
         QStringLiteral("over"),
         QStringLiteral("With --screenshot: draw the selected entity's frame or the Add Entity dialog over the window."),
         QStringLiteral("frame|add-entity"));
+    const QCommandLineOption optDump(QStringLiteral("dump"),
+                                     QStringLiteral("Print the controls of the selected entity's page and exit."));
+    const QCommandLineOption optSet(QStringLiteral("set"),
+                                    QStringLiteral("With --dump: change a control as a user would (repeatable)."),
+                                    QStringLiteral("LABEL=VALUE"));
+    const QCommandLineOption optSave(QStringLiteral("save"),
+                                     QStringLiteral("With --dump: save the document to OUT with Save As."),
+                                     QStringLiteral("out"));
+    parser.addOption(optDump);
+    parser.addOption(optSet);
+    parser.addOption(optSave);
     parser.addOption(optScreenshot);
     parser.addOption(optSize);
     parser.addOption(optOver);
@@ -57,6 +70,46 @@ int main(int argc, char** argv)
     const QString strFile = aFiles.isEmpty() ? QString() : aFiles.first();
 
     CTavikApp app;
+    if (parser.isSet(optDump))
+    {
+        CPageDumpRequest request;
+        request.m_strMap = strFile;
+        if (parser.isSet(optSelect))
+        {
+            bool bOk = false;
+            request.m_nSelect = parser.value(optSelect).toInt(&bOk);
+            if (!bOk || *request.m_nSelect < 0)
+            {
+                std::fprintf(stderr, "tavik: --select needs an entity number\n");
+                return 2;
+            }
+        }
+        request.m_strTab = parser.value(optTab);
+        request.m_aSets = parser.values(optSet);
+        request.m_strSave = parser.value(optSave);
+        // Messages go to the terminal, Save As gets OUT, questions get No.
+        app.GetHost().SetResponder([strSave = request.m_strSave](const CQtDocHost::CPrompt& prompt) {
+            if (!prompt.m_strText.isEmpty())
+                std::fprintf(stderr, "tavik: %s\n", prompt.m_strText.toLocal8Bit().constData());
+            CQtDocHost::CAnswer answer;
+            answer.m_nButton = prompt.m_nKind == CQtDocHost::PROMPT_MESSAGE ? CQtDocHost::BUTTON_OK
+                                                                              : CQtDocHost::BUTTON_NO;
+            if (prompt.m_nKind == CQtDocHost::PROMPT_SAVE)
+                answer.m_strPath = strSave;
+            return answer;
+        });
+        app.InitInstance(QString(), false);
+        QString strOut;
+        QString strError;
+        if (!CPageDump::Run(app, request, strOut, strError))
+        {
+            std::fprintf(stderr, "tavik: %s\n", strError.toLocal8Bit().constData());
+            return 1;
+        }
+        // Field text is 8-bit: printed byte for byte.
+        std::fputs(strOut.toLatin1().constData(), stdout);
+        return 0;
+    }
     if (parser.isSet(optScreenshot))
     {
         CScreenshotRequest request;

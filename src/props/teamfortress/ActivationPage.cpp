@@ -51,7 +51,6 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
     const auto fnGuard = [this](const QString& strCheck, const QString& strName, const QString& strHelp) {
         CGuard guard{Check(strCheck, strHelp), NumberBox(strHelp)};
         guard.m_pCheck->setAccessibleName(strName);
-        guard.m_pEdit->setAccessibleName(strName);
         return guard;
     };
     for (const CGuardRow& row : kConditions)
@@ -61,8 +60,6 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
     }
     m_else = fnGuard(QStringLiteral("Activate Goal"), QString(),
                      QStringLiteral("When the criteria are not met, the goal of this number is activated instead."));
-    m_else.m_pEdit->setAccessibleName(QStringLiteral("Activate Goal"));
-    m_else.m_pCheck->setAccessibleName(QString());
     QLineEdit* pTarget = TextBox(QStringLiteral(
         "The Quake entities (doors, lights, triggers) with this targetname are fired when it activates."));
     QLineEdit* pKillTarget = TextBox(QStringLiteral(
@@ -84,6 +81,7 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
     m_pTeam = ListBox(QStringList{QStringLiteral("Any Team")} + TeamList(),
                       QStringLiteral("The team the player who activates it must be on (or must not be on)."));
     m_pOn = Label(QStringLiteral("on"), m_pTeam);
+    m_pClass->setAccessibleName(QStringLiteral("Class"));
     m_carrying = fnGuard(QStringLiteral("Carrying Item"), QString(),
                          QStringLiteral("The player must carry the goal item of this number; a flag goal checks "
                                         "this to take the enemy flag home."));

@@ -78,6 +78,7 @@ CDetectBasicPage::CDetectBasicPage(CTavikDoc& doc, QWidget* pParent)
     m_pDelay->setWhatsThis(QStringLiteral("How long a killed player waits before he can respawn: 0, 5, 10 or 20 "
                                           "seconds."));
     m_pDelayLabel = Label(QStringLiteral("20 seconds"), m_pDelay);
+    m_pDelay->setAccessibleName(QStringLiteral("Delay"));
     QLineEdit* pLocalCmd = TextBox(QStringLiteral(
         "Console commands the server runs when the level starts, such as setting the frag limit; separate "
         "them with \\n."));

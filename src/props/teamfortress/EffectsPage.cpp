@@ -27,7 +27,6 @@ CEffectsPage::CEffectsPage(CTavikDoc& doc, QWidget* pParent)
                          QStringLiteral("Once every goal of this group is active, the goal named on the right is "
                                         "activated: several points that must all be captured."));
     m_pAllGroup = NumberBox(m_pAllActive->whatsThis());
-    m_pAllGroup->setAccessibleName(m_pAllActive->text());
     m_pThenGoal = NumberBox(QStringLiteral("The goal activated once every goal of the group is active."));
     CNumberEdit* pDelay = NumberBox(QStringLiteral("Seconds between the goal being set off and its effects "
                                                    "happening."),

@@ -28,7 +28,6 @@ CPlayersAffectedPage::CPlayersAffectedPage(CTavikDoc& doc, QWidget* pParent)
                       QStringLiteral("Only players within this distance of the goal (in map units) get the "
                                      "effects; 0 with the box checked reaches nobody beyond the goal itself."));
     m_pRadiusEdit = NumberBox(m_pRadius->whatsThis());
-    m_pRadiusEdit->setAccessibleName(m_pRadius->text());
     QCheckBox* pWalls = Check(QStringLiteral("Affected through walls"),
                               QStringLiteral("Players within the radius get the effects even behind walls. "
                                              "Unchecked, only those the goal can see do."));

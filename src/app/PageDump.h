@@ -1,0 +1,31 @@
+#pragma once
+
+// "tavik --dump [--select N] [--tab TITLE] [--set LABEL=VALUE]... [--save OUT]
+// MAP": opens MAP without showing a window, selects entity N, shows tab
+// TITLE of its sheet in the entity pane, makes each change as a user
+// would, saves with Save As when asked, and prints the active page, one
+// control a line: KIND LABEL VALUE STATE.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class CTavikApp;
+
+struct CPageDumpRequest
+{
+    QString m_strMap;
+    std::optional<int> m_nSelect;
+    QString m_strTab;
+    QStringList m_aSets; // "LABEL=VALUE", in order
+    QString m_strSave;   // empty: not saved
+};
+
+class CPageDump
+{
+public:
+    // The page's lines in strOut; false with the reason in strError (the
+    // document is then not saved).
+    static bool Run(CTavikApp& app, const CPageDumpRequest& request, QString& strOut, QString& strError);
+};
