@@ -139,6 +139,7 @@ CFieldBinding& CBoundPage::State(std::initializer_list<QAbstractButton*> aButton
 {
     CFieldBinding& b = Add(CFieldBinding::EKind::State, pszKey);
     b.m_aButtons = aButtons;
+    b.m_nOffset = 1;
     b.AddItem(DataExchange().RadioGroup(aButtons, b.m_nValue));
     return b;
 }
@@ -176,6 +177,30 @@ CFieldBinding& CBoundPage::Custom(std::initializer_list<std::size_t> aItems, std
     b.m_fnLoad = std::move(fnLoad);
     b.m_fnStore = std::move(fnStore);
     return b;
+}
+
+std::vector<std::string> CBoundPage::GetKeys() const
+{
+    std::vector<std::string> aKeys;
+    for (const auto& pBinding : m_apBindings)
+    {
+        for (std::string& strKey : pBinding->GetKeys())
+            aKeys.push_back(std::move(strKey));
+    }
+    return aKeys;
+}
+
+std::vector<std::string> CBoundPage::GetKeptKeys() const
+{
+    std::vector<std::string> aKeys;
+    for (const auto& pBinding : m_apBindings)
+    {
+        if (!pBinding->IsKept())
+            continue;
+        for (std::string& strKey : pBinding->GetKeys())
+            aKeys.push_back(std::move(strKey));
+    }
+    return aKeys;
 }
 
 void CBoundPage::StoreHere(CFieldBinding& binding)

@@ -39,6 +39,10 @@ public:
     void OnSetActive() override;
 
     std::size_t GetBindingCount() const { return m_apBindings.size(); }
+    // The fields the page's rows read and write, and those of rows that
+    // keep a value they cannot show.
+    std::vector<std::string> GetKeys() const;
+    std::vector<std::string> GetKeptKeys() const;
 
 protected:
     // Rows of the table. Ranges: nMin > nMax means none.

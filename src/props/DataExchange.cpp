@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractSlider>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -37,6 +38,10 @@ std::size_t CDataExchange::RadioGroup(std::initializer_list<QAbstractButton*> aB
 std::size_t CDataExchange::RadioGroup(const std::vector<QAbstractButton*>& aButtons, int& nMember)
 {
     QWidget* pFirst = aButtons.empty() ? nullptr : aButtons.front();
+    // One group each, even where several share a frame.
+    auto* pGroup = new QButtonGroup(&m_page);
+    for (QAbstractButton* pButton : aButtons)
+        pGroup->addButton(pButton);
     return Add(CItem{EKind::Radio, pFirst, aButtons, &nMember, nullptr});
 }
 
@@ -175,10 +180,17 @@ void CDataExchange::PushItem(const CItem& item)
             if (pButton->isChecked() == bCheck)
                 continue;
             // An exclusive button cannot be unchecked on its own.
-            const bool bExclusive = pButton->autoExclusive();
-            pButton->setAutoExclusive(false);
+            QButtonGroup* pGroup = pButton->group();
+            const bool bExclusive = pGroup ? pGroup->exclusive() : pButton->autoExclusive();
+            if (pGroup)
+                pGroup->setExclusive(false);
+            else
+                pButton->setAutoExclusive(false);
             pButton->setChecked(bCheck);
-            pButton->setAutoExclusive(bExclusive);
+            if (pGroup)
+                pGroup->setExclusive(bExclusive);
+            else
+                pButton->setAutoExclusive(bExclusive);
         }
         break;
     case EKind::ComboIndex:

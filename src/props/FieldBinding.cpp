@@ -63,6 +63,23 @@ CFieldBinding& CFieldBinding::SetBits(std::vector<int> aBits)
     return *this;
 }
 
+CFieldBinding& CFieldBinding::Keys(std::vector<std::string> aKeys)
+{
+    m_aKeys = std::move(aKeys);
+    return *this;
+}
+
+std::vector<std::string> CFieldBinding::GetKeys() const
+{
+    std::vector<std::string> aKeys = m_aKeys;
+    for (const std::string* p : {&m_strKey, &m_strKey2})
+    {
+        if (!p->empty())
+            aKeys.push_back(*p);
+    }
+    return aKeys;
+}
+
 bool CFieldBinding::IsTouched(const CDataExchange& dx) const
 {
     return std::any_of(m_aItems.begin(), m_aItems.end(), [&](std::size_t n) { return dx.IsTouched(n); });
@@ -325,7 +342,7 @@ void CFieldBinding::Store(CPropPage& page, const CDataExchange& dx)
         break;
     case EKind::State:
         if (m_nValue >= 0)
-            page.SetIntField(m_strKey, m_nValue + 1, m_nValue + 1 != 2);
+            page.SetIntField(m_strKey, m_nValue + m_nOffset, m_nValue + m_nOffset != 2);
         break;
     case EKind::Skill:
     {

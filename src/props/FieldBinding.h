@@ -80,6 +80,11 @@ public:
     // makes the row neither load nor store.
     CFieldBinding& SetBits(std::vector<int> aBits);
 
+    // Custom rows: the fields the page code reads and writes.
+    CFieldBinding& Keys(std::vector<std::string> aKeys);
+    // Every field the row reads or writes.
+    std::vector<std::string> GetKeys() const;
+
     // The controls whose changes count as changing this row, by their
     // exchange item numbers.
     void AddItem(std::size_t nItem) { m_aItems.push_back(nItem); }
@@ -133,6 +138,7 @@ private:
     EKind m_eKind;
     std::string m_strKey;
     std::vector<std::size_t> m_aItems;
+    std::vector<std::string> m_aKeys;
     std::function<bool()> m_fnWhen;
     bool m_bTerminate = false;
     bool m_bInvert = false;

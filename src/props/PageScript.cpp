@@ -153,7 +153,8 @@ QWidget* CPageScript::Find(QWidget& page, const QString& strLabel, QString& strE
     std::vector<const CControl*> aEnding;
     for (const CControl& control : aControls)
     {
-        if (control.m_strLabel == strLabel)
+        // The whole label, or the control's own part of it after its group.
+        if (control.m_strLabel == strLabel || control.m_strLabel.endsWith(QLatin1Char('/') + strLabel))
             aExact.push_back(&control);
         else if (control.m_strLabel.endsWith(strLabel))
             aEnding.push_back(&control);

@@ -28,8 +28,8 @@ public:
     // Tab-separated, one line each.
     static QString Format(const std::vector<CControl>& aControls);
 
-    // The control whose label is strLabel, or else the only one whose label
-    // ends with it; null with the reason (naming the candidates).
+    // The control whose label (whole, or after its group's "Title/") is
+    // strLabel, or else the only one whose label ends with it; null with the reason (naming the candidates).
     static QWidget* Find(QWidget& page, const QString& strLabel, QString& strError);
     // Makes the change as a user would: a check box or radio button is
     // clicked when its state differs from VALUE (0 or 1), a list gets the

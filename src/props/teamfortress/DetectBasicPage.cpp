@@ -108,7 +108,8 @@ CDetectBasicPage::CDetectBasicPage(CTavikDoc& doc, QWidget* pParent)
             page.GetStringField("team_broadcast", m_strMenu);
             m_strMenu = EscapesToLines(m_strMenu);
         },
-        [this](CPropPage& page) { page.SetStringField("team_broadcast", LinesToEscapes(m_strMenu), true); });
+        [this](CPropPage& page) { page.SetStringField("team_broadcast", LinesToEscapes(m_strMenu), true); })
+        .Keys({"team_broadcast"});
 
     auto* pPage = Grid(this);
     QGroupBox* pGeneral = Group(QStringLiteral("General Flags"));

@@ -30,6 +30,7 @@ private:
     QCheckBox* m_pItemApplies;
     QCheckBox* m_apItemChecks[3];
     CNumberEdit* m_apItemEdits[3];
+    CFieldBinding* m_pWaitRow = nullptr;
     int m_nStay = 0;  // radio index: 0 "For", 1 "Forever"
     int m_nWait = 0;
 };

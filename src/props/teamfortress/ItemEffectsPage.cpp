@@ -39,7 +39,6 @@ CItemEffectsPage::CItemEffectsPage(CTavikDoc& doc, QWidget* pParent)
         const QString strHelp = QLatin1String(kChains[i].m_pszHelp) +
                                 QStringLiteral(" Both numbers are needed; without one, neither is kept.");
         m_aChains[i] = {Check(QLatin1String(kChains[i].m_pszCheck), strHelp), NumberBox(strHelp), NumberBox(strHelp)};
-        m_aChains[i].m_pGroup->setAccessibleName(QLatin1String(kChains[i].m_pszCheck));
     }
 
     auto* pPage = Grid(this);

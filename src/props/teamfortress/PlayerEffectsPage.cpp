@@ -115,7 +115,7 @@ CPlayerEffectsPage::CPlayerEffectsPage(CTavikDoc& doc, QWidget* pParent)
     // stays as it is until a colour is chosen or Quality unchecked.
     const std::size_t nQuality = DataExchange().CheckBox(m_pQuality, m_nQuality);
     const std::size_t nColour = DataExchange().RadioGroup({m_apColour[0], m_apColour[1], m_apColour[2]}, m_nColour);
-    CFieldBinding* pArmourRow = &Custom({nQuality, nColour}, nullptr, nullptr);
+    CFieldBinding* pArmourRow = &Custom({nQuality, nColour}, nullptr, nullptr).Keys({"armortype"});
     pArmourRow->m_fnStore = [this, pArmourRow](CPropPage& page) {
         if (m_nQuality && m_nColour >= 0)
             page.SetFloatField("armortype", kArmourTypes[m_nColour], true);

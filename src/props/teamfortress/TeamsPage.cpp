@@ -50,6 +50,7 @@ CTeamsPage::CTeamsPage(CTavikDoc& doc, QWidget* pParent) : CTeamFortressPage(doc
 {
     m_pTeam = ListBox(TeamList(), QStringLiteral("The team whose settings the page shows. Each team keeps its own."));
     m_pTeam->setCurrentIndex(0);
+    m_pTeam->setAccessibleName(QStringLiteral("Team"));
     const QString strLives = QStringLiteral("How many lives each player of the team has; when they are used up "
                                             "he can only watch.");
     m_pInfinite = Radio(QStringLiteral("Infinite Lives"), strLives);
@@ -90,6 +91,10 @@ CTeamsPage::CTeamsPage(CTavikDoc& doc, QWidget* pParent) : CTeamFortressPage(doc
     CFieldBinding& teams = Custom({}, nullptr, nullptr);
     for (std::size_t n : aItems)
         teams.AddItem(n);
+    std::vector<std::string> aKeys;
+    for (const char* const* apKeys : {kMasks, kLives, kPlayers, kMenus})
+        aKeys.insert(aKeys.end(), apKeys, apKeys + 4);
+    teams.Keys(aKeys);
     teams.m_fnLoad = [this](CPropPage& page) {
         for (std::size_t t = 0; t < 4; ++t)
         {
