@@ -456,14 +456,16 @@ void TestPropsTeamFortress::lookingChangesNothingOnEverySampleEntity()
                 QVERIFY(bDone);
                 QVERIFY(s.m_pSheet->SetActivePage(s.m_pSheet->GetPageCount() - 1));
                 const CEntity& after = d.Entity(i);
-                for (const auto& [strKey, field] : before.GetFields())
+                for (const auto& item : before.GetFields())
                 {
+                    const std::string strKey(std::string_view(item.first));
+                    const std::string strValue(std::string_view(item.second.m_strValue));
                     const bool bBound = std::find(aKeys.begin(), aKeys.end(), strKey) != aKeys.end();
                     const bool bKept = std::find(aKept.begin(), aKept.end(), strKey) != aKept.end();
                     if (bBound && !bKept)
                         continue;
                     QVERIFY2(after.HasField(strKey), strKey.c_str());
-                    QCOMPARE(after.GetFieldValue(strKey), field.m_strValue);
+                    QCOMPARE(after.GetFieldValue(strKey), strValue);
                 }
             }
         }
