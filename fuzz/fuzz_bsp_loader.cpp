@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the compiled-map loader. Whatever loads must
-// write back and reload with every lump but the entities unchanged.
+// write back and reload in the same format with every lump but the
+// entities unchanged.
 
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
@@ -61,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         std::fprintf(stderr, "%s\n", e.what());
         Fail("a written compiled map does not load");
     }
+    if (again.GetFormat().m_eFormat != bsp.GetFormat().m_eFormat || again.GetModelCount() != bsp.GetModelCount())
+        Fail("the format or its models count changed on the way");
     const std::vector<CBspLumpInfo> aAgain = again.GetLumps();
     if (aAgain.size() != aLumps.size() || again.HasBspx() != bsp.HasBspx())
         Fail("lumps were lost or gained");

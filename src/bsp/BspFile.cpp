@@ -292,12 +292,13 @@ std::size_t CBspFile::GetModelCount() const
     return m_aLumps[static_cast<std::size_t>(m_pFormat->m_nModelsLump)].size() / m_pFormat->GetModelRecordSize();
 }
 
-void CBspFile::AppendTail(std::string& strImage, const CTail& tail)
+bool CBspFile::AppendTail(std::string& strImage, const CTail& tail)
 {
     // Alignment that no longer aligns is made anew by the next lump.
-    if (tail.m_bPadding && (strImage.size() + tail.m_strBytes.size()) % 4 != 0)
-        return;
+    if (tail.m_strBytes.empty() || (tail.m_bPadding && (strImage.size() + tail.m_strBytes.size()) % 4 != 0))
+        return false;
     ::AppendTail(strImage, tail.m_strBytes);
+    return true;
 }
 
 std::string CBspFile::WriteToMemory() const
@@ -307,7 +308,13 @@ std::string CBspFile::WriteToMemory() const
     strImage.replace(0, format.m_strIdent.size(), format.m_strIdent);
     if (format.m_nVersion != 0)
         PutLE32(strImage, format.m_strIdent.size(), format.m_nVersion);
-    AppendTail(strImage, m_headerTail);
+    // A file that ended in unclaimed bytes ends in them again, unpadded.
+    std::size_t nKeptEnd = 0;
+    const auto Keep = [&](const CTail& tail) {
+        if (AppendTail(strImage, tail))
+            nKeptEnd = strImage.size();
+    };
+    Keep(m_headerTail);
 
     // Game servers have crashed on an entity lump without its terminating
     // zero; compilers count it in the length.
@@ -330,7 +337,7 @@ std::string CBspFile::WriteToMemory() const
         if (data.empty() && m_aOffsets[i] == 0 && m_aLengths[i] == 0)
             continue;
         if (pPending)
-            AppendTail(strImage, *pPending);
+            Keep(*pPending);
         const std::int32_t nOffset = AppendAligned(strImage, data);
         LumpHostToFile(format.m_aLumps[i], std::span<char>(strImage.data() + nOffset, data.size()));
         const std::size_t nEntry = format.GetDirectoryOffset() + i * 8;
@@ -339,7 +346,17 @@ std::string CBspFile::WriteToMemory() const
         pPending = &m_aTails[i];
     }
     if (pPending && !m_bHasBspx)
-        AppendTail(strImage, *pPending);
+    {
+        // Unclaimed bytes that would start where readers look for a BSPX
+        // directory would be taken for one: they move past that place.
+        const std::size_t nEnd = strImage.size();
+        const std::size_t nAligned = (nEnd + 3) / 4 * 4;
+        const std::string_view strTail = pPending->m_strBytes;
+        if (strTail.starts_with(kBspxTag) ||
+            (strTail.size() > nAligned - nEnd && strTail.substr(nAligned - nEnd).starts_with(kBspxTag)))
+            strImage.append(nAligned - nEnd + 4, '\0');
+        Keep(*pPending);
+    }
 
     if (m_bHasBspx)
     {
@@ -347,21 +364,29 @@ std::string CBspFile::WriteToMemory() const
         AppendLE32(strDirectory, static_cast<std::int32_t>(m_aExtensions.size()));
         strDirectory.append(m_aExtensions.size() * kBspxEntrySize, '\0');
         const auto nDirectory = static_cast<std::size_t>(AppendAligned(strImage, strDirectory));
-        AppendTail(strImage, m_bspxTail);
+        Keep(m_bspxTail);
+        // The moved bytes go after the last data, before any empty lumps,
+        // where a second load finds them again.
+        std::size_t nLastData = 0;
+        for (std::size_t k = 0; k < m_aExtensions.size(); ++k)
+            nLastData = m_aExtensions[k].m_strData.empty() ? nLastData : k + 1;
+        if (pPending && nLastData == 0)
+            Keep(*pPending);
         for (std::size_t k = 0; k < m_aExtensions.size(); ++k)
         {
             const CExtensionLump& lump = m_aExtensions[k];
             const std::int32_t nOffset = AppendAligned(strImage, lump.m_strData);
-            AppendTail(strImage, lump.m_tail);
+            Keep(lump.m_tail);
+            if (pPending && k + 1 == nLastData)
+                Keep(*pPending);
             const std::size_t nEntry = nDirectory + 8 + k * kBspxEntrySize;
             std::memcpy(strImage.data() + nEntry, lump.m_aName.data(), lump.m_aName.size());
             PutLE32(strImage, nEntry + 24, nOffset);
             PutLE32(strImage, nEntry + 28, static_cast<std::int32_t>(lump.m_strData.size()));
         }
-        if (pPending)
-            AppendTail(strImage, *pPending);
     }
-    strImage.append((4 - strImage.size() % 4) % 4, '\0');
+    if (nKeptEnd != strImage.size())
+        strImage.append((4 - strImage.size() % 4) % 4, '\0');
     return strImage;
 }
 

@@ -79,7 +79,8 @@ private:
 
     void ReadExtensions(std::string_view bytes, const std::string& strName);
     void KeepUnclaimedBytes(std::string_view bytes);
-    static void AppendTail(std::string& strImage, const CTail& tail);
+    // False when the tail was left out.
+    static bool AppendTail(std::string& strImage, const CTail& tail);
 
     const CBspFormat* m_pFormat;
     std::vector<std::string> m_aLumps;

@@ -444,3 +444,76 @@ TEST(BspFormat, TavikEntNamesEachFormatAndWritesItBackAsRead)
         EXPECT_EQ(Bytes(strPoints, Directory(format, strPoints)[0]), strEntities + '\0');
     }
 }
+
+// Bytes after the last lump that would begin where readers look for a BSPX
+// directory once the entity text changed length are not taken for one.
+TEST(BspFormat, UnclaimedBytesNeverPassForABspxDirectory)
+{
+    const SFormat& format = kFormats[5]; // entities last in the file
+    std::string s = ReadFileBytes(FixturePath(format.m_pszFile));
+    ASSERT_EQ(Directory(format, s)[0].m_nOffset + Directory(format, s)[0].m_nLength, s.size());
+    const std::string strTail = std::string("xyz") + "BSPX" + std::string("\1\0\0\0", 4) + std::string(40, 'q');
+    s += strTail;
+    CBspFile bsp;
+    ASSERT_NO_THROW(bsp.LoadFromMemory(s, "t.bsp"));
+    ASSERT_FALSE(bsp.HasBspx());
+    EXPECT_TRUE(bsp.WriteToMemory() == s);
+    std::string strText = bsp.GetEntityText();
+    strText.pop_back();
+    for (std::size_t nMore = 0; nMore < 4; ++nMore)
+    {
+        SCOPED_TRACE(nMore);
+        const std::string strNew = strText + std::string(nMore + 1, '\n');
+        bsp.SetEntityText(strNew);
+        const std::string strImage = bsp.WriteToMemory();
+        CBspFile again;
+        ASSERT_NO_THROW(again.LoadFromMemory(strImage, "again.bsp"));
+        EXPECT_FALSE(again.HasBspx());
+        EXPECT_NE(strImage.find(strTail, Directory(format, strImage)[0].m_nLength), std::string::npos);
+        ExpectSameGeometry(format, s, strImage, strNew);
+        EXPECT_TRUE(again.WriteToMemory() == strImage);
+    }
+}
+
+// Where a BSPX directory follows, bytes that followed the lump written last
+// cannot stay after it (readers expect the directory there): they go after
+// the last extension lump's data, and stay there on the next save.
+TEST(BspFormat, BytesAfterTheLastLumpMoveBehindTheBspxLumps)
+{
+    const SFormat& format = kFormats[0];
+    std::string s(format.HeaderSize(), '\0');
+    PutLe32(s, 0, 29);
+    // In index order, so that the textures, written last, are not last here.
+    const std::pair<std::size_t, std::string> aLumps[] = {
+        {0, std::string("{\n}\n", 5)}, {1, std::string(20, 'p')}, {2, "texdata!"}, {14, std::string(64, 'm')}};
+    for (const auto& [nLump, strData] : aLumps)
+    {
+        SetLump(format, s, nLump, static_cast<std::int32_t>(s.size()), static_cast<std::int32_t>(strData.size()));
+        s += strData;
+        s.append((4 - s.size() % 4) % 4, '\0');
+        if (nLump == 2)
+            s += "moved!!!";
+    }
+    const std::size_t nDir = s.size();
+    s += "BSPX" + std::string("\2\0\0\0", 4) + std::string(64, '\0');
+    s.replace(nDir + 8, 5, "FIRST");
+    s.replace(nDir + 40, 5, "EMPTY");
+    PutLe32(s, nDir + 8 + 24, static_cast<std::int32_t>(s.size()));
+    PutLe32(s, nDir + 8 + 28, 4);
+    PutLe32(s, nDir + 40 + 24, static_cast<std::int32_t>(s.size() + 4));
+    s += "abcd";
+
+    CBspFile bsp;
+    ASSERT_NO_THROW(bsp.LoadFromMemory(s, "x.bsp"));
+    ASSERT_TRUE(bsp.HasBspx());
+    const std::string strNew = bsp.WriteToMemory();
+    ExpectSameGeometry(format, s, strNew, std::string("{\n}\n"));
+    CBspFile again;
+    ASSERT_NO_THROW(again.LoadFromMemory(strNew, "again.bsp"));
+    ASSERT_TRUE(again.HasBspx());
+    const std::vector<CBspLumpInfo> aInfo = again.GetLumps();
+    ASSERT_EQ(aInfo.size(), 17u);
+    EXPECT_EQ(again.GetLumpData(15), "abcd");
+    EXPECT_EQ(strNew.substr(static_cast<std::size_t>(aInfo[15].m_nOffset + 4), 8), "moved!!!");
+    EXPECT_TRUE(again.WriteToMemory() == strNew);
+}
