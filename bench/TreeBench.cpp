@@ -12,6 +12,9 @@
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
 #include "views/TavikView.h"
+#include "views/TreeFilter.h"
+#include "analysis/MapCheck.h"
+#include "catalogue/MapType.h"
 
 #include <QApplication>
 
@@ -218,6 +221,47 @@ void BenchUndo(benchmark::State& state)
     }
 }
 
+// One keystroke in the filter box: the texts typed and erased again in
+// turn, each applied to the whole tree and painted.
+void BenchFilterKeystroke(benchmark::State& state)
+{
+    const bool bExpand = state.range(0) != 0;
+    static const char* const s_apszTyped[] = {
+        "l", "li", "lig", "ligh", "light", "light ", "light t", "light ta", "light targetname?", "light ta",
+        "light t", "light ", "light", "ligh", "lig", "li", "l", "",
+    };
+    CScriptedDocHost host;
+    CTavikDoc doc(host);
+    CTavikView view(doc);
+    CTreeFilter filter(doc, view);
+    view.resize(320, 800);
+    view.show();
+    doc.OnOpenDocument(g_pathMap.string());
+    if (bExpand)
+        view.expandAll();
+    Settle(view);
+    std::size_t nNext = 0;
+    for (auto _ : state)
+    {
+        filter.SetQueryText(QString::fromLatin1(s_apszTyped[nNext]));
+        Settle(view);
+        nNext = (nNext + 1) % std::size(s_apszTyped);
+    }
+}
+
+// The whole map check over the loaded document.
+void BenchCheck(benchmark::State& state)
+{
+    CScriptedDocHost host;
+    CTavikDoc doc(host);
+    doc.OnOpenDocument(g_pathMap.string());
+    for (auto _ : state)
+    {
+        const std::vector<CFinding> aFindings = CMapCheck::Run(doc.GetEntityList(), MAPTYPE_TEAMFORTRESS);
+        benchmark::DoNotOptimize(aFindings.size());
+    }
+}
+
 // Keeps each benchmark's mean real time for the ratios printed at the end.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
@@ -275,6 +319,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("undo, no view", BenchUndo)->Args({0, 0})->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("undo with tree", BenchUndo)->Args({1, 0})->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("undo with tree, expanded", BenchUndo)->Args({1, 1})->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("filter keystroke", BenchFilterKeystroke)->Arg(0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("filter keystroke, expanded", BenchFilterKeystroke)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("map check", BenchCheck)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -301,7 +350,20 @@ int main(int argc, char** argv)
     if (fBuild > 0)
         std::printf("undo with tree minus undo without view: %.2f x building the tree once\n",
                     (reporter.Get("undo with tree/1/0") - reporter.Get("undo, no view/0/0")) / fBuild);
+    // Targets: a keystroke in the filter box at most 0.3 x building the tree
+    // once; the whole map check at most 0.5 x opening the map.
+    bool bMissed = false;
+    if (fBuild > 0 && fOpen > 0)
+    {
+        const double fFilter = reporter.Get("filter keystroke/0") / fBuild;
+        const double fFilterExpanded = reporter.Get("filter keystroke, expanded/1") / fBuild;
+        const double fCheck = reporter.Get("map check") / fOpen;
+        std::printf("filter keystroke: %.3f x building the tree once (target 0.3); every group expanded: %.3f\n",
+                    fFilter, fFilterExpanded);
+        std::printf("map check: %.3f x open without view (target 0.5)\n", fCheck);
+        bMissed = fFilter > 0.3 || fCheck > 0.5;
+    }
     std::error_code ec;
     fs::remove(g_pathMap, ec);
-    return 0;
+    return bMissed ? 1 : 0;
 }

@@ -59,16 +59,21 @@ public:
     std::vector<CFinding> Run()
     {
         Collect();
-        for (std::size_t i = 0; i < m_list.GetCount(); ++i)
+        for (const CLink& link : m_aLinks)
         {
-            const CEntity& entity = m_list.GetAt(i);
-            if (!Counts(entity))
-                continue;
-            CheckClassname(i, entity);
-            CheckLinks(i, entity);
-            CheckNumbers(i, entity);
+            const std::string_view strValue = link.m_pField->m_strValue;
+            if (link.m_bName)
+            {
+                if (!m_setPointedAt.contains(strValue))
+                    Add(SEVERITY_NOTE, link.m_nEntity, "targetname", "nothing points at " + Quoted(strValue));
+            }
+            else if (!m_setTargetnames.contains(strValue))
+                Add(SEVERITY_ERROR, link.m_nEntity, *link.m_pKey, "no entity has the targetname " + Quoted(strValue));
         }
+        for (const auto& [nIndex, nSheet] : m_aTfEntities)
+            CheckNumbers(nIndex, m_list.GetAt(nIndex), nSheet);
         CheckDetection();
+        // Each rule ran over the map in turn; a reader wants them by entity.
         std::stable_sort(m_aFindings.begin(), m_aFindings.end(),
                          [](const CFinding& a, const CFinding& b) { return a.m_nEntity < b.m_nEntity; });
         return std::move(m_aFindings);
@@ -80,8 +85,26 @@ private:
         m_aFindings.push_back(CFinding{nSeverity, nEntity, std::string(strKey), std::move(strText)});
     }
 
-    // Every targetname, every name something points at, and the first
-    // owner of every TeamFortress number.
+    // What a classname means to the check, worked out once per classname.
+    struct CClassInfo
+    {
+        ESheetKind m_nSheet;
+        bool m_bKnown;
+    };
+    const CClassInfo& ClassInfo(const std::string& strClassname)
+    {
+        auto it = m_mapClasses.find(strClassname);
+        if (it == m_mapClasses.end())
+        {
+            const bool bKnown =
+                static_cast<std::size_t>(m_nMapType) >= 4 || IsKnownClassname(strClassname, m_nMapType);
+            it = m_mapClasses.emplace(strClassname, CClassInfo{GetSheetKind(strClassname), bKnown}).first;
+        }
+        return it->second;
+    }
+
+    // Every targetname, every name something points at, the first owner of
+    // every TeamFortress number; classnames are checked on the way.
     void Collect()
     {
         for (std::size_t i = 0; i < m_list.GetCount(); ++i)
@@ -89,17 +112,55 @@ private:
             const CEntity& entity = m_list.GetAt(i);
             if (!Counts(entity))
                 continue;
-            if (const CField* pName = entity.LookupField("targetname"))
-                m_setTargetnames.insert(pName->m_strValue);
-            for (std::string_view strKey : kLinkKeys)
+            // One pass over the fields finds the link keys of an entity.
+            bool bClassname = false;
+            for (const auto& [strKey, field] : entity.GetFields())
             {
-                if (const CField* pField = entity.LookupField(strKey))
-                    m_setPointedAt.insert(pField->m_strValue);
+                if (strKey.size() < 6 || strKey.size() > 12)
+                    continue;
+                if (strKey == "classname")
+                    bClassname = true;
+                else if (strKey == "targetname")
+                {
+                    if (!field.m_strValue.empty())
+                    {
+                        m_setTargetnames.insert(field.m_strValue);
+                        m_aLinks.push_back(CLink{i, nullptr, &field, true});
+                    }
+                }
+                else
+                {
+                    for (const std::string_view& strLink : kLinkKeys)
+                    {
+                        if (strKey == strLink)
+                        {
+                            m_setPointedAt.insert(field.m_strValue);
+                            if (!field.m_strValue.empty())
+                                m_aLinks.push_back(CLink{i, &strLink, &field, false});
+                            break;
+                        }
+                    }
+                }
             }
-            const ESheetKind nSheet = GetSheetKind(entity.GetClassname());
+            if (!bClassname)
+            {
+                Add(SEVERITY_ERROR, i, "classname", "the entity has no classname; the game drops it");
+                continue;
+            }
+            const CClassInfo& info = ClassInfo(entity.GetClassname());
+            if (!info.m_bKnown)
+            {
+                Add(SEVERITY_WARNING, i, "classname",
+                    Quoted(entity.GetClassname()) + " is not a known " +
+                        std::string(kMapTypeNames[static_cast<std::size_t>(m_nMapType)]) + " classname");
+            }
+            const ESheetKind nSheet = info.m_nSheet;
+            if (nSheet < SHEET_GOAL || nSheet > SHEET_TEAMSPAWN)
+                continue;
+            m_aTfEntities.emplace_back(i, nSheet);
             if (nSheet == SHEET_DETECTION)
                 m_aDetections.push_back(i);
-            if (nSheet >= SHEET_GOAL && nSheet <= SHEET_TEAMSPAWN && !m_nFirstTf)
+            if (!m_nFirstTf)
                 m_nFirstTf = i + 1;
             for (bool bGroup : {false, true})
             {
@@ -123,37 +184,8 @@ private:
         }
     }
 
-    void CheckClassname(std::size_t nIndex, const CEntity& entity)
+    void CheckNumbers(std::size_t nIndex, const CEntity& entity, ESheetKind nSheet)
     {
-        if (!entity.HasField("classname"))
-        {
-            Add(SEVERITY_ERROR, nIndex, "classname", "the entity has no classname; the game drops it");
-            return;
-        }
-        if (static_cast<std::size_t>(m_nMapType) < 4 && !IsKnownClassname(entity.GetClassname(), m_nMapType))
-        {
-            Add(SEVERITY_WARNING, nIndex, "classname",
-                Quoted(entity.GetClassname()) + " is not a known " +
-                    std::string(kMapTypeNames[static_cast<std::size_t>(m_nMapType)]) + " classname");
-        }
-    }
-
-    void CheckLinks(std::size_t nIndex, const CEntity& entity)
-    {
-        for (std::string_view strKey : kLinkKeys)
-        {
-            const CField* pField = entity.LookupField(strKey);
-            if (pField && !pField->m_strValue.empty() && !m_setTargetnames.contains(pField->m_strValue))
-                Add(SEVERITY_ERROR, nIndex, strKey, "no entity has the targetname " + Quoted(pField->m_strValue));
-        }
-        const CField* pName = entity.LookupField("targetname");
-        if (pName && !pName->m_strValue.empty() && !m_setPointedAt.contains(pName->m_strValue))
-            Add(SEVERITY_NOTE, nIndex, "targetname", "nothing points at " + Quoted(pName->m_strValue));
-    }
-
-    void CheckNumbers(std::size_t nIndex, const CEntity& entity)
-    {
-        const ESheetKind nSheet = GetSheetKind(entity.GetClassname());
         for (const CTfReference& ref : TfReferences())
         {
             if (!IsOnSheet(ref.m_nOn, nSheet))
@@ -225,8 +257,19 @@ private:
     const CEntityList& m_list;
     EMapType m_nMapType;
     std::vector<CFinding> m_aFindings;
-    std::unordered_set<std::string> m_setTargetnames;
-    std::unordered_set<std::string> m_setPointedAt;
+    // A targetname, or a key naming one; the entities outlive the check.
+    struct CLink
+    {
+        std::size_t m_nEntity;
+        const std::string_view* m_pKey;
+        const CField* m_pField;
+        bool m_bName;
+    };
+    std::vector<CLink> m_aLinks;
+    std::unordered_set<std::string_view> m_setTargetnames;
+    std::unordered_set<std::string_view> m_setPointedAt;
+    std::unordered_map<std::string, CClassInfo> m_mapClasses;
+    std::vector<std::pair<std::size_t, ESheetKind>> m_aTfEntities;
     std::array<std::unordered_map<long long, std::size_t>, TARGET_KINDS> m_aOwners;
     std::vector<std::size_t> m_aDetections;
     std::size_t m_nFirstTf = 0; // index + 1; 0 while none
