@@ -641,7 +641,7 @@ void TestMainFrame::HelpTopicsShowsTheManual()
 
     // Every page the contents link to is there and written out.
     const QString strContents = pBrowser->toHtml();
-    for (const char* pszPage : {"files.html", "window.html", "commands.html", "options.html"})
+    for (const char* pszPage : {"files.html", "window.html", "commands.html", "check.html", "options.html"})
     {
         QVERIFY(strContents.contains(QLatin1String(pszPage)));
         pHelp->ShowPage(QLatin1String(pszPage));
