@@ -6,6 +6,8 @@
 #include "views/EntityTreeModel.h"
 #include "views/TavikView.h"
 
+#include <algorithm>
+
 CTreeFilter::CTreeFilter(CTavikDoc& doc, CTavikView& view, QObject* pParent)
     : QObject(pParent), m_doc(doc), m_view(view)
 {
@@ -14,6 +16,31 @@ CTreeFilter::CTreeFilter(CTavikDoc& doc, CTavikView& view, QObject* pParent)
     // dropped them); the filter goes on top again.
     connect(view.GetModel(), &CEntityTreeModel::modelReset, this, &CTreeFilter::Reapply);
     connect(&view, &QTreeView::expanded, this, &CTreeFilter::OnExpanded);
+    connect(view.GetModel(), &CEntityTreeModel::rowsInserted, this, &CTreeFilter::OnRowsInserted);
+}
+
+void CTreeFilter::OnRowsInserted(const QModelIndex& parent, int nFirst, int nLast)
+{
+    // An entity made while a filter is on (New Entity) is shown, with its
+    // group, until the next update looks at it.
+    if (!IsActive() || !parent.isValid())
+        return;
+    CEntityTreeModel& model = *m_view.GetModel();
+    CEntityTreeModel::CNode* pGroup = model.NodeFromIndex(parent);
+    if (!pGroup)
+        return;
+    for (int nRow = nFirst; nRow <= nLast; ++nRow)
+    {
+        if (CEntityTreeModel::CNode* pNode = model.NodeFromIndex(model.index(nRow, 0, parent)))
+            pNode->m_bHidden = false;
+        pGroup->m_nShown = std::max(pGroup->m_nShown, 0) + 1;
+        ++m_nShown;
+        ++m_nTotal;
+    }
+    pGroup->m_bHidden = false;
+    m_view.setRowHidden(parent.row(), QModelIndex(), false);
+    emit model.dataChanged(parent, parent, {Qt::DisplayRole});
+    emit countsChanged(m_nShown, m_nTotal, true);
 }
 
 CTreeFilter::~CTreeFilter()

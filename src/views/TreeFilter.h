@@ -58,6 +58,7 @@ signals:
 private:
     void ApplyRows(const QModelIndex& group);
     void OnExpanded(const QModelIndex& group);
+    void OnRowsInserted(const QModelIndex& parent, int nFirst, int nLast);
 
     CTavikDoc& m_doc;
     CTavikView& m_view;

@@ -9,6 +9,7 @@
 #include "model/EntityList.h"
 #include "props/PageKeys.h"
 #include "props/PropSheet.h"
+#include "views/AddEntityDlg.h"
 #include "views/EntityTreeModel.h"
 #include "views/FilterBox.h"
 #include "views/GoalGraphView.h"
@@ -105,6 +106,7 @@ private slots:
     void MalformedQueryShowsNothingAndSaysWhere();
     void FilterFollowsEditsAndUndoAndEndsWithNewAndOpen();
     void AFilteredGroupActsOnItsShownEntitiesOnly();
+    void ANewEntityIsShownUnderAFilter();
     void ProblemsDockListsSortsAndOpensTheTabOfTheKey();
     void ProblemsDockIsRememberedHiddenByDefault();
     void TabsForKeysFollowThePages();
@@ -233,6 +235,31 @@ void TestFindCheck::AFilteredGroupActsOnItsShownEntitiesOnly()
     w.m_tree.SelectRange(w.Group("info_tfgoal"), w.m_model.FindAnyEntityItem(0));
     for (CNode* p = w.m_tree.GetFirstSelectedItem(); p; p = w.m_tree.GetNextSelectedItem(p))
         QVERIFY2(!p->m_bHidden, "a hidden item was selected");
+}
+
+void TestFindCheck::ANewEntityIsShownUnderAFilter()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    CWindow w(f.Frame());
+    w.m_tree.SetDialogRunner([](CAddEntityDlg& dlg) {
+        dlg.m_strClassname = "info_null";
+        return int(QDialog::Accepted);
+    });
+    w.m_box.setText(QStringLiteral("trigger"));
+    QCOMPARE(w.FilterCount(), QStringLiteral("1 of 6 entities"));
+    w.m_tree.setFocus();
+    QTest::keyClick(&w.m_tree, Qt::Key_Insert);
+    // It does not match, but it was just made: it stays in sight until the next update.
+    QCOMPARE(f.Doc().GetEntityList().GetCount(), std::size_t(7));
+    QVERIFY(w.GroupShown("info_null"));
+    QVERIFY(w.EntityShown(6));
+    QCOMPARE(w.GroupText("info_null"), QStringLiteral("info_null (1)"));
+    QCOMPARE(w.Caret(), 6);
+    QCOMPARE(w.FilterCount(), QStringLiteral("2 of 7 entities"));
+    f.Doc().UpdateAllViews(nullptr, 0);
+    QVERIFY(!w.GroupShown("info_null"));
+    QCOMPARE(w.FilterCount(), QStringLiteral("1 of 7 entities"));
 }
 
 void TestFindCheck::ProblemsDockListsSortsAndOpensTheTabOfTheKey()
