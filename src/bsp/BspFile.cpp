@@ -2,8 +2,11 @@
 
 #include "bsp/BspError.h"
 #include "model/SafeFileWriter.h"
+#include "model/TextBuffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <deque>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,60 +95,72 @@ std::string NameOf(const std::array<char, 24>& aName)
     return strOut;
 }
 
-// Appends data from the next 4-byte boundary; returns where it starts.
-std::int32_t AppendAligned(std::string& strImage, std::string_view data)
-{
-    strImage.append((4 - strImage.size() % 4) % 4, '\0');
-    if (data.size() > kMaxImage || strImage.size() > kMaxImage - data.size() - 3)
-        throw CBspError("the compiled map would be larger than " + std::to_string(kMaxImage) + " bytes");
-    const auto nOffset = static_cast<std::int32_t>(strImage.size());
-    strImage.append(data);
-    return nOffset;
-}
+constexpr char kZeros[4] = {};
 
-void AppendTail(std::string& strImage, std::string_view strTail)
+std::string TooLarge()
 {
-    if (strTail.size() > kMaxImage - std::min(kMaxImage, strImage.size()))
-        throw CBspError("the compiled map would be larger than " + std::to_string(kMaxImage) + " bytes");
-    strImage.append(strTail);
+    return "the compiled map would be larger than " + std::to_string(kMaxImage) + " bytes";
 }
 } // namespace
+
+// A file being written, as the pieces it is made of in order: the few
+// bytes made here (header, directories, padding) and the lumps where they
+// already lie, so that writing copies each byte once, to the file.
+class CBspFile::CImage
+{
+public:
+    std::size_t size() const { return m_nSize; }
+    // A piece of its own, which stays where it is: it may be filled in later.
+    std::string& Own(std::string str)
+    {
+        std::string& strOwn = m_aOwned.emplace_back(std::move(str));
+        Append(strOwn);
+        return strOwn;
+    }
+    void Append(std::string_view str)
+    {
+        if (str.size() > kMaxImage - std::min(kMaxImage, m_nSize))
+            throw CBspError(TooLarge());
+        if (!str.empty())
+            m_aPieces.push_back(str);
+        m_nSize += str.size();
+    }
+    void PadToFour() { Append(std::string_view(kZeros, (4 - m_nSize % 4) % 4)); }
+    // Appends data from the next 4-byte boundary; returns where it starts.
+    std::int32_t AppendAligned(std::string_view data)
+    {
+        PadToFour();
+        if (data.size() > kMaxImage - 3 || m_nSize > kMaxImage - data.size() - 3)
+            throw CBspError(TooLarge());
+        const auto nOffset = static_cast<std::int32_t>(m_nSize);
+        Append(data);
+        return nOffset;
+    }
+    const std::vector<std::string_view>& GetPieces() const { return m_aPieces; }
+
+private:
+    std::deque<std::string> m_aOwned;
+    std::vector<std::string_view> m_aPieces;
+    std::size_t m_nSize = 0;
+};
 
 void CBspFile::Load(const fs::path& path)
 {
     const std::string strPath = path.string();
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        throw CBspError(OpenError(strPath, ErrnoText(EISDIR)));
-    errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> pFile(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!pFile)
-        throw CBspError(OpenError(strPath, ErrnoText(errno)));
-
-    if (std::fseek(pFile.get(), 0, SEEK_END) != 0)
+    std::string strReason;
+    std::shared_ptr<const CTextBuffer> pImage = CTextBuffer::Load(path, strReason);
+    if (!pImage)
+        throw CBspError(OpenError(strPath, strReason));
+    if (pImage->HasReadError())
         throw CBspError("File read failure");
-    const long nLength = std::ftell(pFile.get());
-    if (nLength < 0 || std::fseek(pFile.get(), 0, SEEK_SET) != 0)
-        throw CBspError("File read failure");
-    std::string bytes;
-    try
-    {
-        bytes.resize(static_cast<std::size_t>(nLength));
-    }
-    catch (const std::bad_alloc&)
-    {
-        throw CBspError(OpenError(strPath, ErrnoText(ENOMEM)));
-    }
-    if (std::fread(bytes.data(), 1, bytes.size(), pFile.get()) != bytes.size())
-        throw CBspError("File read failure");
-    pFile.reset();
-    LoadFromMemory(bytes, strPath);
+    LoadImage(std::move(pImage), strPath);
 }
 
 CBspFile::CBspFile() : m_pFormat(&GetBspFormat(EBspFormat::Quake))
 {
     const std::size_t nCount = m_pFormat->GetLumpCount();
     m_aLumps.resize(nCount);
+    m_aTurned.resize(nCount);
     m_aOffsets.resize(nCount);
     m_aLengths.resize(nCount);
     m_aTails.resize(nCount);
@@ -153,15 +168,22 @@ CBspFile::CBspFile() : m_pFormat(&GetBspFormat(EBspFormat::Quake))
 
 void CBspFile::LoadFromMemory(std::string_view bytes, std::string_view strName)
 {
-    const std::string strPath(strName);
+    LoadImage(CTextBuffer::FromString(std::string(bytes)), std::string(strName));
+}
+
+void CBspFile::LoadImage(std::shared_ptr<const CTextBuffer> pImage, const std::string& strPath)
+{
+    const std::string_view bytes = pImage->GetText();
     CBspFile loaded;
+    loaded.m_pImage = std::move(pImage);
     loaded.m_pFormat = &DetectBspFormat(bytes, strPath);
     const CBspFormat& format = *loaded.m_pFormat;
     if (bytes.size() < format.GetHeaderSize())
         throw CBspError(TooShortMessage(strPath, bytes.size()));
 
     const std::size_t nCount = format.GetLumpCount();
-    loaded.m_aLumps.assign(nCount, std::string());
+    loaded.m_aLumps.assign(nCount, std::string_view());
+    loaded.m_aTurned.assign(nCount, std::string());
     loaded.m_aOffsets.assign(nCount, 0);
     loaded.m_aLengths.assign(nCount, 0);
     loaded.m_aTails.assign(nCount, CTail());
@@ -180,9 +202,20 @@ void CBspFile::LoadFromMemory(std::string_view bytes, std::string_view strName)
                                            nOffset, nLength, bytes.size()));
         if (static_cast<std::size_t>(nLength) % format.GetRecordSize(i) != 0)
             throw CBspError("LoadBSPFile: odd lump size");
-        std::string& strLump = loaded.m_aLumps[i];
-        strLump.assign(bytes.substr(static_cast<std::size_t>(nOffset), static_cast<std::size_t>(nLength)));
-        LumpFileToHost(format.m_aLumps[i], strLump);
+        const std::string_view data = bytes.substr(static_cast<std::size_t>(nOffset), static_cast<std::size_t>(nLength));
+        if (nLump == kBspEntityLump)
+        {
+            loaded.m_strEntities.assign(data);
+            continue;
+        }
+        loaded.m_aLumps[i] = data;
+        if constexpr (std::endian::native != std::endian::little)
+        {
+            std::string& strTurned = loaded.m_aTurned[i];
+            strTurned.assign(data);
+            LumpFileToHost(format.m_aLumps[i], strTurned);
+            loaded.m_aLumps[i] = strTurned;
+        }
     }
     if (format.m_bBspx)
         loaded.ReadExtensions(bytes, strPath);
@@ -223,8 +256,8 @@ void CBspFile::ReadExtensions(std::string_view bytes, const std::string& strName
         if (!LiesInside(lump.m_nOffset, lump.m_nLength, bytes.size()))
             throw CBspError(OutsideMessage(strName, "the BSPX lump " + NameOf(lump.m_aName),
                                            lump.m_nOffset, lump.m_nLength, bytes.size()));
-        lump.m_strData.assign(
-            bytes.substr(static_cast<std::size_t>(lump.m_nOffset), static_cast<std::size_t>(lump.m_nLength)));
+        lump.m_strData =
+            bytes.substr(static_cast<std::size_t>(lump.m_nOffset), static_cast<std::size_t>(lump.m_nLength));
     }
     m_bHasBspx = true;
     m_nBspxAt = nAt;
@@ -289,36 +322,45 @@ void CBspFile::KeepUnclaimedBytes(std::string_view bytes)
 
 std::size_t CBspFile::GetModelCount() const
 {
-    return m_aLumps[static_cast<std::size_t>(m_pFormat->m_nModelsLump)].size() / m_pFormat->GetModelRecordSize();
+    return LumpData(static_cast<std::size_t>(m_pFormat->m_nModelsLump)).size() / m_pFormat->GetModelRecordSize();
 }
 
-bool CBspFile::AppendTail(std::string& strImage, const CTail& tail)
+bool CBspFile::AppendTail(CImage& image, const CTail& tail)
 {
     // Alignment that no longer aligns is made anew by the next lump.
-    if (tail.m_strBytes.empty() || (tail.m_bPadding && (strImage.size() + tail.m_strBytes.size()) % 4 != 0))
+    if (tail.m_strBytes.empty() || (tail.m_bPadding && (image.size() + tail.m_strBytes.size()) % 4 != 0))
         return false;
-    ::AppendTail(strImage, tail.m_strBytes);
+    image.Append(tail.m_strBytes);
     return true;
 }
 
-std::string CBspFile::WriteToMemory() const
+std::string_view CBspFile::LumpData(std::size_t nIndex) const
+{
+    return nIndex == kBspEntityLump ? std::string_view(m_strEntities) : m_aLumps[nIndex];
+}
+
+void CBspFile::BuildImage(CImage& image, std::vector<std::int32_t>& aOffsets, std::vector<std::int32_t>& aLengths,
+                          std::vector<std::int32_t>& aExtensionOffsets) const
 {
     const CBspFormat& format = *m_pFormat;
-    std::string strImage(format.GetHeaderSize(), '\0');
-    strImage.replace(0, format.m_strIdent.size(), format.m_strIdent);
+    std::string& strHeader = image.Own(std::string(format.GetHeaderSize(), '\0'));
+    strHeader.replace(0, format.m_strIdent.size(), format.m_strIdent);
     if (format.m_nVersion != 0)
-        PutLE32(strImage, format.m_strIdent.size(), format.m_nVersion);
+        PutLE32(strHeader, format.m_strIdent.size(), format.m_nVersion);
     // A file that ended in unclaimed bytes ends in them again, unpadded.
     std::size_t nKeptEnd = 0;
     const auto Keep = [&](const CTail& tail) {
-        if (AppendTail(strImage, tail))
-            nKeptEnd = strImage.size();
+        if (AppendTail(image, tail))
+            nKeptEnd = image.size();
     };
     Keep(m_headerTail);
+    aOffsets = m_aOffsets;
+    aLengths = m_aLengths;
+    aExtensionOffsets.assign(m_aExtensions.size(), 0);
 
     // Game servers have crashed on an entity lump without its terminating
     // zero; compilers count it in the length.
-    std::string_view strText = m_aLumps[kBspEntityLump];
+    std::string_view strText = m_strEntities;
     while (!strText.empty() && strText.back() == '\0')
         strText.remove_suffix(1);
     std::string strEntities;
@@ -331,30 +373,42 @@ std::string CBspFile::WriteToMemory() const
     for (int nLump : format.m_aWriteOrder)
     {
         const auto i = static_cast<std::size_t>(nLump);
-        const std::string_view data = nLump == kBspEntityLump ? std::string_view(strEntities)
-                                                              : std::string_view(m_aLumps[i]);
+        const std::string_view data = nLump == kBspEntityLump ? std::string_view(strEntities) : LumpData(i);
         // A lump its compiler never placed stays unplaced.
         if (data.empty() && m_aOffsets[i] == 0 && m_aLengths[i] == 0)
             continue;
         if (pPending)
             Keep(*pPending);
-        const std::int32_t nOffset = AppendAligned(strImage, data);
-        LumpHostToFile(format.m_aLumps[i], std::span<char>(strImage.data() + nOffset, data.size()));
+        std::int32_t nOffset = 0;
+        if (nLump == kBspEntityLump || std::endian::native != std::endian::little)
+        {
+            std::string strFileOrder(data);
+            LumpHostToFile(format.m_aLumps[i], strFileOrder);
+            image.PadToFour();
+            nOffset = static_cast<std::int32_t>(image.size());
+            image.Own(std::move(strFileOrder));
+        }
+        else
+        {
+            nOffset = image.AppendAligned(data);
+        }
         const std::size_t nEntry = format.GetDirectoryOffset() + i * 8;
-        PutLE32(strImage, nEntry, nOffset);
-        PutLE32(strImage, nEntry + 4, static_cast<std::int32_t>(data.size()));
+        PutLE32(strHeader, nEntry, nOffset);
+        PutLE32(strHeader, nEntry + 4, static_cast<std::int32_t>(data.size()));
+        aOffsets[i] = nOffset;
+        aLengths[i] = static_cast<std::int32_t>(data.size());
         pPending = &m_aTails[i];
     }
     if (pPending && !m_bHasBspx)
     {
         // Unclaimed bytes that would start where readers look for a BSPX
         // directory would be taken for one: they move past that place.
-        const std::size_t nEnd = strImage.size();
+        const std::size_t nEnd = image.size();
         const std::size_t nAligned = (nEnd + 3) / 4 * 4;
         const std::string_view strTail = pPending->m_strBytes;
         if (strTail.starts_with(kBspxTag) ||
             (strTail.size() > nAligned - nEnd && strTail.substr(nAligned - nEnd).starts_with(kBspxTag)))
-            strImage.append(nAligned - nEnd + 4, '\0');
+            image.Own(std::string(nAligned - nEnd + 4, '\0'));
         Keep(*pPending);
     }
 
@@ -363,7 +417,8 @@ std::string CBspFile::WriteToMemory() const
         std::string strDirectory(kBspxTag);
         AppendLE32(strDirectory, static_cast<std::int32_t>(m_aExtensions.size()));
         strDirectory.append(m_aExtensions.size() * kBspxEntrySize, '\0');
-        const auto nDirectory = static_cast<std::size_t>(AppendAligned(strImage, strDirectory));
+        image.PadToFour();
+        std::string& strOwnDirectory = image.Own(std::move(strDirectory));
         Keep(m_bspxTail);
         // The moved bytes go after the last data, before any empty lumps,
         // where a second load finds them again.
@@ -375,28 +430,41 @@ std::string CBspFile::WriteToMemory() const
         for (std::size_t k = 0; k < m_aExtensions.size(); ++k)
         {
             const CExtensionLump& lump = m_aExtensions[k];
-            const std::int32_t nOffset = AppendAligned(strImage, lump.m_strData);
+            const std::int32_t nOffset = image.AppendAligned(lump.m_strData);
             Keep(lump.m_tail);
             if (pPending && k + 1 == nLastData)
                 Keep(*pPending);
-            const std::size_t nEntry = nDirectory + 8 + k * kBspxEntrySize;
-            std::memcpy(strImage.data() + nEntry, lump.m_aName.data(), lump.m_aName.size());
-            PutLE32(strImage, nEntry + 24, nOffset);
-            PutLE32(strImage, nEntry + 28, static_cast<std::int32_t>(lump.m_strData.size()));
+            const std::size_t nEntry = 8 + k * kBspxEntrySize;
+            std::memcpy(strOwnDirectory.data() + nEntry, lump.m_aName.data(), lump.m_aName.size());
+            PutLE32(strOwnDirectory, nEntry + 24, nOffset);
+            PutLE32(strOwnDirectory, nEntry + 28, static_cast<std::int32_t>(lump.m_strData.size()));
+            aExtensionOffsets[k] = nOffset;
         }
     }
-    if (nKeptEnd != strImage.size())
-        strImage.append((4 - strImage.size() % 4) % 4, '\0');
+    if (nKeptEnd != image.size())
+        image.PadToFour();
+}
+
+std::string CBspFile::WriteToMemory() const
+{
+    CImage image;
+    std::vector<std::int32_t> aOffsets, aLengths, aExtensionOffsets;
+    BuildImage(image, aOffsets, aLengths, aExtensionOffsets);
+    std::string strImage;
+    strImage.reserve(image.size());
+    for (std::string_view strPiece : image.GetPieces())
+        strImage.append(strPiece);
     return strImage;
 }
 
-void CBspFile::Write(const fs::path& path) const
+void CBspFile::Write(const fs::path& path)
 {
     const std::string strPath = path.string();
-    std::string strImage;
+    CImage image;
+    std::vector<std::int32_t> aOffsets, aLengths, aExtensionOffsets;
     try
     {
-        strImage = WriteToMemory();
+        BuildImage(image, aOffsets, aLengths, aExtensionOffsets);
     }
     catch (const CBspError& e)
     {
@@ -412,9 +480,20 @@ void CBspFile::Write(const fs::path& path) const
     std::ostream* pOut = writer.Open(strError);
     if (!pOut)
         throw CBspError(OpenError(strPath, strError));
-    pOut->write(strImage.data(), static_cast<std::streamsize>(strImage.size()));
+    // The untouched lumps go from the bytes read straight to the new file.
+    for (std::string_view strPiece : image.GetPieces())
+        pOut->write(strPiece.data(), static_cast<std::streamsize>(strPiece.size()));
     if (!writer.Commit(strError))
         throw CBspError("Error writing " + strPath + ": " + strError);
+
+    // What a load of the new file would find, without reading it.
+    m_aOffsets = std::move(aOffsets);
+    m_aLengths = std::move(aLengths);
+    for (std::size_t k = 0; k < m_aExtensions.size(); ++k)
+        m_aExtensions[k].m_nOffset = aExtensionOffsets[k];
+    while (!m_strEntities.empty() && m_strEntities.back() == '\0')
+        m_strEntities.pop_back();
+    m_strEntities.push_back('\0');
 }
 
 std::vector<CBspLumpInfo> CBspFile::GetLumps() const
@@ -431,7 +510,7 @@ std::vector<CBspLumpInfo> CBspFile::GetLumps() const
 std::string_view CBspFile::GetLumpData(std::size_t nIndex) const
 {
     if (nIndex < m_aLumps.size())
-        return m_aLumps[nIndex];
+        return LumpData(nIndex);
     nIndex -= m_aLumps.size();
     return nIndex < m_aExtensions.size() ? std::string_view(m_aExtensions[nIndex].m_strData) : std::string_view();
 }

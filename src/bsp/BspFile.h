@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CTextBuffer;
 
 // Where a lump lay in the file it was loaded from.
 struct CBspLumpInfo
@@ -25,7 +28,9 @@ struct CBspLumpInfo
 // bytes between and after them that no lump claims. Only the entity text
 // is meant to change; everything else is written back as it was read, in
 // the file's own format. Every failure is a CBspError; a failed load
-// leaves the object as it was.
+// leaves the object as it was. The file is read once and kept (mapped when
+// large): the lumps other than the entity text are slices of its bytes, and
+// a write sends them from there to the new file.
 class CBspFile
 {
 public:
@@ -36,8 +41,9 @@ public:
     // The same from an image in memory; strName stands for the path in messages.
     void LoadFromMemory(std::string_view bytes, std::string_view strName);
 
-    // Writes beside the target and replaces it only when all was written.
-    void Write(const std::filesystem::path& path) const;
+    // Writes beside the target and replaces it only when all was written;
+    // the lumps are then known at the places the new file has them.
+    void Write(const std::filesystem::path& path);
     std::string WriteToMemory() const;
 
     const CBspFormat& GetFormat() const { return *m_pFormat; }
@@ -54,9 +60,9 @@ public:
     bool HasBspx() const { return m_bHasBspx; }
 
     // Exactly the bytes of the entity lump, its terminating zero included.
-    const std::string& GetEntityText() const { return m_aLumps[kBspEntityLump]; }
+    const std::string& GetEntityText() const { return m_strEntities; }
     // Written with exactly one terminating zero byte, added when missing.
-    void SetEntityText(std::string strText) { m_aLumps[kBspEntityLump] = std::move(strText); }
+    void SetEntityText(std::string strText) { m_strEntities = std::move(strText); }
 
 private:
     // Bytes no lump claims, kept after the region they followed.
@@ -71,19 +77,31 @@ private:
     struct CExtensionLump
     {
         std::array<char, 24> m_aName{}; // as stored: NUL-padded
-        std::string m_strData;
+        std::string_view m_strData;     // in the file's bytes
         std::int32_t m_nOffset = 0;
         std::int32_t m_nLength = 0;
         CTail m_tail;
     };
 
+    class CImage;
+
+    void LoadImage(std::shared_ptr<const CTextBuffer> pImage, const std::string& strName);
     void ReadExtensions(std::string_view bytes, const std::string& strName);
+    // Lays the file out; the directory it gets is put in the arrays given.
+    void BuildImage(CImage& image, std::vector<std::int32_t>& aOffsets, std::vector<std::int32_t>& aLengths,
+                    std::vector<std::int32_t>& aExtensionOffsets) const;
+    std::string_view LumpData(std::size_t nIndex) const;
     void KeepUnclaimedBytes(std::string_view bytes);
     // False when the tail was left out.
-    static bool AppendTail(std::string& strImage, const CTail& tail);
+    static bool AppendTail(CImage& image, const CTail& tail);
 
     const CBspFormat* m_pFormat;
-    std::vector<std::string> m_aLumps;
+    std::shared_ptr<const CTextBuffer> m_pImage; // the bytes read
+    std::string m_strEntities;
+    // Each lump other than the entities: where it lies in the bytes read,
+    // or, when its byte order had to be turned, a copy.
+    std::vector<std::string_view> m_aLumps;
+    std::vector<std::string> m_aTurned;
     std::vector<std::int32_t> m_aOffsets;
     std::vector<std::int32_t> m_aLengths;
     std::vector<CTail> m_aTails;

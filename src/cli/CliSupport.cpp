@@ -7,20 +7,6 @@
 #include "document/TavikDoc.h"
 #include "model/FileKind.h"
 
-void CheckCompiledMap(const std::string& strPath)
-{
-    if (GetFileKind(strPath) != KIND_BSP)
-        return;
-    try
-    {
-        CBspFile().Load(strPath);
-    }
-    catch (const CBspError& e)
-    {
-        throw CBspLoadFailure(e.what());
-    }
-}
-
 EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKind> aAllowed)
 {
     const EFileKind nKind = GetFileKind(strPath);
@@ -36,9 +22,11 @@ void Open(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath)
 {
     // One command, no undo: a snapshot would only copy the whole map.
     doc.DisableCheckPoint();
-    RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
-    CheckCompiledMap(strPath);
-    doc.OnOpenDocument(strPath);
+    const EFileKind nKind = RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
+    // The file is read once: a compiled map that cannot be loaded is told
+    // apart by what the document did not get.
+    if (!doc.OnOpenDocument(strPath) && nKind == KIND_BSP && !doc.GetBspFile() && !host.m_aMessages.empty())
+        throw CBspLoadFailure(host.m_aMessages.front());
     host.ThrowIfTold();
 }
 

@@ -23,7 +23,6 @@ struct CBspLoadFailure : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-void CheckCompiledMap(const std::string& strPath);
 EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKind> aAllowed);
 void Open(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath);
 void Save(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath);

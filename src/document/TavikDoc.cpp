@@ -249,6 +249,12 @@ bool CTavikDoc::OnOpenDocument(const std::string& strPath)
         return false;
     }
 
+    return OpenDocument(strPath, nKind, std::move(pBsp), std::move(pText));
+}
+
+bool CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
+                             std::shared_ptr<const CTextBuffer> pText)
+{
     ClearViews();
     m_bModified = false; // as in OnNewDocument
     SetPathName(strPath);
@@ -335,7 +341,7 @@ bool CTavikDoc::OnSaveDocument(const std::string& strPath)
             return false;
         }
         // Show the file as written, with a fresh history.
-        OnOpenDocument(strPath);
+        OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr);
     }
     else if (nKind == KIND_MAP || nKind == KIND_ENT)
     {

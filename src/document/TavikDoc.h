@@ -139,6 +139,10 @@ private:
 
     // The end of every edit. nHint as for CDocView::OnUpdate.
     void Commit(int nHint, const CEditSource& source);
+    // Shows a file read: a compiled map (also one just written, from
+    // memory), or a text file's bytes.
+    bool OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
+                      std::shared_ptr<const CTextBuffer> pText);
     void ClearViews();
     void TruncateHullFile();
     void RestartHistory();
