@@ -38,6 +38,8 @@ constexpr const char* kUnsupported = "Unsupported file type";
 constexpr const char* kOnlyBsp = "Only BSPs may be saved as a BSP";
 constexpr const char* kNoCompiledMap =
     "This document holds no compiled map to save the entities into: a new document cannot be saved as a BSP";
+constexpr const char* kChangedOnDisk =
+    " was changed on disk since it was opened, by another program.\n\nOverwrite it with this document?";
 constexpr const char* kSaveAnyway = "\n\nSave the compiled map anyway?";
 constexpr const char* kUnsupportedExport = "Unsupported Export File Type";
 constexpr const char* kRevertQuestion =
@@ -159,6 +161,7 @@ bool CTavikDoc::OnNewDocument()
     TruncateHullFile();
     m_listEntities.SetSize(0);
     m_pBsp.reset();
+    RememberStamp({}, std::nullopt);
     RestartHistory();
     UpdateAllViews(nullptr, 0);
     return true;
@@ -225,6 +228,7 @@ bool CTavikDoc::OnOpenDocument(const std::string& strPath)
     // A file that cannot be read at all is refused before anything of the
     // open document is let go: a failed open leaves it as it was.
     const EFileKind nKind = GetFileKind(strPath);
+    const std::optional<CFileStamp> stamp = CFileStamp::Of(strPath); // before reading: a write during it shows
     std::unique_ptr<CBspFile> pBsp;
     std::shared_ptr<const CTextBuffer> pText;
     if (nKind == KIND_BSP)
@@ -274,6 +278,7 @@ bool CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::u
     }
     if (bOk)
         m_host.AddToRecentFileList(nKind, strPath);
+    RememberStamp(strPath, bOk ? stamp : std::nullopt);
 
     RestartHistory();
     UpdateAllViews(nullptr, 0);
@@ -308,9 +313,27 @@ bool CTavikDoc::WriteText(const std::string& strPath)
     return true;
 }
 
+void CTavikDoc::RememberStamp(const std::string& strPath, std::optional<CFileStamp> stamp)
+{
+    m_strStampPath = strPath;
+    m_stamp = stamp;
+}
+
+bool CTavikDoc::ConfirmOverwrite(const std::string& strPath)
+{
+    if (!m_stamp || strPath != m_strStampPath)
+        return true;
+    const std::optional<CFileStamp> now = CFileStamp::Of(strPath);
+    if (!now || *now == *m_stamp)
+        return true;
+    return m_host.AskYesNo(strPath + kChangedOnDisk);
+}
+
 bool CTavikDoc::OnSaveDocument(const std::string& strPath)
 {
     const EFileKind nKind = GetFileKind(strPath);
+    if (nKind != KIND_NONE && !ConfirmOverwrite(strPath))
+        return false;
     if (nKind == KIND_BSP)
     {
         if (m_listEntities.m_nFileKind != KIND_BSP)
@@ -354,6 +377,7 @@ bool CTavikDoc::OnSaveDocument(const std::string& strPath)
             m_listEntities.m_nFileKind = nOldKind;
             return false;
         }
+        RememberStamp(strPath, CFileStamp::Of(strPath));
     }
     else
     {

@@ -3,6 +3,7 @@
 #include "document/DeleteResult.h"
 #include "document/EditSource.h"
 #include "document/FieldStore.h"
+#include "document/FileStamp.h"
 #include "document/ModelNumbering.h"
 #include "document/UndoStore.h"
 #include "model/EntityList.h"
@@ -156,6 +157,10 @@ private:
     // error is reported.
     bool ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath);
     bool WriteText(const std::string& strPath);
+    // False when the file at the path changed on disk since this document
+    // read or wrote it and the user does not want it overwritten.
+    bool ConfirmOverwrite(const std::string& strPath);
+    void RememberStamp(const std::string& strPath, std::optional<CFileStamp> stamp);
     void ImportEntities(bool bReplace);
     // Undo or Redo with the wait cursor; hint 0 follows either way.
     void RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* pszFailure);
@@ -168,6 +173,10 @@ private:
     CEntityList m_listEntities;
     CUndoStore m_undo;
     std::unique_ptr<CBspFile> m_pBsp;
+    // The file as this document last read or wrote it, to notice another
+    // program writing it in between.
+    std::string m_strStampPath;
+    std::optional<CFileStamp> m_stamp;
     std::vector<CDocView*> m_aViews;
     std::string m_strPathName;
     std::string m_strTitle = "Untitled";

@@ -391,3 +391,49 @@ TEST(Document, PasteStopsAtANulAndTakesCrLfAsLf)
     EXPECT_EQ(f.Classnames(), std::vector<std::string>{"light"});
     EXPECT_EQ(f.doc.GetEntityList().GetAt(0).GetFieldComment("classname"), " x");
 }
+
+TEST(Document, AFileChangedOnDiskSinceItWasOpenedIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    const std::string strOther = "{\n\"classname\" \"worldspawn\"\n\"message\" \"written by another program\"\n}\n";
+    struct
+    {
+        const char* pszName;
+        bool bChange;
+        std::deque<bool> aAnswers;
+        bool bSaved;
+    } const aCases[] = {
+        {"unchanged: no question", false, {}, true},
+        {"changed, the user keeps the other program's file", true, {false}, false},
+        {"changed, the user overwrites it", true, {true}, true},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CDocFixture f;
+        const std::string strPath = f.Put("level.map", kSmallMap);
+        ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+        if (c.bChange)
+            WriteFileBytes(strPath, strOther);
+        f.host.m_aYesNo = c.aAnswers;
+        f.doc.SetModifiedFlag();
+        EXPECT_EQ(f.doc.OnSaveDocument(strPath), c.bSaved);
+        EXPECT_EQ(f.host.m_aQuestions.size(), c.aAnswers.size());
+        if (!c.aAnswers.empty())
+        {
+            EXPECT_EQ(f.host.m_aQuestions[0], strPath + " was changed on disk since it was opened, by another "
+                                                        "program.\n\nOverwrite it with this document?");
+        }
+        EXPECT_EQ(ReadFileBytes(strPath) == strOther, c.bChange && !c.bSaved);
+        EXPECT_EQ(f.doc.IsModified(), !c.bSaved);
+
+        // The document's own save is no change by another program.
+        if (c.bSaved)
+        {
+            EXPECT_TRUE(f.doc.OnSaveDocument(strPath));
+            EXPECT_EQ(f.host.m_aQuestions.size(), c.aAnswers.size());
+        }
+        // Nor is another name asked about.
+        EXPECT_TRUE(f.doc.OnSaveDocument((f.dir / "copy.map").string()));
+        EXPECT_EQ(f.host.m_aQuestions.size(), c.aAnswers.size());
+    }
+}
