@@ -253,11 +253,11 @@ bool CTavikDoc::OnOpenDocument(const std::string& strPath)
         return false;
     }
 
-    return OpenDocument(strPath, nKind, std::move(pBsp), std::move(pText));
+    return OpenDocument(strPath, nKind, std::move(pBsp), std::move(pText), stamp);
 }
 
 bool CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
-                             std::shared_ptr<const CTextBuffer> pText)
+                             std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp)
 {
     ClearViews();
     m_bModified = false; // as in OnNewDocument
@@ -364,7 +364,7 @@ bool CTavikDoc::OnSaveDocument(const std::string& strPath)
             return false;
         }
         // Show the file as written, with a fresh history.
-        OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr);
+        OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr, CFileStamp::Of(strPath));
     }
     else if (nKind == KIND_MAP || nKind == KIND_ENT)
     {

@@ -141,9 +141,9 @@ private:
     // The end of every edit. nHint as for CDocView::OnUpdate.
     void Commit(int nHint, const CEditSource& source);
     // Shows a file read: a compiled map (also one just written, from
-    // memory), or a text file's bytes.
+    // memory), or a text file's bytes; stamp is the file's as it was read.
     bool OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
-                      std::shared_ptr<const CTextBuffer> pText);
+                      std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp);
     void ClearViews();
     void TruncateHullFile();
     void RestartHistory();
