@@ -421,7 +421,9 @@ void CBspFile::BuildImage(CImage& image, std::vector<std::int32_t>& aOffsets, st
         std::string& strOwnDirectory = image.Own(std::move(strDirectory));
         Keep(m_bspxTail);
         // The moved bytes go after the last data, before any empty lumps,
-        // where a second load finds them again.
+        // where a second load finds them again; alignment is not moved.
+        if (pPending && pPending->m_bPadding)
+            pPending = nullptr;
         std::size_t nLastData = 0;
         for (std::size_t k = 0; k < m_aExtensions.size(); ++k)
             nLastData = m_aExtensions[k].m_strData.empty() ? nLastData : k + 1;
