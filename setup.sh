@@ -16,7 +16,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Debian packages, and why they are here, are listed in README.md.
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgraphviz-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang-14 libclang-rt-14-dev llvm-14 xvfb xauth xdotool libbenchmark-dev)
+  packages+=(clang-14 libclang-rt-14-dev llvm-14 xvfb xauth xdotool libbenchmark-dev strace)
 fi
 
 missing=()

@@ -13,7 +13,7 @@
 // format costs more than its twin beyond the spread of the machine.
 
 #include "catalogue/Catalogue.h"
-#include "document/DocHost.h"
+#include "document/NullDocHost.h"
 #include "document/TavikDoc.h"
 
 #include <algorithm>
@@ -37,16 +37,12 @@ namespace fs = std::filesystem;
 constexpr double kTarget = 1.20;
 constexpr int kRuns = 101;
 
-class CSilentHost : public CDocHost
+// The null host, printing what it is told: a run that shows a message
+// measured a failure.
+class CSilentHost : public CNullDocHost
 {
 public:
     void ShowMessage(const std::string& strText) override { std::fprintf(stderr, "message: %s\n", strText.c_str()); }
-    bool AskYesNo(const std::string&) override { return true; }
-    std::optional<std::string> AskOpenFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> AskSaveFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    void AddToRecentFileList(EFileKind, const std::string&) override {}
-    void FileNew() override {}
-    bool OpenDocumentFile(const std::string&) override { return false; }
 };
 
 struct CFormatFile

@@ -20,7 +20,7 @@
 
 #include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
-#include "document/DocHost.h"
+#include "document/NullDocHost.h"
 #include "document/TavikDoc.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
@@ -53,16 +53,13 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-class CSilentHost : public CDocHost
+// The null host, printing what it is told: a run that shows a message
+// measured a failure.
+class CSilentHost : public CNullDocHost
 {
 public:
     void ShowMessage(const std::string& strText) override { std::fprintf(stderr, "message: %s\n", strText.c_str()); }
     bool AskYesNo(const std::string&) override { return false; }
-    std::optional<std::string> AskOpenFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> AskSaveFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    void AddToRecentFileList(EFileKind, const std::string&) override {}
-    void FileNew() override {}
-    bool OpenDocumentFile(const std::string&) override { return false; }
 };
 
 // A map of nEntities entities in the proportions of a real level: a few

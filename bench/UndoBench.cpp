@@ -8,7 +8,7 @@
 // Prints one line per figure; bench/run-benchmarks.sh collects them.
 
 #include "catalogue/Catalogue.h"
-#include "document/DocHost.h"
+#include "document/NullDocHost.h"
 #include "document/TavikDoc.h"
 #include "model/Entity.h"
 
@@ -24,16 +24,12 @@
 
 namespace
 {
-class CSilentHost : public CDocHost
+// The null host, printing what it is told: a run that shows a message
+// measured a failure.
+class CSilentHost : public CNullDocHost
 {
 public:
     void ShowMessage(const std::string& strText) override { std::fprintf(stderr, "message: %s\n", strText.c_str()); }
-    bool AskYesNo(const std::string&) override { return true; }
-    std::optional<std::string> AskOpenFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> AskSaveFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    void AddToRecentFileList(EFileKind, const std::string&) override {}
-    void FileNew() override {}
-    bool OpenDocumentFile(const std::string&) override { return false; }
 };
 
 double Seconds(const std::function<void()>& fn)

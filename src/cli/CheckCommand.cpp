@@ -26,7 +26,7 @@ int RunCheck(const std::vector<std::string>& aArgs)
 
     CCliDocHost host;
     CTavikDoc doc(host);
-    Open(doc, host, *strFile);
+    Open(doc, *strFile);
     const CEntityList& list = doc.GetEntityList();
     const std::vector<CFinding> aFindings = CMapCheck::Run(list, GetMapType());
     std::string strOut;

@@ -1,11 +1,28 @@
 #include "cli/CliSupport.h"
 
-#include "bsp/BspError.h"
-#include "bsp/BspFile.h"
 #include "catalogue/MapType.h"
-#include "cli/CliDocHost.h"
 #include "document/TavikDoc.h"
 #include "model/FileKind.h"
+
+#include <string_view>
+
+void ThrowIfFailed(const CDocResult& result)
+{
+    if (!result)
+        return;
+    if (result->m_nKind == EDocError::CompiledMapUnloadable)
+        throw CBspLoadFailure(result->m_strMessage);
+    // A message box may take several lines; a script reads one.
+    std::string strLine;
+    for (char c : result->m_strMessage)
+    {
+        if (c != '\n')
+            strLine += c;
+        else if (!strLine.empty())
+            strLine += std::string_view(".!?:").find(strLine.back()) == std::string_view::npos ? ". " : " ";
+    }
+    throw CCliError(strLine);
+}
 
 EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKind> aAllowed)
 {
@@ -18,24 +35,18 @@ EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKin
     throw CCliError("Unsupported file type: " + strPath);
 }
 
-void Open(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath)
+void Open(CTavikDoc& doc, const std::string& strPath)
 {
     // One command, no undo: a snapshot would only copy the whole map.
     doc.DisableCheckPoint();
-    const EFileKind nKind = RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
-    // The file is read once: a compiled map that cannot be loaded is told
-    // apart by what the document did not get.
-    if (!doc.OnOpenDocument(strPath) && nKind == KIND_BSP && !doc.GetBspFile() && !host.m_aMessages.empty())
-        throw CBspLoadFailure(host.m_aMessages.front());
-    host.ThrowIfTold();
+    RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
+    ThrowIfFailed(doc.Open(strPath));
 }
 
-void Save(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath)
+void Save(CTavikDoc& doc, const std::string& strPath)
 {
     RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
-    if (!doc.OnSaveDocument(strPath))
-        host.ThrowIfTold();
-    host.ThrowIfTold();
+    ThrowIfFailed(doc.Save(strPath));
 }
 
 void ReadMapTypeOption(const std::vector<std::string>& aArgs, std::size_t& i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DocError.h"
 #include "model/FileKind.h"
 
 #include <initializer_list>
@@ -7,7 +8,6 @@
 #include <string>
 #include <vector>
 
-class CCliDocHost;
 class CTavikDoc;
 
 // A failure the user can cause; its text is the one line printed.
@@ -23,9 +23,12 @@ struct CBspLoadFailure : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+// Throws the failure of a document operation: a compiled map that cannot
+// be loaded as CBspLoadFailure, anything else as CCliError in one line.
+void ThrowIfFailed(const CDocResult& result);
 EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKind> aAllowed);
-void Open(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath);
-void Save(CTavikDoc& doc, CCliDocHost& host, const std::string& strPath);
+void Open(CTavikDoc& doc, const std::string& strPath);
+void Save(CTavikDoc& doc, const std::string& strPath);
 
 // Reads "--map-type N" at aArgs[i] (i moves past the value) and sets the
 // process-wide map type.

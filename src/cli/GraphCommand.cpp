@@ -46,7 +46,7 @@ int RunGraph(const std::vector<std::string>& aArgs)
 
     CCliDocHost host;
     CTavikDoc doc(host);
-    Open(doc, host, *strFile);
+    Open(doc, *strFile);
     const std::string strData = CGraphLayout::Render(CGoalGraph::Build(doc.GetEntityList()), strFormat);
 
     CSafeFileWriter writer(*strOut);

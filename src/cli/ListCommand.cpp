@@ -44,7 +44,7 @@ int RunList(const std::vector<std::string>& aArgs)
 
     CCliDocHost host;
     CTavikDoc doc(host);
-    Open(doc, host, *strFile);
+    Open(doc, *strFile);
     const CEntityList& list = doc.GetEntityList();
     std::string strOut;
     for (std::size_t i = 0; i < list.GetCount(); ++i)

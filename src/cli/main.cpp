@@ -73,14 +73,14 @@ int RunConvert(const std::vector<std::string>& aArgs)
 
     CCliDocHost host;
     CTavikDoc doc(host);
-    Open(doc, host, aFiles[0]);
+    Open(doc, aFiles[0]);
     RequireKind(aFiles[1], {KIND_MAP, KIND_ENT, KIND_BSP});
     CWriterOptions& options = WriterOptions();
     if (bAbbreviations)
         options.m_bUseAbbreviations = *bAbbreviations;
     if (bComments)
         options.m_bUseComments = *bComments;
-    Save(doc, host, aFiles[1]);
+    Save(doc, aFiles[1]);
     return 0;
 }
 
@@ -107,11 +107,9 @@ int RunReplace(const std::vector<std::string>& aArgs)
 
     CCliDocHost host;
     CTavikDoc doc(host);
-    Open(doc, host, aFiles[0]);
-    host.m_strOpenAnswer = aFiles[1];
-    doc.OnFileReplace();
-    host.ThrowIfTold();
-    Save(doc, host, *strOut);
+    Open(doc, aFiles[0]);
+    ThrowIfFailed(doc.Replace(aFiles[1]));
+    Save(doc, *strOut);
     return 0;
 }
 

@@ -167,63 +167,45 @@ bool CTavikDoc::OnNewDocument()
     return true;
 }
 
-std::unique_ptr<CBspFile> CTavikDoc::LoadCompiledMap(const std::string& strPath)
+CDocResult CTavikDoc::LoadCompiledMap(const std::string& strPath, std::unique_ptr<CBspFile>& pBsp)
 {
-    auto pBsp = std::make_unique<CBspFile>();
+    pBsp = std::make_unique<CBspFile>();
     try
     {
         pBsp->Load(strPath);
     }
     catch (const CBspError& e)
     {
-        m_host.ShowMessage(e.what());
-        return nullptr;
+        pBsp.reset();
+        return CDocError{EDocError::CompiledMapUnloadable, e.what()};
     }
-    return pBsp;
+    return std::nullopt;
 }
 
-CTavikDoc::ERead CTavikDoc::ReadFile(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile>* ppBsp)
-{
-    if (nKind == KIND_BSP)
-    {
-        std::unique_ptr<CBspFile> pBsp = LoadCompiledMap(strPath);
-        if (!pBsp)
-            return ERead::Failed;
-        m_listEntities.m_nFileKind = nKind;
-        CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
-        if (ppBsp)
-            *ppBsp = std::move(pBsp);
-        return ERead::Ok;
-    }
-    if (nKind != KIND_MAP && nKind != KIND_ENT)
-    {
-        m_host.ShowMessage(kUnsupported);
-        return ERead::Unsupported;
-    }
-    std::string strReason;
-    std::shared_ptr<const CTextBuffer> pText = CTextBuffer::Load(strPath, strReason);
-    if (!pText)
-    {
-        m_host.ShowMessage("Unable to open " + strPath + ": " + strReason);
-        return ERead::Failed;
-    }
-    m_listEntities.m_nFileKind = nKind;
-    return ParseTextFile(std::move(pText), strPath) ? ERead::Ok : ERead::Failed;
-}
-
-bool CTavikDoc::ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath)
+CDocResult CTavikDoc::ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath)
 {
     // What a failed read gave is read all the same, as at the end of the input.
     const bool bReadError = pText->HasReadError();
     const std::string strError = pText->GetReadError();
     CEntityReader(std::move(pText), m_options, m_hull).ParseEntityList(m_listEntities);
     if (!bReadError)
-        return true;
-    m_host.ShowMessage("Unable to read " + strPath + ": " + strError);
-    return false;
+        return std::nullopt;
+    return CDocError{EDocError::CannotRead, "Unable to read " + strPath + ": " + strError};
+}
+
+bool CTavikDoc::Report(const CDocResult& result)
+{
+    if (result && !result->m_strMessage.empty())
+        m_host.ShowMessage(result->m_strMessage);
+    return !result;
 }
 
 bool CTavikDoc::OnOpenDocument(const std::string& strPath)
+{
+    return Report(Open(strPath));
+}
+
+CDocResult CTavikDoc::Open(const std::string& strPath)
 {
     // A file that cannot be read at all is refused before anything of the
     // open document is let go: a failed open leaves it as it was.
@@ -233,31 +215,26 @@ bool CTavikDoc::OnOpenDocument(const std::string& strPath)
     std::shared_ptr<const CTextBuffer> pText;
     if (nKind == KIND_BSP)
     {
-        pBsp = LoadCompiledMap(strPath);
-        if (!pBsp)
-            return false;
+        if (CDocResult error = LoadCompiledMap(strPath, pBsp))
+            return error;
     }
     else if (nKind == KIND_MAP || nKind == KIND_ENT)
     {
         std::string strReason;
         pText = CTextBuffer::Load(strPath, strReason);
         if (!pText || !CTextCheck::LooksLikeEntityText(pText->GetText(), strReason))
-        {
-            m_host.ShowMessage("Unable to open " + strPath + ": " + strReason);
-            return false;
-        }
+            return CDocError{EDocError::CannotOpen, "Unable to open " + strPath + ": " + strReason};
     }
     else
     {
-        m_host.ShowMessage(kUnsupported);
-        return false;
+        return CDocError{EDocError::Unsupported, kUnsupported};
     }
 
     return OpenDocument(strPath, nKind, std::move(pBsp), std::move(pText), stamp);
 }
 
-bool CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
-                             std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp)
+CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
+                                   std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp)
 {
     ClearViews();
     m_bModified = false; // as in OnNewDocument
@@ -266,7 +243,7 @@ bool CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::u
     m_listEntities.SetSize(0);
     m_options.Reset();
     m_listEntities.m_nFileKind = nKind;
-    bool bOk = true;
+    CDocResult result;
     if (pBsp)
     {
         CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
@@ -274,15 +251,15 @@ bool CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::u
     }
     else
     {
-        bOk = ParseTextFile(std::move(pText), strPath);
+        result = ParseTextFile(std::move(pText), strPath);
     }
-    if (bOk)
+    if (!result)
         m_host.AddToRecentFileList(nKind, strPath);
-    RememberStamp(strPath, bOk ? stamp : std::nullopt);
+    RememberStamp(strPath, result ? std::nullopt : stamp);
 
     RestartHistory();
     UpdateAllViews(nullptr, 0);
-    return bOk;
+    return result;
 }
 
 CModelNumbering CTavikDoc::NumberModels()
@@ -290,7 +267,7 @@ CModelNumbering CTavikDoc::NumberModels()
     return ::NumberModels(m_listEntities, m_pBsp ? m_pBsp->GetModelCount() : 0);
 }
 
-bool CTavikDoc::WriteText(const std::string& strPath)
+CDocResult CTavikDoc::WriteText(const std::string& strPath)
 {
     CSafeFileWriter writer(strPath);
     std::string strError;
@@ -300,17 +277,11 @@ bool CTavikDoc::WriteText(const std::string& strPath)
         FormatEntityList(*pOut, m_listEntities, m_options, m_hull);
     // A map without its world is no save: the old file stays.
     if (const std::string strHullError = m_hull.TakeReadError(); pOut && !strHullError.empty())
-    {
-        m_host.ShowMessage("Unable to save " + strPath + ": the world's brushes cannot be read back (" + strHullError +
-                           ")");
-        return false;
-    }
+        return CDocError{EDocError::CannotWrite, "Unable to save " + strPath +
+                                                     ": the world's brushes cannot be read back (" + strHullError + ")"};
     if (!pOut || !writer.Commit(strError))
-    {
-        m_host.ShowMessage("Unable to save " + strPath + ": " + strError);
-        return false;
-    }
-    return true;
+        return CDocError{EDocError::CannotWrite, "Unable to save " + strPath + ": " + strError};
+    return std::nullopt;
 }
 
 void CTavikDoc::RememberStamp(const std::string& strPath, std::optional<CFileStamp> stamp)
@@ -331,26 +302,25 @@ bool CTavikDoc::ConfirmOverwrite(const std::string& strPath)
 
 bool CTavikDoc::OnSaveDocument(const std::string& strPath)
 {
+    return Report(Save(strPath));
+}
+
+CDocResult CTavikDoc::Save(const std::string& strPath)
+{
     const EFileKind nKind = GetFileKind(strPath);
     if (nKind != KIND_NONE && !ConfirmOverwrite(strPath))
-        return false;
+        return CDocError{EDocError::Declined, {}};
     if (nKind == KIND_BSP)
     {
         if (m_listEntities.m_nFileKind != KIND_BSP)
-        {
-            m_host.ShowMessage(kOnlyBsp);
-            return false;
-        }
+            return CDocError{EDocError::Unsupported, kOnlyBsp};
         // After File New the kind stays, but no level's geometry is left to
         // put the entities into.
         if (!m_pBsp)
-        {
-            m_host.ShowMessage(kNoCompiledMap);
-            return false;
-        }
+            return CDocError{EDocError::Unsupported, kNoCompiledMap};
         const CModelNumbering numbering = NumberModels();
         if (numbering.m_bMismatch && !m_host.AskYesNo(numbering.Describe() + kSaveAnyway))
-            return false;
+            return CDocError{EDocError::Declined, {}};
         std::string strText;
         FormatEntityList(strText, m_listEntities, m_options, m_hull);
         m_pBsp->SetEntityText(std::move(strText));
@@ -360,11 +330,11 @@ bool CTavikDoc::OnSaveDocument(const std::string& strPath)
         }
         catch (const CBspError& e)
         {
-            m_host.ShowMessage(e.what());
-            return false;
+            return CDocError{EDocError::CannotWrite, e.what()};
         }
         // Show the file as written, with a fresh history.
-        OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr, CFileStamp::Of(strPath));
+        if (CDocResult error = OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr, CFileStamp::Of(strPath)))
+            return error;
     }
     else if (nKind == KIND_MAP || nKind == KIND_ENT)
     {
@@ -372,20 +342,19 @@ bool CTavikDoc::OnSaveDocument(const std::string& strPath)
             NumberModels();
         const EFileKind nOldKind = m_listEntities.m_nFileKind;
         m_listEntities.m_nFileKind = nKind;
-        if (!WriteText(strPath))
+        if (CDocResult error = WriteText(strPath))
         {
             m_listEntities.m_nFileKind = nOldKind;
-            return false;
+            return error;
         }
         RememberStamp(strPath, CFileStamp::Of(strPath));
     }
     else
     {
-        m_host.ShowMessage(kUnsupported);
-        return false;
+        return CDocError{EDocError::Unsupported, kUnsupported};
     }
     m_bModified = false;
-    return true;
+    return std::nullopt;
 }
 
 void CTavikDoc::OnFileRevert()
@@ -403,7 +372,7 @@ void CTavikDoc::OnFileRevert()
     m_bModified = false;
 }
 
-void CTavikDoc::ImportEntities(bool bReplace)
+std::optional<std::string> CTavikDoc::AskImportName(bool bReplace)
 {
     CFileDialogRequest request;
     request.m_strTitle = bReplace ? "Replace With Entities From..." : "Import From...";
@@ -411,35 +380,30 @@ void CTavikDoc::ImportEntities(bool bReplace)
     request.m_strDefaultExt = "ent";
     request.m_strInitialName = "*.ent";
     request.m_bMustExist = true;
-    const std::optional<std::string> strPath = m_host.AskOpenFileName(request);
-    if (!strPath)
-        return;
+    return m_host.AskOpenFileName(request);
+}
 
-    const EFileKind nKind = GetFileKind(*strPath);
+CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
+{
+    const EFileKind nKind = GetFileKind(strPath);
     if (nKind == KIND_NONE)
-    {
-        m_host.ShowMessage(kUnsupported);
-        return;
-    }
+        return CDocError{EDocError::Unsupported, kUnsupported};
     // Open the file first: one that cannot be read leaves the document as it was.
     std::unique_ptr<CBspFile> pBsp;
     std::shared_ptr<const CTextBuffer> pText;
     if (nKind == KIND_BSP)
     {
-        pBsp = LoadCompiledMap(*strPath);
-        if (!pBsp)
-            return;
+        if (CDocResult error = LoadCompiledMap(strPath, pBsp))
+            return error;
     }
     else
     {
         std::string strReason;
-        pText = CTextBuffer::Load(*strPath, strReason);
+        pText = CTextBuffer::Load(strPath, strReason);
         if (!pText)
-        {
-            m_host.ShowMessage("Unable to open " + *strPath + ": " + strReason + "\n" +
-                               (bReplace ? "The entities were not replaced." : "No entities were appended."));
-            return;
-        }
+            return CDocError{EDocError::CannotOpen,
+                             "Unable to open " + strPath + ": " + strReason + "\n" +
+                                 (bReplace ? "The entities were not replaced." : "No entities were appended.")};
     }
 
     CWaitCursor wait(m_host);
@@ -451,25 +415,38 @@ void CTavikDoc::ImportEntities(bool bReplace)
     }
     m_listEntities.m_nFileKind = nKind;
     // Only the other file's entities are taken; this document keeps its own lumps.
+    CDocResult result;
     if (pBsp)
         CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
     else
-        ParseTextFile(std::move(pText), *strPath);
-    m_host.AddToRecentFileList(nKind, *strPath);
+        result = ParseTextFile(std::move(pText), strPath);
+    m_host.AddToRecentFileList(nKind, strPath);
     m_listEntities.m_nFileKind = nOldKind;
-    m_bModified = true;
-    CheckPoint();
-    UpdateAllViews(nullptr, 0);
+    // What was read before a failed read is kept, and is a change.
+    Commit(0, CEditSource{});
+    return result;
+}
+
+CDocResult CTavikDoc::Append(const std::string& strPath)
+{
+    return ImportEntities(strPath, false);
+}
+
+CDocResult CTavikDoc::Replace(const std::string& strPath)
+{
+    return ImportEntities(strPath, true);
 }
 
 void CTavikDoc::OnFileAppend()
 {
-    ImportEntities(false);
+    if (const std::optional<std::string> strPath = AskImportName(false))
+        Report(Append(*strPath));
 }
 
 void CTavikDoc::OnFileReplace()
 {
-    ImportEntities(true);
+    if (const std::optional<std::string> strPath = AskImportName(true))
+        Report(Replace(*strPath));
 }
 
 void CTavikDoc::OnFileExport()
@@ -480,24 +457,24 @@ void CTavikDoc::OnFileExport()
     request.m_strDefaultExt = "ent";
     if (!m_strPathName.empty())
         request.m_strInitialName = m_strPathName.substr(0, m_strPathName.size() - std::min<std::size_t>(4, m_strPathName.size())) + ".ent";
-    const std::optional<std::string> strPath = m_host.AskSaveFileName(request);
-    if (!strPath)
-        return;
+    if (const std::optional<std::string> strPath = m_host.AskSaveFileName(request))
+        Report(Export(*strPath));
+}
 
-    const EFileKind nKind = GetFileKind(*strPath);
+CDocResult CTavikDoc::Export(const std::string& strPath)
+{
+    const EFileKind nKind = GetFileKind(strPath);
     if (nKind != KIND_MAP && nKind != KIND_ENT)
-    {
-        m_host.ShowMessage(kUnsupportedExport);
-        return;
-    }
+        return CDocError{EDocError::Unsupported, kUnsupportedExport};
     const EFileKind nOldKind = m_listEntities.m_nFileKind;
     m_listEntities.m_nFileKind = nKind;
     if (nOldKind == KIND_BSP)
         NumberModels();
-    const bool bWritten = WriteText(*strPath);
+    CDocResult result = WriteText(strPath);
     m_listEntities.m_nFileKind = nOldKind;
-    if (bWritten)
-        m_host.AddToRecentFileList(nKind, *strPath);
+    if (!result)
+        m_host.AddToRecentFileList(nKind, strPath);
+    return result;
 }
 
 void CTavikDoc::RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* pszFailure)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DeleteResult.h"
+#include "document/DocError.h"
 #include "document/EditSource.h"
 #include "document/FieldStore.h"
 #include "document/FileStamp.h"
@@ -35,15 +36,27 @@ public:
     CTavikDoc(const CTavikDoc&) = delete;
     CTavikDoc& operator=(const CTavikDoc&) = delete;
 
-    // Document life cycle; each returns success.
+    // Document life cycle. The file operations take a path and return what
+    // went wrong; the On* forms show that to the user and return success.
     bool OnNewDocument();
+    CDocResult Open(const std::string& strPath);
+    CDocResult Save(const std::string& strPath);
     bool OnOpenDocument(const std::string& strPath);
     bool OnSaveDocument(const std::string& strPath);
     void DeleteContents();
     // The undo snapshot: modified flag, then the entity list.
     void Serialize(CArchive& ar);
 
-    // Commands of the File menu handled by the document.
+    // Entities of another file appended, or in place of the document's
+    // own; a file that cannot be opened leaves the document as it was.
+    CDocResult Append(const std::string& strPath);
+    CDocResult Replace(const std::string& strPath);
+    // The entities written as a text map or entity file; the document
+    // keeps its path and kind.
+    CDocResult Export(const std::string& strPath);
+
+    // Commands of the File menu handled by the document: they ask for the
+    // file and show what went wrong.
     void OnFileRevert();
     void OnFileAppend();
     void OnFileReplace();
@@ -131,37 +144,29 @@ public:
     CModelNumbering NumberModels();
 
 private:
-    enum class ERead
-    {
-        Ok,
-        Unsupported,
-        Failed,
-    };
-
     // The end of every edit. nHint as for CDocView::OnUpdate.
     void Commit(int nHint, const CEditSource& source);
     // Shows a file read: a compiled map (also one just written, from
     // memory), or a text file's bytes; stamp is the file's as it was read.
-    bool OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
-                      std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp);
+    CDocResult OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
+                            std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp);
     void ClearViews();
     void TruncateHullFile();
     void RestartHistory();
-    // Reads a file of any supported kind into the list under that kind.
-    // A compiled map's lumps go to *ppBsp when asked for. Failures are
-    // reported to the user here.
-    ERead ReadFile(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile>* ppBsp);
-    // The compiled map at the path, or null once the reason was shown.
-    std::unique_ptr<CBspFile> LoadCompiledMap(const std::string& strPath);
-    // Reads a text file's bytes into the list, which keeps them; a read
-    // error is reported.
-    bool ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath);
-    bool WriteText(const std::string& strPath);
+    // The compiled map at the path into pBsp, or why it cannot be loaded.
+    CDocResult LoadCompiledMap(const std::string& strPath, std::unique_ptr<CBspFile>& pBsp);
+    // Reads a text file's bytes into the list, which keeps them; what a
+    // failed read gave is kept too.
+    CDocResult ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath);
+    CDocResult WriteText(const std::string& strPath);
+    // Shows the failure, if any; true on success.
+    bool Report(const CDocResult& result);
+    std::optional<std::string> AskImportName(bool bReplace);
+    CDocResult ImportEntities(const std::string& strPath, bool bReplace);
     // False when the file at the path changed on disk since this document
     // read or wrote it and the user does not want it overwritten.
     bool ConfirmOverwrite(const std::string& strPath);
     void RememberStamp(const std::string& strPath, std::optional<CFileStamp> stamp);
-    void ImportEntities(bool bReplace);
     // Undo or Redo with the wait cursor; hint 0 follows either way.
     void RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* pszFailure);
     std::string DescribeFailure(const std::string& strAction, const std::string& strPath,

@@ -232,3 +232,39 @@ TEST(CliCompiledMap, AMapThatCannotBeLoadedPrintsTheErrorLinesOnStandardOutput)
         EXPECT_FALSE(fs::exists(dir / "out.ent"));
     }
 }
+
+// Each compiled map a command names is opened for reading once: the
+// document's own open tells a compiled map that cannot be loaded from any
+// other failure. Counted with strace where the system has it.
+TEST(CliCompiledMap, EachCompiledMapIsReadOnce)
+{
+    if (std::system("command -v strace >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed";
+    CTempDir dir;
+    const std::string strIn = (dir / "in.bsp").string();
+    fs::copy_file(FixturePath("base1-test.bsp"), strIn);
+    WriteFileBytes(dir / "e.ent", "{\n\"classname\" \"worldspawn\"\n}\n");
+    const std::string strLog = (dir / "trace.log").string();
+    const std::vector<std::vector<std::string>> aCommands = {
+        {"list", strIn},
+        {"info", strIn},
+        {"convert", strIn, (dir / "out.ent").string()},
+        {"replace", strIn, (dir / "e.ent").string(), "-o", (dir / "out.bsp").string()},
+    };
+    for (const std::vector<std::string>& aArgs : aCommands)
+    {
+        SCOPED_TRACE(aArgs[0]);
+        std::string strCommand = "strace -f -qq -e trace=open,openat -o " + ShellQuote(strLog) + " " +
+                                 ShellQuote(TAVIK_ENT_EXE);
+        for (const std::string& str : aArgs)
+            strCommand += " " + ShellQuote(str);
+        strCommand += " >/dev/null 2>&1 </dev/null";
+        ASSERT_EQ(std::system(strCommand.c_str()), 0);
+        const std::string strTrace = ReadFileBytes(strLog);
+        std::size_t nOpens = 0;
+        for (std::size_t n = strTrace.find("\"" + strIn + "\""); n != std::string::npos;
+             n = strTrace.find("\"" + strIn + "\"", n + 1))
+            ++nOpens;
+        EXPECT_EQ(nOpens, 1u) << strTrace;
+    }
+}
