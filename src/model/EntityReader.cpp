@@ -576,8 +576,15 @@ void CEntityReader::EmitBlockLine(CEntity& entity, std::string_view strText, std
     }
     else if (entity.m_nFileKind == KIND_MAP)
     {
-        m_hull.Append(strText);
-        m_hull.Append(strEnd);
+        for (std::string_view strPiece : {strText, strEnd})
+        {
+            if (strPiece.empty())
+                continue;
+            if (m_pBuffer && InBuffer(strPiece.data(), strPiece.size()))
+                m_hull.AppendKept(strPiece, m_pBuffer);
+            else
+                m_hull.Append(strPiece);
+        }
     }
 }
 

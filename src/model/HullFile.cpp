@@ -87,6 +87,8 @@ CHullFile::~CHullFile()
 void CHullFile::Truncate()
 {
     m_bMemoryOnly = false; // a new map may find room again
+    m_strKept = {};
+    m_pKept.reset();
     m_strPending.clear();
     m_nFileSize = 0;
     m_nLength = 0;
@@ -104,6 +106,27 @@ void CHullFile::Append(std::string_view strText)
         Flush();
 }
 
+void CHullFile::AppendKept(std::string_view strText, const std::shared_ptr<const CTextBuffer>& pBuffer)
+{
+    DropPastLength();
+    const bool bNothingElse = m_nFileSize == 0 && m_strPending.empty();
+    if (bNothingElse && (m_strKept.empty() || (pBuffer == m_pKept && m_strKept.data() + m_strKept.size() == strText.data())))
+    {
+        if (m_strKept.empty())
+        {
+            m_pKept = pBuffer;
+            m_strKept = strText;
+        }
+        else
+        {
+            m_strKept = std::string_view(m_strKept.data(), m_strKept.size() + strText.size());
+        }
+        m_nLength = StoredSize();
+        return;
+    }
+    Append(strText);
+}
+
 void CHullFile::SetLength(std::size_t nLength)
 {
     m_nLength = std::min(nLength, StoredSize());
@@ -113,13 +136,20 @@ void CHullFile::DropPastLength()
 {
     if (m_nLength >= StoredSize())
         return;
-    if (m_nLength >= m_nFileSize)
+    const std::size_t nKept = m_strKept.size();
+    if (m_nLength >= nKept + m_nFileSize)
     {
-        m_strPending.resize(m_nLength - m_nFileSize);
+        m_strPending.resize(m_nLength - nKept - m_nFileSize);
         return;
     }
     m_strPending.clear();
-    m_nFileSize = m_nLength;
+    if (m_nLength < nKept)
+    {
+        m_strKept = m_strKept.substr(0, m_nLength);
+        if (m_strKept.empty())
+            m_pKept.reset();
+    }
+    m_nFileSize = m_nLength - m_strKept.size();
     if (::ftruncate(m_nFd, static_cast<off_t>(m_nFileSize)) != 0)
         m_bMemoryOnly = true;
 }
@@ -162,7 +192,10 @@ std::string CHullFile::ReadAll()
 
 void CHullFile::ReadPieces(const std::function<void(std::string_view)>& fnPiece)
 {
-    const std::size_t nFromFile = std::min(m_nFileSize, m_nLength);
+    if (!m_strKept.empty())
+        fnPiece(m_strKept.substr(0, m_nLength));
+    const std::size_t nAfterKept = m_nLength - std::min(m_nLength, m_strKept.size());
+    const std::size_t nFromFile = std::min(m_nFileSize, nAfterKept);
     if (nFromFile > 0)
     {
         std::string strPiece(std::min(nFromFile, kPieceSize), '\0');
@@ -183,8 +216,8 @@ void CHullFile::ReadPieces(const std::function<void(std::string_view)>& fnPiece)
             nDone += static_cast<std::size_t>(n);
         }
     }
-    if (m_nLength > m_nFileSize && !m_strPending.empty())
-        fnPiece(std::string_view(m_strPending).substr(0, m_nLength - m_nFileSize));
+    if (nAfterKept > m_nFileSize && !m_strPending.empty())
+        fnPiece(std::string_view(m_strPending).substr(0, nAfterKept - m_nFileSize));
 }
 
 std::string CHullFile::TakeReadError()

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+class CTextBuffer;
 
 // Holds the worldspawn brush lines of the open text map: the reader
 // appends them, the writer copies them back. One private file per running
@@ -24,6 +27,11 @@ public:
     void Truncate();
     // Appends after the current length (text kept past it is dropped first).
     void Append(std::string_view strText);
+    // The same for text that lies in a kept buffer: while the world read so
+    // far is one run of that buffer, it is only pointed at, so a round trip
+    // that leaves the world alone writes and reads no hull file at all.
+    // Anything else is copied as by Append.
+    void AppendKept(std::string_view strText, const std::shared_ptr<const CTextBuffer>& pBuffer);
     // Makes only the first nLength bytes count, keeping the rest stored so
     // that a later SetLength can bring it back: undoing an Append of a map
     // takes its world brushes back out, and redoing puts them in again.
@@ -43,18 +51,23 @@ public:
     bool HasFile() const { return !m_pathFile.empty(); }
     // The file could not take more lines, which now stay in memory.
     bool IsMemoryOnly() const { return m_bMemoryOnly; }
+    // How much of the world is pointed at in a kept buffer.
+    std::size_t GetKeptSize() const { return m_strKept.size(); }
     const std::filesystem::path& GetPath() const { return m_pathFile; }
 
 private:
     void Flush();
-    std::size_t StoredSize() const { return m_nFileSize + m_strPending.size(); }
+    std::size_t StoredSize() const { return m_strKept.size() + m_nFileSize + m_strPending.size(); }
     // Drops what is stored past the length.
     void DropPastLength();
 
     std::filesystem::path m_pathDir;
     std::filesystem::path m_pathFile;
+    // The world is m_strKept, then the file's bytes, then m_strPending.
+    std::shared_ptr<const CTextBuffer> m_pKept;
+    std::string_view m_strKept;
     std::string m_strPending;
-    std::size_t m_nFileSize = 0; // bytes in the file; m_strPending follows them
+    std::size_t m_nFileSize = 0; // bytes in the file
     std::size_t m_nLength = 0;   // the bytes that count
     int m_nFd = -1;              // open while the program runs
     std::string m_strReadError;

@@ -168,3 +168,71 @@ TEST(BorrowedText, AKeptBufferReadsAsACopiedText)
         }
     }
 }
+
+TEST(BorrowedText, TheWorldOfAnOpenMapIsPointedAtUntilSomethingElseJoinsIt)
+{
+    const std::string kWorld = "// brush 0\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) w 0 0 0 1 1\n}\n"
+                               "// brush 1\n{\n( 2 2 2 ) ( 3 2 2 ) ( 2 3 2 ) w 0 0 0 1 1\n}\n";
+    CDocFixture f;
+    const std::string strPath =
+        f.Put("world.map", "{\n\"classname\" \"worldspawn\"\n" + kWorld + "}\n{\n\"classname\" \"light\"\n}\n");
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    EXPECT_EQ(f.hull.GetKeptSize(), kWorld.size());
+    EXPECT_EQ(f.hull.ReadAll(), kWorld);
+    std::weak_ptr<const CTextBuffer> pKept = f.doc.GetEntityList().GetBuffers().at(0);
+
+    // Saved unchanged, the file comes back byte for byte, header aside.
+    const std::string strSaved = (f.dir / "saved.map").string();
+    ASSERT_TRUE(f.doc.OnSaveDocument(strSaved));
+    const std::string strWritten = ReadFileBytes(strSaved);
+    EXPECT_NE(strWritten.find("\"classname\" \"worldspawn\"\n" + kWorld + "}\n"), std::string::npos);
+
+    // A map appended to an open one without a world brings its world
+    // into the hull file, pointed at too; Undo and Redo take it out and
+    // bring it back.
+    CDocFixture g;
+    ASSERT_TRUE(g.doc.OnOpenDocument(g.Put("light.map", "{\n\"classname\" \"light\"\n}\n")));
+    g.host.m_aOpenNames = {strPath};
+    g.doc.OnFileAppend();
+    EXPECT_EQ(g.hull.GetKeptSize(), kWorld.size());
+    EXPECT_EQ(g.hull.ReadAll(), kWorld);
+    g.doc.OnEditUndo();
+    EXPECT_EQ(g.hull.ReadAll(), "");
+    g.doc.OnEditRedo();
+    EXPECT_EQ(g.hull.ReadAll(), kWorld);
+
+    // Replacing the entities lets the list go of the file; the world it
+    // brought stays pointed at until a new document.
+    f.host.m_aOpenNames = {f.Put("light.ent", "{\n\"classname\" \"light\"\n}\n")};
+    f.doc.OnFileReplace();
+    EXPECT_FALSE(pKept.expired());
+    EXPECT_EQ(f.hull.ReadAll(), kWorld);
+    f.doc.OnNewDocument();
+    EXPECT_EQ(f.hull.ReadAll(), "");
+    EXPECT_TRUE(pKept.expired());
+}
+
+TEST(BorrowedText, AHullFileKeepsItsOrderWhenPointedAtAndCopiedTextMix)
+{
+    const auto pBuffer = CTextBuffer::FromString("abcdefghij");
+    const std::string_view str = pBuffer->GetText();
+    CHullFile hull;
+    hull.AppendKept(str.substr(0, 3), pBuffer);
+    hull.AppendKept(str.substr(3, 2), pBuffer); // follows on: still one slice
+    EXPECT_EQ(hull.GetKeptSize(), 5u);
+    hull.Append("123");
+    hull.AppendKept(str.substr(5, 2), pBuffer); // after a copy: copied
+    EXPECT_EQ(hull.GetKeptSize(), 5u);
+    EXPECT_EQ(hull.ReadAll(), "abcde123fg");
+    hull.SetLength(4);
+    EXPECT_EQ(hull.ReadAll(), "abcd");
+    hull.SetLength(100);
+    EXPECT_EQ(hull.ReadAll(), "abcde123fg");
+    hull.SetLength(4);
+    hull.Append("XY"); // what lay past the length is dropped first
+    EXPECT_EQ(hull.ReadAll(), "abcdXY");
+    EXPECT_EQ(hull.GetKeptSize(), 4u);
+    hull.Truncate();
+    EXPECT_EQ(hull.ReadAll(), "");
+    EXPECT_EQ(hull.GetKeptSize(), 0u);
+}

@@ -333,11 +333,14 @@ TEST(SaveFault, TheWorldSurvivesACleanerAndASaveRefusesAWorldCutShort)
     CWriterOptions options;
     CTavikDoc doc(host, hull, options);
     CTempDir dir;
-    // World brushes enough to reach the file rather than stay buffered.
-    std::string strMap = "{\n\"classname\" \"worldspawn\"\n";
+    // World brushes enough to reach the file rather than stay buffered, in
+    // a commented-out world: their lines are copied without the marker, so
+    // they go to the file instead of being pointed at in the map's bytes.
+    std::string strMap = "//TK comment {\n//TK comment \"classname\" \"worldspawn\"\n";
     for (int i = 0; i < 100000; ++i)
-        strMap += "{\n( " + std::to_string(i) + " 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n";
-    strMap += "}\n";
+        strMap += "//TK comment {\n//TK comment ( " + std::to_string(i) +
+                  " 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n//TK comment }\n";
+    strMap += "//TK comment }\n";
     WriteFileBytes(dir / "in.map", strMap);
     ASSERT_TRUE(doc.OnOpenDocument((dir / "in.map").string()));
     ASSERT_GT(fs::file_size(hull.GetPath()), 0u);
