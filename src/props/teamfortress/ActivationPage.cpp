@@ -114,11 +114,11 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
     m_pConditions = Group(QStringLiteral("Conditions"));
     QGridLayout* pCond = Grid(m_pConditions);
     pCond->addWidget(m_pTouched, 0, 0, 1, 2);
-    pCond->addWidget(m_pDetpack, 0, 2, 1, 2);
-    pCond->addWidget(m_pTargetNameLabel, 1, 0);
-    pCond->addWidget(m_pTargetName, 1, 1, 1, 3);
-    pCond->addWidget(m_pTimerLabel, 2, 0);
-    pCond->addWidget(m_pTimer, 2, 1);
+    pCond->addWidget(m_pDetpack, 1, 0, 1, 2);
+    pCond->addWidget(m_pTargetNameLabel, 2, 0);
+    pCond->addWidget(m_pTargetName, 2, 1);
+    pCond->addWidget(m_pTimerLabel, 3, 0);
+    pCond->addWidget(m_pTimer, 3, 1);
     pPage->addWidget(m_pConditions, 0, 0);
 
     QGroupBox* pAdditional = Group(QStringLiteral("Additional Conditions"));

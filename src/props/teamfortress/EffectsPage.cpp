@@ -122,7 +122,6 @@ CEffectsPage::CEffectsPage(CTavikDoc& doc, QWidget* pParent)
     pBehGrid->addWidget(Label(QStringLiteral("are active, then activate Goal number"), m_pThenGoal), 2, 0);
     pBehGrid->addWidget(m_pThenGoal, 2, 1);
     pPage->addWidget(pBehaviors, 0, 1);
-    pPage->addWidget(pTable, 1, 1, 3, 1, Qt::AlignTop);
 
     QGroupBox* pItems = Group(QStringLiteral("Goal Item Behavior"));
     QGridLayout* pItemGrid = Grid(pItems);
@@ -134,7 +133,8 @@ CEffectsPage::CEffectsPage(CTavikDoc& doc, QWidget* pParent)
         pItemGrid->addWidget(m_apItemChecks[i], 2 + i, 0);
         pItemGrid->addWidget(m_apItemEdits[i], 2 + i, 1);
     }
-    pPage->addWidget(pItems, 3, 0, 1, 1);
+    pPage->addWidget(pItems, 1, 1, 2, 1);
+    pPage->addWidget(pTable, 3, 0, 1, 2, Qt::AlignLeft);
     pPage->setRowStretch(4, 1);
 }
 

@@ -77,7 +77,7 @@ CReturnBehaviorPage::CReturnBehaviorPage(CTavikDoc& doc, QWidget* pParent)
     pReturnGrid->addWidget(m_pSeconds, 2, 1);
     pReturnGrid->addWidget(Label(QStringLiteral("seconds:"), nullptr), 2, 2);
     pReturnGrid->addWidget(m_pRemoveInstead, 3, 0, 1, 3, Qt::AlignRight);
-    pPage->addWidget(pReturn, 0, 0);
+    pPage->addWidget(pReturn, 0, 0, 2, 1);
     QGroupBox* pDies = Group(QStringLiteral("If Carrier dies:"));
     QGridLayout* pDiesGrid = Grid(pDies);
     pDiesGrid->addWidget(pKeeps, 0, 0);
@@ -88,14 +88,14 @@ CReturnBehaviorPage::CReturnBehaviorPage(CTavikDoc& doc, QWidget* pParent)
     pWhenGrid->addWidget(m_pActivate, 0, 0);
     pWhenGrid->addWidget(m_pActivateNo, 0, 1);
     pWhenGrid->addWidget(pKeepEffects, 1, 0, 1, 2);
-    pPage->addWidget(pWhen, 0, 2);
+    pPage->addWidget(pWhen, 1, 1);
     QGroupBox* pReturnMessages = Group(QStringLiteral("Return Messages"));
     QGridLayout* pRmGrid = Grid(pReturnMessages);
     pRmGrid->addWidget(Label(QStringLiteral("Owner"), pReturnOwner), 0, 0);
     pRmGrid->addWidget(pReturnOwner, 0, 1);
     pRmGrid->addWidget(Label(QStringLiteral("Everyone else"), pReturnOther), 1, 0);
     pRmGrid->addWidget(pReturnOther, 1, 1);
-    pPage->addWidget(pReturnMessages, 1, 0, 1, 3);
+    pPage->addWidget(pReturnMessages, 2, 0, 1, 2);
     QGroupBox* pDropMessages = Group(QStringLiteral("Dropped Messages:"));
     QGridLayout* pDmGrid = Grid(pDropMessages);
     pDmGrid->addWidget(Label(QStringLiteral("Owner"), pDropOwner), 0, 0);
@@ -108,8 +108,8 @@ CReturnBehaviorPage::CReturnBehaviorPage(CTavikDoc& doc, QWidget* pParent)
     pDmGrid->addWidget(Label(QStringLiteral("Everyone Else"), pDropOtherNamed), 3, 0);
     pDmGrid->addWidget(pDropOtherNamed, 3, 1);
     pDmGrid->addWidget(Label(QStringLiteral("[Player's Name]"), nullptr), 3, 2);
-    pPage->addWidget(pDropMessages, 2, 0, 1, 3);
-    pPage->setRowStretch(3, 1);
+    pPage->addWidget(pDropMessages, 3, 0, 1, 2);
+    pPage->setRowStretch(4, 1);
     pDrops->setChecked(true);
 }
 

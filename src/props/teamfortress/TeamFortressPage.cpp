@@ -70,7 +70,7 @@ CNumberEdit* CTeamFortressPage::NumberBox(const QString& strHelp, bool bSigned)
 {
     auto* p = new CNumberEdit(this, bSigned);
     p->setWhatsThis(strHelp);
-    p->setMaximumWidth(p->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 10);
+    p->setMaximumWidth(p->fontMetrics().horizontalAdvance(bSigned ? QStringLiteral("-00000") : QStringLiteral("00000")) + 12);
     return p;
 }
 
