@@ -9,6 +9,16 @@
 //   checkpoint one bare CheckPoint of the same document: the baseline.
 //              (target: keystroke / checkpoint below 1.5)
 //
+//   tf-key     one character typed into the "AP" message box of a goal's
+//              "Messages" page in the entity pane, same map and frames.
+//   checkpoint as above: the baseline (target: tf-key / checkpoint below 1.5)
+//
+//   goal-tabs  a goal's sheet built, bound and every one of its tabs
+//              visited, as the pane does when a goal is selected and the
+//              user clicks through its tabs.
+//   fields     a sheet of the "Fields" page alone built and bound to the
+//              same goal: the baseline (target: goal-tabs / fields below 3)
+//
 //   load       the "Fields" page loading an entity of 2 000 fields (rows
 //              built from the fields, the grid filled, columns sized).
 //   fill       the same rows put into a bare grid with SetAllItems and
@@ -27,6 +37,8 @@
 #include "model/HullFile.h"
 #include "model/WriterOptions.h"
 #include "props/FieldsPage.h"
+#include "props/GoalSheet.h"
+#include "props/PageScript.h"
 #include "props/OtherSheet.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
@@ -70,7 +82,12 @@ std::string MakeMap(int nEntities)
     std::string str = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Benchmark\"\n\"wad\" \"gfx/base.wad\"\n"
                       "\"worldtype\" \"0\"\n}\n";
     const char* aClasses[] = {"light", "info_player_deathmatch", "item_health", "monster_army", "func_door"};
-    for (int i = 1; i < nEntities; ++i)
+    // A capture goal as real TeamFortress maps have them.
+    str += "{\n\"classname\" \"info_tfgoal\"\n\"netname\" \"red_cap\"\n\"origin\" \"0 0 24\"\n"
+           "\"goal_no\" \"2\"\n\"goal_state\" \"2\"\n\"goal_activation\" \"1\"\n\"goal_effects\" \"3\"\n"
+           "\"items_allowed\" \"1\"\n\"team_no\" \"2\"\n\"axhitme\" \"1\"\n\"frags\" \"10\"\n"
+           "\"count\" \"10\"\n\"message\" \"You captured the flag!\\n\"\n\"noise\" \"items/cap2.wav\"\n}\n";
+    for (int i = 2; i < nEntities; ++i)
     {
         const char* pszClass = aClasses[i % 5];
         str += "{\n\"classname\" \"";
@@ -189,6 +206,89 @@ void BenchKeystroke(const QTemporaryDir& dir, int nEntities, int nRounds)
                 doc.GetUndoStore().GetUndoSnapshot(0).size());
 }
 
+// The same document and hosts for the TeamFortress figures.
+void BenchTeamFortress(const QTemporaryDir& dir, int nEntities, int nRounds)
+{
+    const std::string strPath = dir.filePath(QStringLiteral("tf.map")).toStdString();
+    {
+        std::ofstream out(strPath, std::ios::binary);
+        out << MakeMap(nEntities);
+    }
+    CSilentHost host;
+    CHullFile hull;
+    CWriterOptions options;
+    CTavikDoc doc(host, hull, options);
+    if (!doc.OnOpenDocument(strPath) || doc.GetEntityList().GetAt(1).GetClassname() != "info_tfgoal")
+    {
+        std::fprintf(stderr, "could not open the generated map\n");
+        std::exit(1);
+    }
+    QWidget window;
+    window.resize(1000, 700);
+    auto* pTree = new CTavikView(doc, &window);
+    auto* pPane = new CRightPane(doc, &window);
+    pTree->setGeometry(0, 0, 300, 700);
+    pPane->setGeometry(300, 0, 700, 700);
+    window.show();
+    pTree->SetCaretItem(pTree->GetModel()->FindAnyEntityItem(1));
+    for (int nIndex : {0, 2, nEntities / 2})
+        pTree->OpenPropertyFrame(&doc.GetEntityList(), nIndex,
+                                 GetSheetKind(doc.GetEntityList().GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
+    QString strError;
+    QWidget* pEdit = nullptr;
+    if (pPane->GetSheet() && pPane->SetActiveTab(QStringLiteral("Messages")))
+        pEdit = CPageScript::Find(*pPane->GetSheet()->GetActivePage(), QStringLiteral("AP"), strError);
+    if (!pEdit || pTree->GetOpenFrameCount() != 3)
+    {
+        std::fprintf(stderr, "the goal's sheet did not come up as expected\n");
+        std::exit(1);
+    }
+    pEdit->setFocus();
+    static_cast<QLineEdit*>(pEdit)->end(false);
+    QCoreApplication::processEvents();
+    bool bType = true;
+    Compare(
+        "tf-key", "checkpoint", nRounds,
+        [&] {
+            if (bType)
+                TypeKey(pEdit, Qt::Key_A, QStringLiteral("a"));
+            else
+                TypeKey(pEdit, Qt::Key_Backspace, QString());
+            bType = !bType;
+        },
+        [&] { doc.CheckPoint(); }, "target below 1.5");
+    if (doc.GetEntityList().GetAt(1).GetFieldValue("message").rfind("You captured the flag!", 0) != 0)
+    {
+        std::fprintf(stderr, "the keystrokes did not reach the goal\n");
+        std::exit(1);
+    }
+
+    int nVisited = 0;
+    Compare(
+        "goal-tabs", "fields", nRounds,
+        [&] {
+            CGoalSheet sheet(doc);
+            sheet.SetEntityIndex(1);
+            sheet.SetEntityList(&doc.GetEntityList());
+            sheet.Refresh();
+            for (int i = 1; i < sheet.GetPageCount(); ++i)
+                nVisited += sheet.SetActivePage(i) ? 1 : 0;
+        },
+        [&] {
+            COtherSheet sheet(doc);
+            sheet.SetEntityIndex(1);
+            sheet.SetEntityList(&doc.GetEntityList());
+            sheet.Refresh();
+        },
+        "target below 3");
+    if (nVisited != 7 * nRounds)
+    {
+        std::fprintf(stderr, "the goal's tabs were not all visited\n");
+        std::exit(1);
+    }
+    std::printf("           (%d entities; the goal's sheet has 8 tabs)\n", nEntities);
+}
+
 void BenchFieldsLoad(const QTemporaryDir& dir, int nFields, int nRounds)
 {
     const std::string strPath = dir.filePath(QStringLiteral("fields.ent")).toStdString();
@@ -265,6 +365,7 @@ int main(int argc, char** argv)
     const int nRounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 41;
     std::printf("== Property pages (medians of %d rounds)\n", nRounds);
     BenchKeystroke(dir, 20000, nRounds);
+    BenchTeamFortress(dir, 20000, nRounds);
     BenchFieldsLoad(dir, 2000, nRounds);
     return 0;
 }
