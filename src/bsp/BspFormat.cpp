@@ -37,7 +37,7 @@ constexpr std::string_view kModel80 = "444444444" "44444444" "444"; // 8 head no
 constexpr std::array<CBspLumpLayout, Q_COUNT> kQuake = {{
     {"entities", kRaw},
     {"planes", "44444"}, // normal x, y, z, distance, type
-    {"textures", kRaw, true},
+    {"textures", kRaw, 1},
     {"vertexes", "444"},
     {"visibility", kRaw},
     {"nodes", "42222222222"}, // plane, 2 children, 3 mins, 3 maxs, first face, face count
@@ -81,7 +81,7 @@ constexpr std::array<CBspLumpLayout, Q2_COUNT> kQuakeII = {{
     {"entities", kRaw},
     {"planes", "44444"},
     {"vertexes", "444"},
-    {"visibility", kRaw},
+    {"visibility", kRaw, 2}, // cluster count, then a visible and an audible offset each
     {"nodes", "444" "222222" "22"}, // plane, 2 children, 3 mins, 3 maxs, first face, face count
     {"texinfo", "44444444" "44" "11111111111111111111111111111111" "4"}, // vectors, flags, value, name, next
     {"faces", "224" "22" "1111" "4"},

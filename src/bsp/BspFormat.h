@@ -23,8 +23,9 @@ struct CBspLumpLayout
     std::string_view m_strName;
     // One digit per field, its width in bytes; "1" is a raw byte lump.
     std::string_view m_strFields;
-    // Raw, but led by a count and that many 32-bit offsets (texture lumps).
-    bool m_bCountedOffsets = false;
+    // Raw, but led by a 32-bit count and that many groups of this many
+    // 32-bit offsets: one for a texture lump, two for Quake II visibility.
+    std::size_t m_nCountedWords = 0;
 };
 
 // Everything the program needs to know about a format, read from a table:

@@ -18,7 +18,7 @@ std::int32_t ReadHostInt32(const char* p)
     return n;
 }
 
-void SwapCountedOffsets(std::span<char> data, EByteOrderStep step)
+void SwapCountedOffsets(std::span<char> data, std::size_t nPerCount, EByteOrderStep step)
 {
     const std::size_t nWords = data.size() / 4;
     if (nWords == 0)
@@ -29,7 +29,8 @@ void SwapCountedOffsets(std::span<char> data, EByteOrderStep step)
     if (step == EByteOrderStep::ToForeign)
         std::reverse(data.data(), data.data() + 4);
     // A count that the lump cannot hold converts only the offsets present.
-    const std::size_t nOffsets = nCount > 0 ? std::min<std::size_t>(static_cast<std::size_t>(nCount), nWords - 1) : 0;
+    const std::size_t nOffsets =
+        nCount > 0 ? std::min<std::size_t>(static_cast<std::size_t>(nCount) * nPerCount, nWords - 1) : 0;
     for (std::size_t i = 1; i <= nOffsets; ++i)
         std::reverse(data.data() + i * 4, data.data() + i * 4 + 4);
 }
@@ -55,9 +56,9 @@ std::size_t GetLumpRecordSize(int nLump)
 
 void SwapLumpBytes(const CBspLumpLayout& layout, std::span<char> data, EByteOrderStep step)
 {
-    if (layout.m_bCountedOffsets)
+    if (layout.m_nCountedWords != 0)
     {
-        SwapCountedOffsets(data, step);
+        SwapCountedOffsets(data, layout.m_nCountedWords, step);
         return;
     }
     const std::string_view strFields = layout.m_strFields;

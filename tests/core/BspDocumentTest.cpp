@@ -233,6 +233,42 @@ TEST(BspDocument, AppendingAnotherCompiledMapTakesOnlyItsEntities)
     EXPECT_EQ(GeometryLumps(LoadBsp(strOut)), GeometryLumps(original));
 }
 
+// The entities of a map of another format replace the document's own; the
+// file is written in the document's format with its own geometry.
+TEST(BspDocument, ReplacingFromAnotherFormatKeepsTheDocumentsFormat)
+{
+    const std::pair<const char*, const char*> aCases[] = {
+        {"formats/qbspfeatures_bsp2.bsp", "formats/q2_light_group.bsp"},
+        {"formats/q2_light_group.bsp", "formats/hl_liquids_bmodels.bsp"},
+        {"formats/qbspfeatures_hexen2.bsp", "q1_cube.bsp"},
+    };
+    for (const auto& [pszOwn, pszOther] : aCases)
+    {
+        SCOPED_TRACE(pszOwn);
+        CBspDocFixture f;
+        const std::string strOwn = f.Copy(pszOwn, "own.bsp");
+        const CBspFile original = LoadBsp(strOwn);
+        const CBspFile other = LoadBsp(FixturePath(pszOther).string());
+        ASSERT_TRUE(f.doc.OnOpenDocument(strOwn));
+        f.host.m_aOpenNames = {FixturePath(pszOther).string()};
+        f.host.m_aYesNo = {true}; // a models count that differs is asked about
+        f.doc.OnFileReplace();
+        const std::string strOut = (f.dir / "saved.bsp").string();
+        ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
+        const CBspFile written = LoadBsp(strOut);
+        EXPECT_EQ(written.GetFormat().m_strName, original.GetFormat().m_strName);
+        EXPECT_EQ(GeometryLumps(written), GeometryLumps(original));
+        const auto Classnames = [](std::string_view str) {
+            std::size_t n = 0;
+            for (std::size_t nAt = str.find("\"classname\""); nAt != std::string_view::npos;
+                 nAt = str.find("\"classname\"", nAt + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(Classnames(written.GetEntityText()), Classnames(other.GetEntityText()));
+    }
+}
+
 TEST(BspDocument, SavingAsATextMapNumbersModelsAndChangesTheKind)
 {
     CBspDocFixture f;

@@ -5,6 +5,7 @@
 
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
+#include "bsp/BspLumps.h"
 
 #include <functional>
 #include <map>
@@ -516,4 +517,77 @@ TEST(BspFormat, BytesAfterTheLastLumpMoveBehindTheBspxLumps)
     EXPECT_EQ(again.GetLumpData(15), "abcd");
     EXPECT_EQ(strNew.substr(static_cast<std::size_t>(aInfo[15].m_nOffset + 4), 8), "moved!!!");
     EXPECT_TRUE(again.WriteToMemory() == strNew);
+}
+
+// Each format's records swap field by field as its own layout says, as a
+// big-endian host needs them; the expected images are written by hand.
+TEST(BspFormat, RecordsOfEachFormatSwapFieldByField)
+{
+    const auto Seq = [](std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i)
+            s.push_back(static_cast<char>(i + 1));
+        return s;
+    };
+    // Words of 4 bytes reversed, for n bytes from nFrom.
+    const auto Words = [](std::string s, std::size_t nFrom, std::size_t n) {
+        for (std::size_t i = nFrom; i < nFrom + n; i += 4)
+            std::reverse(s.begin() + static_cast<std::ptrdiff_t>(i), s.begin() + static_cast<std::ptrdiff_t>(i + 4));
+        return s;
+    };
+    const auto Halves = [](std::string s, std::size_t nFrom, std::size_t n) {
+        for (std::size_t i = nFrom; i < nFrom + n; i += 2)
+            std::swap(s[i], s[i + 1]);
+        return s;
+    };
+    struct SCase
+    {
+        EBspFormat m_eFormat;
+        std::size_t m_nLump;
+        std::string m_strHost;
+        std::string m_strForeign;
+    };
+    const SCase aCases[] = {
+        // BSP2 nodes: plane, 2 children, 6 float bounds, first face, count: all words.
+        {EBspFormat::Bsp2, 5, Seq(44), Words(Seq(44), 0, 44)},
+        // 2PSB nodes: 3 words, 6 shorts, 2 words.
+        {EBspFormat::Bsp2Rmq, 5, Seq(32), Words(Words(Halves(Seq(32), 12, 12), 0, 12), 24, 8)},
+        // BSP2 faces: 5 words, 4 style bytes, light offset.
+        {EBspFormat::Bsp2, 7, Seq(28), Words(Words(Seq(28), 0, 20), 24, 4)},
+        // Hexen II models: 20 words.
+        {EBspFormat::HexenII, 14, Seq(80), Words(Seq(80), 0, 80)},
+        // Quake II texinfo: 10 words, the 32-byte texture name as it is, next texinfo.
+        {EBspFormat::QuakeII, 5, Seq(76), Words(Words(Seq(76), 0, 40), 72, 4)},
+        // Quake II leafs: contents, cluster and area, 6 bounds, 4 leaf face and brush shorts.
+        {EBspFormat::QuakeII, 8, Seq(28), Halves(Words(Seq(28), 0, 4), 4, 24)},
+        // Quake II visibility: 2 clusters, each with two offsets, then raw bits.
+        {EBspFormat::QuakeII, 3, std::string("\2\0\0\0", 4) + Seq(16) + "bits",
+         std::string("\0\0\0\2", 4) + Words(Seq(16), 0, 16) + "bits"},
+        {EBspFormat::QuakeII, 16, Seq(9), Seq(9)}, // pop: raw
+    };
+    for (const SCase& c : aCases)
+    {
+        const CBspFormat& format = GetBspFormat(c.m_eFormat);
+        const CBspLumpLayout& layout = format.m_aLumps[c.m_nLump];
+        SCOPED_TRACE(std::string(format.m_strName) + " " + std::string(layout.m_strName));
+        std::string s = c.m_strHost;
+        SwapLumpBytes(layout, s, EByteOrderStep::ToForeign);
+        EXPECT_EQ(s, c.m_strForeign);
+        SwapLumpBytes(layout, s, EByteOrderStep::FromForeign);
+        EXPECT_EQ(s, c.m_strHost);
+    }
+
+    // The fixtures' own lumps come back from a round trip through the other order.
+    for (const SFormat& fixture : kFormats)
+    {
+        CBspFile bsp;
+        bsp.Load(FixturePath(fixture.m_pszFile));
+        for (std::size_t i = 0; i < bsp.GetFormat().GetLumpCount(); ++i)
+        {
+            std::string s(bsp.GetLumpData(i));
+            SwapLumpBytes(bsp.GetFormat().m_aLumps[i], s, EByteOrderStep::ToForeign);
+            SwapLumpBytes(bsp.GetFormat().m_aLumps[i], s, EByteOrderStep::FromForeign);
+            EXPECT_TRUE(s == bsp.GetLumpData(i)) << fixture.m_pszFile << " " << (*fixture.m_pLumps)[i];
+        }
+    }
 }
