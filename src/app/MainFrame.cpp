@@ -23,6 +23,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -96,6 +97,8 @@ CMainFrame::CMainFrame(CTavikApp& app, CTavikDoc& doc, QWidget* pParent)
         UpdateLockIndicators();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) {
+        // Leaving a box ends the undo step its keystrokes were making.
+        m_doc.EndTyping();
         if (!pNow)
             return;
         if (pNow == m_pTree || m_pTree->isAncestorOf(pNow))
@@ -208,7 +211,7 @@ void CMainFrame::CreateMenus()
     AddMenu(QStringLiteral("&Options"),
             {ID_OPTIONS_USE_ABBREVIATIONS, ID_OPTIONS_USE_COMMENTS, kSeparator, ID_OPTIONS_CONFIRM_REVERT,
              ID_OPTIONS_CONFIRM_DELETE, ID_OPTIONS_CONFIRM_BRUSH_DELETE, kSeparator, ID_OPTIONS_MAP_QUAKE,
-             ID_OPTIONS_MAP_TEAMFORTRESS, ID_OPTIONS_MAP_QUAKE2, ID_OPTIONS_MAP_TEAMFORTRESS2});
+             ID_OPTIONS_MAP_TEAMFORTRESS, ID_OPTIONS_MAP_QUAKE2, ID_OPTIONS_MAP_TEAMFORTRESS2, kSeparator, ID_OPTIONS_UNDO_LEVELS});
     AddMenu(QStringLiteral("&Help"), {ID_HELP_FINDER, kSeparator, ID_HELP_HOMEPAGE, ID_APP_ABOUT});
 }
 
@@ -598,6 +601,7 @@ bool CMainFrame::OnUpdateCommand(CCmdUI& cmdUI)
     case ID_CONTEXT_HELP:
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
+    case ID_OPTIONS_UNDO_LEVELS:
         cmdUI.Enable(true);
         return true;
     case ID_VIEW_EXPAND_ALL:
@@ -672,6 +676,17 @@ void CMainFrame::OnCommand(int nID)
     case ID_VIEW_COLLAPSE_ALL:
         m_pTree->ExecuteCommand(nID);
         break;
+    case ID_OPTIONS_UNDO_LEVELS:
+    {
+        bool bOk = false;
+        const int nLevels = QInputDialog::getInt(
+            this, QStringLiteral("Undo Levels"),
+            QStringLiteral("How many changes can be undone (1 to %1):").arg(CUndoStore::kMaxUndoLevels),
+            m_doc.GetUndoLevels(), 1, CUndoStore::kMaxUndoLevels, 1, &bOk);
+        if (bOk)
+            m_doc.SetUndoLevels(nLevels);
+        break;
+    }
     default:
         return;
     }

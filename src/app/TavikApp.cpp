@@ -77,6 +77,7 @@ void CTavikApp::ReadSettings()
     confirm.m_bConfirmOnDeletion = ReadInt(settings, kConfirmOnDeletion, 0) != 0;
     confirm.m_bConfirmOnBrushDeletion = ReadInt(settings, kConfirmOnBrushDeletion, 1) != 0;
     confirm.m_bConfirmOnRevert = ReadInt(settings, kConfirmOnRevert, 1) != 0;
+    m_doc.SetUndoLevels(ReadInt(settings, kUndoLevels, CUndoStore::kDefaultUndoLevels));
     const QVariant homepage = settings.value(QLatin1String(kHomepage));
     m_strHomepage = homepage.canConvert<QString>() ? homepage.toString().trimmed() : QString();
     if (m_strHomepage.isEmpty())
@@ -99,6 +100,7 @@ void CTavikApp::WriteSettings() const
     settings.setValue(QLatin1String(kConfirmOnBrushDeletion), confirm.m_bConfirmOnBrushDeletion ? 1 : 0);
     settings.setValue(QLatin1String(kConfirmOnRevert), confirm.m_bConfirmOnRevert ? 1 : 0);
     settings.setValue(QLatin1String(kHomepage), m_strHomepage);
+    settings.setValue(QLatin1String(kUndoLevels), m_doc.GetUndoLevels());
     settings.endGroup();
 
     m_listMaps.WriteList(settings);

@@ -35,6 +35,7 @@ public:
     static constexpr const char* kConfirmOnBrushDeletion = "Confirm On Brush Deletion";
     static constexpr const char* kConfirmOnRevert = "Confirm On Revert";
     static constexpr const char* kHomepage = "Homepage";
+    static constexpr const char* kUndoLevels = "Undo Levels";
 
     static constexpr const char* kOpenFilter =
         "All supported files (*.map *.bsp *.ent)|*.map;*.bsp;*.ent|Quake Map files (*.map)|*.map|"

@@ -8,4 +8,7 @@ struct CEditSource
 {
     CDocView* m_pSender = nullptr;
     const void* m_pHint = nullptr;
+    // The box being typed into, if the edit is a keystroke: keystrokes in
+    // one box one after the other make one undo step.
+    const void* m_pTyping = nullptr;
 };

@@ -125,6 +125,7 @@ void CTavikDoc::TruncateHullFile()
 
 void CTavikDoc::RestartHistory()
 {
+    EndTyping();
     m_undo.ClearUndo();
     m_undo.CheckPoint();
     m_undo.ClearRedo();
@@ -414,12 +415,17 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
         m_listEntities.SetSize(0);
     }
     m_listEntities.m_nFileKind = nKind;
+    // Appended entities keep the options of the map they join; Replace
+    // takes the file's, as Open does.
+    const CWriterOptions optionsBefore = m_options;
     // Only the other file's entities are taken; this document keeps its own lumps.
     CDocResult result;
     if (pBsp)
         CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
     else
         result = ParseTextFile(std::move(pText), strPath);
+    if (!bReplace)
+        m_options = optionsBefore;
     m_host.AddToRecentFileList(nKind, strPath);
     m_listEntities.m_nFileKind = nOldKind;
     // What was read before a failed read is kept, and is a change.
@@ -480,6 +486,7 @@ CDocResult CTavikDoc::Export(const std::string& strPath)
 void CTavikDoc::RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* pszFailure)
 {
     CWaitCursor wait(m_host);
+    EndTyping();
     try
     {
         (m_undo.*pfnStep)();
@@ -546,6 +553,11 @@ std::size_t CTavikDoc::PasteEntities(std::string_view strText, const CEditSource
     for (std::size_t i = 0; i < nBefore && !bWorld; ++i)
         bWorld = m_listEntities.GetAt(i).GetClassname() == "worldspawn";
     reader.SetWorldTaken(bWorld);
+    // Pasted short names or hidden netnames are read, but the whole map is
+    // not rewritten their way on the next save.
+    const CWriterOptions optionsBefore = m_options;
+    const std::size_t nHullBefore = m_hull.GetSize();
+    bool bAny = false;
     while (!reader.AtEnd())
     {
         CEntity& entity = m_listEntities.AddNew();
@@ -553,6 +565,15 @@ std::size_t CTavikDoc::PasteEntities(std::string_view strText, const CEditSource
         reader.ParseEntity(entity);
         if (entity.GetFieldCount() == 0)
             entity.m_bDeleted = true;
+        bAny = bAny || !entity.m_bDeleted;
+    }
+    m_options = optionsBefore;
+    // Text without an entity changes nothing: no step to undo, nothing to save.
+    if (!bAny)
+    {
+        m_listEntities.SetSize(nBefore);
+        m_hull.SetLength(nHullBefore);
+        return 0;
     }
     Commit(0, source);
     return m_listEntities.GetCount() - nBefore;
@@ -563,7 +584,12 @@ void CTavikDoc::Commit(int nHint, const CEditSource& source)
     // Marked before the snapshot, so that undoing to this state also
     // restores "modified".
     m_bModified = true;
-    CheckPoint();
+    // Another keystroke in the box typed into last, with nothing between:
+    // the step it belongs to takes the new state.
+    const bool bSameTyping = source.m_pTyping && source.m_pTyping == m_pTyping && nHint == m_nTypingHint;
+    m_undo.CheckPoint(bSameTyping);
+    m_pTyping = source.m_pTyping;
+    m_nTypingHint = nHint;
     UpdateAllViews(source.m_pSender, nHint, source.m_pHint);
 }
 
@@ -600,6 +626,13 @@ CDeleteResult CTavikDoc::DeleteEntities(const std::vector<std::size_t>& aIndices
     CDeleteResult result;
     if (aIndices.empty())
         return result;
+    // Nothing can be deleted when the first entity may not be: say so
+    // before asking whether to.
+    if (std::optional<std::string> strWhy = CanDelete(aIndices.front()))
+    {
+        result.m_refusal = CDeleteResult::CRefusal{aIndices.front(), std::move(*strWhy)};
+        return result;
+    }
     if (Confirmations().m_bConfirmOnDeletion && !m_host.AskYesNo(kConfirmDelete))
     {
         result.m_refusal = CDeleteResult::CRefusal{aIndices.front(), {}};
@@ -658,6 +691,11 @@ void CTavikDoc::Rename(std::size_t nIndex, std::string_view strNetname, const CE
         return;
     CEntity& entity = m_listEntities.GetAt(nIndex);
     const CField* pField = entity.LookupField(kNetname);
+    // The label shows the netname, or the classname without one: ending
+    // the edit on the text it showed is no change.
+    const std::string& strLabel = entity.GetNetname().empty() ? entity.GetClassname() : entity.GetNetname();
+    if (strNetname == strLabel || (pField && pField->m_strValue == strNetname))
+        return;
     const std::string strComment = pField ? pField->m_strComment : std::string();
     entity.SetField(kNetname, strNetname, strComment);
     Commit(static_cast<int>(nIndex) + 1, source);

@@ -129,19 +129,27 @@ public:
     std::optional<std::string> ToggleCommenting(const std::vector<std::size_t>& aIndices, const CEditSource& source);
     // The netname the user typed; a netname field already there keeps its
     // comment.
+    // Ending on the text the label showed (the netname, or the classname
+    // without one) changes nothing.
     void Rename(std::size_t nIndex, std::string_view strNetname, const CEditSource& source);
     // A page's store into one entity: the changes go through the returned
     // store, and EndStore commits them, if there were any, as one edit.
     CFieldStore BeginStore(std::size_t nIndex);
     void EndStore(const CFieldStore& store, const CEditSource& source);
     // Appends the entities of pasted text (a NUL ends it, CR LF is taken as
-    // LF). Returns how many entities were appended, the empty ones (marked
-    // deleted) included.
+    // LF), leaving the writer options as they were. Returns how many
+    // entities were appended, the empty ones (marked deleted) included;
+    // text without any entity changes nothing and answers 0.
     std::size_t PasteEntities(std::string_view strText, const CEditSource& source = {});
 
     // Numbers the brush entities that hold no model number yet, against
     // the models of the document's compiled map (none when there is none).
     CModelNumbering NumberModels();
+
+    // The box typed into lost the focus: the next keystroke starts a step.
+    void EndTyping() { m_pTyping = nullptr; }
+    void SetUndoLevels(int nLevels) { m_undo.SetUndoLevels(nLevels); }
+    int GetUndoLevels() const { return m_undo.GetUndoLevels(); }
 
 private:
     // The end of every edit. nHint as for CDocView::OnUpdate.
@@ -186,4 +194,6 @@ private:
     std::string m_strPathName;
     std::string m_strTitle = "Untitled";
     bool m_bModified = false;
+    const void* m_pTyping = nullptr; // the box the last edit was typed into
+    int m_nTypingHint = 0;
 };

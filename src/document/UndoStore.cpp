@@ -9,10 +9,16 @@ CUndoStore::CUndoStore(std::function<void(CArchive&)> fnSerialize, std::function
 {
 }
 
-void CUndoStore::CheckPoint()
+void CUndoStore::CheckPoint(bool bReplaceLatest)
 {
     if (m_nSuspended > 0)
         return;
+    if (bReplaceLatest && m_aUndo.size() > 1)
+    {
+        m_nUndoBytes -= m_aUndo.front().m_aBytes.size();
+        Recycle(std::move(m_aUndo.front().m_aBytes));
+        m_aUndo.pop_front();
+    }
     CEntry entry;
     entry.m_aBytes = std::move(m_aSpare);
     m_aSpare = Snapshot();
@@ -41,10 +47,34 @@ void CUndoStore::Recycle(Snapshot&& snapshot)
 void CUndoStore::ClearUndo()
 {
     while (!m_aUndo.empty())
-    {
-        Recycle(std::move(m_aUndo.back().m_aBytes));
-        m_aUndo.pop_back();
-    }
+        DropOldestUndo();
+}
+
+void CUndoStore::DropOldestUndo()
+{
+    m_nUndoBytes -= m_aUndo.back().m_aBytes.size();
+    Recycle(std::move(m_aUndo.back().m_aBytes));
+    m_aUndo.pop_back();
+}
+
+void CUndoStore::SetUndoLevels(int nLevels)
+{
+    m_nUndoLevels = nLevels < 1 ? 1 : nLevels > kMaxUndoLevels ? kMaxUndoLevels : nLevels;
+    TrimUndo();
+}
+
+void CUndoStore::SetMemoryBound(std::size_t nBytes)
+{
+    m_nMemoryBound = nBytes;
+    TrimUndo();
+}
+
+void CUndoStore::TrimUndo()
+{
+    // The current state and one step back stay whatever their size.
+    while (m_aUndo.size() > static_cast<std::size_t>(m_nUndoLevels) + 1 ||
+           (m_aUndo.size() > 2 && m_nUndoBytes > m_nMemoryBound))
+        DropOldestUndo();
 }
 
 void CUndoStore::ClearRedo()
@@ -58,12 +88,9 @@ void CUndoStore::ClearRedo()
 
 void CUndoStore::PushUndo(CEntry entry)
 {
-    if (m_aUndo.size() > static_cast<std::size_t>(m_nUndoLevels))
-    {
-        Recycle(std::move(m_aUndo.back().m_aBytes));
-        m_aUndo.pop_back();
-    }
+    m_nUndoBytes += entry.m_aBytes.size();
     m_aUndo.push_front(std::move(entry));
+    TrimUndo();
 }
 
 void CUndoStore::Restore(const CEntry& entry)
@@ -79,6 +106,7 @@ bool CUndoStore::Undo()
 {
     if (m_aUndo.size() <= 1)
         return false;
+    m_nUndoBytes -= m_aUndo.front().m_aBytes.size();
     m_aRedo.push_front(std::move(m_aUndo.front()));
     m_aUndo.pop_front();
     Restore(m_aUndo.front());

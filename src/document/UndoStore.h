@@ -27,7 +27,10 @@ public:
     CUndoStore(std::function<void(CArchive&)> fnSerialize, std::function<void()> fnClear,
                std::function<OutsideState()> fnGetOutside = {}, std::function<void(OutsideState)> fnSetOutside = {});
 
-    void CheckPoint();
+    // With bReplaceLatest the newest step takes the current state instead
+    // of a new step being added (keystrokes that make one step); the state
+    // the history started from is never replaced.
+    void CheckPoint(bool bReplaceLatest = false);
     void DisableCheckPoint() { ++m_nSuspended; }
     void EnableCheckPoint()
     {
@@ -51,7 +54,16 @@ public:
     const Snapshot& GetUndoSnapshot(std::size_t nIndex) const { return m_aUndo[nIndex].m_aBytes; }
     const Snapshot& GetRedoSnapshot(std::size_t nIndex) const { return m_aRedo[nIndex].m_aBytes; }
 
-    int m_nUndoLevels = 4;
+    // How many steps back can be undone, 1 to kMaxUndoLevels; fewer while
+    // the snapshots would pass kMemoryBound bytes.
+    static constexpr int kDefaultUndoLevels = 4;
+    static constexpr int kMaxUndoLevels = 100;
+    static constexpr std::size_t kMemoryBound = std::size_t(512) << 20;
+    void SetUndoLevels(int nLevels);
+    int GetUndoLevels() const { return m_nUndoLevels; }
+    // The bytes the undo snapshots hold, and the most they may.
+    std::size_t GetUndoBytes() const { return m_nUndoBytes; }
+    void SetMemoryBound(std::size_t nBytes);
 
 private:
     struct CEntry
@@ -61,6 +73,9 @@ private:
     };
 
     void PushUndo(CEntry entry);
+    // Drops the oldest steps past the levels and the memory bound.
+    void TrimUndo();
+    void DropOldestUndo();
     void Restore(const CEntry& entry);
     // Keeps the memory of a dropped snapshot for the next one: a block the
     // process already touched is written several times faster than fresh
@@ -75,4 +90,7 @@ private:
     std::deque<CEntry> m_aRedo;
     Snapshot m_aSpare;
     int m_nSuspended = 0;
+    int m_nUndoLevels = kDefaultUndoLevels;
+    std::size_t m_nUndoBytes = 0;
+    std::size_t m_nMemoryBound = kMemoryBound;
 };

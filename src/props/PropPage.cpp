@@ -7,6 +7,8 @@
 #include "model/EntityList.h"
 #include "props/PropSheet.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -84,7 +86,13 @@ void CPropPage::WriteEntity()
     m_bStored = false;
     if (!store || !CanStore() || !store->HasChanges())
         return;
-    m_doc.EndStore(*store, Source());
+    CEditSource source = Source();
+    // Typed into a box of this page: keystrokes in it join one undo step
+    // until the focus leaves it.
+    QWidget* pFocus = QApplication::focusWidget();
+    if (pFocus && isAncestorOf(pFocus) && (qobject_cast<QLineEdit*>(pFocus) || qobject_cast<QAbstractSpinBox*>(pFocus)))
+        source.m_pTyping = pFocus;
+    m_doc.EndStore(*store, source);
     m_bStored = true;
 }
 

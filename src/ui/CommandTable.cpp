@@ -101,6 +101,7 @@ std::vector<CCommandInfo> BuildTable()
          nullptr, "map-quake2", true},
         {ID_OPTIONS_MAP_TEAMFORTRESS2, "Team&Fortress II Map", {},
          "Map being edited is a TeamFortress II Map\nEditing TeamFortress II Map", nullptr, "map-teamfortress2", true},
+        {ID_OPTIONS_UNDO_LEVELS, "&Undo Levels...", {}, "Choose how many changes can be undone\nUndo Levels"},
 
         // Help
         {ID_HELP_FINDER, "&Help Topics", {}, "List Help topics\nHelp Topics", "help-contents"},

@@ -373,14 +373,17 @@ TEST(Document, CopyLeavesEntityCommentsBehindAndPasteAppendsAtTheEnd)
     EXPECT_TRUE(f.doc.CanUndo());
 }
 
-TEST(Document, PastingTextWithoutABraceAddsOneDeletedEntityYetCountsAsAChange)
+TEST(Document, PastingTextWithoutAnEntityChangesNothing)
 {
-    CDocFixture f;
-    EXPECT_EQ(f.doc.PasteEntities("just words\r\nno entity here"), 1u);
-    ASSERT_EQ(f.doc.GetEntityList().GetCount(), 1u);
-    EXPECT_TRUE(f.doc.GetEntityList().GetAt(0).m_bDeleted);
-    EXPECT_TRUE(f.doc.IsModified());
-    EXPECT_TRUE(f.doc.CanUndo());
+    for (const char* pszText : {"just words\r\nno entity here", "{ }\n{\n}\n", ""})
+    {
+        SCOPED_TRACE(pszText);
+        CDocFixture f;
+        EXPECT_EQ(f.doc.PasteEntities(pszText), 0u);
+        EXPECT_EQ(f.doc.GetEntityList().GetCount(), 0u);
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_FALSE(f.doc.CanUndo());
+    }
 }
 
 TEST(Document, PasteStopsAtANulAndTakesCrLfAsLf)

@@ -249,3 +249,133 @@ TEST(Undo, RandomEditsUndosAndRedosAlwaysLeaveTheClaimedState)
         }
     }
 }
+
+namespace
+{
+// A store over one number, each snapshot padded to a given size.
+struct CCounterStore
+{
+    int m_nValue = 0;
+    std::size_t m_nPadding = 0;
+    CUndoStore m_store{[this](CArchive& ar) {
+                           if (ar.IsStoring())
+                           {
+                               ar.WriteInt(m_nValue);
+                               const std::string strPad(m_nPadding, 'x');
+                               ar.WriteString(strPad);
+                           }
+                           else
+                           {
+                               m_nValue = ar.ReadInt();
+                               ar.ReadString();
+                           }
+                       },
+                       [this] { m_nValue = -1; }};
+
+    void Change(int nValue, bool bReplaceLatest = false)
+    {
+        m_nValue = nValue;
+        m_store.CheckPoint(bReplaceLatest);
+    }
+    std::vector<int> UndoAll()
+    {
+        std::vector<int> a;
+        while (m_store.Undo())
+            a.push_back(m_nValue);
+        return a;
+    }
+};
+} // namespace
+
+TEST(Undo, LevelsAreASettingFromOneToAHundred)
+{
+    CCounterStore s;
+    EXPECT_EQ(s.m_store.GetUndoLevels(), 4);
+    s.m_store.SetUndoLevels(10);
+    s.Change(0);
+    for (int i = 1; i <= 12; ++i)
+        s.Change(i);
+    EXPECT_EQ(s.UndoAll(), (std::vector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
+    // Fewer levels drop the oldest steps at once; the limits hold.
+    for (int i = 1; i <= 12; ++i)
+        s.Change(i);
+    s.m_store.SetUndoLevels(2);
+    EXPECT_EQ(s.UndoAll(), (std::vector<int>{11, 10}));
+    s.m_store.SetUndoLevels(0);
+    EXPECT_EQ(s.m_store.GetUndoLevels(), 1);
+    s.m_store.SetUndoLevels(500);
+    EXPECT_EQ(s.m_store.GetUndoLevels(), CUndoStore::kMaxUndoLevels);
+}
+
+TEST(Undo, TheMemoryBoundKeepsAtLeastOneStep)
+{
+    CCounterStore s;
+    s.m_nPadding = 1000;
+    s.m_store.SetUndoLevels(100);
+    s.m_store.SetMemoryBound(3500);
+    s.Change(0);
+    for (int i = 1; i <= 6; ++i)
+        s.Change(i);
+    // Three snapshots of about 1000 bytes fit; the rest went.
+    EXPECT_LE(s.m_store.GetUndoBytes(), std::size_t(3500));
+    EXPECT_EQ(s.m_store.GetUndoCount(), 3u);
+    // However large a snapshot, one step back is kept.
+    s.m_nPadding = 10000;
+    s.Change(7);
+    s.Change(8);
+    EXPECT_EQ(s.UndoAll(), (std::vector<int>{7}));
+}
+
+TEST(Undo, ReplacingTheLatestStepNeverReplacesTheFirstState)
+{
+    CCounterStore s;
+    s.Change(0);
+    // On the first state alone, a replacing checkpoint still adds a step.
+    s.Change(1, true);
+    s.Change(15, true);
+    s.Change(150, true);
+    EXPECT_EQ(s.m_store.GetUndoCount(), 2u);
+    s.Change(7);
+    EXPECT_EQ(s.UndoAll(), (std::vector<int>{150, 0}));
+    EXPECT_EQ(s.m_store.GetRedoCount(), 2u);
+}
+
+TEST(Undo, KeystrokesInOneBoxMakeOneStepUntilTheBoxIsLeft)
+{
+    CUndoFixture f;
+    f.doc.SetUndoLevels(10);
+    f.doc.GetEntityList().Add(CEntity("light", "", ""));
+    f.doc.CheckPoint();
+    int nBoxA = 0;
+    int nBoxB = 0;
+    const auto fnType = [&](const int* pBox, const char* pszValue) {
+        CFieldStore store = f.doc.BeginStore(0);
+        store.SetValue("light", pszValue);
+        f.doc.EndStore(store, CEditSource{nullptr, nullptr, pBox});
+    };
+    const std::size_t nStart = f.doc.GetUndoStore().GetUndoCount();
+    fnType(&nBoxA, "1");
+    fnType(&nBoxA, "15");
+    fnType(&nBoxA, "150");
+    EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 1);
+    // Another box, or the same one after leaving it, is a new step; so is
+    // an edit that comes from no box.
+    fnType(&nBoxB, "x");
+    EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 2);
+    f.doc.EndTyping();
+    fnType(&nBoxB, "xy");
+    EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 3);
+    f.doc.Rename(0, "lamp", {});
+    EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 4);
+    fnType(&nBoxB, "xyz");
+    EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 5);
+    // Undo takes the keystrokes of box A back at once.
+    fnType(&nBoxA, "1");
+    fnType(&nBoxA, "15");
+    f.doc.OnEditUndo();
+    EXPECT_EQ(f.doc.GetEntityList().GetAt(0).GetFieldValue("light"), "xyz");
+    // After an Undo the next keystroke starts its own step.
+    fnType(&nBoxA, "9");
+    f.doc.OnEditUndo();
+    EXPECT_EQ(f.doc.GetEntityList().GetAt(0).GetFieldValue("light"), "xyz");
+}

@@ -147,7 +147,7 @@ void TestMainFrame::MenusHoldEveryText()
     QCOMPARE(MenuItems(TopMenu(frame, "&Options")),
              (QStringList{"Use &Abbreviations\tCtrl+A", "Use Co&mments\tCtrl+M", "-", "Confirm on &Revert",
                           "Confirm on &Delete", "Confirm on &Brush Delete", "-", "&Quake Map", "&TeamFortress Map",
-                          "Quake &II Map", "Team&Fortress II Map"}));
+                          "Quake &II Map", "Team&Fortress II Map", "-", "&Undo Levels..."}));
     QCOMPARE(MenuItems(TopMenu(frame, "&Help")),
              (QStringList{"&Help Topics", "-", "&Tavik Homepage", "&About Tavik..."}));
 }

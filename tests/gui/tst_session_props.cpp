@@ -295,13 +295,13 @@ void TestSessionProps::worldspawnControlsTypedAndChosenThenSaved()
     QCOMPARE(pPage->GetWorldTypeCombo()->currentIndex(), 0); // no worldtype: "Medieval"
     QCOMPARE(UndoCount(f), std::size_t(1));
 
-    // Each keystroke stores at once as one undo step; the first store also
-    // gives the level its type.
+    // Each keystroke stores at once; the keystrokes in one box make one
+    // undo step. The first store also gives the level its type.
     QTest::mouseClick(pPage->GetWadEdit(), Qt::LeftButton);
     QTest::keyClicks(pPage->GetWadEdit(), QStringLiteral("gf"));
     QCOMPARE(Value(f, 0, "wad"), std::string("gf"));
     QCOMPARE(Value(f, 0, "worldtype"), std::string("0"));
-    QCOMPARE(UndoCount(f), std::size_t(3));
+    QCOMPARE(UndoCount(f), std::size_t(2));
     QVERIFY(f.Doc().IsModified());
     QTest::keyClicks(pPage->GetWadEdit(), QStringLiteral("x/base.wad"));
     QCOMPARE(Value(f, 0, "wad"), std::string("gfx/base.wad"));

@@ -775,16 +775,15 @@ private slots:
         QTest::keyClick(pMessage, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(ClipboardText(), QStringLiteral("The Lab"));
 
-        // And back into the tree: text without a brace is one entity that
-        // never shows, yet a change that Undo takes back.
+        // And back into the tree: text without a brace changes nothing,
+        // and leaves no step to undo.
         pTree->setFocus();
         const std::size_t nGroups = static_cast<std::size_t>(Model(f).GetGroupCount());
+        const std::size_t nSteps = f.Doc().GetUndoStore().GetUndoCount();
         QTest::keyClick(pTree, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(List(f).GetCount(), nCount + 3);
-        QVERIFY(List(f).GetAt(nCount + 2).m_bDeleted);
-        QCOMPARE(static_cast<std::size_t>(Model(f).GetGroupCount()), nGroups);
-        QTest::keyClick(pTree, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(List(f).GetCount(), nCount + 2);
+        QCOMPARE(static_cast<std::size_t>(Model(f).GetGroupCount()), nGroups);
+        QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nSteps);
 
         // Entities pasted with the focus in the pane (the tree does it).
         QGuiApplication::clipboard()->setText(ToQString(strCopied));

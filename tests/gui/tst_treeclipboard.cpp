@@ -98,21 +98,20 @@ private slots:
         QCOMPARE(t.List().GetCount(), std::size_t(1));
         QVERIFY(!t.m_doc.IsModified());
 
-        // Text without an opening brace: one entity that is at once deleted.
+        // Text without an opening brace: offered, but it changes nothing.
         QGuiApplication::clipboard()->setText(QStringLiteral("just words\r\nand more"));
         QVERIFY(t.View().IsCommandEnabled(ID_EDIT_PASTE));
         const int nGroups = t.Model().GetGroupCount();
         QVERIFY(t.View().ExecuteCommand(ID_EDIT_PASTE));
-        QCOMPARE(t.List().GetCount(), std::size_t(2));
-        QVERIFY(t.List().GetAt(1).m_bDeleted);
+        QCOMPARE(t.List().GetCount(), std::size_t(1));
         QCOMPARE(t.Model().GetGroupCount(), nGroups);
-        QVERIFY(t.m_doc.IsModified() && t.m_doc.CanUndo());
+        QVERIFY(!t.m_doc.IsModified() && !t.m_doc.CanUndo());
 
         // Text typed elsewhere pastes: CR LF lines, characters of the upper half.
         QGuiApplication::clipboard()->setText(QString::fromLatin1("{\r\n\"classname\" \"info_null\"\r\n"
                                                                   "\"netname\" \"caf\xE9\"\r\n}\r\n"));
         QVERIFY(t.View().ExecuteCommand(ID_EDIT_PASTE));
-        QCOMPARE(t.List().GetAt(2).GetNetname(), std::string("caf\xE9"));
+        QCOMPARE(t.List().GetAt(1).GetNetname(), std::string("caf\xE9"));
     }
 
     void cutInCompiledMapRefusesAfterCopying()

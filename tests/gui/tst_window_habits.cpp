@@ -6,11 +6,12 @@
 
 #include "app/HelpWindow.h"
 #include "catalogue/Catalogue.h"
-
+#include "document/Confirmations.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
+#include "model/WriterOptions.h"
 #include "props/FieldsPage.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
@@ -23,10 +24,12 @@
 #include "views/TavikView.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +40,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 
 namespace
@@ -126,6 +130,11 @@ private slots:
     void duplicateKeyRefusalIsShownAndClears();
     void newEntityStandsAtTheSelectedOrigin();
     void fileThatIsNoMapIsRefusedAndTheDocumentKept();
+    void labelEditWithoutAChangeChangesNothing();
+    void refusedDeleteAsksNothingAndChangesNothing();
+    void pasteAndAppendKeepTheMapsOptions();
+    void keystrokesInOneBoxMakeOneUndoStep();
+    void undoLevelsAreAnOption();
     void saveAsOffersTheDocumentsKind_data();
     void saveAsOffersTheDocumentsKind();
 };
@@ -569,6 +578,176 @@ void TestWindowHabits::fileThatIsNoMapIsRefusedAndTheDocumentKept()
     QCOMPARE(f.Frame().GetRightPane()->GetEntityIndex(), 6);
     QCOMPARE(f.App().GetRecentFileList(KIND_MAP)->GetAt(0), strMap);
     QCOMPARE(f.Frame().windowHandle()->title(), QStringLiteral("map.map \u2014 Tavik"));
+}
+
+void TestWindowHabits::labelEditWithoutAChangeChangesNothing()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    const std::size_t nSteps = f.Doc().GetUndoStore().GetUndoCount();
+    const auto fnEdit = [&](int nIndex, const QString& strTyped) {
+        ClickEntity(f, nIndex);
+        Tree(f)->setFocus();
+        QTest::keyClick(Tree(f), Qt::Key_F2);
+        QTRY_VERIFY(Tree(f)->IsEditingLabel());
+        auto* pEdit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(pEdit);
+        if (!strTyped.isEmpty())
+        {
+            pEdit->selectAll();
+            QTest::keyClicks(pEdit, strTyped);
+        }
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        QTRY_VERIFY(!Tree(f)->IsEditingLabel());
+    };
+    // F2 and Enter on a light without a netname, and on a named goal.
+    fnEdit(6, QString());
+    QVERIFY(!Entity(f, 6).HasField("netname"));
+    fnEdit(4, QString());
+    QCOMPARE(Entity(f, 4).GetFieldValue("netname"), std::string("re-supply_pack"));
+    QVERIFY(!f.Doc().IsModified());
+    QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nSteps);
+    // A real rename still is one.
+    fnEdit(6, QStringLiteral("lamp"));
+    QCOMPARE(Entity(f, 6).GetFieldValue("netname"), std::string("lamp"));
+    QVERIFY(f.Doc().IsModified());
+    QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nSteps + 1);
+}
+
+void TestWindowHabits::refusedDeleteAsksNothingAndChangesNothing()
+{
+    CAppFixture f;
+    const QString strBsp =
+        f.WriteFile(QStringLiteral("base1.bsp"), CAppFixture::ReadFileBytes(CAppFixture::Fixture("base1-test.bsp")));
+    f.Start(strBsp);
+    QVERIFY(f.m_bActive);
+    Confirmations().m_bConfirmOnDeletion = true;
+    const std::size_t nSteps = f.Doc().GetUndoStore().GetUndoCount();
+    QVERIFY(Entity(f, 30).m_bHasBrushes);
+    ClickEntity(f, 30);
+    Tree(f)->setFocus();
+    QTest::keyClick(Tree(f), Qt::Key_Delete);
+    // The refusal is told at once; whether to delete is never asked.
+    QCOMPARE(f.PromptsOf(CQtDocHost::PROMPT_YESNO).size(), std::size_t(0));
+    const std::vector<CAppFixture::CPrompt> aMessages = f.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
+    QCOMPARE(aMessages.size(), std::size_t(1));
+    QVERIFY(aMessages[0].m_strText.startsWith(QStringLiteral("You cannot delete Entities")));
+    QVERIFY(!Entity(f, 30).m_bDeleted);
+    QVERIFY(!f.Doc().IsModified());
+    QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nSteps);
+    QVERIFY(!f.Frame().isWindowModified());
+}
+
+void TestWindowHabits::pasteAndAppendKeepTheMapsOptions()
+{
+    CAppFixture f;
+    const QString strMap =
+        f.WriteFile(QStringLiteral("plain.map"), CAppFixture::ReadFileBytes(CAppFixture::Fixture("light_general.map")));
+    f.Start(strMap);
+    QVERIFY(f.m_bActive);
+    QVERIFY(!WriterOptions().m_bUseAbbreviations);
+    const std::size_t nCount = f.Doc().GetEntityList().GetCount();
+
+    // Short names pasted are read as the long ones, and the map stays
+    // written in long names.
+    QGuiApplication::clipboard()->setText(QStringLiteral("{\n\"classname\" \"i_t_g\"\n\"g_a\" \"1\"\n}\n"));
+    Tree(f)->setFocus();
+    QTRY_VERIFY(f.Action(ID_EDIT_PASTE)->isEnabled());
+    QTest::keyClick(Tree(f), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.Doc().GetEntityList().GetCount(), nCount + 1);
+    QCOMPARE(Entity(f, static_cast<int>(nCount)).GetClassname(), std::string("info_tfgoal"));
+    QCOMPARE(Entity(f, static_cast<int>(nCount)).GetFieldValue("goal_activation"), std::string("1"));
+    QVERIFY(!WriterOptions().m_bUseAbbreviations);
+    QVERIFY(!f.Action(ID_OPTIONS_USE_ABBREVIATIONS)->isChecked());
+
+    // So do the entities of a file that uses them, appended.
+    f.AnswerDialog(CAppFixture::Fixture(QStringLiteral("tf/2v2.ent")));
+    QVERIFY(f.Frame().ExecuteCommand(ID_FILE_APPEND));
+    QVERIFY(f.Doc().GetEntityList().GetCount() > nCount + 1);
+    QVERIFY(!WriterOptions().m_bUseAbbreviations);
+    QVERIFY(f.Frame().ExecuteCommand(ID_FILE_SAVE));
+    const std::string strSaved = CAppFixture::ReadFileBytes(strMap);
+    QVERIFY(strSaved.find("\"goal_activation\" \"1\"") != std::string::npos);
+    QVERIFY(strSaved.find("\"g_a\"") == std::string::npos);
+
+    // Opening that file sets them, as it always did.
+    QCOMPARE(f.App().OpenDocumentFile(CAppFixture::Fixture(QStringLiteral("tf/2v2.ent"))), CTavikApp::OPEN_DONE);
+    QVERIFY(WriterOptions().m_bUseAbbreviations);
+}
+
+void TestWindowHabits::keystrokesInOneBoxMakeOneUndoStep()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    ClickEntity(f, 0);
+    auto* pWorld = qobject_cast<CWorldSpawnPage*>(f.Frame().GetRightPane()->GetSheet()->GetActivePage());
+    QVERIFY(pWorld);
+    const auto fnSteps = [&] { return f.Doc().GetUndoStore().GetUndoCount(); };
+    const std::size_t nStart = fnSteps();
+    const std::string strWad = Entity(f, 0).GetFieldValue("wad");
+    const std::string strMessage = Entity(f, 0).GetFieldValue("message");
+
+    // "150" typed into one box: every keystroke stored, one step.
+    QLineEdit* pMessage = pWorld->GetMessageEdit();
+    pMessage->setFocus();
+    pMessage->selectAll();
+    QTest::keyClicks(pMessage, QStringLiteral("150"));
+    QCOMPARE(Entity(f, 0).GetFieldValue("message"), std::string("150"));
+    QCOMPARE(fnSteps(), nStart + 1);
+    // Another box is another step, and so is coming back to the first.
+    pWorld->GetWadEdit()->setFocus();
+    pWorld->GetWadEdit()->end(false);
+    QTest::keyClicks(pWorld->GetWadEdit(), QStringLiteral("xy"));
+    QCOMPARE(fnSteps(), nStart + 2);
+    pMessage->setFocus();
+    pMessage->end(false);
+    QTest::keyClicks(pMessage, QStringLiteral("0"));
+    QCOMPARE(fnSteps(), nStart + 3);
+
+    // Undo takes back a box's keystrokes at once.
+    QVERIFY(f.Frame().ExecuteCommand(ID_EDIT_UNDO));
+    QCOMPARE(Entity(f, 0).GetFieldValue("message"), std::string("150"));
+    QVERIFY(f.Frame().ExecuteCommand(ID_EDIT_UNDO));
+    QCOMPARE(Entity(f, 0).GetFieldValue("wad"), strWad);
+    QVERIFY(f.Frame().ExecuteCommand(ID_EDIT_UNDO));
+    QCOMPARE(Entity(f, 0).GetFieldValue("message"), strMessage);
+    QVERIFY(!f.Doc().IsModified());
+}
+
+void TestWindowHabits::undoLevelsAreAnOption()
+{
+    CAppFixture f;
+    CAppFixture::ClearSettings();
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    QCOMPARE(f.Doc().GetUndoLevels(), 4);
+    // Options > Undo Levels asks for the number.
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));
+        auto* pDialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        pDialog->setIntValue(12);
+        pDialog->accept();
+    });
+    QVERIFY(f.Frame().ExecuteCommand(ID_OPTIONS_UNDO_LEVELS));
+    QCOMPARE(f.Doc().GetUndoLevels(), 12);
+    // Twelve changes can now be undone, one by one.
+    for (int i = 0; i < 14; ++i)
+        f.Doc().Rename(6, "lamp" + std::to_string(i), {});
+    int nUndone = 0;
+    while (f.Doc().CanUndo())
+    {
+        f.Doc().OnEditUndo();
+        ++nUndone;
+    }
+    QCOMPARE(nUndone, 12);
+    QCOMPARE(Entity(f, 6).GetFieldValue("netname"), std::string("lamp1"));
+    // The number holds at the next start.
+    f.Doc().SetModifiedFlag(false);
+    f.Stop();
+    f.Start();
+    QCOMPARE(f.Doc().GetUndoLevels(), 12);
 }
 
 void TestWindowHabits::saveAsOffersTheDocumentsKind_data()

@@ -114,13 +114,18 @@ private slots:
         QCOMPARE(f.Doc().GetEntityList().GetAt(0).GetFieldValue("message"), std::string("Start here"));
         QVERIFY(f.Doc().IsModified());
 
-        // Edit > Undo while the pane is active takes back the last keystroke,
-        // and the page shows it. (Ctrl+Z inside a text box is the box's own
-        // text undo, as in every text box; what it gives is stored too.)
+        // Edit > Undo while the pane is active takes back what was typed in
+        // the box, all the keystrokes in one step, and the page shows it.
+        // (Ctrl+Z inside a text box is the box's own text undo, as in every
+        // text box; what it gives is stored too.)
         QVERIFY(f.Action(ID_EDIT_UNDO)->isEnabled());
         f.Action(ID_EDIT_UNDO)->trigger();
-        QCOMPARE(f.Doc().GetEntityList().GetAt(0).GetFieldValue("message"), std::string("Start her"));
-        QCOMPARE(pPage->GetMessageEdit()->text(), QStringLiteral("Start her"));
+        QCOMPARE(f.Doc().GetEntityList().GetAt(0).GetFieldValue("message"), std::string("Start"));
+        QCOMPARE(pPage->GetMessageEdit()->text(), QStringLiteral("Start"));
+        QVERIFY(!f.Doc().CanUndo());
+        pMessage->setFocus();
+        pMessage->end(false);
+        QTest::keyClicks(pMessage, QStringLiteral(" her"));
 
         // Ctrl+S writes the file, world brushes included, and clears the modified flag.
         QTest::keyClick(pMessage, Qt::Key_S, Qt::ControlModifier);
