@@ -811,10 +811,12 @@ void CMainFrame::showEvent(QShowEvent* pEvent)
         m_pTree->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
-    // The entity pane starts 600 pixels wide, the tree takes the rest.
+    // The entity pane starts 600 pixels wide, the tree takes the rest; a
+    // wider window gives the pane more than half, so the larger sheets fit.
     int nWidth = m_pSplitter->width();
     if (nWidth <= 0)
         nWidth = width();
-    m_pSplitter->setSizes({std::max(80, nWidth - 600 - m_pSplitter->handleWidth()), 600});
+    const int nPane = std::max(600, nWidth * 11 / 20);
+    m_pSplitter->setSizes({std::max(80, nWidth - nPane - m_pSplitter->handleWidth()), nPane});
     m_pTree->setFocus(Qt::ActiveWindowFocusReason);
 }
