@@ -8,13 +8,13 @@
 #include "catalogue/MapType.h"
 #include "document/Confirmations.h"
 #include "document/TavikDoc.h"
-#include "ui/InputFilter.h"
 #include "model/FileKind.h"
 #include "model/WriterOptions.h"
 #include "ui/CmdUI.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 #include "ui/FileNames.h"
+#include "ui/InputFilter.h"
 #include "ui/Resources.h"
 #include "views/FilterBox.h"
 #include "views/RightPane.h"
@@ -300,6 +300,8 @@ void CMainFrame::CreateClient()
     pLeftLayout->addWidget(pFilterBox);
     pLeftLayout->addWidget(m_pTree, 1);
     m_pPane = new CRightPane(m_doc, m_pSplitter);
+    connect(m_pTree, &CTavikView::entityActivated, m_pPane, &CRightPane::ShowEntity);
+    connect(m_pPane, &CRightPane::treeCommandRequested, m_pTree, &CTavikView::OnCommand);
     m_pSplitter->addWidget(pLeft);
     m_pSplitter->addWidget(m_pPane);
     m_pTree->setMinimumWidth(80);
@@ -760,7 +762,7 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent)
     if (m_pHelp)
         m_pHelp->close();
     pEvent->accept();
-    m_app.OnMainWindowClosed();
+    emit closed();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* pEvent)

@@ -117,6 +117,10 @@ public:
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
     void OnCommand(int nID) override;
 
+signals:
+    // The window closed after the user agreed to let the document go.
+    void closed();
+
 protected:
     bool event(QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;

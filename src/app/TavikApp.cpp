@@ -118,6 +118,7 @@ bool CTavikApp::InitInstance(const QString& strFile, bool bShow)
     BuildClassnameLists();
 
     m_pFrame = std::make_unique<CMainFrame>(*this, m_doc);
+    connect(m_pFrame.get(), &CMainFrame::closed, this, &CTavikApp::MainWindowClosed);
     m_host.SetParentWidget(m_pFrame.get());
     // A picture run shows the window as it first appears, not as this
     // user left it.

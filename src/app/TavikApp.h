@@ -124,9 +124,7 @@ signals:
     void MainWindowClosed();
 
 private:
-    friend class CMainFrame;
     bool SaveDocument(const QString& strPath, bool bTakeName);
-    void OnMainWindowClosed() { emit MainWindowClosed(); }
 
     CQtDocHost m_host;
     CTavikDoc m_doc;

@@ -119,8 +119,7 @@ bool CEntityTreeModel::setData(const QModelIndex& index, const QVariant& value, 
     if (nRole != Qt::EditRole || !pNode || pNode->IsGroup())
         return false;
     // The label is produced from the entity, so the model keeps nothing.
-    if (m_fnLabelEdited)
-        m_fnLabelEdited(pNode->GetEntityIndex(), value.toString());
+    emit labelEdited(pNode->GetEntityIndex(), value.toString());
     return true;
 }
 
@@ -331,8 +330,7 @@ void CEntityTreeModel::MoveCaretOff(CNode* pNode)
     if (!m_pCaret || (m_pCaret != pNode && m_pCaret->m_pParent != pNode))
         return;
     CNode* pNew = CaretReplacement(pNode);
-    if (m_fnCaretMoving)
-        m_fnCaretMoving(pNew);
+    emit caretMoving(pNew);
     m_pCaret = pNew;
 }
 

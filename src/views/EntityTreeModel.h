@@ -110,16 +110,12 @@ public:
     int GetSelectedCount() const { return m_nSelected; }
 
     // The anchor of Shift ranges and the caret, as the view tells them.
-    // Both follow removals: the anchor goes, the caret moves on as the
-    // tree control moves it (next sibling, else the group, else the
-    // previous sibling).
-    CNode* m_pAnchor = nullptr;
-    CNode* m_pCaret = nullptr;
-    // Called before a removal moves the caret outside a rebuild; the view
-    // makes the new item current.
-    std::function<void(CNode*)> m_fnCaretMoving;
-    // A finished label edit of an entity item.
-    std::function<void(int nIndex, const QString& strText)> m_fnLabelEdited;
+    // Both follow removals: the anchor goes, the caret moves on to the next
+    // sibling, else the group, else the previous sibling.
+    CNode* GetAnchor() const { return m_pAnchor; }
+    void SetAnchor(CNode* pNode) { m_pAnchor = pNode; }
+    CNode* GetCaret() const { return m_pCaret; }
+    void SetCaret(CNode* pNode) { m_pCaret = pNode; }
 
     // True while Rebuild runs: the views are told by one reset.
     bool IsRebuilding() const { return m_bBatch; }
@@ -130,8 +126,16 @@ signals:
     // Emitted around the reset of a rebuild so the view can keep its state.
     void RebuildStarting();
     void RebuildFinished();
+    // Before a removal moves the caret outside a rebuild; the view makes
+    // the new item current.
+    void caretMoving(CNode* pNew);
+    // A finished label edit of an entity item.
+    void labelEdited(int nIndex, const QString& strText);
 
 private:
+    CNode* m_pAnchor = nullptr;
+    CNode* m_pCaret = nullptr;
+
     int RowOf(const CNode* pNode) const;
     void Renumber(const std::vector<CNode*>& aNodes, std::size_t& nDirtyFrom) const;
     std::size_t SortedPosition(const std::vector<CNode*>& aNodes, const CNode* pNew) const;

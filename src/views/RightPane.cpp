@@ -63,6 +63,21 @@ bool CRightPane::SetSheetKind(ESheetKind nKind)
     return true;
 }
 
+void CRightPane::ShowEntity(int nIndex)
+{
+    CEntityList& list = m_doc.GetEntityList();
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
+    {
+        SetSheetKind(SHEET_NONE);
+        Clear();
+        return;
+    }
+    SetSheetKind(::GetSheetKind(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
+    SetEntityIndex(nIndex);
+    SetEntityList(&list);
+    Refresh();
+}
+
 void CRightPane::Reset()
 {
     DropSheet();
@@ -182,14 +197,7 @@ void CRightPane::OnCommand(int nID)
     case ID_EDIT_NEW_ENTITY:
     case ID_EDIT_PASTE:
         // The tree carries these out for the pane; it checks its own state.
-        for (CDocView* pView : m_doc.GetViews())
-        {
-            if (auto* pTree = dynamic_cast<CTavikView*>(pView))
-            {
-                pTree->OnCommand(nID);
-                break;
-            }
-        }
+        emit treeCommandRequested(nID);
         break;
     default:
         break;

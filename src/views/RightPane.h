@@ -27,6 +27,9 @@ public:
     explicit CRightPane(CTavikDoc& doc, QWidget* pParent = nullptr);
     ~CRightPane() override;
 
+    // The sheet of the document's entity at the index, loaded; -1 empties
+    // the pane. The old sheet's active page is stored first.
+    void ShowEntity(int nIndex);
     // Replaces the hosted sheet (storing the old one's active page first);
     // SHEET_NONE empties the pane. False when no sheet could be made.
     bool SetSheetKind(ESheetKind nKind);
@@ -56,6 +59,11 @@ public:
     // CCommandTarget
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
     void OnCommand(int nID) override;
+
+signals:
+    // A command of the tree given while the pane is active (New Entity,
+    // Paste): whoever holds both passes it on.
+    void treeCommandRequested(int nID);
 
 protected:
     bool event(QEvent* pEvent) override;

@@ -12,7 +12,6 @@
 #include "ui/CommandIds.h"
 #include "ui/Latin1.h"
 #include "views/AddEntityDlg.h"
-#include "views/RightPane.h"
 #include "views/TreeIcons.h"
 #include "views/TreeItemDelegate.h"
 
@@ -69,8 +68,8 @@ CTavikView::CTavikView(CTavikDoc& doc, QWidget* pParent)
     : QTreeView(pParent), m_doc(doc), m_pModel(new CEntityTreeModel(this))
 {
     m_pModel->SetEntityList(&m_doc.GetEntityList());
-    m_pModel->m_fnCaretMoving = [this](CNode* pNew) { OnCaretMoving(pNew); };
-    m_pModel->m_fnLabelEdited = [this](int nIndex, const QString& strText) { OnLabelEdited(nIndex, strText); };
+    connect(m_pModel, &CEntityTreeModel::caretMoving, this, &CTavikView::OnCaretMoving);
+    connect(m_pModel, &CEntityTreeModel::labelEdited, this, &CTavikView::OnLabelEdited);
     connect(m_pModel, &CEntityTreeModel::RebuildStarting, this, &CTavikView::OnRebuildStarting);
     connect(m_pModel, &CEntityTreeModel::RebuildFinished, this, &CTavikView::OnRebuildFinished);
 
@@ -101,8 +100,8 @@ CTavikView::CTavikView(CTavikDoc& doc, QWidget* pParent)
 CTavikView::~CTavikView()
 {
     m_doc.RemoveView(this);
-    m_pModel->m_fnCaretMoving = nullptr;
-    m_pModel->m_fnLabelEdited = nullptr;
+    // The model may outlive this part of the view's destruction.
+    disconnect(m_pModel, nullptr, this, nullptr);
     // Frames go first, before the tree they show entities of is torn down.
     std::map<int, QPointer<CPropFrame>> mapFrames;
     mapFrames.swap(m_mapFrames);
@@ -326,7 +325,7 @@ void CTavikView::OnRebuildFinished()
         if (pGroup->m_bExpanded)
             expand(m_pModel->IndexFromNode(pGroup));
     }
-    CNode* pCaret = m_pModel->m_pCaret;
+    CNode* pCaret = m_pModel->GetCaret();
     selectionModel()->setCurrentIndex(m_pModel->IndexFromNode(pCaret), QItemSelectionModel::NoUpdate);
     --m_nSyncCurrent;
     if (m_pModel->CaretMovedInRebuild())
@@ -397,7 +396,7 @@ void CTavikView::currentChanged(const QModelIndex& current, const QModelIndex& p
 {
     QTreeView::currentChanged(current, previous);
     CNode* pNew = m_pModel->NodeFromIndex(current);
-    m_pModel->m_pCaret = pNew;
+    m_pModel->SetCaret(pNew);
     if (m_nSyncCurrent > 0)
         return;
     // The control's own selection change: the former caret loses its
@@ -419,26 +418,7 @@ void CTavikView::OnSelChanged()
     const CNode* pCaret = GetCaretItem();
     const bool bEntity = pCaret && !pCaret->IsGroup() &&
                          static_cast<std::size_t>(pCaret->GetEntityIndex()) < list.GetCount();
-    const std::vector<CDocView*> aViews = m_doc.GetViews();
-    for (CDocView* pView : aViews)
-    {
-        auto* pPane = dynamic_cast<CRightPane*>(pView);
-        if (!pPane)
-            continue;
-        if (bEntity)
-        {
-            const int nIndex = pCaret->GetEntityIndex();
-            pPane->SetSheetKind(GetSheetKind(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
-            pPane->SetEntityIndex(nIndex);
-            pPane->SetEntityList(&list);
-            pPane->Refresh();
-        }
-        else
-        {
-            pPane->SetSheetKind(SHEET_NONE);
-            pPane->Clear();
-        }
-    }
+    emit entityActivated(bEntity ? pCaret->GetEntityIndex() : -1);
     setFocus();
     emit CommandStatesChanged();
 }
@@ -479,16 +459,16 @@ void CTavikView::mousePressEvent(QMouseEvent* pEvent)
     if (bShift)
     {
         CNode* pTarget = GetItemAt(pt);
-        if (!m_pModel->m_pAnchor)
-            m_pModel->m_pAnchor = GetCaretItem();
-        if (!m_pModel->m_pAnchor)
+        if (!m_pModel->GetAnchor())
+            m_pModel->SetAnchor(GetCaretItem());
+        if (!m_pModel->GetAnchor())
         {
             QTreeView::mousePressEvent(pEvent);
             return;
         }
         if (!bCtrl)
-            m_pModel->ClearSelectionExcept(m_pModel->m_pAnchor);
-        m_pModel->SelectRange(m_pModel->m_pAnchor, pTarget);
+            m_pModel->ClearSelectionExcept(m_pModel->GetAnchor());
+        m_pModel->SelectRange(m_pModel->GetAnchor(), pTarget);
         viewport()->update();
         emit CommandStatesChanged();
         pEvent->accept();
@@ -514,7 +494,7 @@ void CTavikView::mousePressEvent(QMouseEvent* pEvent)
         m_pModel->SetSelected(pClicked, !bClickedWasSelected);
         if (pCaret && pCaret != pClicked)
             m_pModel->SetSelected(pCaret, bCaretWasSelected);
-        m_pModel->m_pAnchor = nullptr;
+        m_pModel->SetAnchor(nullptr);
         viewport()->update();
         emit CommandStatesChanged();
         return;
@@ -525,7 +505,7 @@ void CTavikView::mousePressEvent(QMouseEvent* pEvent)
     if (!IsOnExpandButton(pt))
     {
         m_pModel->ClearSelectionExcept(pCaret);
-        m_pModel->m_pAnchor = nullptr;
+        m_pModel->SetAnchor(nullptr);
         viewport()->update();
         m_bPressOnCaret = pHit && pHit == pCaret && !pHit->IsGroup();
     }
@@ -574,9 +554,9 @@ void CTavikView::keyPressEvent(QKeyEvent* pEvent)
     if ((nKey == Qt::Key_Up || nKey == Qt::Key_Down) && (pEvent->modifiers() & Qt::ShiftModifier))
     {
         pEvent->accept();
-        if (!m_pModel->m_pAnchor)
+        if (!m_pModel->GetAnchor())
         {
-            m_pModel->m_pAnchor = GetCaretItem();
+            m_pModel->SetAnchor(GetCaretItem());
             m_pModel->ClearSelectionExcept(nullptr);
             viewport()->update();
         }
@@ -598,7 +578,7 @@ void CTavikView::keyPressEvent(QKeyEvent* pEvent)
     }
     if (!IsKeyHandedOnUnchanged(nKey))
     {
-        m_pModel->m_pAnchor = nullptr;
+        m_pModel->SetAnchor(nullptr);
         m_pModel->ClearSelectionExcept(GetCaretItem());
         viewport()->update();
     }

@@ -78,7 +78,7 @@ public:
     void SetCaretItem(CNode* pNode);
     // The first item becomes the caret, scrolled into view (none: no change).
     void FocusFirstItem();
-    CNode* GetAnchorItem() const { return m_pModel->m_pAnchor; }
+    CNode* GetAnchorItem() const { return m_pModel->GetAnchor(); }
     CNode* GetFirstSelectedItem() const { return m_pModel->FirstSelected(); }
     CNode* GetNextSelectedItem(const CNode* pNode) const { return m_pModel->NextSelected(pNode); }
     CNode* GetLastSelectedItem() const { return m_pModel->LastSelected(); }
@@ -112,6 +112,9 @@ signals:
     // The caret, the selection or label editing changed: command states
     // may have changed with them.
     void CommandStatesChanged();
+    // The entity to show after the caret moved: its index, or -1 for a
+    // group or nothing.
+    void entityActivated(int nIndex);
 
 protected:
     void mousePressEvent(QMouseEvent* pEvent) override;

@@ -33,6 +33,7 @@ struct CEditor
         window.resize(900, 500);
         tree.setParent(&window);
         pane.setParent(&window);
+        QObject::connect(&tree, &CTavikView::entityActivated, &pane, &CRightPane::ShowEntity);
         tree.setGeometry(0, 0, 300, 500);
         pane.setGeometry(300, 0, 600, 500);
         window.show();

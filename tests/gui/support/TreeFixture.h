@@ -64,6 +64,7 @@ public:
     CRightPane& AddPane()
     {
         m_pPane = std::make_unique<CRightPane>(m_doc);
+        QObject::connect(m_pView.get(), &CTavikView::entityActivated, m_pPane.get(), &CRightPane::ShowEntity);
         return *m_pPane;
     }
 
