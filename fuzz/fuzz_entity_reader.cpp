@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the entity text reader as every kind of file,
 // writes what it read back as text and reads that again. The bytes are
 // read twice, copied and kept as a buffer the entities borrow from, and
-// both reads must give the same entities, world and text.
+// both reads must give the same entities, world and text; a second save of
+// whatever the first save wrote must be that first save byte for byte.
 
 #include "catalogue/Catalogue.h"
 #include "model/EntityList.h"
@@ -55,11 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
             optionsKept.m_bUseComments != options.m_bUseComments)
             std::abort();
 
+        // What the first save wrote, opened and saved again as a document
+        // does it (fresh options, an empty hull file), is written byte for
+        // byte the same.
         hull.Truncate();
+        CWriterOptions optionsAgain;
         CEntityList again;
         again.m_nFileKind = nKind;
-        CEntityReader rereader(strOut, options, hull);
-        rereader.ParseEntityList(again);
+        CEntityReader(strOut, optionsAgain, hull).ParseEntityList(again);
+        std::string strAgain;
+        FormatEntityList(strAgain, again, optionsAgain, hull);
+        if (strAgain != strOut)
+            std::abort();
     }
     return 0;
 }

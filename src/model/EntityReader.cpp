@@ -114,6 +114,10 @@ std::string_view StripMarkers(std::string_view strLine, std::string& strScratch)
         nAt = strLine.find(kCommentMarker, nFrom);
     }
     strScratch.append(strLine.substr(nFrom));
+    // Taking one out can join the text around it into another ("//TK com"
+    // + "ment "): that one goes too, or the next save would lose it.
+    while ((nAt = strScratch.find(kCommentMarker)) != std::string::npos)
+        strScratch.erase(nAt, kCommentMarker.size());
     return strScratch;
 }
 } // namespace

@@ -177,10 +177,12 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
             hull.ReadPieces([&](std::string_view strPiece) { lines.Put(strPiece); });
             lines.End(true);
         }
-        // A worldspawn keeps brushes of its own only when they came before
-        // its classname, or when another entity was renamed to worldspawn:
-        // they are written too rather than lost.
-        lines.Put(entity.m_strBrushes);
+        // A worldspawn has brushes of its own when it is a second world, when
+        // they came before its classname or when another entity was renamed
+        // to worldspawn: a map keeps them. Other kinds drop world brushes when
+        // read, so writing them would only make the next save differ.
+        if (entity.GetClassname() != kWorldspawn || entity.m_nFileKind == KIND_MAP)
+            lines.Put(entity.m_strBrushes);
     }
     sink.Put(strPrefix);
     sink.Put("}\n");
