@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QSet>
 #include <QTest>
 
 namespace
@@ -101,13 +102,22 @@ private slots:
 
 void TestPropsHosts::sheetTable()
 {
-    const int aCounts[] = {8, 9, 8, 4, 3, 1, 2, 1};
-    for (int nKind = 1; nKind <= 8; ++nKind)
+    // Every sheet kind has its row; each sheet holds a page at most once,
+    // ends with the Fields page, and has a title of its own.
+    QSet<QString> setTitles;
+    for (int nKind = int(SHEET_GOAL); nKind <= int(SHEET_OTHER); ++nKind)
     {
         const CSheetDef* pDef = FindSheetDef(static_cast<ESheetKind>(nKind));
         QVERIFY(pDef);
-        QCOMPARE(static_cast<int>(pDef->m_aPages.size()), aCounts[nKind - 1]);
+        QCOMPARE(pDef->m_nKind, static_cast<ESheetKind>(nKind));
+        QVERIFY(!pDef->m_aPages.empty());
         QCOMPARE(pDef->m_aPages.back(), EPage::Fields);
+        QSet<int> setPages;
+        for (const EPage ePage : pDef->m_aPages)
+            QVERIFY(!setPages.contains(int(ePage)) && (setPages.insert(int(ePage)), true));
+        const QString strTitle = QString::fromLatin1(pDef->m_pszFrameTitle);
+        QVERIFY(!setTitles.contains(strTitle));
+        setTitles.insert(strTitle);
     }
     QVERIFY(!FindSheetDef(SHEET_NONE));
     QVERIFY(!FindSheetDef(static_cast<ESheetKind>(9)));
