@@ -2,9 +2,10 @@
 // maps, each figure set against `cp` of the same file in the same run.
 //
 //   cp            `cp MAP OUT`, the whole process: the baseline
-//   read          file -> CEntityList in this process: the file read into
-//                 memory through a file stream, then CEntityReader (world
-//                 brushes go to a hull file); freeing the list is not timed
+//   read          file -> CEntityList in this process, as the document
+//                 reads it: the file kept (mapped), CEntityReader over it
+//                 (keys, values, brushes and the world are slices of it);
+//                 freeing the list is not timed
 //   read-process  the same in a fresh process, which has no freed memory
 //                 of an earlier run to reuse
 //   write         CEntityList -> file: FormatEntityList into a file stream
@@ -22,6 +23,7 @@
 #include "model/EntityWriter.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
+#include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
 
 #include <benchmark/benchmark.h>
@@ -56,8 +58,8 @@ using CClock = std::chrono::steady_clock;
 
 namespace
 {
-constexpr double kRoundTripTarget = 5.0; // x cp
-constexpr double kMemoryTarget = 3.0;    // x file size
+constexpr double kRoundTripTarget = 2.5; // x cp
+constexpr double kMemoryTarget = 1.1;    // x file size, peak of the round trip
 constexpr int kMemoryRuns = 3;
 
 struct CProcessResult
@@ -130,11 +132,12 @@ fs::path g_pathWork;
 void ReadMap(const fs::path& path, CEntityList& list, CWriterOptions& options, CHullFile& hull)
 {
     list.m_nFileKind = KIND_MAP;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + path.string());
-    // As the document reads a file: through the reader's window.
-    CEntityReader(in, options, hull).ParseEntityList(list);
+    std::string strReason;
+    std::shared_ptr<const CTextBuffer> pText = CTextBuffer::Load(path, strReason);
+    if (!pText)
+        throw std::runtime_error("cannot open " + path.string() + ": " + strReason);
+    // As the document reads a file: the list keeps its bytes.
+    CEntityReader(std::move(pText), options, hull).ParseEntityList(list);
 }
 
 // A child's peak resident size as the kernel reports it also counts the
@@ -315,7 +318,7 @@ public:
                 const double dRatio = it->second / dCp;
                 const bool bMet = dRatio <= kRoundTripTarget;
                 bAllMet = bAllMet && bMet;
-                std::snprintf(sz, sizeof sz, "  round trip: %.2f x cp (target <= %.0f x): %s\n", dRatio,
+                std::snprintf(sz, sizeof sz, "  round trip: %.2f x cp (target <= %.1f x): %s\n", dRatio,
                               kRoundTripTarget, bMet ? "met" : "MISSED");
                 out << sz;
             }
@@ -324,9 +327,9 @@ public:
                 const double dRatio = dBytes / static_cast<double>(c.m_nBytes);
                 if (bTarget)
                 {
-                    const bool bMet = dRatio < kMemoryTarget;
+                    const bool bMet = dRatio <= kMemoryTarget;
                     bAllMet = bAllMet && bMet;
-                    std::snprintf(sz, sizeof sz, "  peak RSS, %-34s %7.1f MiB = %.2f x file (target < %.0f x): %s\n",
+                    std::snprintf(sz, sizeof sz, "  peak RSS, %-34s %7.1f MiB = %.2f x file (target <= %.1f x): %s\n",
                                   pszWhat, dBytes / (1 << 20), dRatio, kMemoryTarget, bMet ? "met" : "MISSED");
                 }
                 else
@@ -334,9 +337,9 @@ public:
                                   dBytes / (1 << 20), dRatio);
                 out << sz;
             };
-            putMemory("reading only (file -> CEntityList):", c.m_nReadRssKiB, true);
+            putMemory("reading only (file -> CEntityList):", c.m_nReadRssKiB, false);
             putMemory("tavik-ent list (opens a document):", c.m_nListRssKiB, false);
-            putMemory("tavik-ent convert:", c.m_nConvertRssKiB, false);
+            putMemory("tavik-ent convert:", c.m_nConvertRssKiB, true);
         }
         out << (bAllMet ? "\nAll targets met.\n" : "\nSome targets MISSED.\n");
         m_bAllMet = bAllMet;

@@ -11,7 +11,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${TAVIK_BENCH_BUILD_DIR:-$here/build-bench}
 data=$here/bench/data
+# The machine may be shared: at most six build jobs.
 jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 6 ] && jobs=6
 
 echo "== Build ($build, Release)"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVIK_BUILD_BENCH=ON -DTAVIK_BUILD_GUI=ON -DTAVIK_BUILD_TESTS=OFF >/dev/null
@@ -47,6 +49,10 @@ export QT_QPA_PLATFORM=offscreen
 for exe in "$build"/bench/tavik_bench_*; do
   case "$(basename "$exe")" in
     tavik_bench_genmap) continue ;;
+    tavik_bench_copy)
+      echo "== tavik_bench_copy"
+      "$exe" "$data/big-groups.map" "$here/tests/fixtures/base1-test.bsp" || status=$?
+      continue ;;
   esac
   [ -x "$exe" ] || continue
   echo "== $(basename "$exe")"

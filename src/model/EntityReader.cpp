@@ -301,6 +301,9 @@ void CEntityReader::ParseEntityList(CEntityList& list)
         ParseEntity(entity);
         if (entity.GetFieldCount() == 0)
             entity.m_bDeleted = true;
+        // Room kept for fields that never came would be most of a large
+        // map's memory beside its text.
+        entity.ShrinkFields();
     }
 }
 
