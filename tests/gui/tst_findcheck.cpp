@@ -333,9 +333,11 @@ void TestFindCheck::ProblemsDockListsSortsAndOpensTheTabOfTheKey()
     QCOMPARE(w.m_box.text(), QString());
     QCOMPARE(w.Caret(), 5);
     pSheet = f.Frame().GetRightPane()->GetSheet();
-    const QString strExpected = pSheet->FindPage(QStringLiteral("Basic")) >= 0 ? QStringLiteral("Basic")
-                                                                              : QStringLiteral("Fields");
-    QCOMPARE(pSheet->tabText(pSheet->currentIndex()), strExpected);
+    QCOMPARE(pSheet->tabText(pSheet->currentIndex()), QStringLiteral("Basic"));
+    // The goal's else_goal is edited under "If Activation fails".
+    w.m_panels.ShowEntity(5, QStringLiteral("else_goal"));
+    pSheet = f.Frame().GetRightPane()->GetSheet();
+    QCOMPARE(pSheet->tabText(pSheet->currentIndex()), QStringLiteral("Activation Criteria"));
 }
 
 void TestFindCheck::ProblemsDockIsRememberedHiddenByDefault()
@@ -404,12 +406,34 @@ void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
     QCOMPARE(pGoal->pen().widthF(), 1.0);
     QCOMPARE(graph.NodeItem(7)->pen().widthF(), 3.0);
 
+    // Fit shows the whole graph.
+    QVERIFY(graph.mapToScene(graph.viewport()->rect()).boundingRect().adjusted(-1, -1, 1, 1).contains(
+        graph.scene()->sceneRect()));
     // The wheel zooms in and out.
     const double dZoom = graph.GetZoom();
-    QWheelEvent wheel(QPointF(pt), graph.viewport()->mapToGlobal(QPointF(pt)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(graph.viewport(), &wheel);
-    QVERIFY(graph.GetZoom() > dZoom * 1.1);
+    for (int nDelta : {120, 120, 120})
+    {
+        QWheelEvent wheel(QPointF(pt), graph.viewport()->mapToGlobal(QPointF(pt)), QPoint(), QPoint(0, nDelta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(graph.viewport(), &wheel);
+    }
+    QVERIFY(graph.GetZoom() > dZoom * 1.5);
+    QWheelEvent wheelOut(QPointF(pt), graph.viewport()->mapToGlobal(QPointF(pt)), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    const double dZoomed = graph.GetZoom();
+    QApplication::sendEvent(graph.viewport(), &wheelOut);
+    QVERIFY(graph.GetZoom() < dZoomed);
+    // Dragging pans, and a drag is no click: the selection stays.
+    const QPointF ptCentre = graph.mapToScene(graph.viewport()->rect().center());
+    const QPoint ptFrom = graph.viewport()->rect().center();
+    const QPoint ptTo = ptFrom + QPoint(40, 30);
+    QTest::mousePress(graph.viewport(), Qt::LeftButton, Qt::NoModifier, ptFrom);
+    QMouseEvent move(QEvent::MouseMove, QPointF(ptTo), graph.viewport()->mapToGlobal(QPointF(ptTo)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(graph.viewport(), &move);
+    QTest::mouseRelease(graph.viewport(), Qt::LeftButton, Qt::NoModifier, ptTo);
+    QVERIFY(graph.mapToScene(graph.viewport()->rect().center()) != ptCentre);
+    QCOMPARE(w.Caret(), 7);
 
     // A change is drawn again: a new reference makes a new edge to a missing goal.
     f.Doc().GetEntityList().GetAt(15).SetField("activate_goal_no", "999", "");
