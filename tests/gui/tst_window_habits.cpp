@@ -260,7 +260,8 @@ void TestWindowHabits::framesCascadeAndRememberTheirSize()
     pTree->OpenPropertyFrame(pList, 8, GetSheetKind("light"));
     QCOMPARE(pTree->GetOpenFrame(8)->size(), size);
     // Another kind of sheet keeps its own size.
-    QVERIFY(apFrames[2]->size() != size || GetSheetKind("info_player_start") == GetSheetKind("light"));
+    pTree->OpenPropertyFrame(pList, 0, GetSheetKind("worldspawn"));
+    QVERIFY(pTree->GetOpenFrame(0)->size() != size);
     f.Stop();
 
     f.Start(CopyMap(f, QStringLiteral("again.map")));
