@@ -419,7 +419,7 @@ CCellEdit* CTavikListCtrl::EditCell(int nRow, int nColumn)
     if (!pItem || nColumn < 0 || nColumn >= columnCount() || !isVisible())
         return nullptr;
 
-    // 1. The row into view (partly is enough), without moving sideways.
+    // The row into view (partly is enough), without moving sideways.
     const QModelIndex index = indexFromItem(pItem, nColumn);
     const QRect rectClient = viewport()->rect();
     QRect rectCell = visualRect(index);
@@ -433,12 +433,12 @@ CCellEdit* CTavikListCtrl::EditCell(int nRow, int nColumn)
             return nullptr;
     }
 
-    // 2. A column too narrow to type in.
+    // A column too narrow to type in gets no editor.
     const int nWidth = columnWidth(nColumn);
     if (isColumnHidden(nColumn) || nWidth < 5)
         return nullptr;
 
-    // 3. The column into view sideways when its left edge is outside.
+    // The column into view sideways when its left edge is outside.
     int nLeft = columnViewportPosition(nColumn);
     if (nLeft < 0 || nLeft > rectClient.right())
     {
@@ -447,10 +447,10 @@ CCellEdit* CTavikListCtrl::EditCell(int nRow, int nColumn)
         rectCell = visualRect(index);
     }
 
-    // 5. Over the cell, but not beyond the client area.
+    // Over the cell, but not beyond the client area.
     const int nRight = qMin(nLeft + nWidth, rectClient.width());
     auto* pEdit = new CCellEdit(this, nRow, nColumn, pItem->text(nColumn));
-    // 4. Aligned as the column.
+    // Aligned as the column.
     const Qt::Alignment eAlign =
         nColumn < static_cast<int>(m_aAlignments.size()) ? m_aAlignments[nColumn] : Qt::Alignment(Qt::AlignLeft);
     pEdit->setAlignment(eAlign | Qt::AlignVCenter);

@@ -1,5 +1,19 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <array>
+#include <vector>
+
+class CCellEdit;
+class CTitleTip;
+class QLabel;
+
 // The editable grid of the Fields page: one row per field, columns set up
 // by the page (key, value, comment). The grid knows nothing of entities;
 // it holds texts of any length, edits them in place and tells the page.
@@ -52,21 +66,6 @@
 // Track selection (hovering a row selects it) and the underlined hot row
 // are on, as the Fields page wants them; SetTrackSelect(false) and
 // SetUnderlineHot(false) turn them off.
-
-#include <QList>
-#include <QPointer>
-#include <QString>
-#include <QStringList>
-#include <QTimer>
-#include <QTreeWidget>
-
-#include <array>
-#include <vector>
-
-class CCellEdit;
-class CTitleTip;
-class QLabel;
-
 class CTavikListCtrl : public QTreeWidget
 {
     Q_OBJECT

@@ -16,8 +16,8 @@ unsigned char FoldCase(unsigned char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-// Items are ordered as the tree control orders them: ignoring the case of
-// the letters, so "Light" and "light" sit side by side.
+// Items are ordered ignoring the case of the letters, so "Light" and
+// "light" sit side by side.
 int CompareNoCase(std::string_view a, std::string_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
@@ -440,9 +440,9 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
     m_pList = &list;
     const std::size_t nCount = list.GetCount();
 
-    // 1. Entities gone from the list or deleted lose their items, then
-    // groups left empty go. The caret moves on as the control would move
-    // it when the items are deleted one after the other.
+    // Entities gone from the list or deleted lose their items, then groups
+    // left empty go. The caret ends where it would if the items were
+    // deleted one after the other.
     std::vector<CNode*> aKeptGroups;
     aKeptGroups.reserve(m_aGroups.size());
     std::size_t nCaretGroupPos = 0;
@@ -513,7 +513,7 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
             m_pCaret = m_aGroups.back();
     }
 
-    // 2. Every live entity without an item under its classname's group
+    // Every live entity without an item under its classname's group
     // gets one. New items are gathered and merged into place at the end:
     // the same order sorted insertion one at a time would give.
     std::vector<CNode*> aNewGroups;
@@ -564,7 +564,7 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
         m_nGroupsDirtyFrom = 0;
     }
 
-    // 3. Every picture from its entity as it is now: a map type chosen
+    // Every picture from its entity as it is now: a map type chosen
     // since, or an Undo of a comment toggle, shows at once.
     for (CNode* pGroup : m_aGroups)
     {

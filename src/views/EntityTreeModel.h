@@ -1,14 +1,7 @@
 #pragma once
 
-// The items of the entity tree: one group per classname at the top level,
-// the entities under it. Items carry the selected bit, the anchor and the
-// caret mirror of the multiple selection, and are found by key (classname
-// for groups, entity index for entities), so that rebuilding after Undo
-// costs about as much as building once.
-
 #include <QAbstractItemModel>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +9,11 @@
 
 class CEntityList;
 
+// The items of the entity tree: one group per classname at the top level,
+// the entities under it. Items carry the selected bit, the anchor and the
+// caret mirror of the multiple selection, and are found by key (classname
+// for groups, entity index for entities), so that rebuilding after Undo
+// costs about as much as building once.
 class CEntityTreeModel : public QAbstractItemModel
 {
     Q_OBJECT

@@ -34,7 +34,7 @@
 
 namespace
 {
-// Keys the tree control hands on untouched: those below the space bar
+// Keys the tree hands on untouched: those below the space bar
 // (Enter, Escape, Tab, Backspace, the modifier keys, ...) and Left/Right.
 bool IsKeyHandedOnUnchanged(int nKey)
 {
@@ -330,7 +330,7 @@ void CTavikView::OnRebuildFinished()
     --m_nSyncCurrent;
     if (m_pModel->CaretMovedInRebuild())
     {
-        // The control selects the item the caret moved to.
+        // The item the caret moved to is selected.
         if (pCaret)
             m_pModel->SetSelected(pCaret, true);
         OnSelChanged();
@@ -387,8 +387,8 @@ bool CTavikView::SelectRange(const CNode* pAnchor, const CNode* pTarget)
 
 void CTavikView::OnCaretMoving(CNode* pNew)
 {
-    // An item about to go holds the caret: move it on first, as the tree
-    // control does, so Qt never has to pick another current item itself.
+    // An item about to go holds the caret: move it on first, so Qt never
+    // has to pick another current item itself.
     SetCaretItem(pNew);
 }
 
@@ -399,7 +399,7 @@ void CTavikView::currentChanged(const QModelIndex& current, const QModelIndex& p
     m_pModel->SetCaret(pNew);
     if (m_nSyncCurrent > 0)
         return;
-    // The control's own selection change: the former caret loses its
+    // The user moved the current item: the former caret loses its
     // selected bit, the new one gets it.
     if (CNode* pOld = m_pModel->NodeFromIndex(previous))
         m_pModel->SetSelected(pOld, false);

@@ -1,11 +1,5 @@
 #pragma once
 
-// The entity tree (left pane): one bold group per classname with its
-// entities under it. Several items can be selected at once (Ctrl and
-// Shift, as in a list); the caret is the view's current item. Commands
-// reach it through CCommandTarget; the frame routes them and supplies
-// the shared actions whose icons the context menus show.
-
 #include "catalogue/Catalogue.h"
 #include "document/DocView.h"
 #include "ui/CommandTarget.h"
@@ -27,6 +21,11 @@ class CTavikDoc;
 class QAction;
 class QMenu;
 
+// The entity tree (left pane): one bold group per classname with its
+// entities under it. Several items can be selected at once (Ctrl and
+// Shift, as in a list); the caret is the view's current item. Commands
+// reach it through CCommandTarget; the frame routes them and supplies
+// the shared actions whose icons the context menus show.
 class CTavikView : public QTreeView, public CDocView, public CCommandTarget
 {
     Q_OBJECT
