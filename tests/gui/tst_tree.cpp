@@ -5,9 +5,9 @@
 
 #include "TreeFixture.h"
 
-#include "ui/CmdUI.h"
 #include "model/FileKind.h"
 #include "props/PropFrame.h"
+#include "ui/CmdUI.h"
 #include "ui/CommandIds.h"
 #include "ui/Latin1.h"
 #include "ui/Resources.h"
@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
 
@@ -229,6 +230,22 @@ private slots:
         same.List().GetAt(1).m_bDeleted = false;
         same.m_doc.UpdateAllViews(nullptr, 0);
         QCOMPARE(fnOrder(), (std::vector<int>{1, 2, 3}));
+    }
+
+    // The tree names the entity whose item became the caret, and -1 for a
+    // group; it knows no pane.
+    void caretNamesTheEntityToShow()
+    {
+        CTreeFixture t;
+        QVERIFY(t.Open(SampleMap(), QStringLiteral("sample.map")));
+        t.View().expandAll();
+        QSignalSpy spy(&t.View(), &CTavikView::entityActivated);
+        t.Click(t.Item(7));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.takeFirst().at(0).toInt(), 7);
+        t.Click(t.Item(7)->m_pParent);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.takeFirst().at(0).toInt(), -1);
     }
 
     void undoAndRedoRebuildTheTree()
