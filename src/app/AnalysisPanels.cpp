@@ -90,8 +90,15 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
     connect(pFit, &QToolButton::clicked, m_pGraph, &CGoalGraphView::Fit);
     connect(m_pGraph, &CGoalGraphView::entityClicked, this, [this](int nEntity) { ShowEntity(nEntity, QString()); });
     connect(m_pGraphDock, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
+        // A dock shown for the first time gets room for a graph, not its bare minimum.
+        if (bVisible && !m_pGraphDock->isFloating() && m_pGraphDock->width() < kGraphWidth / 2)
+            m_frame.resizeDocks({m_pGraphDock}, {kGraphWidth}, Qt::Horizontal);
         if (bVisible && m_bGraphStale)
             RebuildGraph();
+    });
+    connect(m_pProblems, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
+        if (bVisible && !m_pProblems->isFloating() && m_pProblems->height() < kProblemsHeight / 2)
+            m_frame.resizeDocks({m_pProblems}, {kProblemsHeight}, Qt::Vertical);
     });
     connect(&tree, &CTavikView::CommandStatesChanged, this, [this] {
         const CTavikView::CNode* pCaret = m_tree.GetCaretItem();

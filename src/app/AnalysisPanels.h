@@ -31,6 +31,9 @@ class CAnalysisPanels : public QObject, public CDocView
 public:
     // How long the document must stay unchanged before the check runs.
     static constexpr int kIdleDelay = 250;
+    // The room a dock shown for the first time takes.
+    static constexpr int kGraphWidth = 380;
+    static constexpr int kProblemsHeight = 160;
 
     CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& tree, CRightPane& pane, CFilterBox& box);
     ~CAnalysisPanels() override;
@@ -39,6 +42,7 @@ public:
     void AddToMenus(QMenu& editMenu, QMenu& viewMenu);
 
     CTreeFilter* GetFilter() const { return m_pFilter; }
+    CFilterBox& GetFilterBox() const { return m_box; }
     CProblemsDock* GetProblemsDock() const { return m_pProblems; }
     QDockWidget* GetGraphDock() const { return m_pGraphDock; }
     CGoalGraphView* GetGraphView() const { return m_pGraph; }

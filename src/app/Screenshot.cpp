@@ -1,7 +1,11 @@
 #include "app/Screenshot.h"
 
 #include "ui/CommandIds.h"
+#include "app/AnalysisPanels.h"
 #include "app/MainFrame.h"
+#include "views/FilterBox.h"
+#include "views/GoalGraphView.h"
+#include "views/ProblemsDock.h"
 #include "app/TavikApp.h"
 #include "catalogue/Catalogue.h"
 #include "document/TavikDoc.h"
@@ -74,6 +78,16 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
         pFrame->resize(request.m_size);
     pFrame->show();
     Settle();
+    if (request.m_bDocks)
+    {
+        pFrame->GetAnalysisPanels()->GetProblemsDock()->show();
+        pFrame->GetAnalysisPanels()->GetGraphDock()->show();
+        pFrame->GetAnalysisPanels()->RefreshNow();
+        Settle();
+        pFrame->GetAnalysisPanels()->GetGraphView()->Fit();
+    }
+    if (!request.m_strFilter.isEmpty())
+        pFrame->GetAnalysisPanels()->GetFilterBox().setText(request.m_strFilter);
     pFrame->ExecuteCommand(ID_VIEW_EXPAND_ALL);
     pFrame->GetTreeView()->scrollToTop();
     Settle();

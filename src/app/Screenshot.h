@@ -9,7 +9,8 @@ class CTavikApp;
 class CTavikView;
 
 // "tavik --screenshot FILE.png [--size WxH] [--select N] [--tab TITLE]
-// [--over frame|add-entity] MAP": the main window with MAP open and its
+// [--over frame|add-entity] [--filter QUERY] [--docks] MAP": the main
+// window with MAP open, the filter typed and the docks shown, and its
 // tree expanded, drawn into a PNG file, with the selected entity's
 // property frame or the Add Entity dialog drawn over it where it opened.
 struct CScreenshotRequest
@@ -27,6 +28,8 @@ struct CScreenshotRequest
     std::optional<int> m_nSelect; // entity index to select
     QString m_strTab;             // tab of the selected entity's sheet (and frame)
     EOver m_nOver = OVER_NOTHING;
+    QString m_strFilter; // typed into the filter box
+    bool m_bDocks = false; // the Problems and Goal Graph docks shown
 
     // "1280x800"; an invalid size for anything else.
     static QSize ParseSize(const QString& strSize);

@@ -1,6 +1,7 @@
 // tavik [FILE]
 // tavik --dump [--select N] [--tab TITLE] [--set "LABEL=VALUE"]... [--save OUT] MAP
-// tavik --screenshot FILE.png [--size WxH] [--select N] [--tab TITLE] [--over frame|add-entity] MAP
+// tavik --screenshot FILE.png [--size WxH] [--select N] [--tab TITLE] [--over frame|add-entity]
+//       [--filter QUERY] [--docks] MAP
 
 #include "app/MainFrame.h"
 #include "app/PageDump.h"
@@ -41,6 +42,11 @@ int main(int argc, char** argv)
         QStringLiteral("over"),
         QStringLiteral("With --screenshot: draw the selected entity's frame or the Add Entity dialog over the window."),
         QStringLiteral("frame|add-entity"));
+    const QCommandLineOption optFilter(QStringLiteral("filter"),
+                                       QStringLiteral("With --screenshot: type QUERY into the filter box."),
+                                       QStringLiteral("query"));
+    const QCommandLineOption optDocks(QStringLiteral("docks"),
+                                      QStringLiteral("With --screenshot: show the Problems and Goal Graph docks."));
     const QCommandLineOption optDump(QStringLiteral("dump"),
                                      QStringLiteral("Print the controls of the selected entity's page and exit."));
     const QCommandLineOption optSet(QStringLiteral("set"),
@@ -55,6 +61,8 @@ int main(int argc, char** argv)
     parser.addOption(optScreenshot);
     parser.addOption(optSize);
     parser.addOption(optOver);
+    parser.addOption(optFilter);
+    parser.addOption(optDocks);
     parser.addOption(optSelect);
     parser.addOption(optTab);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .map, .ent or .bsp file to open."),
@@ -127,6 +135,8 @@ int main(int argc, char** argv)
             request.m_nSelect = n;
         }
         request.m_strTab = parser.value(optTab);
+        request.m_strFilter = parser.value(optFilter);
+        request.m_bDocks = parser.isSet(optDocks);
         if (parser.isSet(optSize))
         {
             request.m_size = CScreenshotRequest::ParseSize(parser.value(optSize));

@@ -75,7 +75,7 @@ public:
                 Set(pEdge, "arrowhead", "none");
             }
             else
-                Set(pEdge, "label", edge.m_strLabel);
+                Set(pEdge, "label", " " + edge.m_strLabel + " "); // room between neighbouring labels
             m_aEdges.push_back(pEdge);
         }
         if (gvLayout(m_pContext, m_pGraph, "dot") != 0)

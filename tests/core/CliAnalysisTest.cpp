@@ -159,7 +159,7 @@ TEST(CliAnalysis, GraphWritesEachFormat)
     }
     // The capture goal takes and requires items of group 30, which holds both flags.
     const std::string strDot = ReadFileBytes(dir / "g.dot");
-    for (const char* psz : {"label=\"301\ncapturespot\"", "label=\"item group 30\"", "label=takes", "label=requires",
+    for (const char* psz : {"label=\"301\ncapturespot\"", "label=\"item group 30\"", "label=\" takes \"", "label=\" requires \"",
                             "label=\"201\nteam2flag\"", "label=\"101\nteam1flag\"", "shape=folder", "shape=ellipse"})
         EXPECT_NE(strDot.find(psz), std::string::npos) << psz << "\n" << strDot;
     EXPECT_EQ(std::count(strDot.begin(), strDot.end(), '>'), 4) << "four edges: two references, two members";

@@ -5,6 +5,7 @@
 
 #include "analysis/MapCheck.h"
 #include "app/AnalysisPanels.h"
+#include "app/Screenshot.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
 #include "props/PageKeys.h"
@@ -21,6 +22,7 @@
 #include <QDockWidget>
 #include <QGraphicsPathItem>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +113,7 @@ private slots:
     void ProblemsDockIsRememberedHiddenByDefault();
     void TabsForKeysFollowThePages();
     void GoalGraphClickSelectsAndSelectionHighlights();
+    void ScreenshotWithTheFilterAndTheDocks();
 };
 
 void TestFindCheck::FilterBoxKeepsMatchesCountsThemAndSteps()
@@ -448,6 +451,32 @@ void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
                     }
                     return false;
                 }());
+}
+
+void TestFindCheck::ScreenshotWithTheFilterAndTheDocks()
+{
+    CAppFixture f;
+    f.Start();
+    CScreenshotRequest request;
+    request.m_strPng = f.FilePath(QStringLiteral("docks.png"));
+    request.m_strMap = CAppFixture::Fixture(QStringLiteral("tf/2v2.ent"));
+    request.m_size = QSize(1280, 800);
+    request.m_strFilter = QStringLiteral("tfgoal");
+    request.m_bDocks = true;
+    request.m_nSelect = 154;
+    QString strError;
+    QVERIFY2(CScreenshot::Take(f.App(), request, strError), qPrintable(strError));
+    CWindow w(f.Frame());
+    QCOMPARE(w.m_box.text(), QStringLiteral("tfgoal"));
+    QCOMPARE(w.FilterCount(), QStringLiteral("6 of 295 entities"));
+    QVERIFY(w.m_panels.GetProblemsDock()->isVisible() && w.m_panels.GetGraphDock()->isVisible());
+    // Docks shown for the first time get room, not their bare minimum.
+    QVERIFY(w.m_panels.GetGraphDock()->width() >= CAnalysisPanels::kGraphWidth / 2);
+    // Under Quake: the three findings of the map and its 18 TeamFortress entities unknown.
+    QCOMPARE(w.m_panels.GetProblemsDock()->GetList()->topLevelItemCount(), 3 + 18);
+    QVERIFY(w.m_panels.GetGraphView()->NodeItem(154));
+    const QImage image(request.m_strPng);
+    QCOMPARE(image.size(), QSize(1280, 800));
 }
 
 QTEST_MAIN(TestFindCheck)
