@@ -2,7 +2,6 @@
 
 #include "ui/CmdUI.h"
 #include "ui/CommandIds.h"
-#include "app/MainFrame.h"
 #include "app/TavikApp.h"
 #include "document/TavikDoc.h"
 
@@ -12,7 +11,7 @@ bool CDocCommands::OnUpdateCommand(CCmdUI& cmdUI)
     {
     case ID_FILE_SAVE:
         // A cell still being typed into is a change about to be stored.
-        cmdUI.Enable(m_doc.IsModified() || (m_app.GetMainFrame() && m_app.GetMainFrame()->HasPendingEdits()));
+        cmdUI.Enable(m_doc.IsModified() || m_app.HasPendingEdits());
         return true;
     case ID_FILE_REVERT:
         cmdUI.Enable(m_doc.CanRevert());

@@ -145,6 +145,11 @@ void CTavikApp::ExitInstance()
     WriteSettings();
 }
 
+bool CTavikApp::HasPendingEdits() const
+{
+    return m_pFrame && m_pFrame->HasPendingEdits();
+}
+
 CRecentFileList* CTavikApp::GetRecentFileList(EFileKind nKind)
 {
     switch (nKind)

@@ -73,6 +73,9 @@ public:
     CTavikDoc& GetDocument() { return m_doc; }
     CQtDocHost& GetHost() { return m_host; }
     CDocCommands& GetDocCommands() { return m_docCommands; }
+    // An edit still being typed in one of the windows: a change about to
+    // be stored.
+    bool HasPendingEdits() const;
     CMainFrame* GetMainFrame() const { return m_pFrame.get(); }
 
     // The list for KIND_MAP, KIND_ENT or KIND_BSP; null for another kind.
