@@ -130,6 +130,7 @@ private slots:
     void classMenuLines();
     void detectionStatusPageIsFlaginfo();
     void everyControlHasHelpAndALabel();
+    void manualHasASectionPerPage();
 };
 
 void TestPropsTeamFortress::pageRules_data()
@@ -146,7 +147,6 @@ void TestPropsTeamFortress::pageRules_data()
     const QString timer = QStringLiteral("info_tfgoal_timer");
     const QString detect = QStringLiteral("info_tfdetect");
     const QString spawn = QStringLiteral("info_player_teamspawn");
-    const QString enabled = QStringLiteral("@enabled");
 
     // Basic of goals.
     QTest::newRow("state absent reads Inactive, stays absent")
@@ -358,7 +358,6 @@ void TestPropsTeamFortress::pageRules_data()
     QTest::newRow("spawn: displayed message terminated")
         << spawn << "" << "Basic" << QStringList{} << QStringList{"Display=1", "Display...=Welcome"}
         << QStringList{"message=Welcome\\n"};
-    (void)enabled;
 }
 
 void TestPropsTeamFortress::pageRules()
@@ -605,6 +604,25 @@ void TestPropsTeamFortress::everyControlHasHelpAndALabel()
         }
     }
     QVERIFY(nControls > 200);
+}
+
+void TestPropsTeamFortress::manualHasASectionPerPage()
+{
+    QFile file(QStringLiteral(TAVIK_FIXTURES "/../../resources/help/teamfortress.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString strManual = QString::fromUtf8(file.readAll());
+    // Every tab of every TeamFortress sheet has its section.
+    for (ESheetKind nKind : {SHEET_GOAL, SHEET_GOALITEM, SHEET_DETECTION, SHEET_TEAMSPAWN})
+    {
+        CPropsDocument d;
+        QVERIFY(d.Open(EntityText(QStringLiteral("worldspawn"), QString())));
+        std::unique_ptr<CPropSheet> pSheet(CreatePropSheet(nKind, d.Doc()));
+        for (int i = 0; i + 1 < pSheet->GetPageCount(); ++i)
+        {
+            const QString strTitle = pSheet->GetPage(i)->GetTitle();
+            QVERIFY2(strManual.contains(QStringLiteral("\">") + strTitle), qPrintable(strTitle));
+        }
+    }
 }
 
 QTEST_MAIN(TestPropsTeamFortress)
