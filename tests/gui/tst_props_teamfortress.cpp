@@ -131,6 +131,7 @@ private slots:
     void detectionStatusPageIsFlaginfo();
     void everyControlHasHelpAndALabel();
     void manualHasASectionPerPage();
+    void tabMovesDownTheColumns();
 };
 
 void TestPropsTeamFortress::pageRules_data()
@@ -623,6 +624,32 @@ void TestPropsTeamFortress::manualHasASectionPerPage()
             QVERIFY2(strManual.contains(QStringLiteral("\">") + strTitle), qPrintable(strTitle));
         }
     }
+}
+
+void TestPropsTeamFortress::tabMovesDownTheColumns()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(EntityText(QStringLiteral("info_tfgoal"), QString())));
+    CSheet s(d);
+    QVERIFY(s.Show(QStringLiteral("Effects")));
+    QStringList aLabels;
+    for (const CPageScript::CControl& control : CPageScript::Describe(s.Page()))
+        aLabels.push_back(control.m_strLabel);
+    // The left column from top to bottom, then the right one; a frame row by row.
+    const QStringList aExpected{"Stay Active:/For", "Stay Active:/For seconds", "Stay Active:/Forever",
+                                "Pause Before Activation:/Pause seconds", "General/End the level", "Remove Goal",
+                                "Goal Behaviors/Activated Goals apply their effects to AP"};
+    qsizetype nLast = -1;
+    for (const QString& str : aExpected)
+    {
+        const qsizetype n = aLabels.indexOf(str);
+        QVERIFY2(n > nLast, qPrintable(str));
+        nLast = n;
+    }
+    QCOMPARE(aLabels.back(), QStringLiteral("Goal Item Behavior/Return Item if it isn't being carried..."));
+    // The focus follows the same order.
+    QWidget* pFirst = CPageScript::Describe(s.Page()).front().m_pControl;
+    QCOMPARE(pFirst->nextInFocusChain(), CPageScript::Describe(s.Page())[1].m_pControl);
 }
 
 QTEST_MAIN(TestPropsTeamFortress)

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <vector>
+
 CTeamFortressPage::CTeamFortressPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent)
     : CBoundPage(doc, strTitle, pParent)
 {
@@ -178,4 +181,58 @@ QGroupBox* CTeamFortressPage::TargetTable()
     for (const auto& rc : kOrder)
         Number(apEdit[rc[0]][rc[1]], kKeys[rc[0]][rc[1]], 0, 32000);
     return pGroup;
+}
+
+namespace
+{
+// The controls of a grid in reading order: the page's own grid by columns,
+// a frame's grid by rows.
+void CollectControls(QLayout* pLayout, bool bByColumn, std::vector<QWidget*>& aControls)
+{
+    auto* pGrid = qobject_cast<QGridLayout*>(pLayout);
+    if (!pGrid)
+        return;
+    struct CCell
+    {
+        int m_nFirst;
+        int m_nSecond;
+        QWidget* m_pWidget;
+    };
+    std::vector<CCell> aCells;
+    for (int i = 0; i < pGrid->count(); ++i)
+    {
+        int nRow = 0, nColumn = 0, nRowSpan = 0, nColumnSpan = 0;
+        pGrid->getItemPosition(i, &nRow, &nColumn, &nRowSpan, &nColumnSpan);
+        if (QWidget* pWidget = pGrid->itemAt(i)->widget())
+            aCells.push_back(bByColumn ? CCell{nColumn, nRow, pWidget} : CCell{nRow, nColumn, pWidget});
+    }
+    std::stable_sort(aCells.begin(), aCells.end(), [](const CCell& a, const CCell& b) {
+        return a.m_nFirst != b.m_nFirst ? a.m_nFirst < b.m_nFirst : a.m_nSecond < b.m_nSecond;
+    });
+    for (const CCell& cell : aCells)
+    {
+        if (qobject_cast<QGroupBox*>(cell.m_pWidget))
+            CollectControls(cell.m_pWidget->layout(), false, aControls);
+        else if (cell.m_pWidget->focusPolicy() != Qt::NoFocus)
+            aControls.push_back(cell.m_pWidget);
+    }
+}
+} // namespace
+
+void CTeamFortressPage::OrderTabs()
+{
+    std::vector<QWidget*> aControls;
+    CollectControls(layout(), true, aControls);
+    for (std::size_t i = 1; i < aControls.size(); ++i)
+        QWidget::setTabOrder(aControls[i - 1], aControls[i]);
+}
+
+void CTeamFortressPage::OnSetActive()
+{
+    if (!m_bTabsOrdered)
+    {
+        m_bTabsOrdered = true;
+        OrderTabs();
+    }
+    CBoundPage::OnSetActive();
 }

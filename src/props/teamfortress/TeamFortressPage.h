@@ -52,4 +52,12 @@ protected:
     // Disables (or enables) every widget given.
     static void Enable(std::initializer_list<QWidget*> aWidgets, bool bEnable);
     static void Show(std::initializer_list<QWidget*> aWidgets, bool bShow);
+
+    void OnSetActive() override;
+
+private:
+    // Tab moves down the page's columns, and along the rows inside a frame.
+    void OrderTabs();
+
+    bool m_bTabsOrdered = false;
 };
