@@ -635,10 +635,12 @@ void TestPropsTeamFortress::tabMovesDownTheColumns()
     QStringList aLabels;
     for (const CPageScript::CControl& control : CPageScript::Describe(s.Page()))
         aLabels.push_back(control.m_strLabel);
-    // The left column from top to bottom, then the right one; a frame row by row.
+    // The left column from top to bottom, then the right one, then the
+    // table that spans both; a frame row by row.
     const QStringList aExpected{"Stay Active:/For", "Stay Active:/For seconds", "Stay Active:/Forever",
-                                "Pause Before Activation:/Pause seconds", "General/End the level", "Remove Goal",
-                                "Goal Behaviors/Activated Goals apply their effects to AP"};
+                                "Pause Before Activation:/Pause seconds", "General/End the level",
+                                "Goal Behaviors/Activated Goals apply their effects to AP",
+                                "Goal Item Behavior/Return Item if it isn't being carried...", "Remove Goal"};
     qsizetype nLast = -1;
     for (const QString& str : aExpected)
     {
@@ -646,7 +648,7 @@ void TestPropsTeamFortress::tabMovesDownTheColumns()
         QVERIFY2(n > nLast, qPrintable(str));
         nLast = n;
     }
-    QCOMPARE(aLabels.back(), QStringLiteral("Goal Item Behavior/Return Item if it isn't being carried..."));
+    QCOMPARE(aLabels.back(), QStringLiteral("Inactivate Goal Group"));
     // The focus follows the same order.
     QWidget* pFirst = CPageScript::Describe(s.Page()).front().m_pControl;
     QCOMPARE(pFirst->nextInFocusChain(), CPageScript::Describe(s.Page())[1].m_pControl);

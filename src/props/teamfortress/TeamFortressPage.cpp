@@ -185,8 +185,9 @@ QGroupBox* CTeamFortressPage::TargetTable()
 
 namespace
 {
-// The controls of a grid in reading order: the page's own grid by columns,
-// a frame's grid by rows.
+// The controls of a grid in reading order. A frame's grid goes by rows.
+// The page's own grid goes down each column of a band of rows, a band
+// ending where a frame spans the columns.
 void CollectControls(QLayout* pLayout, bool bByColumn, std::vector<QWidget*>& aControls)
 {
     auto* pGrid = qobject_cast<QGridLayout*>(pLayout);
@@ -194,8 +195,9 @@ void CollectControls(QLayout* pLayout, bool bByColumn, std::vector<QWidget*>& aC
         return;
     struct CCell
     {
-        int m_nFirst;
-        int m_nSecond;
+        int m_nRow;
+        int m_nColumn;
+        bool m_bSpans;
         QWidget* m_pWidget;
     };
     std::vector<CCell> aCells;
@@ -204,11 +206,38 @@ void CollectControls(QLayout* pLayout, bool bByColumn, std::vector<QWidget*>& aC
         int nRow = 0, nColumn = 0, nRowSpan = 0, nColumnSpan = 0;
         pGrid->getItemPosition(i, &nRow, &nColumn, &nRowSpan, &nColumnSpan);
         if (QWidget* pWidget = pGrid->itemAt(i)->widget())
-            aCells.push_back(bByColumn ? CCell{nColumn, nRow, pWidget} : CCell{nRow, nColumn, pWidget});
+            aCells.push_back(CCell{nRow, nColumn, bByColumn && nColumnSpan > 1, pWidget});
     }
     std::stable_sort(aCells.begin(), aCells.end(), [](const CCell& a, const CCell& b) {
-        return a.m_nFirst != b.m_nFirst ? a.m_nFirst < b.m_nFirst : a.m_nSecond < b.m_nSecond;
+        return a.m_nRow != b.m_nRow ? a.m_nRow < b.m_nRow : a.m_nColumn < b.m_nColumn;
     });
+    if (bByColumn)
+    {
+        // Band numbers: a spanning cell and the rows after it start anew.
+        std::vector<int> aBand(aCells.size());
+        int nBand = 0;
+        for (std::size_t i = 0; i < aCells.size(); ++i)
+        {
+            if (aCells[i].m_bSpans)
+                ++nBand;
+            aBand[i] = nBand;
+            if (aCells[i].m_bSpans)
+                ++nBand;
+        }
+        std::vector<std::size_t> aOrder(aCells.size());
+        for (std::size_t i = 0; i < aOrder.size(); ++i)
+            aOrder[i] = i;
+        std::stable_sort(aOrder.begin(), aOrder.end(), [&](std::size_t a, std::size_t b) {
+            if (aBand[a] != aBand[b])
+                return aBand[a] < aBand[b];
+            return aCells[a].m_nColumn != aCells[b].m_nColumn ? aCells[a].m_nColumn < aCells[b].m_nColumn
+                                                              : aCells[a].m_nRow < aCells[b].m_nRow;
+        });
+        std::vector<CCell> aSorted;
+        for (std::size_t i : aOrder)
+            aSorted.push_back(aCells[i]);
+        aCells = aSorted;
+    }
     for (const CCell& cell : aCells)
     {
         if (qobject_cast<QGroupBox*>(cell.m_pWidget))
