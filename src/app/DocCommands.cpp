@@ -1,9 +1,10 @@
 #include "app/DocCommands.h"
 
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
 #include "app/TavikApp.h"
 #include "document/TavikDoc.h"
+#include "ui/Clipboard.h"
+#include "ui/CmdUI.h"
+#include "ui/CommandIds.h"
 
 bool CDocCommands::OnUpdateCommand(CCmdUI& cmdUI)
 {
@@ -15,6 +16,15 @@ bool CDocCommands::OnUpdateCommand(CCmdUI& cmdUI)
         return true;
     case ID_FILE_REVERT:
         cmdUI.Enable(m_doc.CanRevert());
+        return true;
+    case ID_EDIT_UNDO:
+        cmdUI.Enable(m_doc.CanUndo());
+        return true;
+    case ID_EDIT_REDO:
+        cmdUI.Enable(m_doc.CanRedo());
+        return true;
+    case ID_EDIT_PASTE:
+        cmdUI.Enable(ClipboardHasText());
         return true;
     case ID_FILE_APPEND:
     case ID_FILE_REPLACE:
@@ -36,6 +46,16 @@ void CDocCommands::OnCommand(int nID)
         break;
     case ID_FILE_REVERT:
         m_doc.OnFileRevert();
+        break;
+    case ID_EDIT_UNDO:
+        m_doc.OnEditUndo();
+        break;
+    case ID_EDIT_REDO:
+        m_doc.OnEditRedo();
+        break;
+    case ID_EDIT_PASTE:
+        if (const std::optional<std::string> strText = ClipboardText())
+            m_doc.PasteEntities(*strText, CEditSource{});
         break;
     case ID_FILE_APPEND:
         m_doc.OnFileAppend();

@@ -165,17 +165,8 @@ bool CRightPane::OnUpdateCommand(CCmdUI& cmdUI)
 {
     switch (cmdUI.GetID())
     {
-    case ID_EDIT_UNDO:
-        cmdUI.Enable(m_doc.CanUndo());
-        return true;
-    case ID_EDIT_REDO:
-        cmdUI.Enable(m_doc.CanRedo());
-        return true;
     case ID_EDIT_NEW_ENTITY:
         cmdUI.Enable(true);
-        return true;
-    case ID_EDIT_PASTE:
-        cmdUI.Enable(CTavikView::ClipboardHasText());
         return true;
     default:
         return false;
@@ -186,17 +177,8 @@ void CRightPane::OnCommand(int nID)
 {
     switch (nID)
     {
-    case ID_EDIT_UNDO:
-        if (m_doc.CanUndo())
-            m_doc.OnEditUndo();
-        break;
-    case ID_EDIT_REDO:
-        if (m_doc.CanRedo())
-            m_doc.OnEditRedo();
-        break;
     case ID_EDIT_NEW_ENTITY:
-    case ID_EDIT_PASTE:
-        // The tree carries these out for the pane; it checks its own state.
+        // The tree carries it out for the pane.
         emit treeCommandRequested(nID);
         break;
     default:

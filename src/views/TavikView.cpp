@@ -611,21 +611,23 @@ QMenu* CTavikView::CreateContextMenu(CNode* pHit)
         QAction* pAction = pMenu->addAction(QString::fromLatin1(pszText));
         CCmdUI cmdUI(nID);
         const bool bHandled = OnUpdateCommand(cmdUI);
-        pAction->setEnabled(bHandled && cmdUI.IsEnabled());
+        // Paste is the document's command: the window's action carries it.
+        QAction* pShared = m_fnActions ? m_fnActions(nID) : nullptr;
+        pAction->setEnabled(bHandled ? cmdUI.IsEnabled() : pShared && pShared->isEnabled());
         if (cmdUI.IsChecked())
         {
             pAction->setCheckable(true);
             pAction->setChecked(true);
         }
-        if (m_fnActions)
+        if (pShared)
         {
-            if (QAction* pShared = m_fnActions(nID))
-            {
-                pAction->setIcon(pShared->icon());
-                pAction->setStatusTip(pShared->statusTip());
-            }
+            pAction->setIcon(pShared->icon());
+            pAction->setStatusTip(pShared->statusTip());
         }
-        connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
+        if (bHandled)
+            connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
+        else if (pShared)
+            connect(pAction, &QAction::triggered, pShared, &QAction::trigger);
     };
     if (!pHit)
     {
@@ -728,11 +730,6 @@ void CTavikView::OnLabelEdited(int nIndex, const QString& strText)
 
 // --- commands ----------------------------------------------------------------
 
-bool CTavikView::ClipboardHasText()
-{
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-    return pData && pData->hasText();
-}
 
 bool CTavikView::IsCommandEnabled(int nID)
 {
@@ -792,15 +789,6 @@ bool CTavikView::OnUpdateCommand(CCmdUI& cmdUI)
     case ID_EDIT_TOGGLE_COMMENT:
         OnUpdateToggleComment(cmdUI);
         return true;
-    case ID_EDIT_PASTE:
-        cmdUI.Enable(ClipboardHasText());
-        return true;
-    case ID_EDIT_UNDO:
-        cmdUI.Enable(m_doc.CanUndo());
-        return true;
-    case ID_EDIT_REDO:
-        cmdUI.Enable(m_doc.CanRedo());
-        return true;
     case ID_VIEW_EXPAND_ALL:
     case ID_VIEW_COLLAPSE_ALL:
         cmdUI.Enable(!m_pModel->IsEmpty());
@@ -834,15 +822,6 @@ void CTavikView::OnCommand(int nID)
         break;
     case ID_EDIT_COPY:
         OnCopy();
-        break;
-    case ID_EDIT_PASTE:
-        OnPaste();
-        break;
-    case ID_EDIT_UNDO:
-        m_doc.OnEditUndo();
-        break;
-    case ID_EDIT_REDO:
-        m_doc.OnEditRedo();
         break;
     case ID_VIEW_EXPAND_ALL:
         expandAll();
@@ -1107,10 +1086,3 @@ void CTavikView::OnCut()
     OnDelete();
 }
 
-void CTavikView::OnPaste()
-{
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-    if (!pData || !pData->hasText())
-        return;
-    m_doc.PasteEntities(ToStdString(pData->text()), CEditSource{});
-}

@@ -49,8 +49,6 @@ public:
     void ClearTree();
     // A property frame that closes takes itself out of the open-frames table.
     void RemoveFrame(CPropFrame* pFrame);
-    // Paste is enabled exactly while the clipboard offers text.
-    static bool ClipboardHasText();
     // Opens, or brings forward, the one property frame of an entity.
     void OpenPropertyFrame(CEntityList* pList, int nIndex, ESheetKind nSheetKind);
     CPropFrame* GetOpenFrame(int nIndex) const;
@@ -133,7 +131,6 @@ private:
     void OnProperties();
     void OnCopy();
     void OnCut();
-    void OnPaste();
     void OnUpdateToggleComment(CCmdUI& cmdUI);
     void OnSelChanged();
     void OnLabelEdited(int nIndex, const QString& strText);

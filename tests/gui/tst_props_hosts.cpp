@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace
@@ -383,17 +384,13 @@ void TestPropsHosts::paneUndoKeepsOrRemovesEntity()
     QLineEdit* pEdit = WorldPage(pane.GetSheet())->GetMessageEdit();
     QTest::keyClicks(pEdit, QStringLiteral("X"));
     QCOMPARE(d.Entity(5).GetFieldValue("message"), std::string("OtherX"));
-    CCmdUI undo(ID_EDIT_UNDO);
-    QVERIFY(pane.OnUpdateCommand(undo));
-    QVERIFY(undo.IsEnabled());
-    pane.OnCommand(ID_EDIT_UNDO);
+    QVERIFY(d.Doc().CanUndo());
+    d.Doc().OnEditUndo();
     QCOMPARE(d.Entity(5).GetFieldValue("message"), std::string("Other"));
     QVERIFY(pane.GetSheet());
     QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("Other"));
-    CCmdUI redo(ID_EDIT_REDO);
-    QVERIFY(pane.OnUpdateCommand(redo));
-    QVERIFY(redo.IsEnabled());
-    pane.OnCommand(ID_EDIT_REDO);
+    QVERIFY(d.Doc().CanRedo());
+    d.Doc().OnEditRedo();
     QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("OtherX"));
 
     // Undo that takes the shown entity out of the list empties the pane.
@@ -404,7 +401,7 @@ void TestPropsHosts::paneUndoKeepsOrRemovesEntity()
     d.Doc().UpdateAllViews(nullptr, 0);
     Select(pane, d, 6);
     QVERIFY(pane.GetSheet());
-    pane.OnCommand(ID_EDIT_UNDO);
+    d.Doc().OnEditUndo();
     QCOMPARE(d.List().GetCount(), std::size_t(6));
     QVERIFY(!pane.GetSheet());
 }
@@ -457,25 +454,20 @@ void TestPropsHosts::paneCommands()
     CPropsDocument d;
     QVERIFY(d.Open(kMap));
     CRightPane pane(d.Doc());
-    CCmdUI undo(ID_EDIT_UNDO);
-    QVERIFY(pane.OnUpdateCommand(undo));
-    QVERIFY(!undo.IsEnabled());
-    CCmdUI redo(ID_EDIT_REDO);
-    QVERIFY(pane.OnUpdateCommand(redo));
-    QVERIFY(!redo.IsEnabled());
+    // New Entity goes on to the tree; Undo, Redo and Paste are the
+    // document's commands and pass the pane by, as do the tree's own.
+    QSignalSpy spy(&pane, &CRightPane::treeCommandRequested);
     CCmdUI add(ID_EDIT_NEW_ENTITY);
     QVERIFY(pane.OnUpdateCommand(add));
     QVERIFY(add.IsEnabled());
-    QGuiApplication::clipboard()->setText(QStringLiteral("{ }"));
-    CCmdUI paste(ID_EDIT_PASTE);
-    QVERIFY(pane.OnUpdateCommand(paste));
-    QVERIFY(paste.IsEnabled());
-    QGuiApplication::clipboard()->clear();
-    CCmdUI pasteEmpty(ID_EDIT_PASTE);
-    QVERIFY(pane.OnUpdateCommand(pasteEmpty));
-    QVERIFY(!pasteEmpty.IsEnabled());
-    CCmdUI other(ID_EDIT_DELETE);
-    QVERIFY(!pane.OnUpdateCommand(other));
+    pane.OnCommand(ID_EDIT_NEW_ENTITY);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.takeFirst().at(0).toInt(), int(ID_EDIT_NEW_ENTITY));
+    for (int nID : {int(ID_EDIT_UNDO), int(ID_EDIT_REDO), int(ID_EDIT_PASTE), int(ID_EDIT_DELETE)})
+    {
+        CCmdUI other(nID);
+        QVERIFY(!pane.OnUpdateCommand(other));
+    }
 }
 
 QTEST_MAIN(TestPropsHosts)

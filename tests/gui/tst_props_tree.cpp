@@ -162,7 +162,7 @@ void TestPropsTree::undoRemovingEntityClosesEverything()
     e.tree.OpenPropertyFrame(&d.List(), 3, SHEET_OTHER);
     QCOMPARE(e.tree.GetOpenFrameCount(), 1);
     QVERIFY(e.pane.GetSheet());
-    e.pane.OnCommand(ID_EDIT_UNDO);
+    d.Doc().OnEditUndo();
     QCOMPARE(d.List().GetCount(), std::size_t(3));
     QVERIFY(!e.pane.GetSheet());
     QCOMPARE(e.tree.GetOpenFrameCount(), 0);

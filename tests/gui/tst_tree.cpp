@@ -264,14 +264,14 @@ private slots:
         QCOMPARE(t.View().GetCaretItem(), t.Item(1));
         QCOMPARE(t.Selected(), std::vector<CEntityTreeModel::CNode*>({t.Item(1)}));
 
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_UNDO));
+        t.m_doc.OnEditUndo();
         QVERIFY(t.Item(7));
         QCOMPARE(Children(t, t.Group("light")), QStringList({"amber", "lamp", "light"}));
         // The tree kept its expanded groups and its caret.
         QVERIFY(t.View().isExpanded(t.Model().IndexFromNode(t.Group("light"))));
         QCOMPARE(t.View().GetCaretItem(), t.Item(1));
-        QVERIFY(!t.View().IsCommandEnabled(ID_EDIT_UNDO));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_REDO));
+        QVERIFY(!t.m_doc.CanUndo());
+        t.m_doc.OnEditRedo();
         QVERIFY(!t.Item(7));
 
         // Undo of a new entity removes its item: its index is past the end.
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(t.Item(nNew));
         QCOMPARE(t.View().GetCaretItem(), t.Item(nNew));
         QCOMPARE(pane.GetEntityIndex(), nNew);
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_UNDO));
+        t.m_doc.OnEditUndo();
         QVERIFY(!t.Item(nNew));
         QVERIFY(!t.Group("info_null"));
         // The caret's item went: the pane follows the caret's new place.
@@ -336,7 +336,7 @@ private slots:
         QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
         QVERIFY(!t.Group("info_tfgoal"));
         // One Delete of many entities is one undo step.
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_UNDO));
+        t.m_doc.OnEditUndo();
         QVERIFY(t.Group("info_tfgoal"));
         QVERIFY(!t.Group("func_door"));
     }
@@ -629,9 +629,12 @@ private slots:
         QVERIFY(t.m_host.m_aQuestions.empty());
         QVERIFY(!t.m_doc.IsModified());
         QCOMPARE(t.View().GetOpenFrameCount(), 0);
-        // Undo with nothing to undo.
-        QVERIFY(!t.View().IsCommandEnabled(ID_EDIT_UNDO));
-        t.View().OnCommand(ID_EDIT_UNDO);
+        // Undo, Redo and Paste are the document's commands, not the tree's.
+        for (int nID : {int(ID_EDIT_UNDO), int(ID_EDIT_REDO), int(ID_EDIT_PASTE)})
+        {
+            CCmdUI cmdUI(nID);
+            QVERIFY(!t.View().OnUpdateCommand(cmdUI));
+        }
         QCOMPARE(t.m_host.m_nWaitCount, 0);
 
         // While a label is edited New Entity is disabled.
@@ -705,7 +708,7 @@ private slots:
         t.View().OpenPropertyFrame(&t.List(), nSpot, GetSheetKind("info_null"));
         QPointer<CPropFrame> pSpot = t.View().GetOpenFrame(nSpot);
         QVERIFY(pSpot);
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_UNDO));
+        t.m_doc.OnEditUndo();
         QVERIFY(!t.View().GetOpenFrame(nSpot));
         QTRY_VERIFY(!pSpot);
         // A frame that closes takes itself out of the table.

@@ -3,6 +3,7 @@
 
 #include "TreeFixture.h"
 
+#include "ui/Clipboard.h"
 #include "ui/CommandIds.h"
 #include "ui/Latin1.h"
 
@@ -16,6 +17,14 @@ std::string ClipboardBytes()
 {
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
     return pData ? ToStdString(pData->text()) : std::string();
+}
+
+// What the window's Paste command does: the document takes the
+// clipboard's text; the tree follows the document.
+void Paste(CTreeFixture& t)
+{
+    if (const std::optional<std::string> strText = ClipboardText())
+        t.m_doc.PasteEntities(*strText);
 }
 } // namespace
 
@@ -47,8 +56,8 @@ private slots:
 
         CTreeFixture b;
         QVERIFY(b.Open(EntityText("worldspawn")));
-        QVERIFY(b.View().IsCommandEnabled(ID_EDIT_PASTE));
-        QVERIFY(b.View().ExecuteCommand(ID_EDIT_PASTE));
+        QVERIFY(ClipboardHasText());
+        Paste(b);
         QCOMPARE(b.List().GetCount(), std::size_t(3));
         // Traversal order: info_null's entity, then light's.
         QCOMPARE(b.List().GetAt(1).GetNetname(), strNetname);
@@ -58,11 +67,11 @@ private slots:
         // Pasted entities are not selected.
         QVERIFY(!b.Item(1)->m_bSelected && !b.Item(2)->m_bSelected);
         QVERIFY(b.m_doc.IsModified() && b.m_doc.CanUndo());
-        QVERIFY(b.View().ExecuteCommand(ID_EDIT_UNDO));
+        b.m_doc.OnEditUndo();
         QVERIFY(!b.Item(1));
 
         // Copy then Paste in the same document duplicates at the end.
-        QVERIFY(a.View().ExecuteCommand(ID_EDIT_PASTE));
+        Paste(a);
         QCOMPARE(a.List().GetCount(), std::size_t(6));
         QCOMPARE(a.List().GetAt(4).GetNetname(), strNetname);
         QCOMPARE(a.Group("info_null")->m_aChildren.size(), std::size_t(3));
@@ -93,16 +102,16 @@ private slots:
         image.fill(Qt::blue);
         pImage->setImageData(image);
         QGuiApplication::clipboard()->setMimeData(pImage);
-        QVERIFY(!t.View().IsCommandEnabled(ID_EDIT_PASTE));
-        t.View().OnCommand(ID_EDIT_PASTE);
+        QVERIFY(!ClipboardHasText());
+        QVERIFY(!ClipboardText());
         QCOMPARE(t.List().GetCount(), std::size_t(1));
         QVERIFY(!t.m_doc.IsModified());
 
         // Text without an opening brace: offered, but it changes nothing.
         QGuiApplication::clipboard()->setText(QStringLiteral("just words\r\nand more"));
-        QVERIFY(t.View().IsCommandEnabled(ID_EDIT_PASTE));
+        QVERIFY(ClipboardHasText());
         const int nGroups = t.Model().GetGroupCount();
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_PASTE));
+        Paste(t);
         QCOMPARE(t.List().GetCount(), std::size_t(1));
         QCOMPARE(t.Model().GetGroupCount(), nGroups);
         QVERIFY(!t.m_doc.IsModified() && !t.m_doc.CanUndo());
@@ -110,7 +119,7 @@ private slots:
         // Text typed elsewhere pastes: CR LF lines, characters of the upper half.
         QGuiApplication::clipboard()->setText(QString::fromLatin1("{\r\n\"classname\" \"info_null\"\r\n"
                                                                   "\"netname\" \"caf\xE9\"\r\n}\r\n"));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_PASTE));
+        Paste(t);
         QCOMPARE(t.List().GetAt(1).GetNetname(), std::string("caf\xE9"));
     }
 

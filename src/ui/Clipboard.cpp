@@ -1,0 +1,21 @@
+#include "ui/Clipboard.h"
+
+#include "ui/Latin1.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+std::optional<std::string> ClipboardText()
+{
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    if (!pData || !pData->hasText())
+        return std::nullopt;
+    return ToStdString(pData->text());
+}
+
+bool ClipboardHasText()
+{
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    return pData && pData->hasText();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The clipboard's text as entity text: its characters are the bytes
+// (Latin-1), so what another program shows pastes back as the same bytes.
+// Nothing when the clipboard holds no text.
+std::optional<std::string> ClipboardText();
+bool ClipboardHasText();
