@@ -14,6 +14,18 @@ namespace
 {
 constexpr std::string_view kLineEscape = "\\n";
 
+// A text that reads as 0 because no number begins it ("abc"): a box or
+// list would show 0 and the next store would drop it.
+bool IsNoNumber(std::string_view str)
+{
+    std::size_t i = 0;
+    while (i < str.size() && (str[i] == ' ' || str[i] == '\t'))
+        ++i;
+    if (i < str.size() && (str[i] == '+' || str[i] == '-'))
+        ++i;
+    return i >= str.size() || str[i] < '0' || str[i] > '9';
+}
+
 int ListCount(const QWidget* pControl)
 {
     return static_cast<const QComboBox*>(pControl)->count();
@@ -152,7 +164,7 @@ void CFieldBinding::Load(CPropPage& page)
             m_nCheck = bPresent ? 1 : 0;
         // A fraction the integer box would drop.
         page.GetStringField(m_strKey, strRaw);
-        bKeep = bPresent && CPropPage::ParseFloat(strRaw) != static_cast<double>(m_nValue);
+        bKeep = bPresent && (IsNoNumber(strRaw) || CPropPage::ParseFloat(strRaw) != static_cast<double>(m_nValue));
         break;
     }
     case EKind::Pair:
@@ -245,6 +257,13 @@ void CFieldBinding::Load(CPropPage& page)
         bKeep = m_bKeepPending;
         strRaw = m_strKeptRaw;
         break;
+    }
+    // Lists and states: a text without a number is not a value they show.
+    if ((m_eKind == EKind::List || m_eKind == EKind::GuardedList || m_eKind == EKind::State) && !strRaw.empty() &&
+        IsNoNumber(strRaw))
+    {
+        bKeep = true;
+        m_nValue = -1;
     }
     m_bKeep = bKeep;
     if (bKeep || m_bTipSaved)

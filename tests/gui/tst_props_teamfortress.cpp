@@ -177,6 +177,10 @@ void TestPropsTeamFortress::pageRules_data()
     QTest::newRow("owner without an entry is kept until chosen")
         << goal << "owned_by=7" << "Basic" << QStringList{"Owned by=@enabled"} << QStringList{"Goal name=Flag"}
         << QStringList{"owned_by=7", "netname=Flag"};
+    QTest::newRow("texts without a number are kept")
+        << goal << "owned_by=abc;goal_no=x1;goal_state=none" << "Basic"
+        << QStringList{"Owned by=@enabled", "Goal Number=0@enabled", "Inactive=0@enabled"}
+        << QStringList{"Team 2=4"} << QStringList{"owned_by=abc", "goal_no=x1", "goal_state=none", "increase_team2=4"};
     QTest::newRow("owner chosen") << goal << "owned_by=7" << "Basic" << QStringList{}
                                   << QStringList{"Owned by=Team 2"} << QStringList{"owned_by=2"};
     QTest::newRow("glow bit survives on a goal")
