@@ -1,110 +1,149 @@
 #include "model/Text.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
+
+static_assert(sizeof(CText) == 16);
 
 namespace
 {
 std::uint32_t CheckedLength(std::size_t nLength)
 {
-    // A field or an entity's brushes of 4 GiB cannot come from a map file
+    // A field or an entity's brushes of 2 GiB cannot come from a map file
     // this program reads; it is refused rather than cut.
-    if (nLength > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("text of more than 4 GiB");
+    if (nLength >= 0x80000000u)
+        throw std::length_error("text of 2 GiB or more");
     return static_cast<std::uint32_t>(nLength);
 }
 } // namespace
 
-CText& CText::operator=(CText&& other) noexcept
+const char* CText::Pointer() const
 {
-    if (this != &other)
-    {
-        Release();
-        m_pData = other.m_pData;
-        m_nLength = other.m_nLength;
-        m_nCapacity = other.m_nCapacity;
-        other.m_pData = nullptr;
-        other.m_nLength = other.m_nCapacity = 0;
-    }
-    return *this;
+    const char* p = nullptr;
+    std::memcpy(&p, m_aBytes, sizeof p);
+    return p;
+}
+
+std::uint32_t CText::Capacity() const
+{
+    if (IsInline())
+        return 0;
+    std::uint32_t n = 0;
+    std::memcpy(&n, m_aBytes + sizeof(const char*), sizeof n);
+    return n;
+}
+
+void CText::SetHeap(const char* p, std::uint32_t nCapacity)
+{
+    std::memcpy(m_aBytes, &p, sizeof p);
+    std::memcpy(m_aBytes + sizeof p, &nCapacity, sizeof nCapacity);
+    m_nLength &= ~kInlineFlag;
+}
+
+void CText::TakeFrom(CText& other)
+{
+    std::memcpy(m_aBytes, other.m_aBytes, kInline);
+    m_nLength = other.m_nLength;
+    std::memset(other.m_aBytes, 0, kInline);
+    other.m_nLength = 0;
 }
 
 CText CText::Borrow(std::string_view str)
 {
     CText text;
-    text.m_pData = str.data();
     text.m_nLength = CheckedLength(str.size());
+    text.SetHeap(str.data(), 0);
     return text;
 }
 
 void CText::Release()
 {
-    if (m_nCapacity != 0)
-        delete[] m_pData;
-    m_pData = nullptr;
-    m_nLength = m_nCapacity = 0;
+    if (Capacity() != 0)
+        delete[] Pointer();
+    std::memset(m_aBytes, 0, kInline);
+    m_nLength = 0;
+}
+
+void CText::clear()
+{
+    if (Capacity() != 0)
+        m_nLength = 0; // the room stays for what comes next
+    else
+        Release();     // a slice is let go of: what it pointed into may be freed
 }
 
 void CText::Reserve(std::size_t nLength, std::size_t nKeep)
 {
-    if (nLength <= m_nCapacity)
+    if (nLength <= Capacity())
         return;
     const std::uint32_t nCapacity = CheckedLength(nLength);
     char* pNew = new char[nCapacity];
     if (nKeep > 0)
-        std::memcpy(pNew, m_pData, nKeep);
-    const std::uint32_t nOldLength = m_nLength;
+        std::memcpy(pNew, data(), nKeep);
+    const std::uint32_t nOldLength = static_cast<std::uint32_t>(size());
     Release();
-    m_pData = pNew;
+    SetHeap(pNew, nCapacity);
     m_nLength = nOldLength;
-    m_nCapacity = nCapacity;
 }
 
 void CText::Assign(std::string_view str)
 {
-    if (str.empty())
+    const std::uint32_t nLength = CheckedLength(str.size());
+    const std::uint32_t nCapacity = Capacity();
+    if (nCapacity != 0 && nLength <= nCapacity)
     {
-        // A slice is let go of: what it pointed into may be freed.
-        if (m_nCapacity == 0)
-            m_pData = nullptr;
-        m_nLength = 0;
+        // Room of its own is reused (the source may lie inside it).
+        if (nLength > 0)
+            std::memmove(const_cast<char*>(Pointer()), str.data(), nLength);
+        m_nLength = nLength;
         return;
     }
-    // The source may lie inside this text's own memory.
-    if (m_nCapacity != 0 && str.data() >= m_pData && str.data() < m_pData + m_nCapacity)
+    if (nLength <= kInline)
     {
-        std::memmove(const_cast<char*>(m_pData), str.data(), str.size());
-        m_nLength = static_cast<std::uint32_t>(str.size());
+        // The source may lie inside this text, inline or not.
+        unsigned char aCopy[kInline] = {};
+        if (nLength > 0)
+            std::memcpy(aCopy, str.data(), nLength);
+        Release();
+        std::memcpy(m_aBytes, aCopy, kInline);
+        m_nLength = nLength | kInlineFlag;
         return;
     }
-    if (m_nCapacity == 0)
-        m_nLength = 0;
-    Reserve(str.size(), 0);
-    std::memcpy(const_cast<char*>(m_pData), str.data(), str.size());
-    m_nLength = static_cast<std::uint32_t>(str.size());
+    char* pNew = new char[nLength];
+    std::memcpy(pNew, str.data(), nLength);
+    Release();
+    SetHeap(pNew, nLength);
+    m_nLength = nLength;
 }
 
 CText& CText::operator+=(std::string_view str)
 {
     if (str.empty())
         return *this;
-    const std::size_t nOld = m_nLength;
+    const std::size_t nOld = size();
     const std::size_t nNew = nOld + str.size();
-    if (nNew > m_nCapacity)
+    CheckedLength(nNew);
+    if (IsInline() && nNew <= kInline)
+    {
+        std::memmove(m_aBytes + nOld, str.data(), str.size());
+        m_nLength = static_cast<std::uint32_t>(nNew) | kInlineFlag;
+        return *this;
+    }
+    if (nNew > Capacity())
     {
         // The appended text may be part of this one: copy before freeing.
         const std::string strCopy(str);
         Reserve(std::max(nNew, nOld * 2), nOld);
-        std::memcpy(const_cast<char*>(m_pData) + nOld, strCopy.data(), strCopy.size());
+        std::memcpy(const_cast<char*>(Pointer()) + nOld, strCopy.data(), strCopy.size());
     }
     else
     {
-        std::memmove(const_cast<char*>(m_pData) + nOld, str.data(), str.size());
+        std::memmove(const_cast<char*>(Pointer()) + nOld, str.data(), str.size());
     }
-    m_nLength = CheckedLength(nNew);
+    m_nLength = static_cast<std::uint32_t>(nNew);
     return *this;
 }
 

@@ -19,12 +19,7 @@ public:
     CText(std::string_view str) { Assign(str); }
     CText(const char* psz) : CText(std::string_view(psz)) {}
     CText(const CText& other) : CText(other.View()) {}
-    CText(CText&& other) noexcept
-        : m_pData(other.m_pData), m_nLength(other.m_nLength), m_nCapacity(other.m_nCapacity)
-    {
-        other.m_pData = nullptr;
-        other.m_nLength = other.m_nCapacity = 0;
-    }
+    CText(CText&& other) noexcept { TakeFrom(other); }
     ~CText() { Release(); }
 
     CText& operator=(const CText& other)
@@ -33,7 +28,15 @@ public:
             Assign(other.View());
         return *this;
     }
-    CText& operator=(CText&& other) noexcept;
+    CText& operator=(CText&& other) noexcept
+    {
+        if (this != &other)
+        {
+            Release();
+            TakeFrom(other);
+        }
+        return *this;
+    }
     CText& operator=(std::string_view str)
     {
         Assign(str);
@@ -49,17 +52,17 @@ public:
     void Assign(std::string_view str);
     CText& operator+=(std::string_view str);
     CText& operator+=(char c) { return *this += std::string_view(&c, 1); }
-    void clear() { m_nLength = 0; }
+    void clear();
 
-    bool IsBorrowed() const { return m_nCapacity == 0 && m_nLength > 0; }
+    bool IsBorrowed() const { return !IsInline() && Capacity() == 0 && size() > 0; }
 
-    const char* data() const { return m_pData; }
-    std::size_t size() const { return m_nLength; }
-    std::size_t length() const { return m_nLength; }
-    bool empty() const { return m_nLength == 0; }
-    char operator[](std::size_t n) const { return m_pData[n]; }
-    char back() const { return m_pData[m_nLength - 1]; }
-    std::string_view View() const { return {m_pData, m_nLength}; }
+    const char* data() const { return IsInline() ? reinterpret_cast<const char*>(m_aBytes) : Pointer(); }
+    std::size_t size() const { return m_nLength & ~kInlineFlag; }
+    std::size_t length() const { return size(); }
+    bool empty() const { return size() == 0; }
+    char operator[](std::size_t n) const { return data()[n]; }
+    char back() const { return data()[size() - 1]; }
+    std::string_view View() const { return {data(), size()}; }
     operator std::string_view() const { return View(); }
     operator std::string() const { return std::string(View()); }
     std::string str() const { return std::string(View()); }
@@ -78,13 +81,24 @@ public:
     friend bool operator==(const CText& a, const char* b) { return a.View() == b; }
 
 private:
+    // A short copy lives in the object itself, as most keys and values are
+    // short: no allocation of its own, and next to its neighbours in memory.
+    static constexpr std::size_t kInline = 12;
+    static constexpr std::uint32_t kInlineFlag = 0x80000000u;
+
+    bool IsInline() const { return (m_nLength & kInlineFlag) != 0; }
+    const char* Pointer() const;
+    std::uint32_t Capacity() const;
+    void SetHeap(const char* p, std::uint32_t nCapacity);
+    void TakeFrom(CText& other);
     void Release();
-    // Room for at least nLength bytes, keeping the first nKeep.
+    // Room of its own for at least nLength bytes, keeping the first nKeep.
     void Reserve(std::size_t nLength, std::size_t nKeep);
 
-    const char* m_pData = nullptr;
-    std::uint32_t m_nLength = 0;
-    std::uint32_t m_nCapacity = 0; // 0: nothing owned (empty, or a slice)
+    // Bytes 0-7 the text's address and 8-11 the room owned there (0: none,
+    // a slice or empty); or, for a short copy, the text itself.
+    alignas(8) unsigned char m_aBytes[kInline] = {};
+    std::uint32_t m_nLength = 0; // the top bit: the text is in m_aBytes
 };
 
 std::ostream& operator<<(std::ostream& out, const CText& text);
