@@ -176,23 +176,6 @@ bool CQtDocHost::AskYesNo(const std::string& strText)
     return RunBox(PROMPT_YESNO, ToQString(strText)) == BUTTON_YES;
 }
 
-std::optional<std::string> CQtDocHost::AskOpenFileName(const CFileDialogRequest& request)
-{
-    const std::optional<QString> strPath = AskOpenFile(request);
-    if (!strPath)
-        return std::nullopt;
-    return ToStdPath(*strPath);
-}
-
-std::optional<std::string> CQtDocHost::AskSaveFileName(const CFileDialogRequest& request)
-{
-    int nFilter = 1;
-    const std::optional<QString> strPath = AskSaveFile(request, nFilter);
-    if (!strPath)
-        return std::nullopt;
-    return ToStdPath(*strPath);
-}
-
 void CQtDocHost::AddToRecentFileList(EFileKind nKind, const std::string& strPath)
 {
     if (m_pApp)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocHost.h"
+#include "document/FileDialogRequest.h"
 
 #include <QPointer>
 #include <QString>
@@ -67,8 +68,6 @@ public:
     // CDocHost
     void ShowMessage(const std::string& strText) override;
     bool AskYesNo(const std::string& strText) override;
-    std::optional<std::string> AskOpenFileName(const CFileDialogRequest& request) override;
-    std::optional<std::string> AskSaveFileName(const CFileDialogRequest& request) override;
     void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override;
     void FileNew() override;
     bool OpenDocumentFile(const std::string& strPath) override;

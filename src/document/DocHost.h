@@ -1,14 +1,12 @@
 #pragma once
 
-#include "document/FileDialogRequest.h"
 #include "model/FileKind.h"
 
-#include <optional>
 #include <string>
 
 // What the document needs from the application around it: messages,
-// questions, file dialogs, the recent-file lists and the application's
-// own New and Open. The window implements it; tests script it.
+// questions, the recent-file lists and the application's own New and
+// Open. File names come to the document as paths; it asks for none. The window implements it; tests script it.
 class CDocHost
 {
 public:
@@ -18,9 +16,6 @@ public:
     virtual void ShowMessage(const std::string& strText) = 0;
     // The same with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& strText) = 0;
-    // The chosen path, or nothing when the user cancelled.
-    virtual std::optional<std::string> AskOpenFileName(const CFileDialogRequest& request) = 0;
-    virtual std::optional<std::string> AskSaveFileName(const CFileDialogRequest& request) = 0;
     // nKind: KIND_MAP, KIND_ENT or KIND_BSP selects the list.
     virtual void AddToRecentFileList(EFileKind nKind, const std::string& strPath) = 0;
     // The application's File New and open-file operations (Revert uses them).

@@ -7,8 +7,8 @@
 
 // The host of a document without a window (the command line, benchmarks,
 // tests that need no script): it shows nothing and keeps the messages the
-// document would have shown, answers every question Yes, cancels every
-// file dialog and keeps no recent files.
+// document would have shown, answers every question Yes and keeps no
+// recent files.
 class CNullDocHost : public CDocHost
 {
 public:
@@ -16,8 +16,6 @@ public:
 
     void ShowMessage(const std::string& strText) override { m_aMessages.push_back(strText); }
     bool AskYesNo(const std::string&) override { return true; }
-    std::optional<std::string> AskOpenFileName(const CFileDialogRequest&) override { return std::nullopt; }
-    std::optional<std::string> AskSaveFileName(const CFileDialogRequest&) override { return std::nullopt; }
     void AddToRecentFileList(EFileKind, const std::string&) override {}
     void FileNew() override {}
     bool OpenDocumentFile(const std::string&) override { return false; }

@@ -44,10 +44,6 @@ constexpr const char* kSaveAnyway = "\n\nSave the compiled map anyway?";
 constexpr const char* kUnsupportedExport = "Unsupported Export File Type";
 constexpr const char* kRevertQuestion =
     "Are you sure that you want to revert back\nto your last saved version of this file?";
-constexpr const char* kImportFilter =
-    "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|"
-    "Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)|*.bsp|All files (*.*)|*.*||";
-constexpr const char* kExportFilter = "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||";
 
 // A compiled map's entity text without the zero byte(s) that close it:
 // they are no entity, and no part of a brush block left open at the end.
@@ -373,17 +369,6 @@ void CTavikDoc::OnFileRevert()
     m_bModified = false;
 }
 
-std::optional<std::string> CTavikDoc::AskImportName(bool bReplace)
-{
-    CFileDialogRequest request;
-    request.m_strTitle = bReplace ? "Replace With Entities From..." : "Import From...";
-    request.m_strFilter = kImportFilter;
-    request.m_strDefaultExt = "ent";
-    request.m_strInitialName = "*.ent";
-    request.m_bMustExist = true;
-    return m_host.AskOpenFileName(request);
-}
-
 CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
 {
     const EFileKind nKind = GetFileKind(strPath);
@@ -441,30 +426,6 @@ CDocResult CTavikDoc::Append(const std::string& strPath)
 CDocResult CTavikDoc::Replace(const std::string& strPath)
 {
     return ImportEntities(strPath, true);
-}
-
-void CTavikDoc::OnFileAppend()
-{
-    if (const std::optional<std::string> strPath = AskImportName(false))
-        Report(Append(*strPath));
-}
-
-void CTavikDoc::OnFileReplace()
-{
-    if (const std::optional<std::string> strPath = AskImportName(true))
-        Report(Replace(*strPath));
-}
-
-void CTavikDoc::OnFileExport()
-{
-    CFileDialogRequest request;
-    request.m_strTitle = "Export To...";
-    request.m_strFilter = kExportFilter;
-    request.m_strDefaultExt = "ent";
-    if (!m_strPathName.empty())
-        request.m_strInitialName = m_strPathName.substr(0, m_strPathName.size() - std::min<std::size_t>(4, m_strPathName.size())) + ".ent";
-    if (const std::optional<std::string> strPath = m_host.AskSaveFileName(request))
-        Report(Export(*strPath));
 }
 
 CDocResult CTavikDoc::Export(const std::string& strPath)

@@ -55,12 +55,8 @@ public:
     // keeps its path and kind.
     CDocResult Export(const std::string& strPath);
 
-    // Commands of the File menu handled by the document: they ask for the
-    // file and show what went wrong.
+    // Asks, then reads the file again through the application's Open.
     void OnFileRevert();
-    void OnFileAppend();
-    void OnFileReplace();
-    void OnFileExport();
     // Only a modified document that came from a file can go back to it.
     bool CanRevert() const { return m_bModified && !m_strPathName.empty(); }
 
@@ -169,7 +165,6 @@ private:
     CDocResult WriteText(const std::string& strPath);
     // Shows the failure, if any; true on success.
     bool Report(const CDocResult& result);
-    std::optional<std::string> AskImportName(bool bReplace);
     CDocResult ImportEntities(const std::string& strPath, bool bReplace);
     // False when the file at the path changed on disk since this document
     // read or wrote it and the user does not want it overwritten.

@@ -192,8 +192,7 @@ TEST(BorrowedText, TheWorldOfAnOpenMapIsPointedAtUntilSomethingElseJoinsIt)
     // bring it back.
     CDocFixture g;
     ASSERT_TRUE(g.doc.OnOpenDocument(g.Put("light.map", "{\n\"classname\" \"light\"\n}\n")));
-    g.host.m_aOpenNames = {strPath};
-    g.doc.OnFileAppend();
+    ASSERT_FALSE(g.doc.Append(strPath));
     EXPECT_EQ(g.hull.GetKeptSize(), kWorld.size());
     EXPECT_EQ(g.hull.ReadAll(), kWorld);
     g.doc.OnEditUndo();
@@ -203,8 +202,7 @@ TEST(BorrowedText, TheWorldOfAnOpenMapIsPointedAtUntilSomethingElseJoinsIt)
 
     // Replacing the entities lets the list go of the file; the world it
     // brought stays pointed at until a new document.
-    f.host.m_aOpenNames = {f.Put("light.ent", "{\n\"classname\" \"light\"\n}\n")};
-    f.doc.OnFileReplace();
+    ASSERT_FALSE(f.doc.Replace(f.Put("light.ent", "{\n\"classname\" \"light\"\n}\n")));
     EXPECT_FALSE(pKept.expired());
     EXPECT_EQ(f.hull.ReadAll(), kWorld);
     f.doc.OnNewDocument();

@@ -204,9 +204,7 @@ TEST(BspDocument, ExportNumbersModelsInTheDocumentAndKeepsItACompiledMap)
     const std::string strPath = f.Copy("base1-test.bsp", "base1.bsp");
     ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
     const std::string strOut = (f.dir / "base1.ent").string();
-    f.host.m_aSaveNames = {strOut};
-    f.doc.OnFileExport();
-    EXPECT_EQ(f.host.m_aSaveRequests.at(0).m_strInitialName, strOut);
+    EXPECT_FALSE(f.doc.Export(strOut));
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_BSP);
     const std::vector<std::string> aModels = ModelsOf(f.doc.GetEntityList());
     ASSERT_FALSE(aModels.empty());
@@ -223,8 +221,7 @@ TEST(BspDocument, AppendingAnotherCompiledMapTakesOnlyItsEntities)
     const CBspFile original = LoadBsp(strOwn);
     ASSERT_TRUE(f.doc.OnOpenDocument(strOwn));
     const std::size_t nOwn = f.doc.GetEntityList().GetCount();
-    f.host.m_aOpenNames = {strOther};
-    f.doc.OnFileAppend();
+    EXPECT_FALSE(f.doc.Append(strOther));
     EXPECT_GT(f.doc.GetEntityList().GetCount(), nOwn);
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_BSP);
 
@@ -250,9 +247,8 @@ TEST(BspDocument, ReplacingFromAnotherFormatKeepsTheDocumentsFormat)
         const CBspFile original = LoadBsp(strOwn);
         const CBspFile other = LoadBsp(FixturePath(pszOther).string());
         ASSERT_TRUE(f.doc.OnOpenDocument(strOwn));
-        f.host.m_aOpenNames = {FixturePath(pszOther).string()};
         f.host.m_aYesNo = {true}; // a models count that differs is asked about
-        f.doc.OnFileReplace();
+        EXPECT_FALSE(f.doc.Replace(FixturePath(pszOther).string()));
         const std::string strOut = (f.dir / "saved.bsp").string();
         ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
         const CBspFile written = LoadBsp(strOut);

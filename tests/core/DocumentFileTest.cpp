@@ -105,12 +105,14 @@ TEST(DocumentFile, TheMenuFormsShowTheSameTextAndSucceedQuietly)
     EXPECT_TRUE(f.host.m_aMessages.empty());
 
     EXPECT_FALSE(f.doc.OnSaveDocument((f.dir / "out.txt").string()));
-    f.host.m_aOpenNames.push_back((f.dir / "gone.ent").string());
-    f.doc.OnFileAppend();
-    EXPECT_EQ(f.host.m_aMessages,
-              (std::vector<std::string>{"Unsupported file type", "Unable to open " + (f.dir / "gone.ent").string() +
-                                                                     ": No such file or directory\n"
-                                                                     "No entities were appended."}));
+    EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Unsupported file type"});
+    // Append only reports: the window shows it.
+    const CDocResult append = f.doc.Append((f.dir / "gone.ent").string());
+    ASSERT_TRUE(append);
+    EXPECT_EQ(append->m_nKind, EDocError::CannotOpen);
+    EXPECT_EQ(append->m_strMessage,
+              "Unable to open " + (f.dir / "gone.ent").string() + ": No such file or directory\nNo entities were appended.");
+    EXPECT_EQ(f.host.m_aMessages.size(), 1u);
 }
 
 // Text files that open but cannot be read: a folder with a map's name,
@@ -147,11 +149,11 @@ TEST(DocumentFile, AppendAndReplaceFromAFolderLeaveTheDocumentAlone)
         const std::string strHull = f.hull.ReadAll();
         const fs::path pathFolder = f.dir / "folder.ent";
         fs::create_directory(pathFolder);
-        f.host.m_aOpenNames = {pathFolder.string()};
-        bReplace ? f.doc.OnFileReplace() : f.doc.OnFileAppend();
-        ASSERT_EQ(f.host.m_aMessages.size(), 1u);
-        EXPECT_TRUE(f.host.m_aMessages[0].starts_with("Unable to open " + pathFolder.string() + ": Is a directory"))
-            << f.host.m_aMessages[0];
+        const CDocResult result = bReplace ? f.doc.Replace(pathFolder.string()) : f.doc.Append(pathFolder.string());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->m_nKind, EDocError::CannotOpen);
+        EXPECT_TRUE(result->m_strMessage.starts_with("Unable to open " + pathFolder.string() + ": Is a directory"))
+            << result->m_strMessage;
         EXPECT_EQ(Dump(f.doc), strBefore);
         EXPECT_EQ(f.hull.ReadAll(), strHull);
         EXPECT_FALSE(f.doc.CanUndo());
@@ -165,9 +167,10 @@ TEST(DocumentFile, AFailedReadDuringAppendIsReported)
     const std::string strFailing = FailingFile(f.dir, "memory.ent");
     if (strFailing.empty())
         GTEST_SKIP() << "no file whose reading fails";
-    f.host.m_aOpenNames = {strFailing};
-    f.doc.OnFileAppend();
-    EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Unable to read " + strFailing + ": Input/output error"});
+    const CDocResult result = f.doc.Append(strFailing);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->m_nKind, EDocError::CannotRead);
+    EXPECT_EQ(result->m_strMessage, "Unable to read " + strFailing + ": Input/output error");
     // The entities already there are kept.
     EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "light"}));
 }

@@ -238,18 +238,7 @@ TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
     CDocFixture f;
     ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
     const std::string strOther = f.Put("other.map", "// other header\n{\n\"classname\" \"worldspawn\"\n{\n( 5 5 5 ) x\n}\n}\n");
-    f.host.m_aOpenNames = {strOther};
-    f.doc.OnFileAppend();
-    ASSERT_EQ(f.host.m_aOpenRequests.size(), 1u);
-    const CFileDialogRequest& request = f.host.m_aOpenRequests[0];
-    EXPECT_EQ(request.m_strTitle, "Import From...");
-    EXPECT_EQ(request.m_strFilter,
-              "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|"
-              "Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)|*.bsp|All files (*.*)|*.*||");
-    EXPECT_EQ(request.m_strDefaultExt, "ent");
-    EXPECT_EQ(request.m_strInitialName, "*.ent");
-    EXPECT_TRUE(request.m_bMustExist);
-
+    ASSERT_FALSE(f.doc.Append(strOther));
     EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "func_door", "light", "worldspawn"}));
     EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// other header\n");
     // The second world keeps its brushes with it.
@@ -261,8 +250,7 @@ TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
     EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(KIND_MAP, strOther));
 
     // An entity file's header lines join the stored ones.
-    f.host.m_aOpenNames = {f.Put("more.ent", kSmallEnt)};
-    f.doc.OnFileAppend();
+    ASSERT_FALSE(f.doc.Append(f.Put("more.ent", kSmallEnt)));
     EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// other header\n// entity file note\n");
 }
 
@@ -291,10 +279,10 @@ TEST(Document, AppendOrReplaceThatCannotReadLeavesTheDocumentAlone)
             const std::string strPath = (f.dir / c.pszName).string();
             if (c.strContent)
                 f.Put(c.pszName, *c.strContent);
-            f.host.m_aOpenNames = {strPath};
-            bReplace ? f.doc.OnFileReplace() : f.doc.OnFileAppend();
-            ASSERT_EQ(f.host.m_aMessages.size(), 1u);
-            EXPECT_NE(f.host.m_aMessages[0].find(c.pszMessagePart), std::string::npos) << f.host.m_aMessages[0];
+            const CDocResult result = bReplace ? f.doc.Replace(strPath) : f.doc.Append(strPath);
+            ASSERT_TRUE(result);
+            EXPECT_NE(result->m_strMessage.find(c.pszMessagePart), std::string::npos) << result->m_strMessage;
+            EXPECT_TRUE(f.host.m_aMessages.empty());
             EXPECT_EQ(Dump(f.doc), strBefore);
             EXPECT_EQ(f.hull.ReadAll(), strHull);
             EXPECT_FALSE(f.doc.CanUndo());
@@ -307,9 +295,7 @@ TEST(Document, ReplaceFromAnEntityFileKeepsTheWorldGeometry)
 {
     CDocFixture f;
     ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
-    f.host.m_aOpenNames = {f.Put("new.ent", kSmallEnt)};
-    f.doc.OnFileReplace();
-    EXPECT_EQ(f.host.m_aOpenRequests.at(0).m_strTitle, "Replace With Entities From...");
+    ASSERT_FALSE(f.doc.Replace(f.Put("new.ent", kSmallEnt)));
     EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "info_player_start"}));
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
 
@@ -325,13 +311,7 @@ TEST(Document, ExportWritesAnEntityFileAndLeavesPathAndModifiedAlone)
     const std::string strPath = f.Put("small.map", kSmallMap);
     ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
     const std::string strOut = (f.dir / "small.ent").string();
-    f.host.m_aSaveNames = {strOut, (f.dir / "x.bsp").string()};
-    f.doc.OnFileExport();
-    ASSERT_EQ(f.host.m_aSaveRequests.size(), 1u);
-    EXPECT_EQ(f.host.m_aSaveRequests[0].m_strTitle, "Export To...");
-    EXPECT_EQ(f.host.m_aSaveRequests[0].m_strInitialName, strOut);
-    EXPECT_EQ(f.host.m_aSaveRequests[0].m_strFilter,
-              "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||");
+    ASSERT_FALSE(f.doc.Export(strOut));
     const std::string strText = ReadFileBytes(strOut);
     EXPECT_EQ(strText.find("a note before"), std::string::npos); // entity files carry no stored header
     EXPECT_NE(strText.find("rock"), std::string::npos);          // the world's brushes come from the hull file
@@ -341,8 +321,10 @@ TEST(Document, ExportWritesAnEntityFileAndLeavesPathAndModifiedAlone)
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
     EXPECT_EQ(f.host.m_aRecent.back(), std::make_pair(KIND_ENT, strOut));
 
-    f.doc.OnFileExport();
-    EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Unsupported Export File Type"});
+    const CDocResult result = f.doc.Export((f.dir / "x.bsp").string());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->m_nKind, EDocError::Unsupported);
+    EXPECT_EQ(result->m_strMessage, "Unsupported Export File Type");
 }
 
 TEST(Document, DefaultSaveNameIsThePathOrTheTitleCutAtTheFirstOddCharacter)

@@ -22,8 +22,7 @@ TEST(HullUndo, UndoingAnAppendTakesItsWorldBrushesOutAndRedoPutsThemBack)
 {
     CDocFixture f;
     ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("own.map", kOwnMap)));
-    f.host.m_aOpenNames = {f.Put("other.map", kOtherMap)};
-    f.doc.OnFileAppend();
+    ASSERT_FALSE(f.doc.Append(f.Put("other.map", kOtherMap)));
     EXPECT_EQ(f.hull.ReadAll(), kBothWorlds);
 
     f.doc.OnEditUndo();
@@ -42,8 +41,7 @@ TEST(HullUndo, ANewChangeAfterUndoDropsTheUndoneBrushesForGood)
 {
     CDocFixture f;
     ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("own.map", kOwnMap)));
-    f.host.m_aOpenNames = {f.Put("other.map", kOtherMap)};
-    f.doc.OnFileAppend();
+    ASSERT_FALSE(f.doc.Append(f.Put("other.map", kOtherMap)));
     f.doc.OnEditUndo();
     // A pasted worldspawn's brushes take the place of the undone ones.
     f.doc.PasteEntities("{\n\"classname\" \"worldspawn\"\n{\n( pasted )\n}\n}\n");

@@ -199,8 +199,7 @@ TEST(ModelNumbering, ReplacingFromTheSourceMapGivesTheCompiledNumbers)
         ASSERT_FALSE(aCompiled.empty());
         ASSERT_EQ(aCompiled.size() + 1, f.doc.GetBspFile()->GetModelCount());
 
-        f.host.m_aOpenNames.push_back(strMap);
-        f.doc.OnFileReplace();
+        ASSERT_FALSE(f.doc.Replace(strMap));
         const std::string strOut = (f.dir / "out.bsp").string();
         ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
         EXPECT_TRUE(f.host.m_aQuestions.empty());

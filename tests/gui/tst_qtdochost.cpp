@@ -168,7 +168,7 @@ void TestQtDocHost::OpenDialogTakesTheRequest()
         pDialog->selectFile(strPath);
         static_cast<QDialog*>(pDialog)->accept();
     });
-    const std::optional<std::string> strChosen = host.AskOpenFileName(request);
+    const std::optional<QString> strChosen = host.AskOpenFile(request);
     QCOMPARE(strTitle, QStringLiteral("Import From..."));
     QCOMPARE(aFilters, (QStringList{"Entity files (*.ent)", "Quake Map files (*.map)", "All files (*)"}));
     // A wildcard initial name picks its filter rather than a file.
@@ -177,14 +177,14 @@ void TestQtDocHost::OpenDialogTakesTheRequest()
     QCOMPARE(nMode, QFileDialog::ExistingFile);
     QCOMPARE(nAccept, QFileDialog::AcceptOpen);
     QVERIFY(strChosen);
-    QCOMPARE(FromStdPath(*strChosen), strPath);
+    QCOMPARE(*strChosen, strPath);
 
     // Cancel answers nothing.
     WhenModal([](QWidget* pWidget) {
         if (auto* pDialog = qobject_cast<QFileDialog*>(pWidget))
             pDialog->reject();
     });
-    QVERIFY(!host.AskOpenFileName(request));
+    QVERIFY(!host.AskOpenFile(request));
 }
 
 void TestQtDocHost::SaveDialogReportsTheChosenFilter()

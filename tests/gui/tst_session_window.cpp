@@ -1180,6 +1180,66 @@ private slots:
         QCOMPARE(ReadAll(strMap), ReadAll(CAppFixture::Fixture(QStringLiteral("qbspfeatures.map"))));
     }
 
+    // The window asks for the file and shows what the document reports;
+    // Cancel does nothing.
+    void appendReplaceAndExportAskForTheFileAndShowTheFailure()
+    {
+        const std::string strImportFilter =
+            "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|"
+            "Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)|*.bsp|All files (*.*)|*.*||";
+        const std::string strExportFilter =
+            "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||";
+        const struct
+        {
+            int m_nCommand;
+            CQtDocHost::EPrompt m_nPrompt;
+            const char* m_pszTitle;
+            const std::string& m_strFilter;
+            const char* m_pszAnswer;  // a file in the folder that fails
+            const char* m_pszFailure; // after the answer's path
+        } aCases[] = {
+            {ID_FILE_APPEND, CQtDocHost::PROMPT_OPEN, "Import From...", strImportFilter, "gone.ent",
+             ": No such file or directory\nNo entities were appended."},
+            {ID_FILE_REPLACE, CQtDocHost::PROMPT_OPEN, "Replace With Entities From...", strImportFilter, "gone.ent",
+             ": No such file or directory\nThe entities were not replaced."},
+            {ID_FILE_EXPORT, CQtDocHost::PROMPT_SAVE, "Export To...", strExportFilter, "x.bsp", nullptr},
+        };
+        for (const auto& c : aCases)
+        {
+            CAppFixture f;
+            const QString strMap = CopyFixture(f, QStringLiteral("qbspfeatures.map"), QStringLiteral("features.map"));
+            f.Start(strMap);
+            const std::size_t nCount = List(f).GetCount();
+
+            QVERIFY(f.Frame().ExecuteCommand(c.m_nCommand));
+            const std::vector<CAppFixture::CPrompt> aAsked = f.PromptsOf(c.m_nPrompt);
+            QCOMPARE(aAsked.size(), std::size_t(1));
+            const CFileDialogRequest& request = aAsked[0].m_request;
+            QCOMPARE(request.m_strTitle, std::string(c.m_pszTitle));
+            QCOMPARE(request.m_strFilter, c.m_strFilter);
+            QCOMPARE(request.m_strDefaultExt, std::string("ent"));
+            const bool bExport = c.m_nPrompt == CQtDocHost::PROMPT_SAVE;
+            QCOMPARE(request.m_bMustExist, !bExport);
+            // Export offers the document's name as an entity file.
+            QCOMPARE(request.m_strInitialName,
+                     bExport ? ToStdPath(f.FilePath(QStringLiteral("features.ent"))) : std::string("*.ent"));
+            QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_MESSAGE).empty());
+            QCOMPARE(List(f).GetCount(), nCount);
+            QVERIFY(!f.Doc().IsModified());
+
+            const QString strAnswer = f.FilePath(QString::fromLatin1(c.m_pszAnswer));
+            f.AnswerDialog(strAnswer);
+            QVERIFY(f.Frame().ExecuteCommand(c.m_nCommand));
+            const std::vector<CAppFixture::CPrompt> aShown = f.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
+            QCOMPARE(aShown.size(), std::size_t(1));
+            QCOMPARE(aShown[0].m_strText, c.m_pszFailure
+                                              ? QStringLiteral("Unable to open ") + strAnswer + QString::fromLatin1(c.m_pszFailure)
+                                              : QStringLiteral("Unsupported Export File Type"));
+            QCOMPARE(List(f).GetCount(), nCount);
+            QVERIFY(!f.Doc().IsModified());
+        }
+    }
+
     void contextMenusByTheRightButton()
     {
         CAppFixture f;

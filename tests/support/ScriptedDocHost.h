@@ -1,14 +1,13 @@
 #pragma once
 
-// A document host for tests: answers questions and dialogs from scripted
-// queues and records every message, question, dialog and recent-file entry.
+// A document host for tests: answers questions from a scripted queue and
+// records every message, question and recent-file entry.
 
 #include "VocabularyPrint.h"
 #include "document/DocHost.h"
 #include "document/TavikDoc.h"
 
 #include <deque>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,16 +15,12 @@
 class CScriptedDocHost : public CDocHost
 {
 public:
-    // Answers, taken from the front. An empty queue answers No / Cancel.
+    // Answers, taken from the front. An empty queue answers No.
     std::deque<bool> m_aYesNo;
-    std::deque<std::optional<std::string>> m_aOpenNames;
-    std::deque<std::optional<std::string>> m_aSaveNames;
 
     // What happened, in order.
     std::vector<std::string> m_aMessages;
     std::vector<std::string> m_aQuestions;
-    std::vector<CFileDialogRequest> m_aOpenRequests;
-    std::vector<CFileDialogRequest> m_aSaveRequests;
     std::vector<std::pair<EFileKind, std::string>> m_aRecent;
     int m_nFileNew = 0;
     std::vector<std::string> m_aOpened;
@@ -46,18 +41,6 @@ public:
         const bool b = m_aYesNo.front();
         m_aYesNo.pop_front();
         return b;
-    }
-
-    std::optional<std::string> AskOpenFileName(const CFileDialogRequest& request) override
-    {
-        m_aOpenRequests.push_back(request);
-        return Take(m_aOpenNames);
-    }
-
-    std::optional<std::string> AskSaveFileName(const CFileDialogRequest& request) override
-    {
-        m_aSaveRequests.push_back(request);
-        return Take(m_aSaveNames);
     }
 
     void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override { m_aRecent.emplace_back(nKind, strPath); }
@@ -81,14 +64,4 @@ public:
         ++m_nWaitCount;
     }
     void EndWaitCursor() override { --m_nWaitDepth; }
-
-private:
-    static std::optional<std::string> Take(std::deque<std::optional<std::string>>& aQueue)
-    {
-        if (aQueue.empty())
-            return std::nullopt;
-        std::optional<std::string> str = aQueue.front();
-        aQueue.pop_front();
-        return str;
-    }
 };
