@@ -1,11 +1,5 @@
 #pragma once
 
-// What the main window shows about the map beyond the tree and the sheet:
-// the filter box's commands and counts, the "Problems" dock fed by the map
-// check, and the "Goal Graph" dock. Both docks start hidden; the window's
-// saved layout remembers them. The check and the graph are redone once the
-// document has been still for a moment, never inside a keystroke.
-
 #include "document/DocView.h"
 
 #include <QObject>
@@ -24,6 +18,11 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 
+// What the main window shows about the map beyond the tree and the sheet:
+// the filter box's commands and counts, the "Problems" dock fed by the map
+// check, and the "Goal Graph" dock. Both docks start hidden; the window's
+// saved layout remembers them. The check and the graph are redone once the
+// document has been still for a moment, never inside a keystroke.
 class CAnalysisPanels : public QObject, public CDocView
 {
     Q_OBJECT

@@ -1,11 +1,5 @@
 #pragma once
 
-// "tavik --dump [--select N] [--tab TITLE] [--set LABEL=VALUE]... [--save OUT]
-// MAP": opens MAP without showing a window, selects entity N, shows tab
-// TITLE of its sheet in the entity pane, makes each change as a user
-// would, saves with Save As when asked, and prints the active page, one
-// control a line: KIND LABEL VALUE STATE.
-
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +7,11 @@
 
 class CTavikApp;
 
+// "tavik --dump [--select N] [--tab TITLE] [--set LABEL=VALUE]... [--save OUT]
+// MAP": opens MAP without showing a window, selects entity N, shows tab
+// TITLE of its sheet in the entity pane, makes each change as a user
+// would, saves with Save As when asked, and prints the active page, one
+// control a line: KIND LABEL VALUE STATE.
 struct CPageDumpRequest
 {
     QString m_strMap;

@@ -1,16 +1,15 @@
 #pragma once
 
-// The in-place editor of one cell of a CTavikListCtrl. EditCell creates it
-// over the cell; it reports the end of the edit to the list exactly once
-// (when it loses the focus, on Return, on Escape, or when the list ends
-// it) and then deletes itself. The list decides what the text means.
-
 #include <QLineEdit>
 #include <QPointer>
 
 class CInputFilter;
 class CTavikListCtrl;
 
+// The in-place editor of one cell of a CTavikListCtrl. EditCell creates it
+// over the cell; it reports the end of the edit to the list exactly once
+// (when it loses the focus, on Return, on Escape, or when the list ends
+// it) and then deletes itself. The list decides what the text means.
 class CCellEdit : public QLineEdit
 {
     Q_OBJECT

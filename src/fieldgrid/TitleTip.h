@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
 // A borderless tip that shows the whole text of a clipped cell right over
 // the cell, in the list's font, while the mouse rests on that cell.
 //
@@ -8,12 +13,6 @@
 // mouse leaves the cell. Where it does receive the mouse it hides itself
 // when the mouse leaves the cell and passes moves and clicks on to the
 // window under the cursor.
-
-#include <QPointer>
-#include <QRect>
-#include <QString>
-#include <QWidget>
-
 class CTitleTip : public QWidget
 {
     Q_OBJECT

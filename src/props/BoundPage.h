@@ -1,5 +1,13 @@
 #pragma once
 
+#include "props/FieldBinding.h"
+#include "props/PropPage.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
 // A page described by a table of bindings (CFieldBinding), declared in the
 // order the page stores its fields:
 //
@@ -16,15 +24,6 @@
 // stores nothing at all, whoever asks it to (leaving the tab, another
 // entity, a closing frame). Once the user changed a control the whole page
 // stores by its rules, except rows that keep a value they cannot show.
-
-#include "props/FieldBinding.h"
-#include "props/PropPage.h"
-
-#include <functional>
-#include <initializer_list>
-#include <memory>
-#include <vector>
-
 class CBoundPage : public CPropPage
 {
     Q_OBJECT

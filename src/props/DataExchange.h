@@ -1,5 +1,22 @@
 #pragma once
 
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CNumberEdit;
+class CPropPage;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QAbstractSlider;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
 // The link between a page's controls and the members its ReadEntity and
 // WriteEntity work on. A page declares, once and in pull order, which
 // control feeds which member:
@@ -19,24 +36,6 @@
 // last loaded (touched). A control the user never changed still holds what
 // was loaded, so it can neither fail a pull nor refuse leaving the page: a
 // number out of its box's range read from the file is carried, not judged.
-
-#include <QString>
-
-#include <initializer_list>
-#include <optional>
-#include <string>
-#include <vector>
-
-class CNumberEdit;
-class CPropPage;
-class QAbstractButton;
-class QCheckBox;
-class QComboBox;
-class QAbstractSlider;
-class QLineEdit;
-class QPlainTextEdit;
-class QWidget;
-
 class CDataExchange
 {
 public:

@@ -1,15 +1,5 @@
 #pragma once
 
-// One row of a page's binding table: which control(s) show which field,
-// how the field loads (default, presence), when it is stored and in which
-// form. The kinds are the rules the pages share; a page is the list of its
-// rows in store order (see CBoundPage).
-//
-// A row whose loaded value none of its controls can show (a state without
-// a radio button, a list value without an entry, an armour value without a
-// colour) shows no choice, names the value in its tool tip and leaves the
-// field exactly as loaded until the user changes that very row.
-
 #include <QString>
 
 #include <functional>
@@ -26,6 +16,15 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
+// One row of a page's binding table: which control(s) show which field,
+// how the field loads (default, presence), when it is stored and in which
+// form. The kinds are the rules the pages share; a page is the list of its
+// rows in store order (see CBoundPage).
+//
+// A row whose loaded value none of its controls can show (a state without
+// a radio button, a list value without an entry, an armour value without a
+// colour) shows no choice, names the value in its tool tip and leaves the
+// field exactly as loaded until the user changes that very row.
 class CFieldBinding
 {
 public:

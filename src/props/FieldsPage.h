@@ -1,16 +1,15 @@
 #pragma once
 
-// "Fields": every field of the entity in a grid of key, value and comment,
-// edited in place. It is the last tab of every sheet and the one place
-// where every field, and every field comment, can be reached. The grid's
-// row order is the order the fields are stored in: a row dragged to a new
-// place is stored at once and moves its field in the saved file too.
-
 #include "props/PropPage.h"
 
 class CTavikListCtrl;
 class QAction;
 
+// "Fields": every field of the entity in a grid of key, value and comment,
+// edited in place. It is the last tab of every sheet and the one place
+// where every field, and every field comment, can be reached. The grid's
+// row order is the order the fields are stored in: a row dragged to a new
+// place is stored at once and moves its field in the saved file too.
 class CFieldsPage : public CPropPage
 {
     Q_OBJECT

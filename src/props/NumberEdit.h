@@ -1,14 +1,13 @@
 #pragma once
 
+#include <QLineEdit>
+#include <QString>
+
 // A page's number box: a single-line box for a decimal integer. Typing is
 // limited to digits (and a leading minus sign in a signed box); loading
 // may show any integer. A box that holds no integer, or one outside its
 // range, is marked in place while the user types; the message that names
 // the problem is shown only when the user tries to leave the page.
-
-#include <QLineEdit>
-#include <QString>
-
 class CNumberEdit : public QLineEdit
 {
     Q_OBJECT

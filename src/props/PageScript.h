@@ -1,16 +1,15 @@
 #pragma once
 
-// A page read and driven as text: one line per control in tab order
-// (kind, label, value, state), and "LABEL=VALUE" changes made as a user
-// would make them (clicks, a list choice, typing). Bug reports and batch
-// edits use it, and so do tests that speak of controls by their labels.
-
 #include <QString>
 
 #include <vector>
 
 class QWidget;
 
+// A page read and driven as text: one line per control in tab order
+// (kind, label, value, state), and "LABEL=VALUE" changes made as a user
+// would make them (clicks, a list choice, typing). Bug reports and batch
+// edits use it, and so do tests that speak of controls by their labels.
 class CPageScript
 {
 public:

@@ -1,12 +1,5 @@
 #pragma once
 
-// A floating property frame: one entity's sheet in a small tool window
-// with a title bar and a close box, titled with the kind and the entity's
-// name; the sheet fills it at whatever size it is given. The tree opens at
-// most one per entity. Leaving the frame (another window becomes active)
-// and closing it (Escape, its close box) store the active page; a frame
-// that closes says so (closing) and is deleted.
-
 #include "catalogue/Catalogue.h"
 
 #include <QWidget>
@@ -17,6 +10,12 @@ class CEntityList;
 class CPropSheet;
 class CTavikDoc;
 
+// A floating property frame: one entity's sheet in a small tool window
+// with a title bar and a close box, titled with the kind and the entity's
+// name; the sheet fills it at whatever size it is given. The tree opens at
+// most one per entity. Leaving the frame (another window becomes active)
+// and closing it (Escape, its close box) store the active page; a frame
+// that closes says so (closing) and is deleted.
 class CPropFrame : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,23 @@
 #pragma once
 
+#include "catalogue/Catalogue.h"
+#include "document/EditSource.h"
+#include "document/FieldStore.h"
+#include "props/DataExchange.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CEntity;
+class CField;
+class CEntityList;
+class CPropSheet;
+class CTavikDoc;
+
 // One page of a property sheet: a set of controls bound to one entity of
 // the document by entity list and index (never by a pointer kept across
 // calls). Pages have no OK or Apply: every change of a control stores the
@@ -27,25 +45,6 @@
 // bits without a control survive. A page whose layout depends on the sheet
 // kind adapts its controls in an OnSetActive override before calling the
 // base, which loads. The page is added to its sheets in the sheet table.
-
-#include "catalogue/Catalogue.h"
-#include "document/EditSource.h"
-#include "document/FieldStore.h"
-#include "props/DataExchange.h"
-
-#include <QString>
-#include <QWidget>
-
-#include <optional>
-#include <string>
-#include <string_view>
-
-class CEntity;
-class CField;
-class CEntityList;
-class CPropSheet;
-class CTavikDoc;
-
 class CPropPage : public QWidget
 {
     Q_OBJECT

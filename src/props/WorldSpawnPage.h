@@ -1,14 +1,13 @@
 #pragma once
 
-// "Basic" of the worldspawn sheet: the level-wide settings a Quake level
-// keeps in its worldspawn entity.
-
 #include "props/BoundPage.h"
 
 class CNumberEdit;
 class QComboBox;
 class QLineEdit;
 
+// "Basic" of the worldspawn sheet: the level-wide settings a Quake level
+// keeps in its worldspawn entity.
 class CWorldSpawnPage : public CBoundPage
 {
     Q_OBJECT

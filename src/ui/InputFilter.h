@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+class QWidget;
+
 // What the user may type into a single-line box of the program: the cells
 // of the field grid, the boxes of the property pages, the tree's label
 // editor and the Add Entity dialog. Text that is set by the program is never
@@ -14,13 +20,6 @@
 // quote or character is explained on the status bar (a status-tip event
 // sent to the box, which reaches the main window's status bar; property
 // frames pass it on to the main window) and by the refused signal.
-
-#include <QString>
-#include <QValidator>
-
-class QLineEdit;
-class QWidget;
-
 class CInputFilter : public QValidator
 {
     Q_OBJECT

@@ -1,8 +1,5 @@
 #pragma once
 
-// Asks for the classname and netname of a new entity, offering the
-// classnames of the games checked on the right.
-
 #include <QDialog>
 
 #include <string>
@@ -13,6 +10,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+// Asks for the classname and netname of a new entity, offering the
+// classnames of the games checked on the right.
 class CAddEntityDlg : public QDialog
 {
     Q_OBJECT

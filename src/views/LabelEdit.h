@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QLineEdit>
+
 // The edit box of a tree label. While it is open, Enter, Delete, Escape
 // and every key pressed with Ctrl or Shift belong to it, not to the
 // window's shortcuts.
-
-#include <QLineEdit>
-
 class CLabelEdit : public QLineEdit
 {
     Q_OBJECT

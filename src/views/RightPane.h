@@ -1,11 +1,5 @@
 #pragma once
 
-// The entity pane (right pane): the property sheet of the entity selected
-// in the tree, built anew on every selection change (first tab active).
-// Its pages name the pane as sender of their changes, so it never reloads
-// itself; a change from elsewhere to its entity reloads the active page,
-// and an entity that is gone empties it.
-
 #include "catalogue/Catalogue.h"
 #include "document/DocView.h"
 #include "ui/CommandTarget.h"
@@ -19,6 +13,11 @@ class CEntityList;
 class CPropSheet;
 class CTavikDoc;
 
+// The entity pane (right pane): the property sheet of the entity selected
+// in the tree, built anew on every selection change (first tab active).
+// Its pages name the pane as sender of their changes, so it never reloads
+// itself; a change from elsewhere to its entity reloads the active page,
+// and an entity that is gone empties it.
 class CRightPane : public QScrollArea, public CDocView, public CCommandTarget
 {
     Q_OBJECT

@@ -1,10 +1,5 @@
 #pragma once
 
-// The filter of the entity tree: only entities a query matches stay shown,
-// groups left without any are hidden, and while a filter is on each group
-// label carries its count. The filter follows the document (edits, Undo)
-// and is dropped when the document is emptied for New or Open.
-
 #include "analysis/EntityQuery.h"
 #include "document/DocView.h"
 
@@ -15,6 +10,10 @@ class CTavikDoc;
 class CTavikView;
 class QModelIndex;
 
+// The filter of the entity tree: only entities a query matches stay shown,
+// groups left without any are hidden, and while a filter is on each group
+// label carries its count. The filter follows the document (edits, Undo)
+// and is dropped when the document is emptied for New or Open.
 class CTreeFilter : public QObject, public CDocView
 {
     Q_OBJECT

@@ -1,8 +1,5 @@
 #pragma once
 
-// The ten 16 x 16 images of the entity tree and their tool-tip texts. The
-// commented-out entity images are the plain ones plus 6.
-
 #include "catalogue/GameCode.h"
 
 #include <QIcon>
@@ -10,6 +7,8 @@
 
 class CEntity;
 
+// The ten 16 x 16 images of the entity tree and their tool-tip texts. The
+// commented-out entity images are the plain ones plus 6.
 class CTreeIcons
 {
 public:

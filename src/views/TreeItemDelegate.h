@@ -1,10 +1,9 @@
 #pragma once
 
-// Draws the entity tree's items with their own selected bits (several may
-// be set, independent of the caret) and edits labels in a CLabelEdit.
-
 #include <QStyledItemDelegate>
 
+// Draws the entity tree's items with their own selected bits (several may
+// be set, independent of the caret) and edits labels in a CLabelEdit.
 class CTreeItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

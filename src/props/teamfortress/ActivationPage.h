@@ -1,13 +1,12 @@
 #pragma once
 
-// "Activation Criteria" of goals, goal items, timer goals and team spawn
-// points: what sets the entity off, and what the player who does (the AP)
-// must be, carry or belong to.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
 #include <vector>
 
+// "Activation Criteria" of goals, goal items, timer goals and team spawn
+// points: what sets the entity off, and what the player who does (the AP)
+// must be, carry or belong to.
 class CActivationPage : public CTeamFortressPage
 {
     Q_OBJECT

@@ -1,13 +1,12 @@
 #pragma once
 
-// "Basic" of the detection entity: the map-wide game settings, the
-// commands run at map start, the map help and the team menu.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
 class CMenuEdit;
 class QSlider;
 
+// "Basic" of the detection entity: the map-wide game settings, the
+// commands run at map start, the map help and the team menu.
 class CDetectBasicPage : public CTeamFortressPage
 {
     Q_OBJECT

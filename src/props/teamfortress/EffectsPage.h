@@ -1,11 +1,10 @@
 #pragma once
 
+#include "props/teamfortress/TeamFortressPage.h"
+
 // "Effects" of goals and timer goals: how long the goal stays active, what
 // it does to other goals, spawn points and goal items, and whether it ends
 // the level.
-
-#include "props/teamfortress/TeamFortressPage.h"
-
 class CEffectsPage : public CTeamFortressPage
 {
     Q_OBJECT

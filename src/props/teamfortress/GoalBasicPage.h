@@ -1,10 +1,9 @@
 #pragma once
 
-// "Basic" of goals, goal items and timer goals: name, numbers, owner,
-// skill range, team scores, initial state, model and sound.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
+// "Basic" of goals, goal items and timer goals: name, numbers, owner,
+// skill range, team scores, initial state, model and sound.
 class CGoalBasicPage : public CTeamFortressPage
 {
     Q_OBJECT

@@ -1,10 +1,9 @@
 #pragma once
 
-// "Effects" of goal items: what picking the item up does to goals, groups
-// and spawn points, and the chained activations that wait for a group.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
+// "Effects" of goal items: what picking the item up does to goals, groups
+// and spawn points, and the chained activations that wait for a group.
 class CItemEffectsPage : public CTeamFortressPage
 {
     Q_OBJECT

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QPlainTextEdit>
+
 // The detection entity's team menu box: several lines, centred, typed
 // letters in capitals (the game's menus are), and the refusals of every
 // other box of the program: no double quote, nothing outside Latin-1.
-
-#include <QPlainTextEdit>
-
 class CMenuEdit : public QPlainTextEdit
 {
     Q_OBJECT

@@ -1,12 +1,11 @@
 #pragma once
 
-// "Messages" of goals, goal items and timer goals: what is printed to whom
-// when the entity activates.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
 #include <vector>
 
+// "Messages" of goals, goal items and timer goals: what is printed to whom
+// when the entity activates.
 class CMessagesPage : public CTeamFortressPage
 {
     Q_OBJECT

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "props/teamfortress/TeamFortressPage.h"
+
 // "Player Effects" of goals, goal items and timer goals: what the players
 // affected get (armour, ammunition, health, frags, power-ups) and, for goal
 // items, what carrying the item does to its carrier.
-
-#include "props/teamfortress/TeamFortressPage.h"
-
 class CPlayerEffectsPage : public CTeamFortressPage
 {
     Q_OBJECT

@@ -1,10 +1,9 @@
 #pragma once
 
-// "Players Affected" of goals, goal items and timer goals: whom the
-// effects reach.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
+// "Players Affected" of goals, goal items and timer goals: whom the
+// effects reach.
 class CPlayersAffectedPage : public CTeamFortressPage
 {
     Q_OBJECT

@@ -1,10 +1,9 @@
 #pragma once
 
-// "Return Behavior" of goal items: when a dropped or untouched item goes
-// home, what becomes of it when its carrier dies, and the messages then.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
+// "Return Behavior" of goal items: when a dropped or untouched item goes
+// home, what becomes of it when its carrier dies, and the messages then.
 class CReturnBehaviorPage : public CTeamFortressPage
 {
     Q_OBJECT

@@ -1,10 +1,9 @@
 #pragma once
 
-// "Basic" of team spawn points: name, numbers, team, what players who
-// spawn here are given or told, skill range and initial state.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
+// "Basic" of team spawn points: name, numbers, team, what players who
+// spawn here are given or told, skill range and initial state.
 class CSpawnBasicPage : public CTeamFortressPage
 {
     Q_OBJECT

@@ -1,10 +1,9 @@
 #pragma once
 
-// "Status" of goals, goal items, timer goals and the detection entity:
-// which goal items a status query reports on, and what it says of them.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
+// "Status" of goals, goal items, timer goals and the detection entity:
+// which goal items a status query reports on, and what it says of them.
 class CStatusPage : public CTeamFortressPage
 {
     Q_OBJECT

@@ -1,9 +1,5 @@
 #pragma once
 
-// What the TeamFortress pages share: the sheet kinds they adapt to, the
-// lists the game's values come in, and the making of controls, each with
-// its What's This text (and its label's, which says the same).
-
 #include "props/BoundPage.h"
 
 #include <QString>
@@ -15,6 +11,9 @@ class QGroupBox;
 class QLabel;
 class QRadioButton;
 
+// What the TeamFortress pages share: the sheet kinds they adapt to, the
+// lists the game's values come in, and the making of controls, each with
+// its What's This text (and its label's, which says the same).
 class CTeamFortressPage : public CBoundPage
 {
     Q_OBJECT

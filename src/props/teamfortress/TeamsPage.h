@@ -1,14 +1,13 @@
 #pragma once
 
-// "Teams" of the detection entity: per team, the lives and player limits,
-// the playerclasses it may not play, and its class menu built from the
-// classes left.
-
 #include "props/teamfortress/TeamFortressPage.h"
 
 #include <array>
 #include <string>
 
+// "Teams" of the detection entity: per team, the lives and player limits,
+// the playerclasses it may not play, and its class menu built from the
+// classes left.
 class CTeamsPage : public CTeamFortressPage
 {
     Q_OBJECT
