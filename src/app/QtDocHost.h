@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/FileDialogRequest.h"
 #include "document/DocHost.h"
-#include "document/FileDialogRequest.h"
 
 #include <QPointer>
 #include <QString>

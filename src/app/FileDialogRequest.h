@@ -2,7 +2,7 @@
 
 #include <string>
 
-// What the document asks of an open or save dialog. The filter uses the
+// What a command asks of an open or save dialog. The filter uses the
 // "name|pattern|name|pattern||" form; the host translates it.
 struct CFileDialogRequest
 {
