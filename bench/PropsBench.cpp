@@ -228,6 +228,7 @@ void BenchTeamFortress(const QTemporaryDir& dir, int nEntities, int nRounds)
     window.resize(1000, 700);
     auto* pTree = new CTavikView(doc, &window);
     auto* pPane = new CRightPane(doc, &window);
+    QObject::connect(pTree, &CTavikView::entityActivated, pPane, &CRightPane::ShowEntity);
     pTree->setGeometry(0, 0, 300, 700);
     pPane->setGeometry(300, 0, 700, 700);
     window.show();

@@ -73,7 +73,15 @@ CNumberEdit* CTeamFortressPage::NumberBox(const QString& strHelp, bool bSigned)
 {
     auto* p = new CNumberEdit(this, bSigned);
     p->setWhatsThis(strHelp);
-    p->setMaximumWidth(p->fontMetrics().horizontalAdvance(bSigned ? QStringLiteral("-00000") : QStringLiteral("00000")) + 12);
+    // Measuring a text costs a shaping pass; a page has dozens of boxes in one font.
+    const int nSign = bSigned ? 1 : 0;
+    if (m_anDigitsWidth[nSign] < 0 || m_digitsFont[nSign] != p->font())
+    {
+        m_digitsFont[nSign] = p->font();
+        m_anDigitsWidth[nSign] =
+            p->fontMetrics().horizontalAdvance(bSigned ? QStringLiteral("-00000") : QStringLiteral("00000"));
+    }
+    p->setMaximumWidth(m_anDigitsWidth[nSign] + 12);
     return p;
 }
 
@@ -89,7 +97,9 @@ QComboBox* CTeamFortressPage::ListBox(const QStringList& aEntries, const QString
     auto* p = new QComboBox(this);
     p->addItems(aEntries);
     p->setWhatsThis(strHelp);
-    p->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The entries never change after this, so the default policy sizes the
+    // box to them as AdjustToContents would, without building the popup
+    // list of every box up front.
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include "props/BoundPage.h"
 
+#include <QFont>
 #include <QString>
 
 #include <initializer_list>
@@ -59,4 +60,7 @@ private:
     void OrderTabs();
 
     bool m_bTabsOrdered = false;
+    // Width of "00000" and "-00000" in the number boxes' font, once measured.
+    QFont m_digitsFont[2];
+    int m_anDigitsWidth[2] = {-1, -1};
 };
