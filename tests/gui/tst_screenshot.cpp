@@ -4,7 +4,11 @@
 
 #include "AppFixture.h"
 
+#include "analysis/MapCheck.h"
+#include "app/AnalysisPanels.h"
 #include "app/Screenshot.h"
+#include "catalogue/MapType.h"
+#include "document/TavikDoc.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "props/PropFrame.h"
@@ -13,6 +17,7 @@
 #include "views/TavikView.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -65,6 +70,8 @@ private slots:
     void SizesAndOverNamesRead_data();
     void SizesAndOverNamesRead();
     void PictureAtAGivenSizeWithAWindowOver();
+    void StatusBarCountsTheFindingsOfTheOpenMap_data();
+    void StatusBarCountsTheFindingsOfTheOpenMap();
     void ProgramWritesThePictureOffscreen();
     void ProgramWritesThePictureUnderXvfb();
     void KeyboardSessionUnderXvfbSavesWhatWasTyped();
@@ -220,6 +227,59 @@ void TestScreenshot::PictureAtAGivenSizeWithAWindowOver()
     request.m_strPng = fixture.FilePath(QStringLiteral("none.png"));
     QVERIFY(!CScreenshot::Take(fixture.App(), request, strError));
     QVERIFY(!QFileInfo::exists(request.m_strPng));
+}
+
+void TestScreenshot::StatusBarCountsTheFindingsOfTheOpenMap_data()
+{
+    QTest::addColumn<QString>("strMap");
+    QTest::addColumn<int>("nOver");
+    QTest::addColumn<QString>("strFilter");
+    QTest::addColumn<bool>("bDocks");
+    QTest::newRow("plain") << "base1-test.map" << -1 << QString() << false;
+    QTest::newRow("frame over") << "base1-test.map" << int(CScreenshotRequest::OVER_FRAME) << QString() << false;
+    QTest::newRow("add entity over") << "tf/3on3fort1.ent" << int(CScreenshotRequest::OVER_ADD_ENTITY) << QString()
+                                     << false;
+    QTest::newRow("filtered") << "tf/3on3fort1.ent" << -1 << QStringLiteral("tfgoal") << false;
+    QTest::newRow("docks") << "tf/3on3fort1.ent" << -1 << QString() << true;
+}
+
+void TestScreenshot::StatusBarCountsTheFindingsOfTheOpenMap()
+{
+    QFETCH(QString, strMap);
+    QFETCH(int, nOver);
+    QFETCH(QString, strFilter);
+    QFETCH(bool, bDocks);
+    CAppFixture fixture;
+    fixture.Start();
+    CScreenshotRequest request;
+    request.m_strMap = CAppFixture::Fixture(strMap);
+    request.m_size = QSize(1280, 800);
+    request.m_strPng = fixture.FilePath(QStringLiteral("counted.png"));
+    request.m_nSelect = 1;
+    if (nOver >= 0)
+        request.m_nOver = static_cast<CScreenshotRequest::EOver>(nOver);
+    request.m_strFilter = strFilter;
+    request.m_bDocks = bDocks;
+    QString strError;
+    QVERIFY2(CScreenshot::Take(fixture.App(), request, strError), qPrintable(strError));
+
+    // What the check finds in the document the picture shows.
+    const std::vector<std::size_t> aCounts =
+        CMapCheck::Count(CMapCheck::Run(fixture.Doc().GetEntityList(), GetMapType()));
+    QVERIFY(aCounts[SEVERITY_ERROR] + aCounts[SEVERITY_WARNING] > 0);
+    const auto Plural = [](std::size_t n, const QString& strWord) {
+        return QStringLiteral("%1 %2%3").arg(n).arg(strWord, n == 1 ? QString() : QStringLiteral("s"));
+    };
+    const QLabel& label = *fixture.Frame().GetAnalysisPanels()->GetProblemCountLabel();
+    QCOMPARE(label.text(), Plural(aCounts[SEVERITY_ERROR], QStringLiteral("error")) + QStringLiteral(", ") +
+                               Plural(aCounts[SEVERITY_WARNING], QStringLiteral("warning")));
+    // The picture holds the label as it reads now.
+    QVERIFY(label.isVisible());
+    const QRect rcLabel(label.mapTo(&fixture.Frame(), QPoint(0, 0)), label.size());
+    const QImage picture(request.m_strPng);
+    QCOMPARE(picture.size(), QSize(1280, 800));
+    QCOMPARE(picture.copy(rcLabel).convertToFormat(QImage::Format_RGB32),
+             fixture.Frame().grab(rcLabel).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestScreenshot::ProgramWritesThePictureUnderXvfb()
