@@ -137,6 +137,8 @@ private slots:
     void undoLevelsAreAnOption();
     void saveAsOffersTheDocumentsKind_data();
     void saveAsOffersTheDocumentsKind();
+    void lookingAtTheWorldspawnChangesNothing_data();
+    void lookingAtTheWorldspawnChangesNothing();
 };
 
 void TestWindowHabits::paneSheetAndGridFillTheirSpace()
@@ -779,6 +781,107 @@ void TestWindowHabits::saveAsOffersTheDocumentsKind()
     QCOMPARE(aSave[0].m_request.m_nFilter, nFilter);
     QCOMPARE(FromStdPath(f.Doc().GetPathName()), f.FilePath(strSaved));
     QVERIFY(QFileInfo::exists(f.FilePath(strSaved)));
+}
+
+void TestWindowHabits::lookingAtTheWorldspawnChangesNothing_data()
+{
+    QTest::addColumn<int>("nWay");
+    QTest::newRow("its Fields tab") << 0;
+    QTest::newRow("F12, then Esc in Save As") << 1;
+    QTest::newRow("Enter, then Esc in its frame") << 2;
+    QTest::newRow("No to Delete") << 3;
+}
+
+void TestWindowHabits::lookingAtTheWorldspawnChangesNothing()
+{
+    QFETCH(int, nWay);
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    CMainFrame& frame = f.Frame();
+    // What a save writes before the worldspawn was looked at.
+    f.AnswerDialog(f.FilePath(QStringLiteral("before.map")), 1);
+    QVERIFY(frame.ExecuteCommand(ID_FILE_SAVE_AS));
+    const std::string strBytes = CAppFixture::ReadFileBytes(f.FilePath(QStringLiteral("before.map")));
+    QVERIFY(!strBytes.empty());
+    const QString strTitle = frame.windowHandle()->title();
+    QVERIFY(!Entity(f, 0).HasField("worldtype"));
+    const std::size_t nFields = Entity(f, 0).GetFieldCount();
+
+    // An undone rename leaves a step to redo, which looking must keep.
+    ClickEntity(f, 6);
+    Tree(f)->setFocus();
+    QTest::keyClick(Tree(f), Qt::Key_F2);
+    QTRY_VERIFY(Tree(f)->IsEditingLabel());
+    auto* pEdit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(pEdit);
+    pEdit->selectAll();
+    QTest::keyClicks(pEdit, QStringLiteral("lamp"));
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QTRY_VERIFY(!Tree(f)->IsEditingLabel());
+    QVERIFY(frame.ExecuteCommand(ID_EDIT_UNDO));
+    QApplication::processEvents();
+    QVERIFY(!f.Doc().IsModified());
+    const std::size_t nUndo = f.Doc().GetUndoStore().GetUndoCount();
+    const std::size_t nRedo = f.Doc().GetUndoStore().GetRedoCount();
+    QCOMPARE(nRedo, std::size_t(1));
+
+    ClickEntity(f, 0);
+    Tree(f)->setFocus();
+    switch (nWay)
+    {
+    case 0:
+    {
+        CPropSheet* pSheet = frame.GetRightPane()->GetSheet();
+        QVERIFY(pSheet);
+        int nTab = -1;
+        for (int i = 0; i < pSheet->count(); ++i)
+        {
+            if (pSheet->tabText(i).remove(QLatin1Char('&')) == QStringLiteral("Fields"))
+                nTab = i;
+        }
+        QVERIFY(nTab > 0);
+        QTest::mouseClick(pSheet->tabBar(), Qt::LeftButton, Qt::NoModifier, pSheet->tabBar()->tabRect(nTab).center());
+        QCOMPARE(pSheet->currentIndex(), nTab);
+        QVERIFY(qobject_cast<CFieldsPage*>(pSheet->GetActivePage()));
+        break;
+    }
+    case 1:
+        // The dialog answered with no name is the dialog closed by Esc.
+        QTest::keyClick(Tree(f), Qt::Key_F12);
+        QCOMPARE(f.PromptsOf(CQtDocHost::PROMPT_SAVE).size(), std::size_t(2));
+        break;
+    case 2:
+    {
+        QTest::keyClick(Tree(f), Qt::Key_Return);
+        QPointer<CPropFrame> pFrame = Tree(f)->GetOpenFrame(0);
+        QVERIFY(pFrame);
+        ACTIVATE(pFrame.data());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!pFrame);
+        break;
+    }
+    case 3:
+        Confirmations().m_bConfirmOnDeletion = true;
+        QTest::keyClick(Tree(f), Qt::Key_Delete);
+        QCOMPARE(f.PromptsOf(CQtDocHost::PROMPT_YESNO).size(), std::size_t(1));
+        QVERIFY(!Entity(f, 0).m_bDeleted);
+        break;
+    }
+    // The pane lets go of the worldspawn, as it does when the user moves on.
+    ClickEntity(f, 6);
+    QApplication::processEvents();
+
+    QVERIFY(!f.Doc().IsModified());
+    QVERIFY(!frame.isWindowModified());
+    QCOMPARE(frame.windowHandle()->title(), strTitle);
+    QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nUndo);
+    QCOMPARE(f.Doc().GetUndoStore().GetRedoCount(), nRedo);
+    QVERIFY(!Entity(f, 0).HasField("worldtype"));
+    QCOMPARE(Entity(f, 0).GetFieldCount(), nFields);
+    f.AnswerDialog(f.FilePath(QStringLiteral("after.map")), 1);
+    QVERIFY(frame.ExecuteCommand(ID_FILE_SAVE_AS));
+    QVERIFY(CAppFixture::ReadFileBytes(f.FilePath(QStringLiteral("after.map"))) == strBytes);
 }
 
 QTEST_MAIN(TestWindowHabits)
