@@ -582,7 +582,12 @@ void CTavikView::keyPressEvent(QKeyEvent* pEvent)
         m_pModel->ClearSelectionExcept(GetCaretItem());
         viewport()->update();
     }
+    // With auto-scroll off Qt leaves a new current item where it is, even
+    // out of sight; a caret moved by a key is brought into view here.
+    const QModelIndex previous = currentIndex();
     QTreeView::keyPressEvent(pEvent);
+    if (currentIndex() != previous && currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void CTavikView::contextMenuEvent(QContextMenuEvent* pEvent)

@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -139,6 +140,8 @@ private slots:
     void saveAsOffersTheDocumentsKind();
     void lookingAtTheWorldspawnChangesNothing_data();
     void lookingAtTheWorldspawnChangesNothing();
+    void movingTheCaretByKeyKeepsItInView_data();
+    void movingTheCaretByKeyKeepsItInView();
 };
 
 void TestWindowHabits::paneSheetAndGridFillTheirSpace()
@@ -882,6 +885,43 @@ void TestWindowHabits::lookingAtTheWorldspawnChangesNothing()
     f.AnswerDialog(f.FilePath(QStringLiteral("after.map")), 1);
     QVERIFY(frame.ExecuteCommand(ID_FILE_SAVE_AS));
     QVERIFY(CAppFixture::ReadFileBytes(f.FilePath(QStringLiteral("after.map"))) == strBytes);
+}
+
+void TestWindowHabits::movingTheCaretByKeyKeepsItInView_data()
+{
+    QTest::addColumn<int>("nKey");
+    QTest::addColumn<int>("nPresses");
+    QTest::newRow("Down") << int(Qt::Key_Down) << 60;
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << 4;
+    QTest::newRow("End") << int(Qt::Key_End) << 1;
+}
+
+void TestWindowHabits::movingTheCaretByKeyKeepsItInView()
+{
+    QFETCH(int, nKey);
+    QFETCH(int, nPresses);
+    CAppFixture f;
+    std::string strMap = "{\n\"classname\" \"worldspawn\"\n}\n";
+    for (int i = 0; i < 300; ++i)
+        strMap += PointEntity("light", "lamp " + std::to_string(i));
+    f.Start(f.WriteFile(QStringLiteral("long.map"), strMap));
+    QVERIFY(f.m_bActive);
+    f.Frame().resize(900, 500);
+    QVERIFY(f.Frame().ExecuteCommand(ID_VIEW_EXPAND_ALL));
+    QApplication::processEvents();
+    CTavikView* pTree = Tree(f);
+    pTree->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pTree));
+    QCOMPARE(pTree->GetCaretItem(), pTree->GetModel()->First());
+    for (int i = 0; i < nPresses; ++i)
+    {
+        QTest::keyClick(pTree, Qt::Key(nKey));
+        QApplication::processEvents();
+        const QRect rect = pTree->GetItemRect(pTree->GetCaretItem());
+        QVERIFY2(rect.intersects(pTree->viewport()->rect()), qPrintable(QStringLiteral("press %1").arg(i + 1)));
+    }
+    // The caret went past the first screen, so the tree had to scroll.
+    QVERIFY(pTree->verticalScrollBar()->value() > 0);
 }
 
 QTEST_MAIN(TestWindowHabits)
