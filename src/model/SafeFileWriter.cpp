@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace
 {
 SaveStepObserver s_pfnObserver = nullptr;
+TempNumberSource s_pfnNumber = nullptr;
 
 std::string Reason(int nErrno)
 {
@@ -66,6 +67,11 @@ fs::path FollowLinks(fs::path path)
 void SetSaveStepObserver(SaveStepObserver pfnObserver)
 {
     s_pfnObserver = pfnObserver;
+}
+
+void SetTempNumberSource(TempNumberSource pfnSource)
+{
+    s_pfnNumber = pfnSource;
 }
 
 // A stream buffer over a C file that remembers why the first failed write
@@ -187,7 +193,8 @@ std::ostream* CSafeFileWriter::Open(std::string& strError)
     {
         // The target's own name says whose file it is, cut so that the whole
         // name still fits the 255 bytes file systems allow.
-        const std::string strSuffix = ".tavik-" + std::to_string(rd() % 1000000) + ".tmp";
+        const unsigned nNumber = (s_pfnNumber ? s_pfnNumber() : rd()) % 1000000;
+        const std::string strSuffix = ".tavik-" + std::to_string(nNumber) + ".tmp";
         const std::string strName = m_pathTarget.filename().string().substr(0, 255 - 1 - strSuffix.size());
         const fs::path pathTry = pathDir / ("." + strName + strSuffix);
         // Created once, by this call alone: a file someone put there first

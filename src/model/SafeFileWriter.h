@@ -17,6 +17,10 @@ enum class ESaveStep
 // tests; null (the default) runs every step.
 using SaveStepObserver = int (*)(ESaveStep, const std::filesystem::path&);
 void SetSaveStepObserver(SaveStepObserver pfnObserver);
+// Draws the number in a temporary file's name, so that a test can put
+// something in its way; null (the default) draws at random.
+using TempNumberSource = unsigned (*)();
+void SetTempNumberSource(TempNumberSource pfnSource);
 
 // Writes a file so that the old one survives any failure, a crash or a
 // power cut included: the text goes to a new file created beside the

@@ -114,6 +114,72 @@ TEST(SaveFault, AFailedFlushToTheDiskKeepsTheOldFileAndLeavesNothingBehind)
     s_nFailErrno = 0;
 }
 
+namespace
+{
+// Collides with what a test put at the temporary name for the first draws.
+int s_nCollisions = 0;
+unsigned DrawNumber()
+{
+    return s_nCollisions-- > 0 ? 7u : 8u;
+}
+} // namespace
+
+TEST(SaveFault, WhatStandsAtTheTemporaryNameIsNeitherFollowedNorOverwritten)
+{
+    enum EPlanted { File, Link, DanglingLink };
+    struct CCase
+    {
+        const char* m_pszName;
+        EPlanted m_nPlanted;
+        int m_nCollisions; // every one of the 16 tries: the save fails
+    };
+    for (const CCase& c : {CCase{"file", File, 1}, CCase{"link", Link, 1}, CCase{"dangling link", DanglingLink, 1},
+                           CCase{"file every time", File, 16}, CCase{"link every time", Link, 16}})
+    {
+        SCOPED_TRACE(c.m_pszName);
+        CTempDir dir;
+        const fs::path pathTarget = dir / "level.map";
+        WriteFileBytes(pathTarget, "old");
+        const fs::path pathPlanted = dir / ".level.map.tavik-7.tmp";
+        WriteFileBytes(dir / "victim", "victim");
+        if (c.m_nPlanted == File)
+            WriteFileBytes(pathPlanted, "planted");
+        else
+            fs::create_symlink(c.m_nPlanted == Link ? "victim" : "made", pathPlanted);
+
+        s_nCollisions = c.m_nCollisions;
+        SetTempNumberSource(DrawNumber);
+        std::string strError;
+        const bool bSaved = Write(pathTarget, "new", strError);
+        SetTempNumberSource(nullptr);
+
+        if (c.m_nCollisions < 16)
+        {
+            EXPECT_TRUE(bSaved) << strError;
+            EXPECT_EQ(ReadFileBytes(pathTarget), "new");
+        }
+        else
+        {
+            EXPECT_FALSE(bSaved);
+            EXPECT_EQ(strError, std::strerror(EEXIST));
+            EXPECT_EQ(ReadFileBytes(pathTarget), "old");
+        }
+        EXPECT_FALSE(fs::is_symlink(pathTarget));
+        EXPECT_EQ(ReadFileBytes(dir / "victim"), "victim");
+        if (c.m_nPlanted == File)
+        {
+            EXPECT_FALSE(fs::is_symlink(pathPlanted));
+            EXPECT_EQ(ReadFileBytes(pathPlanted), "planted");
+        }
+        else
+        {
+            ASSERT_TRUE(fs::is_symlink(pathPlanted));
+            EXPECT_EQ(fs::read_symlink(pathPlanted), c.m_nPlanted == Link ? "victim" : "made");
+        }
+        EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{".level.map.tavik-7.tmp", "level.map", "victim"}));
+    }
+}
+
 TEST(SaveFault, ADanglingLinkAsOutputCreatesTheFileItNames)
 {
     CTempDir dir;
