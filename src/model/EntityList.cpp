@@ -67,6 +67,12 @@ void CEntityList::SetSize(std::size_t nSize)
         m_aBuffers.clear();
 }
 
+bool CEntityList::AreBuffersIntact() const
+{
+    return std::all_of(m_aBuffers.begin(), m_aBuffers.end(),
+                       [](const std::shared_ptr<const CTextBuffer>& p) { return p->IsIntact(); });
+}
+
 void CEntityList::KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer)
 {
     if (std::find(m_aBuffers.begin(), m_aBuffers.end(), pBuffer) == m_aBuffers.end())

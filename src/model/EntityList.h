@@ -46,6 +46,8 @@ public:
     // list is emptied or loaded from a snapshot.
     void KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer);
     const std::vector<std::shared_ptr<const CTextBuffer>>& GetBuffers() const { return m_aBuffers; }
+    // False when a kept file was changed in place since it was read.
+    bool AreBuffersIntact() const;
 
     // Full comparison of entities and list settings; for tests and checks.
     bool IsSameAs(const CEntityList& other) const;

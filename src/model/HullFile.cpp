@@ -1,6 +1,7 @@
 #include "model/HullFile.h"
 
 #include "model/InterruptCleanup.h"
+#include "model/TextBuffer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -104,6 +105,11 @@ void CHullFile::Append(std::string_view strText)
     m_nLength = StoredSize();
     if (m_strPending.size() >= kFlushSize)
         Flush();
+}
+
+bool CHullFile::IsKeptIntact() const
+{
+    return !m_pKept || m_pKept->IsIntact();
 }
 
 void CHullFile::AppendKept(std::string_view strText, const std::shared_ptr<const CTextBuffer>& pBuffer)
