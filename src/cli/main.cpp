@@ -30,6 +30,9 @@ struct CCommand
     std::string_view m_strName;
     std::string_view m_strUsage;
     std::string_view m_strHelp;
+    // What exit status 0 and 1 mean for this command.
+    std::string_view m_strSuccess;
+    std::string_view m_strFailure;
     std::function<int(const std::vector<std::string>&)> m_fnRun;
 };
 
@@ -158,13 +161,14 @@ const std::vector<CCommand>& Commands()
          "  --fields       after each entity, one line per field: a tab, the key,\n"
          "                 a tab and the value, in the entity's field order.\n"
          "FILE is a .map, .ent or .bsp file.",
+         "the entities were listed (also when none matches)",
+         "FILE cannot be read or is of a kind Tavik does not handle, the query\n"
+         "     is malformed or an option is wrong",
          RunList},
         {"check", "tavik-ent check FILE [--map-type 0..3]",
          "Checks the map and prints one line per finding:\n"
          "  FILE: entity N (classname): severity: key: text\n"
-         "Severities: error, warning, note. Exits with status 1 when there is an\n"
-         "error (or the file cannot be read), 0 otherwise, warnings and notes\n"
-         "included. Checked: target, killtarget, pathtarget, combattarget and\n"
+         "Severities: error, warning, note. Checked: target, killtarget, pathtarget, combattarget and\n"
          "deathtarget name a targetname; a targetname something points at (note);\n"
          "every goal, group, goal item and spawn point number a TeamFortress\n"
          "field names exists; no goal number twice within goals and timers, goal\n"
@@ -172,6 +176,9 @@ const std::vector<CCommand>& Commands()
          "present; goal_state 1 to 4; class masks hold only class bits; every\n"
          "classname is known under the map type (0 Quake by default).\n"
          "Deleted and commented-out entities are not checked.",
+         "no finding is an error (warnings and notes do not count)",
+         "at least one finding is an error, or FILE cannot be read or an option\n"
+         "     is wrong",
          RunCheck},
         {"graph", "tavik-ent graph FILE -o OUT.svg|OUT.dot|OUT.png",
          "Writes the TeamFortress goal graph of FILE, laid out by Graphviz's dot:\n"
@@ -181,6 +188,9 @@ const std::vector<CCommand>& Commands()
          "gives, takes, returns, requires, else or reports; dashed lines join a\n"
          "group to its members; a number nothing holds is a dashed red node.\n"
          "The format follows OUT's ending; OUT is replaced only once written whole.",
+         "OUT was written",
+         "FILE cannot be read, OUT does not end in .svg, .dot or .png, Graphviz\n"
+         "     cannot lay the graph out or OUT cannot be written (an old OUT is kept)",
          RunGraph},
         {"convert", "tavik-ent convert IN OUT [--abbreviations on|off] [--comments on|off]",
          "Reads IN and writes OUT, each of the kind its name ends in (.map, .ent,\n"
@@ -192,18 +202,27 @@ const std::vector<CCommand>& Commands()
          "  --abbreviations  write goal field names and classnames in short form\n"
          "  --comments       keep netnames behind \"//TK \" comment markers\n"
          "OUT is replaced only once it was written whole.",
+         "OUT was written",
+         "IN cannot be read, OUT's kind cannot be made from IN, a switch is wrong\n"
+         "     or OUT cannot be written (an old OUT is kept)",
          RunConvert},
         {"replace", "tavik-ent replace MAP.bsp ENTITIES -o OUT.bsp",
          "Writes OUT.bsp: the geometry of MAP.bsp with the entities of ENTITIES (a\n"
          ".map or .ent file) in place of its own, as Open, Replace Entities With\n"
          "and Save do in the editor. Brush entities get their \"model\" numbers in\n"
          "entity order. OUT.bsp is replaced only once it was written whole.",
+         "OUT.bsp was written",
+         "MAP.bsp cannot be loaded, ENTITIES cannot be read, a file is not of the\n"
+         "     kind named or OUT.bsp cannot be written (an old OUT.bsp is kept)",
          RunReplace},
         {"info", "tavik-ent info MAP.bsp",
          "Prints the format of a compiled map (BSP29, Hexen II BSP29, BSP2, 2PSB,\n"
          "HL BSP30 or Quake II IBSP38) and, one line each, every lump by its own name:\n"
          "  lump|bspx, name, offset, length (tab-separated)\n"
          "BSPX extension lumps follow the standard ones.",
+         "the lumps were listed",
+         "MAP.bsp is not a compiled map or cannot be loaded (told on standard\n"
+         "     output in the two lines compiled-map tools print)",
          RunInfo},
     };
     return s_aCommands;
@@ -244,7 +263,9 @@ int main(int argc, char** argv)
         std::vector<std::string> aRest(aArgs.begin() + 1, aArgs.end());
         if (IsHelp(aRest))
         {
-            std::cout << "Usage: " << cmd.m_strUsage << "\n\n" << cmd.m_strHelp << '\n';
+            std::cout << "Usage: " << cmd.m_strUsage << "\n\n"
+                      << cmd.m_strHelp << "\n\nExit status:\n  0  " << cmd.m_strSuccess << "\n  1  "
+                      << cmd.m_strFailure << '\n';
             return 0;
         }
         try

@@ -318,3 +318,78 @@ TEST(Cli, HelpOnEveryCommand)
     EXPECT_EQ(RunTavikEnt({}, dir).m_nExit, 1);
     EXPECT_EQ(RunTavikEnt({"frobnicate"}, dir).m_nExit, 1);
 }
+
+namespace
+{
+// The help's words with every run of white space made one space, so a
+// phrase may be found across the help's line breaks.
+std::string HelpWords(const std::string& strCommand, const CTempDir& dir)
+{
+    std::string strWords;
+    for (char c : RunTavikEnt({strCommand, "--help"}, dir).m_strOut)
+    {
+        const bool bSpace = c == ' ' || c == '\n' || c == '\t';
+        if (!bSpace)
+            strWords += c;
+        else if (!strWords.empty() && strWords.back() != ' ')
+            strWords += ' ';
+    }
+    return strWords;
+}
+} // namespace
+
+TEST(Cli, HelpTellsWhatEachExitStatusMeans)
+{
+    CTempDir dir;
+    // Every command's help ends in the meaning of 0 and of 1.
+    for (const std::string& strLine : SplitLines(RunTavikEnt({"--help"}, dir).m_strOut))
+    {
+        const std::string strLead = "  tavik-ent ";
+        if (!strLine.starts_with(strLead))
+            continue;
+        const std::string strCommand = strLine.substr(strLead.size(), strLine.find(' ', strLead.size()) - strLead.size());
+        const std::string strHelp = RunTavikEnt({strCommand, "--help"}, dir).m_strOut;
+        SCOPED_TRACE(strCommand);
+        const std::size_t nAt = strHelp.find("\nExit status:\n  0  ");
+        ASSERT_NE(nAt, std::string::npos);
+        EXPECT_NE(strHelp.find("\n  1  ", nAt), std::string::npos);
+    }
+
+    // Each run below ends as its command's help says, in the words the help uses.
+    WriteFileBytes(dir / "clean.map", "{\n\"classname\" \"worldspawn\"\n}\n");
+    const std::string strClean = (dir / "clean.map").string();
+    const std::string strBroken = FixturePath("tf/3on3fort1.ent").string();
+    const std::string strBsp = FixturePath("q1_cube.bsp").string();
+    const std::string strOut = (dir / "out").string();
+    struct CCase
+    {
+        std::vector<std::string> m_aArgs;
+        int m_nExit;
+        const char* m_pszHelp;
+    };
+    const CCase aCases[] = {
+        {{"list", strClean, "--where", "nothing_is_called_this"}, 0, "0 the entities were listed (also when none matches)"},
+        {{"list", strClean, "--where", "light |"}, 1, "the query is malformed"},
+        {{"list", strClean, "--map-type", "7"}, 1, "or an option is wrong"},
+        {{"list", (dir / "missing.map").string()}, 1, "1 FILE cannot be read"},
+        {{"check", strClean}, 0, "0 no finding is an error"},
+        {{"check", strBroken, "--map-type", "1"}, 1, "1 at least one finding is an error"},
+        {{"graph", strBroken, "-o", strOut + ".txt"}, 1, "OUT does not end in .svg, .dot or .png"},
+        {{"graph", strBroken, "-o", strOut + ".dot"}, 0, "0 OUT was written"},
+        {{"convert", strClean, strOut + ".bsp"}, 1, "OUT's kind cannot be made from IN"},
+        {{"convert", strClean, strOut + ".ent"}, 0, "0 OUT was written"},
+        {{"replace", (dir / "missing.bsp").string(), strClean, "-o", strOut + ".bsp"}, 1, "1 MAP.bsp cannot be loaded"},
+        {{"replace", strBsp, strClean, "-o", strOut + ".bsp"}, 0, "0 OUT.bsp was written"},
+        {{"info", strClean}, 1, "1 MAP.bsp is not a compiled map"},
+        {{"info", strBsp}, 0, "0 the lumps were listed"},
+    };
+    for (const CCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_aArgs[0] + " " + c.m_aArgs[1] + " " + (c.m_aArgs.size() > 2 ? c.m_aArgs.back() : ""));
+        EXPECT_EQ(RunTavikEnt(c.m_aArgs, dir).m_nExit, c.m_nExit);
+        const std::string strHelp = HelpWords(c.m_aArgs[0], dir);
+        const std::size_t nStatus = strHelp.find("Exit status: ");
+        ASSERT_NE(nStatus, std::string::npos);
+        EXPECT_NE(strHelp.find(c.m_pszHelp, nStatus), std::string::npos) << strHelp.substr(nStatus);
+    }
+}
