@@ -61,7 +61,16 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
     m_pProblemCount->setObjectName(QStringLiteral("problemCount"));
     frame.statusBar()->addPermanentWidget(m_pFilterCount);
     frame.statusBar()->addPermanentWidget(m_pProblemCount);
+    connect(m_pFilter, &CTreeFilter::queryError, this, [this](const QString& strMessage) {
+        m_strQueryError = strMessage;
+        // The counts of a query that parses follow at once.
+        m_pFilterCount->setText(QStringLiteral("Filter: ") + strMessage);
+        m_pFilterCount->setVisible(!strMessage.isEmpty());
+    });
     connect(m_pFilter, &CTreeFilter::countsChanged, this, [this](int nShown, int nTotal, bool bActive) {
+        // "0 of M" would hide why nothing is shown.
+        if (!m_strQueryError.isEmpty())
+            return;
         m_pFilterCount->setText(QStringLiteral("%1 of %2 entities").arg(nShown).arg(nTotal));
         m_pFilterCount->setVisible(bActive);
     });

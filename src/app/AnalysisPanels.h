@@ -3,6 +3,7 @@
 #include "document/DocView.h"
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 class CFilterBox;
@@ -80,6 +81,8 @@ private:
     QAction* m_pFind;
     QAction* m_pFindNext;
     QAction* m_pFindPrevious;
+    // What is wrong with the filter's query; empty when it parses.
+    QString m_strQueryError;
     QTimer m_timerIdle;
     bool m_bGraphStale = true;
 };

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -105,6 +106,7 @@ class TestFindCheck : public QObject
 
 private slots:
     void FilterBoxKeepsMatchesCountsThemAndSteps();
+    void MalformedQueryShowsNothingAndSaysWhere_data();
     void MalformedQueryShowsNothingAndSaysWhere();
     void FilterFollowsEditsAndUndoAndEndsWithNewAndOpen();
     void AFilteredGroupActsOnItsShownEntitiesOnly();
@@ -162,20 +164,64 @@ void TestFindCheck::FilterBoxKeepsMatchesCountsThemAndSteps()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&w.m_tree));
 }
 
+void TestFindCheck::MalformedQueryShowsNothingAndSaysWhere_data()
+{
+    QTest::addColumn<QString>("strTyped");
+    QTest::addColumn<QString>("strError");
+    QTest::addColumn<bool>("bAtStart"); // the mending keys go before the text
+    QTest::addColumn<QString>("strMend");
+    QTest::addColumn<QString>("strCount");
+    QTest::newRow("bar without a term") << "light |" << "column 7: '|' needs a term after it" << false << " trigger"
+                                        << "4 of 6 entities"; // (light or trigger)
+    QTest::newRow("open quote") << "netname~\"lamp" << "column 9: the quote opened here is not closed" << false
+                                << "\"" << "3 of 6 entities";
+    QTest::newRow("lone not") << "light !" << "column 7: '!' needs a term after it" << false << "targetname?"
+                              << "2 of 6 entities";
+    QTest::newRow("no key") << "=light" << "column 1: '=' needs a key before it" << true << "classname"
+                            << "3 of 6 entities";
+}
+
 void TestFindCheck::MalformedQueryShowsNothingAndSaysWhere()
 {
+    QFETCH(QString, strTyped);
+    QFETCH(QString, strError);
+    QFETCH(bool, bAtStart);
+    QFETCH(QString, strMend);
+    QFETCH(QString, strCount);
     CAppFixture f;
     f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
     CWindow w(f.Frame());
+    QStatusBar& status = *f.Frame().statusBar();
+    QCOMPARE(w.m_panels.GetFilterCountLabel()->parentWidget(), static_cast<QWidget*>(&status));
     w.m_box.setFocus();
-    QTest::keyClicks(&w.m_box, QStringLiteral("light |"));
+    QTest::keyClicks(&w.m_box, strTyped);
     QVERIFY(w.m_box.HasError());
-    QCOMPARE(w.m_box.toolTip(), QStringLiteral("column 7: '|' needs a term after it"));
-    QCOMPARE(w.FilterCount(), QStringLiteral("0 of 6 entities"));
-    QVERIFY(!w.GroupShown("light"));
-    QTest::keyClicks(&w.m_box, QStringLiteral(" trigger"));
+    QCOMPARE(w.m_box.toolTip(), strError);
+    // The status bar says what is wrong and where, not a count of nothing.
+    QCOMPARE(w.FilterCount(), QStringLiteral("Filter: ") + strError);
+    QVERIFY(!w.GroupShown("light") && !w.GroupShown("trigger_once") && !w.GroupShown("worldspawn"));
+    // An edit under the malformed query keeps the message.
+    f.Doc().GetEntityList().GetAt(1).SetField("wait", "1", "");
+    f.Doc().SetModifiedFlag();
+    f.Doc().CheckPoint();
+    f.Doc().UpdateAllViews(nullptr, 2);
+    QCOMPARE(w.FilterCount(), QStringLiteral("Filter: ") + strError);
+
+    if (bAtStart)
+        QTest::keyClick(&w.m_box, Qt::Key_Home);
+    QTest::keyClicks(&w.m_box, strMend);
     QVERIFY(!w.m_box.HasError());
-    QCOMPARE(w.FilterCount(), QStringLiteral("4 of 6 entities")); // (light or trigger)
+    QCOMPARE(w.FilterCount(), strCount);
+    QVERIFY(w.GroupShown("light"));
+
+    // Esc on a malformed query leaves the status bar without a filter message.
+    QTest::keyClick(&w.m_box, Qt::Key_End);
+    QTest::keyClicks(&w.m_box, QStringLiteral(" |"));
+    QVERIFY(w.FilterCount().startsWith(QStringLiteral("Filter: column ")));
+    QTest::keyClick(&w.m_box, Qt::Key_Escape);
+    QCOMPARE(w.m_box.text(), QString());
+    QCOMPARE(w.FilterCount(), QString());
+    QVERIFY(w.GroupShown("light") && w.GroupShown("trigger_once"));
 }
 
 void TestFindCheck::FilterFollowsEditsAndUndoAndEndsWithNewAndOpen()
