@@ -13,6 +13,26 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <optional>
+
+namespace
+{
+// Nobody is there to answer: messages go to the terminal, Save As gets
+// strSave, every question is answered No.
+void AnswerUnattended(CQtDocHost& host, const QString& strSave)
+{
+    host.SetResponder([strSave](const CQtDocHost::CPrompt& prompt) {
+        if (!prompt.m_strText.isEmpty())
+            std::fprintf(stderr, "tavik: %s\n", prompt.m_strText.toLocal8Bit().constData());
+        CQtDocHost::CAnswer answer;
+        answer.m_nButton =
+            prompt.m_nKind == CQtDocHost::PROMPT_MESSAGE ? CQtDocHost::BUTTON_OK : CQtDocHost::BUTTON_NO;
+        if (prompt.m_nKind == CQtDocHost::PROMPT_SAVE)
+            answer.m_strPath = strSave;
+        return answer;
+    });
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,45 +46,23 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Entity editor for Quake-family maps."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption optScreenshot(QStringLiteral("screenshot"),
-                                           QStringLiteral("Open FILE, draw the window into the PNG and exit."),
-                                           QStringLiteral("png"));
-    const QCommandLineOption optSelect(QStringLiteral("select"),
-                                       QStringLiteral("With --screenshot: select entity N (from 0)."),
-                                       QStringLiteral("n"));
-    const QCommandLineOption optTab(QStringLiteral("tab"),
-                                    QStringLiteral("With --screenshot: show this tab of the entity's sheet."),
-                                    QStringLiteral("title"));
-    const QCommandLineOption optSize(QStringLiteral("size"),
-                                     QStringLiteral("With --screenshot: the window's size, as 1280x800."),
-                                     QStringLiteral("WxH"));
-    const QCommandLineOption optOver(
-        QStringLiteral("over"),
-        QStringLiteral("With --screenshot: draw the selected entity's frame or the Add Entity dialog over the window."),
-        QStringLiteral("frame|add-entity"));
-    const QCommandLineOption optFilter(QStringLiteral("filter"),
-                                       QStringLiteral("With --screenshot: type QUERY into the filter box."),
-                                       QStringLiteral("query"));
-    const QCommandLineOption optDocks(QStringLiteral("docks"),
-                                      QStringLiteral("With --screenshot: show the Problems and Goal Graph docks."));
-    const QCommandLineOption optDump(QStringLiteral("dump"),
-                                     QStringLiteral("Print the controls of the selected entity's page and exit."));
-    const QCommandLineOption optSet(QStringLiteral("set"),
-                                    QStringLiteral("With --dump: change a control as a user would (repeatable)."),
-                                    QStringLiteral("LABEL=VALUE"));
-    const QCommandLineOption optSave(QStringLiteral("save"),
-                                     QStringLiteral("With --dump: save the document to OUT with Save As."),
-                                     QStringLiteral("out"));
-    parser.addOption(optDump);
-    parser.addOption(optSet);
-    parser.addOption(optSave);
-    parser.addOption(optScreenshot);
-    parser.addOption(optSize);
-    parser.addOption(optOver);
-    parser.addOption(optFilter);
-    parser.addOption(optDocks);
-    parser.addOption(optSelect);
-    parser.addOption(optTab);
+    // name, help, value name (none for a switch)
+    static const char* const kOptions[][3] = {
+        {"dump", "Print the controls of the selected entity's page and exit.", nullptr},
+        {"set", "With --dump: change a control as a user would (repeatable).", "LABEL=VALUE"},
+        {"save", "With --dump: save the document to OUT with Save As.", "out"},
+        {"screenshot", "Open FILE, draw the window into the PNG and exit.", "png"},
+        {"size", "With --screenshot: the window's size, as 1280x800.", "WxH"},
+        {"over", "With --screenshot: draw the selected entity's frame or the Add Entity dialog over the window.",
+         "frame|add-entity"},
+        {"filter", "With --screenshot: type QUERY into the filter box.", "query"},
+        {"docks", "With --screenshot: show the Problems and Goal Graph docks.", nullptr},
+        {"select", "With --screenshot or --dump: select entity N (from 0).", "n"},
+        {"tab", "With --screenshot or --dump: show this tab of the entity's sheet.", "title"},
+    };
+    for (const auto& row : kOptions)
+        parser.addOption(QCommandLineOption(QLatin1String(row[0]), QLatin1String(row[1]),
+                                            row[2] ? QLatin1String(row[2]) : QString()));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .map, .ent or .bsp file to open."),
                                  QStringLiteral("[file]"));
     parser.process(application);
@@ -77,35 +75,28 @@ int main(int argc, char** argv)
     }
     const QString strFile = aFiles.isEmpty() ? QString() : aFiles.first();
 
+    std::optional<int> nSelect;
+    if (parser.isSet(QStringLiteral("select")))
+    {
+        bool bOk = false;
+        nSelect = parser.value(QStringLiteral("select")).toInt(&bOk);
+        if (!bOk || *nSelect < 0)
+        {
+            std::fprintf(stderr, "tavik: --select needs an entity number\n");
+            return 2;
+        }
+    }
+
     CTavikApp app;
-    if (parser.isSet(optDump))
+    if (parser.isSet(QStringLiteral("dump")))
     {
         CPageDumpRequest request;
         request.m_strMap = strFile;
-        if (parser.isSet(optSelect))
-        {
-            bool bOk = false;
-            request.m_nSelect = parser.value(optSelect).toInt(&bOk);
-            if (!bOk || *request.m_nSelect < 0)
-            {
-                std::fprintf(stderr, "tavik: --select needs an entity number\n");
-                return 2;
-            }
-        }
-        request.m_strTab = parser.value(optTab);
-        request.m_aSets = parser.values(optSet);
-        request.m_strSave = parser.value(optSave);
-        // Messages go to the terminal, Save As gets OUT, questions get No.
-        app.GetHost().SetResponder([strSave = request.m_strSave](const CQtDocHost::CPrompt& prompt) {
-            if (!prompt.m_strText.isEmpty())
-                std::fprintf(stderr, "tavik: %s\n", prompt.m_strText.toLocal8Bit().constData());
-            CQtDocHost::CAnswer answer;
-            answer.m_nButton = prompt.m_nKind == CQtDocHost::PROMPT_MESSAGE ? CQtDocHost::BUTTON_OK
-                                                                              : CQtDocHost::BUTTON_NO;
-            if (prompt.m_nKind == CQtDocHost::PROMPT_SAVE)
-                answer.m_strPath = strSave;
-            return answer;
-        });
+        request.m_nSelect = nSelect;
+        request.m_strTab = parser.value(QStringLiteral("tab"));
+        request.m_aSets = parser.values(QStringLiteral("set"));
+        request.m_strSave = parser.value(QStringLiteral("save"));
+        AnswerUnattended(app.GetHost(), request.m_strSave);
         app.InitInstance(QString(), false);
         QString strOut;
         QString strError;
@@ -118,37 +109,27 @@ int main(int argc, char** argv)
         std::fputs(strOut.toLatin1().constData(), stdout);
         return 0;
     }
-    if (parser.isSet(optScreenshot))
+    if (parser.isSet(QStringLiteral("screenshot")))
     {
         CScreenshotRequest request;
-        request.m_strPng = parser.value(optScreenshot);
+        request.m_strPng = parser.value(QStringLiteral("screenshot"));
         request.m_strMap = strFile;
-        if (parser.isSet(optSelect))
+        request.m_nSelect = nSelect;
+        request.m_strTab = parser.value(QStringLiteral("tab"));
+        request.m_strFilter = parser.value(QStringLiteral("filter"));
+        request.m_bDocks = parser.isSet(QStringLiteral("docks"));
+        if (parser.isSet(QStringLiteral("size")))
         {
-            bool bOk = false;
-            const int n = parser.value(optSelect).toInt(&bOk);
-            if (!bOk || n < 0)
-            {
-                std::fprintf(stderr, "tavik: --select needs an entity number\n");
-                return 2;
-            }
-            request.m_nSelect = n;
-        }
-        request.m_strTab = parser.value(optTab);
-        request.m_strFilter = parser.value(optFilter);
-        request.m_bDocks = parser.isSet(optDocks);
-        if (parser.isSet(optSize))
-        {
-            request.m_size = CScreenshotRequest::ParseSize(parser.value(optSize));
+            request.m_size = CScreenshotRequest::ParseSize(parser.value(QStringLiteral("size")));
             if (!request.m_size.isValid())
             {
                 std::fprintf(stderr, "tavik: --size needs a size such as 1280x800\n");
                 return 2;
             }
         }
-        if (parser.isSet(optOver))
+        if (parser.isSet(QStringLiteral("over")))
         {
-            const std::optional<CScreenshotRequest::EOver> nOver = CScreenshotRequest::ParseOver(parser.value(optOver));
+            const std::optional<CScreenshotRequest::EOver> nOver = CScreenshotRequest::ParseOver(parser.value(QStringLiteral("over")));
             if (!nOver)
             {
                 std::fprintf(stderr, "tavik: --over takes frame or add-entity\n");
@@ -156,16 +137,7 @@ int main(int argc, char** argv)
             }
             request.m_nOver = *nOver;
         }
-        // Nobody is there to answer: messages go to the terminal and every
-        // question is answered No.
-        app.GetHost().SetResponder([](const CQtDocHost::CPrompt& prompt) {
-            if (!prompt.m_strText.isEmpty())
-                std::fprintf(stderr, "tavik: %s\n", prompt.m_strText.toLocal8Bit().constData());
-            CQtDocHost::CAnswer answer;
-            answer.m_nButton = prompt.m_nKind == CQtDocHost::PROMPT_MESSAGE ? CQtDocHost::BUTTON_OK
-                                                                              : CQtDocHost::BUTTON_NO;
-            return answer;
-        });
+        AnswerUnattended(app.GetHost(), QString());
         app.InitInstance(QString(), false);
         QString strError;
         if (!CScreenshot::Take(app, request, strError))
