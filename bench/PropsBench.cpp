@@ -58,6 +58,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -144,37 +145,64 @@ void TypeKey(QWidget* pWidget, Qt::Key eKey, const QString& strText)
     QApplication::sendEvent(pWidget, &release);
 }
 
+// A generated map opened in a document with the tree, the pane and three
+// property frames around it, as a mapper works on it.
+struct CBenchEditor
+{
+    CSilentHost m_host;
+    CHullFile m_hull;
+    CWriterOptions m_options;
+    CTavikDoc m_doc{m_host, m_hull, m_options};
+    QWidget m_window;
+    CTavikView* m_pTree = nullptr;
+    CRightPane* m_pPane = nullptr;
+
+    CBenchEditor(const std::string& strPath, int nEntities, int nCaret, std::initializer_list<int> aFrames)
+    {
+        {
+            std::ofstream out(strPath, std::ios::binary);
+            out << MakeMap(nEntities);
+        }
+        if (!m_doc.OnOpenDocument(strPath) ||
+            m_doc.GetEntityList().GetCount() != static_cast<std::size_t>(nEntities))
+        {
+            std::fprintf(stderr, "could not open the generated map\n");
+            std::exit(1);
+        }
+        m_window.resize(1000, 700);
+        m_pTree = new CTavikView(m_doc, &m_window);
+        m_pPane = new CRightPane(m_doc, &m_window);
+        QObject::connect(m_pTree, &CTavikView::entityActivated, m_pPane, &CRightPane::ShowEntity);
+        m_pTree->setGeometry(0, 0, 300, 700);
+        m_pPane->setGeometry(300, 0, 700, 700);
+        m_window.show();
+        m_pTree->SetCaretItem(m_pTree->GetModel()->FindAnyEntityItem(nCaret));
+        for (int nIndex : aFrames)
+            m_pTree->OpenPropertyFrame(
+                &m_doc.GetEntityList(), nIndex,
+                GetSheetKind(m_doc.GetEntityList().GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
+    }
+};
+
+// Typing and erasing in turn keeps the document the same size.
+std::function<void()> TypeAndErase(QWidget* pEdit)
+{
+    return [pEdit, bType = true]() mutable {
+        if (bType)
+            TypeKey(pEdit, Qt::Key_A, QStringLiteral("a"));
+        else
+            TypeKey(pEdit, Qt::Key_Backspace, QString());
+        bType = !bType;
+    };
+}
+
 void BenchKeystroke(const QTemporaryDir& dir, int nEntities, int nRounds)
 {
-    const std::string strPath = dir.filePath(QStringLiteral("big.map")).toStdString();
-    {
-        std::ofstream out(strPath, std::ios::binary);
-        out << MakeMap(nEntities);
-    }
-    CSilentHost host;
-    CHullFile hull;
-    CWriterOptions options;
-    CTavikDoc doc(host, hull, options);
-    if (!doc.OnOpenDocument(strPath) || doc.GetEntityList().GetCount() != static_cast<std::size_t>(nEntities))
-    {
-        std::fprintf(stderr, "could not open the generated map\n");
-        std::exit(1);
-    }
-
-    QWidget window;
-    window.resize(1000, 700);
-    auto* pTree = new CTavikView(doc, &window);
-    auto* pPane = new CRightPane(doc, &window);
-    QObject::connect(pTree, &CTavikView::entityActivated, pPane, &CRightPane::ShowEntity);
-    pTree->setGeometry(0, 0, 300, 700);
-    pPane->setGeometry(300, 0, 700, 700);
-    window.show();
-    pTree->SetCaretItem(pTree->GetModel()->FindAnyEntityItem(0));
-    for (int nIndex : {0, 1, nEntities / 2})
-        pTree->OpenPropertyFrame(&doc.GetEntityList(), nIndex,
-                                 GetSheetKind(doc.GetEntityList().GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
+    CBenchEditor editor(dir.filePath(QStringLiteral("big.map")).toStdString(), nEntities, 0, {0, 1, nEntities / 2});
+    CTavikDoc& doc = editor.m_doc;
+    CRightPane* pPane = editor.m_pPane;
     auto* pPage = qobject_cast<CWorldSpawnPage*>(pPane->GetSheet() ? pPane->GetSheet()->GetPage(0) : nullptr);
-    if (!pPage || pTree->GetOpenFrameCount() != 3)
+    if (!pPage || editor.m_pTree->GetOpenFrameCount() != 3)
     {
         std::fprintf(stderr, "the editor did not come up as expected\n");
         std::exit(1);
@@ -184,19 +212,8 @@ void BenchKeystroke(const QTemporaryDir& dir, int nEntities, int nRounds)
     pEdit->end(false);
     QCoreApplication::processEvents();
 
-    // Typing and erasing in turn keeps the document the same size.
-    bool bType = true;
     const std::size_t nUndoBefore = doc.GetUndoStore().GetUndoCount();
-    Compare(
-        "keystroke", "checkpoint", nRounds,
-        [&] {
-            if (bType)
-                TypeKey(pEdit, Qt::Key_A, QStringLiteral("a"));
-            else
-                TypeKey(pEdit, Qt::Key_Backspace, QString());
-            bType = !bType;
-        },
-        [&] { doc.CheckPoint(); }, "target below 1.5");
+    Compare("keystroke", "checkpoint", nRounds, TypeAndErase(pEdit), [&] { doc.CheckPoint(); }, "target below 1.5");
     const std::string strMessage = doc.GetEntityList().GetAt(0).GetFieldValue("message");
     if (strMessage.rfind("Benchmark", 0) != 0 || doc.GetUndoStore().GetUndoCount() < nUndoBefore)
     {
@@ -207,40 +224,22 @@ void BenchKeystroke(const QTemporaryDir& dir, int nEntities, int nRounds)
                 doc.GetUndoStore().GetUndoSnapshot(0).size());
 }
 
-// The same document and hosts for the TeamFortress figures.
+// The same kind of document and hosts for the TeamFortress figures.
 void BenchTeamFortress(const QTemporaryDir& dir, int nEntities, int nRounds)
 {
-    const std::string strPath = dir.filePath(QStringLiteral("tf.map")).toStdString();
+    CBenchEditor editor(dir.filePath(QStringLiteral("tf.map")).toStdString(), nEntities, 1, {0, 2, nEntities / 2});
+    CTavikDoc& doc = editor.m_doc;
+    CRightPane* pPane = editor.m_pPane;
+    if (doc.GetEntityList().GetAt(1).GetClassname() != "info_tfgoal")
     {
-        std::ofstream out(strPath, std::ios::binary);
-        out << MakeMap(nEntities);
-    }
-    CSilentHost host;
-    CHullFile hull;
-    CWriterOptions options;
-    CTavikDoc doc(host, hull, options);
-    if (!doc.OnOpenDocument(strPath) || doc.GetEntityList().GetAt(1).GetClassname() != "info_tfgoal")
-    {
-        std::fprintf(stderr, "could not open the generated map\n");
+        std::fprintf(stderr, "the generated map has no goal at index 1\n");
         std::exit(1);
     }
-    QWidget window;
-    window.resize(1000, 700);
-    auto* pTree = new CTavikView(doc, &window);
-    auto* pPane = new CRightPane(doc, &window);
-    QObject::connect(pTree, &CTavikView::entityActivated, pPane, &CRightPane::ShowEntity);
-    pTree->setGeometry(0, 0, 300, 700);
-    pPane->setGeometry(300, 0, 700, 700);
-    window.show();
-    pTree->SetCaretItem(pTree->GetModel()->FindAnyEntityItem(1));
-    for (int nIndex : {0, 2, nEntities / 2})
-        pTree->OpenPropertyFrame(&doc.GetEntityList(), nIndex,
-                                 GetSheetKind(doc.GetEntityList().GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
     QString strError;
     QWidget* pEdit = nullptr;
     if (pPane->GetSheet() && pPane->SetActiveTab(QStringLiteral("Messages")))
         pEdit = CPageScript::Find(*pPane->GetSheet()->GetActivePage(), QStringLiteral("AP"), strError);
-    if (!pEdit || pTree->GetOpenFrameCount() != 3)
+    if (!pEdit || editor.m_pTree->GetOpenFrameCount() != 3)
     {
         std::fprintf(stderr, "the goal's sheet did not come up as expected\n");
         std::exit(1);
@@ -248,17 +247,7 @@ void BenchTeamFortress(const QTemporaryDir& dir, int nEntities, int nRounds)
     pEdit->setFocus();
     static_cast<QLineEdit*>(pEdit)->end(false);
     QCoreApplication::processEvents();
-    bool bType = true;
-    Compare(
-        "tf-key", "checkpoint", nRounds,
-        [&] {
-            if (bType)
-                TypeKey(pEdit, Qt::Key_A, QStringLiteral("a"));
-            else
-                TypeKey(pEdit, Qt::Key_Backspace, QString());
-            bType = !bType;
-        },
-        [&] { doc.CheckPoint(); }, "target below 1.5");
+    Compare("tf-key", "checkpoint", nRounds, TypeAndErase(pEdit), [&] { doc.CheckPoint(); }, "target below 1.5");
     if (doc.GetEntityList().GetAt(1).GetFieldValue("message").rfind("You captured the flag!", 0) != 0)
     {
         std::fprintf(stderr, "the keystrokes did not reach the goal\n");
