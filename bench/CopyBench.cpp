@@ -14,6 +14,7 @@
 // Outputs go beside the input and are removed between runs, outside the
 // timing.
 
+#include "BenchProcess.h"
 #include "ScriptedDocHost.h"
 
 #include "catalogue/Catalogue.h"
@@ -23,8 +24,6 @@
 #include <QApplication>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,7 +40,6 @@
 #define TAVIK_ENT_EXE "tavik-ent"
 #endif
 
-extern char** environ;
 
 namespace fs = std::filesystem;
 using CClock = std::chrono::steady_clock;
@@ -57,37 +55,7 @@ constexpr CTarget kOpenTarget{"open to tree", 4.0};
 constexpr CTarget kReplaceTarget{"replace", 2.0};
 constexpr CTarget kBspToEntTarget{"bsp to ent", 2.0};
 
-// Runs a program to its end; its standard output goes to pathOut (or
-// nowhere). Fails unless it exits with status 0. Returns the seconds.
-double RunProcess(const std::vector<std::string>& aArgs, const fs::path& pathOut = "/dev/null")
-{
-    std::vector<char*> aArgv;
-    for (const std::string& str : aArgs)
-        aArgv.push_back(const_cast<char*>(str.c_str()));
-    aArgv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, pathOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const CClock::time_point tStart = CClock::now();
-    pid_t pid = 0;
-    const int nSpawn = posix_spawnp(&pid, aArgv[0], &actions, nullptr, aArgv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (nSpawn != 0)
-        throw std::runtime_error("cannot start " + aArgs[0] + ": " + std::strerror(nSpawn));
-    int nStatus = 0;
-    if (waitpid(pid, &nStatus, 0) != pid)
-        throw std::runtime_error("lost " + aArgs[0]);
-    const double dSeconds = std::chrono::duration<double>(CClock::now() - tStart).count();
-    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
-        throw std::runtime_error("failed: " + aArgs[0] + " " + (aArgs.size() > 1 ? aArgs[1] : std::string()));
-    return dSeconds;
-}
 
-double Median(std::vector<double> a)
-{
-    std::sort(a.begin(), a.end());
-    return a.empty() ? 0 : a[a.size() / 2];
-}
 
 // The child: opens the map as the editor does, with a tree on screen, and
 // prints the seconds from before the open to the painted tree.
@@ -179,7 +147,7 @@ int main(int argc, char** argv)
 
         CRow rowOpen{kOpenTarget, {}, {}}, rowReplace{kReplaceTarget, {}, {}}, rowToEnt{kBspToEntTarget, {}, {}};
         const auto Cp = [&](const fs::path& path) {
-            const double d = RunProcess({"cp", path.string(), (pathOut.string() + ".cp")});
+            const double d = RunProcess({"cp", path.string(), (pathOut.string() + ".cp")}).m_dSeconds;
             fs::remove(pathOut.string() + ".cp");
             return d;
         };
@@ -190,12 +158,14 @@ int main(int argc, char** argv)
             rowOpen.m_aTimes.push_back(ReadSeconds(pathTime));
 
             rowReplace.m_aCp.push_back(Cp(pathBsp));
-            rowReplace.m_aTimes.push_back(RunProcess(
-                {strEnt, "replace", pathBsp.string(), pathEnt.string(), "-o", pathOut.string() + ".bsp"}));
+            rowReplace.m_aTimes.push_back(
+                RunProcess({strEnt, "replace", pathBsp.string(), pathEnt.string(), "-o", pathOut.string() + ".bsp"})
+                    .m_dSeconds);
             fs::remove(pathOut.string() + ".bsp");
 
             rowToEnt.m_aCp.push_back(Cp(pathBsp));
-            rowToEnt.m_aTimes.push_back(RunProcess({strEnt, "convert", pathBsp.string(), pathOut.string() + ".ent"}));
+            rowToEnt.m_aTimes.push_back(
+                RunProcess({strEnt, "convert", pathBsp.string(), pathOut.string() + ".ent"}).m_dSeconds);
             fs::remove(pathOut.string() + ".ent");
         }
         fs::remove_all(pathDir);

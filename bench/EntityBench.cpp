@@ -17,6 +17,7 @@
 // that only reads the map (and, for comparison, of `tavik-ent list`, which
 // opens it as a document, and of `tavik-ent convert`).
 
+#include "BenchProcess.h"
 #include "catalogue/Catalogue.h"
 #include "model/EntityList.h"
 #include "model/EntityReader.h"
@@ -29,9 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,7 +49,6 @@
 #define TAVIK_ENT_EXE "tavik-ent"
 #endif
 
-extern char** environ;
 
 namespace fs = std::filesystem;
 using CClock = std::chrono::steady_clock;
@@ -62,47 +59,6 @@ constexpr double kRoundTripTarget = 2.5; // x cp
 constexpr double kMemoryTarget = 1.1;    // x file size, peak of the round trip
 constexpr int kMemoryRuns = 3;
 
-struct CProcessResult
-{
-    double m_dSeconds = 0;
-    long m_nMaxRssKiB = 0;
-};
-
-// Runs a program to its end, its output thrown away; fails unless it
-// exits with status 0.
-CProcessResult RunProcess(const std::vector<std::string>& aArgs)
-{
-    std::vector<char*> aArgv;
-    for (const std::string& str : aArgs)
-        aArgv.push_back(const_cast<char*>(str.c_str()));
-    aArgv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-
-    CProcessResult result;
-    const CClock::time_point tStart = CClock::now();
-    pid_t pid = 0;
-    const int nSpawn = posix_spawnp(&pid, aArgv[0], &actions, nullptr, aArgv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (nSpawn != 0)
-        throw std::runtime_error("cannot start " + aArgs[0] + ": " + std::strerror(nSpawn));
-    int nStatus = 0;
-    rusage usage{};
-    if (wait4(pid, &nStatus, 0, &usage) != pid)
-        throw std::runtime_error("lost " + aArgs[0]);
-    result.m_dSeconds = std::chrono::duration<double>(CClock::now() - tStart).count();
-    result.m_nMaxRssKiB = usage.ru_maxrss;
-    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
-    {
-        std::string strCommand;
-        for (const std::string& str : aArgs)
-            strCommand += (strCommand.empty() ? "" : " ") + str;
-        throw std::runtime_error("failed: " + strCommand);
-    }
-    return result;
-}
 
 std::string ReadFile(const fs::path& path)
 {

@@ -12,6 +12,7 @@
 // cp, and the format's time over its twin's; exits with status 1 when a
 // format costs more than its twin beyond the spread of the machine.
 
+#include "BenchProcess.h"
 #include "catalogue/Catalogue.h"
 #include "document/NullDocHost.h"
 #include "document/TavikDoc.h"
@@ -115,11 +116,6 @@ double Seconds(const std::function<void()>& fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double Median(std::vector<double> a)
-{
-    std::sort(a.begin(), a.end());
-    return a[a.size() / 2];
-}
 
 // Median of the ratios run by run: drift of the machine cancels out.
 double PairedMedian(const std::vector<double>& a, const std::vector<double>& b)

@@ -28,6 +28,7 @@
 // machine does not fall on one of them only. Runs on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "BenchProcess.h"
 #include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "document/NullDocHost.h"
@@ -109,11 +110,6 @@ std::string MakeMap(int nEntities)
     return str;
 }
 
-double Median(std::vector<double> a)
-{
-    std::sort(a.begin(), a.end());
-    return a.empty() ? 0.0 : a[a.size() / 2];
-}
 
 // Runs the two contenders nRounds times each, alternating, and prints
 // their medians (microseconds) and the ratio.

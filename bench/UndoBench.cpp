@@ -7,6 +7,7 @@
 //    the document, against `cp` of the same file.
 // Prints one line per figure; bench/run-benchmarks.sh collects them.
 
+#include "BenchProcess.h"
 #include "catalogue/Catalogue.h"
 #include "document/NullDocHost.h"
 #include "document/TavikDoc.h"
@@ -39,11 +40,6 @@ double Seconds(const std::function<void()>& fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double Median(std::vector<double> a)
-{
-    std::sort(a.begin(), a.end());
-    return a[a.size() / 2];
-}
 
 double MedianOf(int nRuns, const std::function<void()>& fn)
 {

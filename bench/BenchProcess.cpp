@@ -1,0 +1,55 @@
+#include "BenchProcess.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+double Median(std::vector<double> a)
+{
+    std::sort(a.begin(), a.end());
+    return a.empty() ? 0.0 : a[a.size() / 2];
+}
+
+CProcessResult RunProcess(const std::vector<std::string>& aArgs, const std::filesystem::path& pathOut)
+{
+    using CClock = std::chrono::steady_clock;
+    std::vector<char*> aArgv;
+    for (const std::string& str : aArgs)
+        aArgv.push_back(const_cast<char*>(str.c_str()));
+    aArgv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, pathOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    CProcessResult result;
+    const CClock::time_point tStart = CClock::now();
+    pid_t pid = 0;
+    const int nSpawn = posix_spawnp(&pid, aArgv[0], &actions, nullptr, aArgv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (nSpawn != 0)
+        throw std::runtime_error("cannot start " + aArgs[0] + ": " + std::strerror(nSpawn));
+    int nStatus = 0;
+    rusage usage{};
+    if (wait4(pid, &nStatus, 0, &usage) != pid)
+        throw std::runtime_error("lost " + aArgs[0]);
+    result.m_dSeconds = std::chrono::duration<double>(CClock::now() - tStart).count();
+    result.m_nMaxRssKiB = usage.ru_maxrss;
+    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
+    {
+        std::string strCommand;
+        for (const std::string& str : aArgs)
+            strCommand += (strCommand.empty() ? "" : " ") + str;
+        throw std::runtime_error("failed: " + strCommand);
+    }
+    return result;
+}

@@ -1,0 +1,23 @@
+// What every benchmark measures with: medians, and other programs run to
+// their end with their time and peak memory.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The middle of the samples (0 for none): one slow moment of the machine
+// does not move it.
+double Median(std::vector<double> a);
+
+struct CProcessResult
+{
+    double m_dSeconds = 0;
+    long m_nMaxRssKiB = 0;
+};
+
+// Runs a program to its end, its standard output going to pathOut (created
+// or emptied). Throws std::runtime_error naming the command unless it exits
+// with status 0.
+CProcessResult RunProcess(const std::vector<std::string>& aArgs,
+                          const std::filesystem::path& pathOut = "/dev/null");
