@@ -250,6 +250,9 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
     }
     else
     {
+        // A text document cannot be saved into a compiled map: the last one's
+        // bytes would only hold memory.
+        m_pBsp.reset();
         result = ParseTextFile(std::move(pText), strPath);
     }
     if (!result)

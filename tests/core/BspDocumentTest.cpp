@@ -298,6 +298,20 @@ TEST(BspDocument, DeletedEntitiesAreNotWrittenIntoTheLumpButStillNumbered)
     EXPECT_EQ(list.GetAt(nSecond).GetFieldValue("model"), "*2");
 }
 
+TEST(BspDocument, OpeningATextFileLetsGoOfTheCompiledMapBeforeIt)
+{
+    CBspDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy("base1-test.bsp", "base1.bsp")));
+    ASSERT_NE(f.doc.GetBspFile(), nullptr);
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy("base1-test.map", "base1.map")));
+    EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);
+    EXPECT_EQ(f.doc.GetBspFile(), nullptr);
+    // And a compiled map opened after it is shown whole again.
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy("base1-test.bsp", "again.bsp")));
+    ASSERT_NE(f.doc.GetBspFile(), nullptr);
+    EXPECT_GT(f.doc.GetBspFile()->GetModelCount(), 1u);
+}
+
 TEST(BspDocument, AfterFileNewTheOldLumpsAreGoneAndSavingAsACompiledMapIsRefused)
 {
     CBspDocFixture f;
