@@ -6,7 +6,6 @@
 #include "catalogue/MapType.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
-#include "props/PageKeys.h"
 #include "ui/Latin1.h"
 #include "views/FilterBox.h"
 #include "views/GoalGraphView.h"
@@ -190,10 +189,5 @@ void CAnalysisPanels::ShowEntity(int nEntity, const QString& strKey)
     m_pFilter->Reveal(nEntity);
     if (strKey.isEmpty())
         return;
-    const ESheetKind nKind = GetSheetKind(list.GetAt(static_cast<std::size_t>(nEntity)).GetClassname());
-    for (const QString& strTab : TabsForKey(nKind, ToStdString(strKey)))
-    {
-        if (m_pane.SetActiveTab(strTab))
-            break;
-    }
+    m_pane.SetActiveTabForKey(ToStdString(strKey));
 }

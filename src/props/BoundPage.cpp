@@ -190,6 +190,12 @@ std::vector<std::string> CBoundPage::GetKeys() const
     return aKeys;
 }
 
+bool CBoundPage::EditsKey(std::string_view strKey) const
+{
+    const std::vector<std::string> aKeys = GetKeys();
+    return std::find(aKeys.begin(), aKeys.end(), strKey) != aKeys.end();
+}
+
 std::vector<std::string> CBoundPage::GetKeptKeys() const
 {
     std::vector<std::string> aKeys;

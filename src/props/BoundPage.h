@@ -42,6 +42,7 @@ public:
     // keep a value they cannot show.
     std::vector<std::string> GetKeys() const;
     std::vector<std::string> GetKeptKeys() const;
+    bool EditsKey(std::string_view strKey) const override;
 
 protected:
     // Rows of the table. Ranges: nMin > nMax means none.

@@ -85,6 +85,8 @@ public:
     void CommitPage();
     // True while such an edit is open: its text is not in the entity yet.
     virtual bool HasPendingEdit() const { return false; }
+    // Whether one of the page's own controls reads or writes the field.
+    virtual bool EditsKey(std::string_view) const { return false; }
 
     // The sheet's activation steps. Activation loads. Leaving stores and is
     // refused (false) while a control fails validation; the sheet then

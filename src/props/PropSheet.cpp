@@ -157,3 +157,13 @@ bool CPropSheet::HasPendingEdit() const
     const CPropPage* pPage = GetActivePage();
     return pPage && pPage->HasPendingEdit();
 }
+
+int CPropSheet::FindPageForKey(std::string_view strKey) const
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+    {
+        if (GetPage(i)->EditsKey(strKey))
+            return i;
+    }
+    return GetPageCount() - 1;
+}

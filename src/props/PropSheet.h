@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTabWidget>
 
+#include <string_view>
 #include <vector>
 
 class CDocView;
@@ -60,6 +61,9 @@ public:
     bool SetActivePage(int nIndex);
     bool SetActivePage(const QString& strTitle);
     int FindPage(const QString& strTitle) const;
+    // The first page, in tab order, that edits the field; the last page
+    // ("Fields", which shows every field) when none does.
+    int FindPageForKey(std::string_view strKey) const;
 
     // Who the document names when a page of this sheet stores a change:
     // the entity pane as sender, a property frame as hint object.

@@ -135,6 +135,11 @@ bool CRightPane::SetActiveTab(const QString& strTitle)
     return m_pSheet && m_pSheet->SetActivePage(strTitle);
 }
 
+bool CRightPane::SetActiveTabForKey(std::string_view strKey)
+{
+    return m_pSheet && m_pSheet->SetActivePage(m_pSheet->FindPageForKey(strKey));
+}
+
 void CRightPane::OnUpdate(CDocView*, int nHint, const void*)
 {
     if (!m_pSheet)

@@ -5,6 +5,8 @@
 #include "ui/CommandTarget.h"
 
 #include <QPointer>
+
+#include <string_view>
 #include <QScrollArea>
 #include <QString>
 
@@ -50,6 +52,8 @@ public:
     // (storing the page left); false without a sheet, without such a tab
     // or when the page being left refuses.
     bool SetActiveTab(const QString& strTitle);
+    // Shows the tab that edits the field (Fields for one no page edits).
+    bool SetActiveTabForKey(std::string_view strKey);
 
     // CDocView
     void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;

@@ -8,7 +8,7 @@
 #include "app/Screenshot.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
-#include "props/PageKeys.h"
+#include "props/SheetTable.h"
 #include "props/PropSheet.h"
 #include "views/AddEntityDlg.h"
 #include "views/EntityTreeModel.h"
@@ -30,6 +30,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
+
+#include <memory>
 
 using CNode = CEntityTreeModel::CNode;
 
@@ -423,8 +425,26 @@ void TestFindCheck::TabsForKeysFollowThePages()
         {SHEET_QUAKE, "target", {"Fields"}},
         {SHEET_GOAL, "classname", {"Fields"}},
     };
+    // The tab chosen is the first of the listed titles the sheet has (a page
+    // may be titled otherwise on some sheets).
+    CAppFixture f;
+    f.Start();
     for (const auto& c : aCases)
-        QCOMPARE(TabsForKey(c.m_nKind, c.m_pszKey), c.m_aTabs);
+    {
+        std::unique_ptr<CPropSheet> pSheet(CreatePropSheet(c.m_nKind, f.Doc()));
+        QVERIFY(pSheet);
+        QString strExpected;
+        for (const QString& strTab : c.m_aTabs)
+        {
+            if (pSheet->FindPage(strTab) >= 0)
+            {
+                strExpected = strTab;
+                break;
+            }
+        }
+        QVERIFY2(!strExpected.isEmpty(), c.m_pszKey);
+        QCOMPARE(pSheet->FindPage(strExpected), pSheet->FindPageForKey(c.m_pszKey));
+    }
 }
 
 void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
