@@ -23,13 +23,22 @@ void CUndoStore::CheckPoint(bool bReplaceLatest)
     entry.m_aBytes = std::move(m_aSpare);
     m_aSpare = Snapshot();
     entry.m_aBytes.clear();
-    // The last snapshot's size is a close guess of this one's, so the
-    // block is allocated at most once instead of grown step by step.
+    // The last snapshot's size is a close guess of this one's; the first
+    // (a whole map just opened) is counted, which only adds up lengths.
+    // Either way the block is allocated at most once instead of grown and
+    // copied, with room for later steps of a document that grew a little
+    // (pages never written are never touched).
+    std::size_t nSize = 0;
     if (!m_aUndo.empty())
     {
-        const std::size_t nLast = m_aUndo.front().m_aBytes.size();
-        entry.m_aBytes.reserve(nLast + nLast / 8 + 4096);
+        nSize = m_aUndo.front().m_aBytes.size();
     }
+    else
+    {
+        CArchive arSize(nSize);
+        m_fnSerialize(arSize);
+    }
+    entry.m_aBytes.reserve(nSize + nSize / 8 + 4096);
     CArchive ar(entry.m_aBytes);
     m_fnSerialize(ar);
     if (m_fnGetOutside)

@@ -25,8 +25,15 @@ CArchive::CArchive(std::vector<std::uint8_t>& aBuffer) : m_pBuffer(&aBuffer) {}
 
 CArchive::CArchive(const std::uint8_t* pData, std::size_t nLength) : m_pData(pData), m_nLength(nLength) {}
 
+CArchive::CArchive(std::size_t& nSize) : m_pnSize(&nSize) {}
+
 void CArchive::WriteRaw(const void* pData, std::size_t nBytes)
 {
+    if (m_pnSize)
+    {
+        *m_pnSize += nBytes;
+        return;
+    }
     const auto* p = static_cast<const std::uint8_t*>(pData);
     m_pBuffer->insert(m_pBuffer->end(), p, p + nBytes);
 }

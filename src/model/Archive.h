@@ -25,9 +25,12 @@ class CArchive
 public:
     explicit CArchive(std::vector<std::uint8_t>& aBuffer);     // store mode
     CArchive(const std::uint8_t* pData, std::size_t nLength); // load mode
+    // Store mode that writes nothing and adds up in nSize the bytes a
+    // store would append, so that a block can be allocated once.
+    explicit CArchive(std::size_t& nSize);
 
-    bool IsStoring() const { return m_pBuffer != nullptr; }
-    bool IsLoading() const { return m_pBuffer == nullptr; }
+    bool IsStoring() const { return m_pBuffer != nullptr || m_pnSize != nullptr; }
+    bool IsLoading() const { return !IsStoring(); }
 
     void WriteInt(std::int32_t nValue);
     void WriteUInt(std::uint32_t nValue);
@@ -52,6 +55,7 @@ private:
     void ReadRaw(void* pData, std::size_t nBytes);
 
     std::vector<std::uint8_t>* m_pBuffer = nullptr;
+    std::size_t* m_pnSize = nullptr;
     const std::uint8_t* m_pData = nullptr;
     std::size_t m_nLength = 0;
     std::size_t m_nPos = 0;

@@ -239,6 +239,30 @@ CEntityList MakeRichList()
 }
 } // namespace
 
+TEST(Archive, CountingGivesTheBytesAStoreWrites)
+{
+    // Every prefix form and every member, counted without a byte written.
+    CEntityList list = MakeRichList();
+    CEntity light = MakeLight();
+    CField field("ab", std::string(0xFFFE, 'c'));
+    const auto fnCount = [](auto& object) {
+        std::size_t nSize = 0;
+        CArchive ar(nSize);
+        EXPECT_TRUE(ar.IsStoring());
+        object.Serialize(ar);
+        return nSize;
+    };
+    EXPECT_EQ(fnCount(list), Store(list).size());
+    EXPECT_EQ(fnCount(light), kLightBytes.size());
+    EXPECT_EQ(fnCount(field), Store(field).size());
+    // Counting into a running total adds to it.
+    std::size_t nTotal = 10;
+    CArchive ar(nTotal);
+    ar.WriteInt(7);
+    ar.WriteString(std::string(300, 'x'));
+    EXPECT_EQ(nTotal, 10u + 4u + 3u + 300u);
+}
+
 TEST(Archive, ListRoundTrip)
 {
     CEntityList list = MakeRichList();

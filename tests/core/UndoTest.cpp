@@ -178,6 +178,28 @@ TEST(Undo, SnapshotIsTheModifiedFlagThenTheListArchive)
     EXPECT_EQ(std::vector<std::uint8_t>(snapshot.end() - static_cast<std::ptrdiff_t>(aTail.size()), snapshot.end()), aTail);
 }
 
+TEST(Undo, TheFirstSnapshotOfAnOpenedMapIsItsArchiveAndUndoComesBackToIt)
+{
+    CUndoFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy("base1-test.map", "open.map")));
+    const std::string strOpened = Dump(f.doc);
+    const CUndoStore::Snapshot& snapshot = f.doc.GetUndoStore().GetUndoSnapshot(0);
+    std::vector<std::uint8_t> aExpected = {0, 0, 0, 0};
+    CArchive ar(aExpected);
+    f.doc.GetEntityList().Serialize(ar);
+    EXPECT_EQ(snapshot, aExpected);
+    EXPECT_GT(snapshot.size(), 100000u);
+
+    f.doc.GetEntityList().GetAt(1).SetField("netname", "changed", "");
+    f.doc.SetModifiedFlag();
+    f.doc.CheckPoint();
+    f.Change("more");
+    f.doc.OnEditUndo();
+    f.doc.OnEditUndo();
+    EXPECT_EQ(Dump(f.doc), strOpened);
+    EXPECT_FALSE(f.doc.CanUndo());
+}
+
 TEST(Undo, RandomEditsUndosAndRedosAlwaysLeaveTheClaimedState)
 {
     for (unsigned nSeed = 1; nSeed <= 20; ++nSeed)
