@@ -197,6 +197,24 @@ bool CEntityTreeModel::Less(const CNode* pA, const CNode* pB) const
     return nOrder < 0;
 }
 
+void CEntityTreeModel::SortNewItems(std::vector<CNode*>& aNodes) const
+{
+    // Each label is looked up once, not at every comparison. The items
+    // were made in file order, so a stable sort by label alone gives the
+    // order of Less; a group whose items share one label, as most do, is
+    // found in order by one pass.
+    std::vector<std::pair<std::string_view, CNode*>> aKeyed;
+    aKeyed.reserve(aNodes.size());
+    for (CNode* pNode : aNodes)
+        aKeyed.emplace_back(SortText(pNode), pNode);
+    const auto less = [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) < 0; };
+    if (std::is_sorted(aKeyed.begin(), aKeyed.end(), less))
+        return;
+    std::stable_sort(aKeyed.begin(), aKeyed.end(), less);
+    for (std::size_t i = 0; i < aNodes.size(); ++i)
+        aNodes[i] = aKeyed[i].second;
+}
+
 std::size_t CEntityTreeModel::SortedPosition(const std::vector<CNode*>& aNodes, const CNode* pNew) const
 {
     // After every item that does not sort after the new one.
@@ -545,7 +563,13 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
     const auto less = [this](const CNode* pA, const CNode* pB) { return Less(pA, pB); };
     for (auto& [pGroup, aNew] : mapNewChildren)
     {
-        std::stable_sort(aNew.begin(), aNew.end(), less);
+        SortNewItems(aNew);
+        if (pGroup->m_aChildren.empty())
+        {
+            pGroup->m_aChildren = std::move(aNew);
+            pGroup->m_nDirtyFrom = 0;
+            continue;
+        }
         std::vector<CNode*> aMerged;
         aMerged.reserve(pGroup->m_aChildren.size() + aNew.size());
         std::merge(pGroup->m_aChildren.begin(), pGroup->m_aChildren.end(), aNew.begin(), aNew.end(),

@@ -136,6 +136,8 @@ private:
 
     int RowOf(const CNode* pNode) const;
     void Renumber(const std::vector<CNode*>& aNodes, std::size_t& nDirtyFrom) const;
+    // Items made in file order, into the order of Less.
+    void SortNewItems(std::vector<CNode*>& aNodes) const;
     std::size_t SortedPosition(const std::vector<CNode*>& aNodes, const CNode* pNew) const;
     bool Less(const CNode* pA, const CNode* pB) const;
     std::string_view SortText(const CNode* pNode) const;

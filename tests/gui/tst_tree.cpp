@@ -232,6 +232,31 @@ private slots:
         QCOMPARE(fnOrder(), (std::vector<int>{1, 2, 3}));
     }
 
+    // Labels sort ignoring case; equal ones, whatever their case, keep the
+    // file order, on opening as after an item comes back.
+    void itemsSortByLabelWithTiesInFileOrder()
+    {
+        CTreeFixture t;
+        QVERIFY(t.Open(EntityText("worldspawn") + EntityText("light", "b") + EntityText("light", "A") +
+                           EntityText("light", "a") + EntityText("light", "B") + EntityText("light", "a") +
+                           EntityText("light") + EntityText("light", "Amber"),
+                       QStringLiteral("labels.map")));
+        const auto fnOrder = [&] {
+            std::vector<int> a;
+            for (const CEntityTreeModel::CNode* pChild : t.Group("light")->m_aChildren)
+                a.push_back(pChild->GetEntityIndex());
+            return a;
+        };
+        QCOMPARE(fnOrder(), (std::vector<int>{2, 3, 5, 7, 1, 4, 6}));
+        QCOMPARE(Children(t, t.Group("light")), QStringList({"A", "a", "a", "Amber", "b", "B", "light"}));
+        t.List().GetAt(3).m_bDeleted = true;
+        t.m_doc.UpdateAllViews(nullptr, 0);
+        QCOMPARE(fnOrder(), (std::vector<int>{2, 5, 7, 1, 4, 6}));
+        t.List().GetAt(3).m_bDeleted = false;
+        t.m_doc.UpdateAllViews(nullptr, 0);
+        QCOMPARE(fnOrder(), (std::vector<int>{2, 3, 5, 7, 1, 4, 6}));
+    }
+
     // The tree names the entity whose item became the caret, and -1 for a
     // group; it knows no pane.
     void caretNamesTheEntityToShow()
