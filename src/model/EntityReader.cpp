@@ -249,7 +249,10 @@ void CEntityReader::ParseEntityList(CEntityList& list)
     if (list.m_nFileKind == KIND_MAP)
         list.m_strHeader.clear();
     if (m_pBuffer)
+    {
         list.KeepBuffer(m_pBuffer);
+        GiveBackTo(m_nGivenBack); // nothing passed yet: maps the first step
+    }
 
     while (!AtEnd())
     {
@@ -304,7 +307,19 @@ void CEntityReader::ParseEntityList(CEntityList& list)
         // Room kept for fields that never came would be most of a large
         // map's memory beside its text.
         entity.ShrinkFields();
+        GiveBackPassed();
     }
+    if (m_pBuffer)
+        GiveBackTo(m_strText.size());
+}
+
+void CEntityReader::GiveBackTo(std::size_t nPos)
+{
+    m_pBuffer->GiveBack(m_strText.data() + m_nGivenBack, m_strText.data() + nPos);
+    m_nGivenBack = nPos;
+    // The next step is mapped at once, which costs less than faulting it in.
+    const std::size_t nAhead = std::min(m_strText.size() - nPos, kGiveBackStep + kGiveBackStep / 8);
+    m_pBuffer->Populate(m_strText.data() + nPos, m_strText.data() + nPos + nAhead);
 }
 
 void CEntityReader::FlushHeldComments(CEntity& entity)
@@ -344,8 +359,11 @@ void CEntityReader::ParseEntity(CEntity& entity)
     }
 
     std::string_view strLine;
-    while (ReadLine(strLine))
+    for (;;)
     {
+        GiveBackPassed();
+        if (!ReadLine(strLine))
+            break;
         std::string_view strRest = strLine;
         // A comment line "on its own" has nothing but blanks and commented-
         // entity markers before its "//"; such lines wait to see whether a

@@ -90,6 +90,15 @@ private:
     void Hold(std::string_view strLine, std::string_view strEnd);
     void ClearHeld();
     bool InBuffer(const char* p, std::size_t nLength) const;
+    // Once reading has gone a step past what was given back, the kept
+    // buffer's pages before the current position go back to the system:
+    // a large map is never resident whole while its entities are made.
+    void GiveBackPassed()
+    {
+        if (m_pBuffer && m_nPos > m_nGivenBack + kGiveBackStep)
+            GiveBackTo(m_nPos);
+    }
+    void GiveBackTo(std::size_t nPos);
     // A slice when the text lies in the kept buffer, else a copy.
     CText KeptText(std::string_view str) const;
 
@@ -113,6 +122,8 @@ private:
     std::string m_strBrushes;         // the brush text of the entity being read, once copied
     std::string_view m_strBrushRun;   // until then: where it lies in the kept buffer
     bool m_bBrushesCopied = false;
+    static constexpr std::size_t kGiveBackStep = std::size_t(4) << 20;
+    std::size_t m_nGivenBack = 0; // of the kept buffer, the bytes before it were given back
 };
 
 // Reads what is left of a stream into memory.

@@ -1,7 +1,9 @@
 #include "model/TextBuffer.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -9,6 +11,14 @@
 
 namespace
 {
+// Where the pages of a mapping start and end: the mapping itself starts on
+// a page, and its last page is wholly its own.
+std::uintptr_t PageSize()
+{
+    static const auto s_nPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    return s_nPage;
+}
+
 long long ModifiedTime(const struct stat& st)
 {
     return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
@@ -99,4 +109,46 @@ bool CTextBuffer::IsIntact() const
     struct stat st{};
     return ::fstat(m_nFile, &st) == 0 && static_cast<std::size_t>(st.st_size) == m_nSize &&
            ModifiedTime(st) == m_nModified;
+}
+
+bool CTextBuffer::Holds(const char* p) const
+{
+    // Compared as addresses: p may point anywhere.
+    const auto n = reinterpret_cast<std::uintptr_t>(p);
+    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
+    return n >= nStart && n - nStart <= m_nSize;
+}
+
+void CTextBuffer::GiveBack(const char* pFrom, const char* pTo) const
+{
+    if (!m_bMapped)
+        return;
+    // Only whole pages of the mapping, from the one holding the first byte
+    // to the one before the page holding pTo.
+    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
+    const std::uintptr_t nEnd = nStart + m_nSize;
+    const std::uintptr_t nPage = PageSize();
+    const std::uintptr_t nFrom = std::clamp(reinterpret_cast<std::uintptr_t>(pFrom), nStart, nEnd) & ~(nPage - 1);
+    const std::uintptr_t nTo = std::clamp(reinterpret_cast<std::uintptr_t>(pTo), nStart, nEnd) & ~(nPage - 1);
+    if (nTo > nFrom)
+        ::madvise(reinterpret_cast<void*>(nFrom), nTo - nFrom, MADV_DONTNEED);
+}
+
+void CTextBuffer::Populate(const char* pFrom, const char* pTo) const
+{
+#ifdef MADV_POPULATE_READ
+    if (!m_bMapped)
+        return;
+    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
+    const std::uintptr_t nEnd = nStart + m_nSize;
+    const std::uintptr_t nPage = PageSize();
+    const std::uintptr_t nFrom = std::clamp(reinterpret_cast<std::uintptr_t>(pFrom), nStart, nEnd) & ~(nPage - 1);
+    const std::uintptr_t nTo = std::clamp(reinterpret_cast<std::uintptr_t>(pTo), nStart, nEnd);
+    // A kernel before 5.14 refuses it (EINVAL): the pages fault in as read.
+    if (nTo > nFrom)
+        ::madvise(reinterpret_cast<void*>(nFrom), nTo - nFrom, MADV_POPULATE_READ);
+#else
+    (void)pFrom;
+    (void)pTo;
+#endif
 }

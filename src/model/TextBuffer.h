@@ -33,6 +33,18 @@ public:
     // was mapped: its slices can no longer be trusted (or even read).
     bool IsIntact() const;
 
+    // Lets the system take back the mapped pages of [pFrom, pTo), as far as
+    // they lie in this buffer's own mapping; touched again, they come back
+    // from the file's cache. A buffer held in memory is left alone: its
+    // bytes exist nowhere else. The page holding pTo is kept, as the text
+    // after pTo is usually read next.
+    void GiveBack(const char* pFrom, const char* pTo) const;
+    // Maps the pages of [pFrom, pTo) in one call rather than one fault at
+    // a time; where the system cannot, they are faulted as they are read.
+    void Populate(const char* pFrom, const char* pTo) const;
+    // Whether p points into this buffer's text (its end included).
+    bool Holds(const char* p) const;
+
     // Files at least this large are mapped.
     static constexpr std::size_t kMapThreshold = 1 << 20;
 
