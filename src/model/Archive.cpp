@@ -29,11 +29,6 @@ CArchive::CArchive(std::size_t& nSize) : m_pnSize(&nSize) {}
 
 void CArchive::WriteRaw(const void* pData, std::size_t nBytes)
 {
-    if (m_pnSize)
-    {
-        *m_pnSize += nBytes;
-        return;
-    }
     const auto* p = static_cast<const std::uint8_t*>(pData);
     m_pBuffer->insert(m_pBuffer->end(), p, p + nBytes);
 }
@@ -48,6 +43,11 @@ void CArchive::ReadRaw(void* pData, std::size_t nBytes)
 
 void CArchive::WriteUInt(std::uint32_t nValue)
 {
+    if (m_pnSize)
+    {
+        *m_pnSize += 4;
+        return;
+    }
     std::uint8_t a[4];
     PutLE(a, nValue, 4);
     WriteRaw(a, 4);
@@ -94,6 +94,13 @@ void CArchive::WriteString(std::string_view str)
         PutLE(a + 1, 0xFFFF, 2);
         PutLE(a + 3, static_cast<std::uint32_t>(nLength), 4);
         nPrefix = 7;
+    }
+    // Counting is told apart here rather than in WriteRaw, which then
+    // stays small enough to be inlined into the store.
+    if (m_pnSize)
+    {
+        *m_pnSize += static_cast<std::size_t>(nPrefix) + nLength;
+        return;
     }
     WriteRaw(a, static_cast<std::size_t>(nPrefix));
     WriteRaw(str.data(), nLength);
