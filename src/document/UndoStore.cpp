@@ -1,6 +1,9 @@
 #include "document/UndoStore.h"
 
+#include "document/PagePrefault.h"
 #include "model/Archive.h"
+
+#include <optional>
 
 CUndoStore::CUndoStore(std::function<void(CArchive&)> fnSerialize, std::function<void()> fnClear,
                        std::function<OutsideState()> fnGetOutside, std::function<void(OutsideState)> fnSetOutside)
@@ -38,9 +41,17 @@ void CUndoStore::CheckPoint(bool bReplaceLatest)
         CArchive arSize(nSize);
         m_fnSerialize(arSize);
     }
+    const std::size_t nCapacity = entry.m_aBytes.capacity();
     entry.m_aBytes.reserve(nSize + nSize / 8 + 4096);
-    CArchive ar(entry.m_aBytes);
-    m_fnSerialize(ar);
+    {
+        // A block just allocated is fresh memory; one reused was touched.
+        // Only the bytes expected are faulted in, not the room to spare.
+        std::optional<CPagePrefault> prefault;
+        if (entry.m_aBytes.capacity() != nCapacity)
+            prefault.emplace(entry.m_aBytes.data(), nSize);
+        CArchive ar(entry.m_aBytes);
+        m_fnSerialize(ar);
+    }
     if (m_fnGetOutside)
         entry.m_nOutside = m_fnGetOutside();
     PushUndo(std::move(entry));
