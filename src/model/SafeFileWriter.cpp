@@ -3,15 +3,17 @@
 #include "model/InterruptCleanup.h"
 
 #include <cerrno>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string_view>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -74,43 +76,46 @@ void SetTempNumberSource(TempNumberSource pfnSource)
     s_pfnNumber = pfnSource;
 }
 
-// A stream buffer over a C file that remembers why the first failed write
-// failed, so the user is told "File too large" or "No space left on
-// device" rather than a guess.
+// A stream buffer straight over the file descriptor that remembers why the
+// first failed write failed, so the user is told "File too large" or "No
+// space left on device" rather than a guess. Large pieces (the writers
+// hand over megabytes at a time) go to the file as they are, without a
+// copy into the buffer.
 class CSafeFileWriter::CFileBuf : public std::streambuf
 {
 public:
-    explicit CFileBuf(std::FILE* pFile) : m_pFile(pFile), m_aBuffer(1 << 20)
+    CFileBuf(int nFd, fs::path pathFile) : m_nFd(nFd), m_pathFile(std::move(pathFile)), m_pBuffer(new char[kBufferSize])
     {
-        setp(m_aBuffer.data(), m_aBuffer.data() + m_aBuffer.size());
+        // Not value-initialised: only the pages a save fills are touched.
+        setp(m_pBuffer.get(), m_pBuffer.get() + kBufferSize);
     }
     ~CFileBuf() override
     {
-        if (m_pFile)
-            std::fclose(m_pFile);
+        if (m_nFd >= 0)
+            ::close(m_nFd);
     }
     CFileBuf(const CFileBuf&) = delete;
     CFileBuf& operator=(const CFileBuf&) = delete;
 
     // Writes what is buffered, flushes it to the disk and closes; false
     // with the reason kept.
-    bool Close(const fs::path& path)
+    bool Close()
     {
         bool bFlushed = Drain();
         if (bFlushed)
         {
-            const int nFd = fileno(m_pFile);
-            if (const int nErrno = RunStep(ESaveStep::SyncFile, path, [nFd] { return ::fsync(nFd); }))
+            const int nFd = m_nFd;
+            if (const int nErrno = RunStep(ESaveStep::SyncFile, m_pathFile, [nFd] { return ::fsync(nFd); }))
             {
-                m_nErrno = nErrno;
+                Fail(nErrno);
                 bFlushed = false;
             }
         }
         errno = 0;
-        const bool bClosed = std::fclose(m_pFile) == 0;
-        if (!bClosed && !m_nErrno)
-            m_nErrno = errno ? errno : EIO;
-        m_pFile = nullptr;
+        const bool bClosed = ::close(m_nFd) == 0;
+        if (!bClosed)
+            Fail(errno ? errno : EIO);
+        m_nFd = -1;
         return bFlushed && bClosed && !m_nErrno;
     }
     int GetErrno() const { return m_nErrno; }
@@ -127,29 +132,122 @@ protected:
         }
         return traits_type::not_eof(c);
     }
+    std::streamsize xsputn(const char* pData, std::streamsize nCount) override
+    {
+        const std::size_t nBytes = static_cast<std::size_t>(nCount);
+        if (nBytes < kDirectSize)
+            return std::streambuf::xsputn(pData, nCount);
+        // What is buffered and the piece go in one call.
+        if (!WriteOut({Buffered(), std::string_view(pData, nBytes)}))
+            return 0;
+        setp(m_pBuffer.get(), m_pBuffer.get() + kBufferSize);
+        return nCount;
+    }
     int sync() override { return Drain() ? 0 : -1; }
 
 private:
+    // Below this a piece is copied into the buffer; above it the copy would
+    // cost more than the call it saves.
+    static constexpr std::size_t kDirectSize = 1 << 16;
+    static constexpr std::size_t kBufferSize = 1 << 20;
+    // How much is written before the disk is set to work on it: the flush
+    // at the end then waits for the last few megabytes only.
+    static constexpr std::size_t kWriteBackSize = 8 << 20;
+
+    std::string_view Buffered() const
+    {
+        return {pbase(), static_cast<std::size_t>(pptr() - pbase())};
+    }
+
     bool Drain()
     {
-        const std::size_t nBytes = static_cast<std::size_t>(pptr() - pbase());
-        if (nBytes == 0)
-            return !m_nErrno;
-        if (m_nErrno)
+        if (!WriteOut({Buffered(), {}}))
             return false;
-        errno = 0;
-        const std::size_t nWritten = std::fwrite(pbase(), 1, nBytes, m_pFile);
-        if (nWritten != nBytes || std::fflush(m_pFile) != 0)
-        {
-            m_nErrno = errno ? errno : EIO;
-            return false;
-        }
-        setp(m_aBuffer.data(), m_aBuffer.data() + m_aBuffer.size());
+        setp(m_pBuffer.get(), m_pBuffer.get() + kBufferSize);
         return true;
     }
 
-    std::FILE* m_pFile;
-    std::vector<char> m_aBuffer;
+    void Fail(int nErrno)
+    {
+        if (!m_nErrno)
+            m_nErrno = nErrno;
+    }
+
+    // Writes both pieces whole, the first first; false once anything failed.
+    bool WriteOut(std::array<std::string_view, 2> aPieces)
+    {
+        if (m_nErrno)
+            return false;
+        std::array<iovec, 2> aVec{};
+        std::size_t nLeft = 0;
+        for (std::size_t i = 0; i < aPieces.size(); ++i)
+        {
+            aVec[i] = {const_cast<char*>(aPieces[i].data()), aPieces[i].size()};
+            nLeft += aPieces[i].size();
+        }
+        iovec* pVec = aVec.data();
+        int nVec = static_cast<int>(aVec.size());
+        while (nLeft > 0)
+        {
+            errno = 0;
+            const ssize_t nWritten = ::writev(m_nFd, pVec, nVec);
+            if (nWritten < 0 && errno == EINTR)
+                continue;
+            if (nWritten <= 0)
+            {
+                Fail(nWritten < 0 && errno ? errno : EIO);
+                return false;
+            }
+            std::size_t nDone = static_cast<std::size_t>(nWritten);
+            nLeft -= nDone;
+            m_nWritten += nDone;
+            while (nVec > 0 && nDone >= pVec->iov_len)
+            {
+                nDone -= pVec->iov_len;
+                ++pVec;
+                --nVec;
+            }
+            if (nVec > 0)
+            {
+                pVec->iov_base = static_cast<char*>(pVec->iov_base) + nDone;
+                pVec->iov_len -= nDone;
+            }
+        }
+        return StartWriteBack();
+    }
+
+    bool StartWriteBack()
+    {
+        if (!m_bWriteBack || m_nWritten - m_nWrittenBack < kWriteBackSize)
+            return true;
+        const off_t nFrom = static_cast<off_t>(m_nWrittenBack);
+        const off_t nLength = static_cast<off_t>(m_nWritten - m_nWrittenBack);
+        const int nFd = m_nFd;
+        const int nErrno = RunStep(ESaveStep::WriteBack, m_pathFile, [nFd, nFrom, nLength] {
+            return ::sync_file_range(nFd, nFrom, nLength, SYNC_FILE_RANGE_WRITE);
+        });
+        m_nWrittenBack = m_nWritten;
+        // A file system that cannot start it early still flushes it all at
+        // the end; anything else is a failed write.
+        if (nErrno == EINVAL || nErrno == ENOSYS || nErrno == ESPIPE || nErrno == EOPNOTSUPP)
+        {
+            m_bWriteBack = false;
+            return true;
+        }
+        if (nErrno)
+        {
+            Fail(nErrno);
+            return false;
+        }
+        return true;
+    }
+
+    int m_nFd;
+    fs::path m_pathFile;
+    std::unique_ptr<char[]> m_pBuffer;
+    std::size_t m_nWritten = 0;     // bytes in the file
+    std::size_t m_nWrittenBack = 0; // of them, the ones the disk was set to work on
+    bool m_bWriteBack = true;
     int m_nErrno = 0;
 };
 
@@ -171,13 +269,13 @@ std::ostream* CSafeFileWriter::Open(std::string& strError)
 {
     std::error_code ec;
     m_pathTarget = FollowLinks(m_pathTarget);
-    if (fs::is_directory(m_pathTarget, ec))
+    // A replaced file keeps the permissions the user gave it.
+    const fs::file_status status = fs::status(m_pathTarget, ec);
+    if (fs::is_directory(status))
     {
         strError = "it is a folder";
         return nullptr;
     }
-    // A replaced file keeps the permissions the user gave it.
-    const fs::file_status status = fs::status(m_pathTarget, ec);
     const bool bKeepPermissions = !ec && fs::exists(status);
     // A device or a pipe would be replaced by a plain file, not written to.
     if (bKeepPermissions && !fs::is_regular_file(status))
@@ -221,15 +319,7 @@ std::ostream* CSafeFileWriter::Open(std::string& strError)
     if (bKeepPermissions)
         ::fchmod(nFd, static_cast<mode_t>(status.permissions() & fs::perms::mask));
 
-    errno = 0;
-    std::FILE* pFile = ::fdopen(nFd, "wb");
-    if (!pFile)
-    {
-        strError = Reason(errno);
-        ::close(nFd);
-        return nullptr;
-    }
-    m_pBuf = std::make_unique<CFileBuf>(pFile);
+    m_pBuf = std::make_unique<CFileBuf>(nFd, m_pathTemp);
     m_pOut = std::make_unique<std::ostream>(m_pBuf.get());
     return m_pOut.get();
 }
@@ -241,7 +331,7 @@ bool CSafeFileWriter::Commit(std::string& strError)
         strError = "the file was not opened";
         return false;
     }
-    const bool bWritten = m_pBuf->Close(m_pathTemp) && static_cast<bool>(*m_pOut);
+    const bool bWritten = m_pBuf->Close() && static_cast<bool>(*m_pOut);
     const int nErrno = m_pBuf->GetErrno();
     m_pOut.reset();
     m_pBuf.reset();

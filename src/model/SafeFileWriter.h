@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -9,6 +8,7 @@
 // The steps that make a finished save durable, in the order they run.
 enum class ESaveStep
 {
+    WriteBack,  // every few megabytes: the disk starts on them while writing goes on (may not run at all)
     SyncFile,   // the new file's bytes reach the disk
     Rename,     // it replaces the target
     SyncFolder, // the folder's record of the rename reaches the disk

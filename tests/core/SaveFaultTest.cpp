@@ -114,6 +114,76 @@ TEST(SaveFault, AFailedFlushToTheDiskKeepsTheOldFileAndLeavesNothingBehind)
     s_nFailErrno = 0;
 }
 
+TEST(SaveFault, ALargeSaveSetsTheDiskToWorkAsItGoesAndAFailureThereKeepsTheOldFile)
+{
+    CTempDir dir;
+    s_pathTarget = dir / "level.map";
+    WriteFileBytes(s_pathTarget, "old");
+    // Pieces both below and above the size that bypasses the buffer.
+    std::string strLarge;
+    for (int i = 0; strLarge.size() < (20u << 20); ++i)
+        strLarge += std::string(i % 3 ? 100 : 300000, static_cast<char>('a' + i % 26)) + "\n";
+    auto WriteInPieces = [&strLarge](std::string& strError) {
+        CSafeFileWriter writer(s_pathTarget);
+        std::ostream* pOut = writer.Open(strError);
+        if (!pOut)
+            return false;
+        for (std::size_t nAt = 0; nAt < strLarge.size();)
+        {
+            const std::size_t nEnd = strLarge.find('\n', nAt) + 1;
+            pOut->write(strLarge.data() + nAt, static_cast<std::streamsize>(nEnd - nAt));
+            nAt = nEnd;
+        }
+        return writer.Commit(strError);
+    };
+
+    s_aSteps.clear();
+    s_nFailErrno = 0;
+    SetSaveStepObserver(RecordStep);
+    std::string strError;
+    EXPECT_TRUE(WriteInPieces(strError)) << strError;
+    SetSaveStepObserver(nullptr);
+    EXPECT_TRUE(ReadFileBytes(s_pathTarget) == strLarge);
+    ASSERT_GE(s_aSteps.size(), 5u);
+    EXPECT_EQ(s_aSteps[0].m_nStep, ESaveStep::WriteBack);
+    EXPECT_EQ(s_aSteps[s_aSteps.size() - 3].m_nStep, ESaveStep::SyncFile);
+    for (std::size_t i = 0; i + 3 < s_aSteps.size(); ++i)
+    {
+        EXPECT_EQ(s_aSteps[i].m_nStep, ESaveStep::WriteBack);
+        EXPECT_EQ(s_aSteps[i].m_strPath, s_aSteps[s_aSteps.size() - 3].m_strPath); // the temporary file
+        EXPECT_EQ(s_aSteps[i].m_strTarget, "old");
+    }
+
+    // The disk refuses: the save fails with its reason, nothing is left.
+    WriteFileBytes(s_pathTarget, "old");
+    for (int nErrno : {EIO, ENOSPC})
+    {
+        s_aSteps.clear();
+        s_nFailing = ESaveStep::WriteBack;
+        s_nFailErrno = nErrno;
+        SetSaveStepObserver(RecordStep);
+        EXPECT_FALSE(WriteInPieces(strError));
+        SetSaveStepObserver(nullptr);
+        EXPECT_EQ(strError, std::strerror(nErrno));
+        EXPECT_EQ(ReadFileBytes(s_pathTarget), "old");
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"level.map"});
+        ASSERT_EQ(s_aSteps.size(), 1u); // neither written on nor flushed nor renamed
+        EXPECT_EQ(s_aSteps[0].m_nStep, ESaveStep::WriteBack);
+    }
+
+    // A file system that cannot start early still saves, flushed at the end.
+    s_aSteps.clear();
+    s_nFailErrno = EINVAL;
+    SetSaveStepObserver(RecordStep);
+    EXPECT_TRUE(WriteInPieces(strError)) << strError;
+    SetSaveStepObserver(nullptr);
+    EXPECT_TRUE(ReadFileBytes(s_pathTarget) == strLarge);
+    ASSERT_EQ(s_aSteps.size(), 4u); // tried once only
+    EXPECT_EQ(s_aSteps[1].m_nStep, ESaveStep::SyncFile);
+    s_nFailErrno = 0;
+    s_nFailing = ESaveStep::SyncFolder;
+}
+
 namespace
 {
 // Collides with what a test put at the temporary name for the first draws.
