@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,27 +36,45 @@ std::string RandomName()
 }
 } // namespace
 
-CHullFile::CHullFile()
+CHullFile::CHullFile() = default;
+
+bool CHullFile::HasFile()
 {
+    if (m_pathFile.empty() && !m_bFileTried)
+        MakeFile();
+    return !m_pathFile.empty();
+}
+
+void CHullFile::MakeFile()
+{
+    m_bFileTried = true;
     std::error_code ec;
     const fs::path pathTemp = fs::temp_directory_path(ec);
     if (ec)
         return;
     // A fresh directory is made first and closed to others before the
-    // file exists, so no other user can ever open the file.
+    // file exists, so no other user can ever open the file. Each is listed
+    // for a signal to remove before it exists, so none is left behind.
     for (int nTry = 0; nTry < 16; ++nTry)
     {
         fs::path pathDir = pathTemp / RandomName();
-        if (!fs::create_directory(pathDir, ec) || ec)
-            continue;
-        fs::permissions(pathDir, fs::perms::owner_all, fs::perm_options::replace, ec);
-        if (ec)
+        const int nSlot = InterruptCleanup().AddFolder(pathDir.string());
+        if (::mkdir(pathDir.c_str(), 0700) != 0)
         {
-            fs::remove(pathDir, ec);
+            InterruptCleanup().Remove(nSlot);
+            if (errno == EEXIST)
+                continue;
+            return;
+        }
+        // The user's umask may have taken more than asked; never less.
+        if (::chmod(pathDir.c_str(), 0700) != 0)
+        {
+            ::rmdir(pathDir.c_str());
+            InterruptCleanup().Remove(nSlot);
             continue;
         }
         m_pathDir = pathDir;
-        m_nDirSlot = InterruptCleanup().AddFolder(m_pathDir.string());
+        m_nDirSlot = nSlot;
         break;
     }
     if (m_pathDir.empty())
@@ -64,29 +83,33 @@ CHullFile::CHullFile()
     // Kept open for as long as the program runs: a cleaner of the temporary
     // folder that deletes the file cannot take the world's brushes with it.
     // The folder already keeps others out; the file says so itself too.
+    m_nFileSlot = InterruptCleanup().AddFile(pathFile.string());
     m_nFd = ::open(pathFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (m_nFd >= 0)
-    {
         m_pathFile = pathFile;
-        m_nFileSlot = InterruptCleanup().AddFile(m_pathFile.string());
+    else
+    {
+        InterruptCleanup().Remove(m_nFileSlot);
+        m_nFileSlot = CInterruptCleanup::kNoSlot;
     }
 }
 
 CHullFile::~CHullFile()
 {
-    std::error_code ec;
     if (m_nFd >= 0)
         ::close(m_nFd);
     if (!m_pathFile.empty())
-        fs::remove(m_pathFile, ec);
+        ::unlink(m_pathFile.c_str());
     if (!m_pathDir.empty())
-        fs::remove(m_pathDir, ec);
+        ::rmdir(m_pathDir.c_str());
     InterruptCleanup().Remove(m_nFileSlot);
     InterruptCleanup().Remove(m_nDirSlot);
 }
 
 void CHullFile::Truncate()
 {
+    // Only a file that may hold something is cut: most maps never reach it.
+    const bool bFileHolds = m_nFileSize > 0 || m_bMemoryOnly;
     m_bMemoryOnly = false; // a new map may find room again
     m_strKept = {};
     m_pKept.reset();
@@ -94,7 +117,7 @@ void CHullFile::Truncate()
     m_nFileSize = 0;
     m_nLength = 0;
     m_strReadError.clear();
-    if (m_nFd >= 0 && ::ftruncate(m_nFd, 0) != 0)
+    if (m_nFd >= 0 && bFileHolds && ::ftruncate(m_nFd, 0) != 0)
         m_bMemoryOnly = true; // nothing counts of what stays in it
 }
 
@@ -156,13 +179,13 @@ void CHullFile::DropPastLength()
             m_pKept.reset();
     }
     m_nFileSize = m_nLength - m_strKept.size();
-    if (::ftruncate(m_nFd, static_cast<off_t>(m_nFileSize)) != 0)
+    if (m_nFd >= 0 && ::ftruncate(m_nFd, static_cast<off_t>(m_nFileSize)) != 0)
         m_bMemoryOnly = true;
 }
 
 void CHullFile::Flush()
 {
-    if (m_nFd < 0 || m_strPending.empty() || m_bMemoryOnly)
+    if (m_strPending.empty() || m_bMemoryOnly || !HasFile())
         return;
     std::size_t nWritten = 0;
     while (nWritten < m_strPending.size())
@@ -182,7 +205,7 @@ void CHullFile::Flush()
     // Cut back whatever part landed, so the pending text stays the truth.
     // A file that cannot grow (a full temporary folder) is not tried again:
     // every later line would pay for another failed write.
-    if (::ftruncate(m_nFd, static_cast<off_t>(m_nFileSize)) != 0)
+    if (m_nFd >= 0 && ::ftruncate(m_nFd, static_cast<off_t>(m_nFileSize)) != 0)
     {
         // What lies past the length is never read; nothing is lost.
     }

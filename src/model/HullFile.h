@@ -11,10 +11,10 @@ class CTextBuffer;
 
 // Holds the worldspawn brush lines of the open text map: the reader
 // appends them, the writer copies them back. One private file per running
-// program, inside a directory only the user can enter, kept open while the
-// program runs and removed when it ends. Appends are buffered; when no
-// file can be made or grown the lines are kept in memory, so world
-// geometry is never lost.
+// program, inside a directory only the user can enter, made when the
+// first lines go to it, kept open while the program runs and removed when
+// it ends. Appends are buffered; when no file can be made or grown the
+// lines are kept in memory, so world geometry is never lost.
 class CHullFile
 {
 public:
@@ -48,7 +48,9 @@ public:
     // The length that counts (what ReadAll gives).
     std::size_t GetSize() const { return m_nLength; }
 
-    bool HasFile() const { return !m_pathFile.empty(); }
+    // Whether the lines can go to a file: it is made now when no append
+    // needed it yet, and tried once per program.
+    bool HasFile();
     // The file could not take more lines, which now stay in memory.
     bool IsMemoryOnly() const { return m_bMemoryOnly; }
     // False when the kept buffer the world points into was changed in place.
@@ -58,6 +60,7 @@ public:
     const std::filesystem::path& GetPath() const { return m_pathFile; }
 
 private:
+    void MakeFile();
     void Flush();
     std::size_t StoredSize() const { return m_strKept.size() + m_nFileSize + m_strPending.size(); }
     // Drops what is stored past the length.
@@ -71,7 +74,8 @@ private:
     std::string m_strPending;
     std::size_t m_nFileSize = 0; // bytes in the file
     std::size_t m_nLength = 0;   // the bytes that count
-    int m_nFd = -1;              // open while the program runs
+    int m_nFd = -1;              // open, once made, while the program runs
+    bool m_bFileTried = false;
     std::string m_strReadError;
     bool m_bMemoryOnly = false;  // the file could not grow: lines stay in memory
     int m_nFileSlot = -1;        // in the list a signal cleans up

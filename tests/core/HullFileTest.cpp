@@ -1,7 +1,11 @@
 #include "CoreTestSupport.h"
 
+#include "model/TextBuffer.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
@@ -76,4 +80,46 @@ TEST(HullFile, TheProgramHasOne)
     EXPECT_EQ(&HullFile(), &HullFile());
     HullFile().Append("x\n");
     EXPECT_EQ(HullFile().ReadAll(), "x\n"); // each test starts with it empty
+}
+
+TEST(HullFile, ItsFolderIsMadeOnlyWhenTheWorldFirstGoesToTheFile)
+{
+    CTempDir dir;
+    const char* pszOldTmp = std::getenv("TMPDIR");
+    const std::string strOldTmp = pszOldTmp ? pszOldTmp : "";
+    ::setenv("TMPDIR", dir.Path().c_str(), 1);
+    auto CountEntries = [&dir] { return std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()); };
+    fs::path pathFile;
+    {
+        // Emptied, pointed at, copied and cut back: all of it in memory.
+        const auto pBuffer = CTextBuffer::FromString("{\n( 1 )\n}\n");
+        CHullFile hull;
+        hull.Append("{\n( 0 )\n}\n");
+        hull.Truncate();
+        hull.AppendKept(pBuffer->GetText(), pBuffer);
+        hull.Append("{\n( 2 )\n}\n");
+        hull.SetLength(4);
+        hull.Append("}\n");
+        EXPECT_EQ(hull.ReadAll(), "{\n( }\n");
+        EXPECT_EQ(CountEntries(), 0);
+        EXPECT_TRUE(hull.GetPath().empty());
+
+        // Too much to keep buffered: the private folder and its file appear.
+        const std::string strWorld(5u << 20, 'w');
+        hull.Append(strWorld);
+        ASSERT_EQ(CountEntries(), 1);
+        pathFile = hull.GetPath();
+        EXPECT_EQ(pathFile.parent_path().parent_path(), dir.Path());
+        struct stat stDir{};
+        ASSERT_EQ(::stat(pathFile.parent_path().c_str(), &stDir), 0);
+        EXPECT_EQ(stDir.st_mode & 0777, 0700u);
+        EXPECT_GT(fs::file_size(pathFile), 0u);
+        EXPECT_FALSE(hull.IsMemoryOnly());
+        EXPECT_TRUE(hull.ReadAll() == "{\n( }\n" + strWorld);
+    }
+    EXPECT_EQ(CountEntries(), 0);
+    if (pszOldTmp)
+        ::setenv("TMPDIR", strOldTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }

@@ -375,19 +375,20 @@ pid_t Start(const std::vector<std::string>& aArgs, const fs::path& pathTmp, cons
     return pid;
 }
 
-// Waits (a minute at most) until the program made its private folder.
-bool WaitForPrivateFolder(const fs::path& pathTmp)
+// Waits (a minute at most) until the program opened the pipe to read it,
+// its handlers long installed; the pipe's writing end, to be closed once
+// the program is gone, or -1.
+int WaitForReader(const fs::path& pathFifo)
 {
     for (int i = 0; i < 600; ++i)
     {
-        for (const auto& entry : fs::directory_iterator(pathTmp))
-        {
-            if (fs::exists(entry.path() / "world.hul"))
-                return true;
-        }
+        // Refused with ENXIO while nobody reads.
+        const int nFd = ::open(pathFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (nFd >= 0)
+            return nFd;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return -1;
 }
 
 void ExpectStoppedAndClean(const std::vector<std::string>& aArgs, const std::string& strProgram)
@@ -397,19 +398,21 @@ void ExpectStoppedAndClean(const std::vector<std::string>& aArgs, const std::str
     fs::create_directory(pathTmp);
     fs::create_directory(dir / "home");
     fs::permissions(dir / "home", fs::perms::owner_all, fs::perm_options::replace);
-    // A pipe with nobody writing into it keeps the program waiting while
-    // it opens its input.
+    // A pipe opened but never written keeps the program waiting for its
+    // input.
     const fs::path pathFifo = dir / "in.map";
     ASSERT_EQ(::mkfifo(pathFifo.c_str(), 0600), 0);
     std::vector<std::string> aRun = aArgs;
     aRun.push_back(pathFifo.string());
     const pid_t pid = Start(aRun, pathTmp, dir / "err");
     ASSERT_GT(pid, 0);
-    const bool bStarted = WaitForPrivateFolder(pathTmp);
+    const int nWriter = WaitForReader(pathFifo);
     ::kill(pid, SIGTERM);
     int nStatus = 0;
     ::waitpid(pid, &nStatus, 0);
-    ASSERT_TRUE(bStarted);
+    if (nWriter >= 0)
+        ::close(nWriter);
+    ASSERT_GE(nWriter, 0);
     ASSERT_TRUE(WIFSIGNALED(nStatus));
     EXPECT_EQ(WTERMSIG(nStatus), SIGTERM);
     EXPECT_TRUE(FilesIn(pathTmp).empty());
