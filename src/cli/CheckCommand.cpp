@@ -1,6 +1,5 @@
 #include "analysis/MapCheck.h"
 #include "catalogue/MapType.h"
-#include "cli/CliDocHost.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "document/TavikDoc.h"
@@ -24,8 +23,7 @@ int RunCheck(const std::vector<std::string>& aArgs)
     if (!strFile)
         throw CCliError("check needs a file");
 
-    CCliDocHost host;
-    CTavikDoc doc(host);
+    CTavikDoc& doc = RunDocument();
     Open(doc, *strFile);
     const CEntityList& list = doc.GetEntityList();
     const std::vector<CFinding> aFindings = CMapCheck::Run(list, GetMapType());

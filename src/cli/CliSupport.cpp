@@ -1,6 +1,7 @@
 #include "cli/CliSupport.h"
 
 #include "catalogue/MapType.h"
+#include "cli/CliDocHost.h"
 #include "document/TavikDoc.h"
 #include "model/FileKind.h"
 
@@ -33,6 +34,15 @@ EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKin
             return nKind;
     }
     throw CCliError("Unsupported file type: " + strPath);
+}
+
+CTavikDoc& RunDocument()
+{
+    // Held by pointers that stay reachable, so a leak checker does not
+    // count them either.
+    static CCliDocHost* s_pHost = new CCliDocHost;
+    static CTavikDoc* s_pDoc = new CTavikDoc(*s_pHost);
+    return *s_pDoc;
 }
 
 void Open(CTavikDoc& doc, const std::string& strPath)

@@ -27,6 +27,13 @@ struct CBspLoadFailure : std::runtime_error
 // be loaded as CBspLoadFailure, anything else as CCliError in one line.
 void ThrowIfFailed(const CDocResult& result);
 EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKind> aAllowed);
+// The document the command works on, made on first use. It is never
+// destroyed: freeing a large map entity by entity at exit costs a tenth of
+// a round trip, and the system takes the memory back at once. Nothing else
+// is skipped: saves have committed or removed their temporary files
+// before the command returns, and the hull file's folder goes with the
+// program's static objects.
+CTavikDoc& RunDocument();
 void Open(CTavikDoc& doc, const std::string& strPath);
 void Save(CTavikDoc& doc, const std::string& strPath);
 

@@ -1,5 +1,4 @@
 #include "analysis/GoalGraph.h"
-#include "cli/CliDocHost.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "document/TavikDoc.h"
@@ -44,8 +43,7 @@ int RunGraph(const std::vector<std::string>& aArgs)
         throw CCliError("graph needs FILE -o OUT.svg|.dot|.png");
     const std::string strFormat = FormatOf(*strOut);
 
-    CCliDocHost host;
-    CTavikDoc doc(host);
+    CTavikDoc& doc = RunDocument();
     Open(doc, *strFile);
     const std::string strData = CGraphLayout::Render(CGoalGraph::Build(doc.GetEntityList()), strFormat);
 

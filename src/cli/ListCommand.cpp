@@ -1,6 +1,5 @@
 #include "analysis/EntityQuery.h"
 #include "catalogue/Catalogue.h"
-#include "cli/CliDocHost.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "document/TavikDoc.h"
@@ -42,8 +41,7 @@ int RunList(const std::vector<std::string>& aArgs)
     if (!strFile)
         throw CCliError("list needs a file");
 
-    CCliDocHost host;
-    CTavikDoc doc(host);
+    CTavikDoc& doc = RunDocument();
     Open(doc, *strFile);
     const CEntityList& list = doc.GetEntityList();
     std::string strOut;

@@ -3,7 +3,6 @@
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
 #include "catalogue/Catalogue.h"
-#include "cli/CliDocHost.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "document/TavikDoc.h"
@@ -74,8 +73,7 @@ int RunConvert(const std::vector<std::string>& aArgs)
     if (aFiles.size() != 2)
         throw CCliError("convert needs an input and an output file");
 
-    CCliDocHost host;
-    CTavikDoc doc(host);
+    CTavikDoc& doc = RunDocument();
     Open(doc, aFiles[0]);
     RequireKind(aFiles[1], {KIND_MAP, KIND_ENT, KIND_BSP});
     CWriterOptions& options = WriterOptions();
@@ -108,8 +106,7 @@ int RunReplace(const std::vector<std::string>& aArgs)
     RequireKind(aFiles[1], {KIND_MAP, KIND_ENT});
     RequireKind(*strOut, {KIND_BSP});
 
-    CCliDocHost host;
-    CTavikDoc doc(host);
+    CTavikDoc& doc = RunDocument();
     Open(doc, aFiles[0]);
     ThrowIfFailed(doc.Replace(aFiles[1]));
     Save(doc, *strOut);

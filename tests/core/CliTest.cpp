@@ -393,3 +393,42 @@ TEST(Cli, HelpTellsWhatEachExitStatusMeans)
         EXPECT_NE(strHelp.find(c.m_pszHelp, nStatus), std::string::npos) << strHelp.substr(nStatus);
     }
 }
+
+TEST(Cli, EveryRunLeavesTheTemporaryFolderAsItFoundIt)
+{
+    CTempDir dir;
+    const fs::path pathTmp = dir / "tmp";
+    fs::create_directory(pathTmp);
+    // A commented-out world is copied without its markers, too much of it
+    // to stay in memory: it goes through the hull file.
+    std::string strMap = "//TK comment {\n//TK comment \"classname\" \"worldspawn\"\n";
+    for (int i = 0; strMap.size() < (8u << 20); ++i)
+        strMap += "//TK comment {\n//TK comment ( " + std::to_string(i) + " 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n"
+                  "//TK comment }\n";
+    strMap += "//TK comment }\n{\n\"classname\" \"light\"\n}\n";
+    WriteFileBytes(dir / "big.map", strMap);
+    WriteFileBytes(dir / "small.map", kSmallMap);
+    fs::copy_file(FixturePath("q1_cube.bsp"), dir / "cube.bsp");
+    const std::string strOut = (dir / "out.map").string();
+    const std::vector<std::vector<std::string>> aRuns = {
+        {"convert", (dir / "big.map").string(), strOut},
+        {"convert", (dir / "small.map").string(), (dir / "out.ent").string()},
+        {"list", (dir / "big.map").string()},
+        {"replace", (dir / "cube.bsp").string(), (dir / "small.map").string(), "-o", (dir / "out.bsp").string()},
+        {"convert", (dir / "missing.map").string(), strOut},
+    };
+    ::setenv("TMPDIR", pathTmp.c_str(), 1);
+    std::vector<CCliResult> aResults;
+    for (const auto& aArgs : aRuns)
+        aResults.push_back(RunTavikEnt(aArgs, dir));
+    ::unsetenv("TMPDIR");
+    for (std::size_t i = 0; i < aRuns.size(); ++i)
+    {
+        SCOPED_TRACE(aRuns[i][0] + " " + aRuns[i][1]);
+        EXPECT_EQ(aResults[i].m_nExit, i + 1 < aRuns.size() ? 0 : 1) << aResults[i].m_strErr;
+    }
+    EXPECT_TRUE(fs::is_empty(pathTmp));
+    // The world came back whole from the file, after the program's header.
+    const std::string strWritten = ReadFileBytes(strOut);
+    EXPECT_TRUE(strWritten.size() > strMap.size() && strWritten.ends_with(strMap));
+}
