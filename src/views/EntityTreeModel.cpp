@@ -197,22 +197,24 @@ bool CEntityTreeModel::Less(const CNode* pA, const CNode* pB) const
     return nOrder < 0;
 }
 
-void CEntityTreeModel::SortNewItems(std::vector<CNode*>& aNodes) const
+std::vector<CEntityTreeModel::CNode*> CEntityTreeModel::SortNewItems(std::vector<CLabelled>& aLabelled)
 {
-    // Each label is looked up once, not at every comparison. The items
-    // were made in file order, so a stable sort by label alone gives the
-    // order of Less; a group whose items share one label, as most do, is
-    // found in order by one pass.
-    std::vector<std::pair<std::string_view, CNode*>> aKeyed;
-    aKeyed.reserve(aNodes.size());
-    for (CNode* pNode : aNodes)
-        aKeyed.emplace_back(SortText(pNode), pNode);
-    const auto less = [](const auto& a, const auto& b) { return CompareNoCase(a.first, b.first) < 0; };
-    if (std::is_sorted(aKeyed.begin(), aKeyed.end(), less))
-        return;
-    std::stable_sort(aKeyed.begin(), aKeyed.end(), less);
-    for (std::size_t i = 0; i < aNodes.size(); ++i)
-        aNodes[i] = aKeyed[i].second;
+    // The items were made in file order, so a stable sort by label alone
+    // gives the order of Less. Labels that are one text (the group's) are
+    // equal without a byte read, so a group whose items share it, as most
+    // do, is found in order at once.
+    const auto less = [](const CLabelled& a, const CLabelled& b) {
+        if (a.m_strLabel.data() == b.m_strLabel.data() && a.m_strLabel.size() == b.m_strLabel.size())
+            return false;
+        return CompareNoCase(a.m_strLabel, b.m_strLabel) < 0;
+    };
+    if (!std::is_sorted(aLabelled.begin(), aLabelled.end(), less))
+        std::stable_sort(aLabelled.begin(), aLabelled.end(), less);
+    std::vector<CNode*> aNodes;
+    aNodes.reserve(aLabelled.size());
+    for (const CLabelled& labelled : aLabelled)
+        aNodes.push_back(labelled.m_pNode);
+    return aNodes;
 }
 
 std::size_t CEntityTreeModel::SortedPosition(const std::vector<CNode*>& aNodes, const CNode* pNew) const
@@ -479,6 +481,10 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
             if (nIndex < nCount && !list.GetAt(nIndex).m_bDeleted &&
                 list.GetAt(nIndex).GetClassname() == pGroup->m_strText)
             {
+                // Every picture from its entity as it is now: a map type
+                // chosen since, or an Undo of a comment toggle, shows at
+                // once. New items take theirs when they are made.
+                pChild->m_nImage = CTreeIcons::GetEntityImage(list.GetAt(nIndex));
                 aKept.push_back(pChild);
                 continue;
             }
@@ -535,7 +541,7 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
     // gets one. New items are gathered and merged into place at the end:
     // the same order sorted insertion one at a time would give.
     std::vector<CNode*> aNewGroups;
-    std::unordered_map<CNode*, std::vector<CNode*>> mapNewChildren;
+    std::unordered_map<CNode*, std::vector<CLabelled>> mapNewChildren;
     for (std::size_t i = 0; i < nCount; ++i)
     {
         const CEntity& entity = list.GetAt(i);
@@ -558,12 +564,16 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
         pNode->m_nData = nIndex + 1;
         pNode->m_nImage = CTreeIcons::GetEntityImage(entity);
         LinkIndex(pNode);
-        mapNewChildren[pGroup].push_back(pNode);
+        // Without a netname the label is the classname, which is the
+        // group's own text: read there, not from each entity's.
+        const std::string_view strLabel =
+            entity.GetNetname().empty() ? std::string_view(pGroup->m_strText) : std::string_view(entity.GetNetname());
+        mapNewChildren[pGroup].push_back({strLabel, pNode});
     }
     const auto less = [this](const CNode* pA, const CNode* pB) { return Less(pA, pB); };
-    for (auto& [pGroup, aNew] : mapNewChildren)
+    for (auto& [pGroup, aLabelled] : mapNewChildren)
     {
-        SortNewItems(aNew);
+        std::vector<CNode*> aNew = SortNewItems(aLabelled);
         if (pGroup->m_aChildren.empty())
         {
             pGroup->m_aChildren = std::move(aNew);
@@ -588,12 +598,9 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
         m_nGroupsDirtyFrom = 0;
     }
 
-    // Every picture from its entity as it is now: a map type chosen
-    // since, or an Undo of a comment toggle, shows at once.
+    // A group's picture is its first entity's game.
     for (CNode* pGroup : m_aGroups)
     {
-        for (CNode* pChild : pGroup->m_aChildren)
-            pChild->m_nImage = CTreeIcons::GetEntityImage(list.GetAt(static_cast<std::size_t>(pChild->GetEntityIndex())));
         if (!pGroup->m_aChildren.empty())
         {
             const CEntity& first = list.GetAt(static_cast<std::size_t>(pGroup->m_aChildren.front()->GetEntityIndex()));

@@ -136,8 +136,14 @@ private:
 
     int RowOf(const CNode* pNode) const;
     void Renumber(const std::vector<CNode*>& aNodes, std::size_t& nDirtyFrom) const;
-    // Items made in file order, into the order of Less.
-    void SortNewItems(std::vector<CNode*>& aNodes) const;
+    // A new item and its label, looked up once.
+    struct CLabelled
+    {
+        std::string_view m_strLabel;
+        CNode* m_pNode;
+    };
+    // Items made in file order, in the order of Less.
+    static std::vector<CNode*> SortNewItems(std::vector<CLabelled>& aLabelled);
     std::size_t SortedPosition(const std::vector<CNode*>& aNodes, const CNode* pNew) const;
     bool Less(const CNode* pA, const CNode* pB) const;
     std::string_view SortText(const CNode* pNode) const;
