@@ -3,6 +3,7 @@
 #include "model/InterruptCleanup.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -150,9 +151,11 @@ private:
     // cost more than the call it saves.
     static constexpr std::size_t kDirectSize = 1 << 16;
     static constexpr std::size_t kBufferSize = 1 << 20;
-    // How much is written before the disk is set to work on it: the flush
-    // at the end then waits for the last few megabytes only.
-    static constexpr std::size_t kWriteBackSize = 8 << 20;
+    // How much is written before the disk is set to work on it, growing
+    // from the first step to the last: the flush at the end then waits for
+    // the last few megabytes only, and a file of two or three already gains.
+    static constexpr std::size_t kFirstWriteBack = 1 << 20;
+    static constexpr std::size_t kLastWriteBack = 8 << 20;
 
     std::string_view Buffered() const
     {
@@ -218,8 +221,9 @@ private:
 
     bool StartWriteBack()
     {
-        if (!m_bWriteBack || m_nWritten - m_nWrittenBack < kWriteBackSize)
+        if (!m_bWriteBack || m_nWritten - m_nWrittenBack < m_nWriteBackStep)
             return true;
+        m_nWriteBackStep = std::min(2 * m_nWriteBackStep, kLastWriteBack);
         const off_t nFrom = static_cast<off_t>(m_nWrittenBack);
         const off_t nLength = static_cast<off_t>(m_nWritten - m_nWrittenBack);
         const int nFd = m_nFd;
@@ -247,6 +251,7 @@ private:
     std::unique_ptr<char[]> m_pBuffer;
     std::size_t m_nWritten = 0;     // bytes in the file
     std::size_t m_nWrittenBack = 0; // of them, the ones the disk was set to work on
+    std::size_t m_nWriteBackStep = kFirstWriteBack;
     bool m_bWriteBack = true;
     int m_nErrno = 0;
 };
