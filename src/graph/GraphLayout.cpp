@@ -7,8 +7,82 @@
 #include <memory>
 #include <stdexcept>
 
+#include <dlfcn.h>
+
 namespace
 {
+// Graphviz is opened when a graph is first laid out, not linked: the
+// command-line tool starts a library chain lighter for every other
+// command. The functions used, each with the library that holds it.
+#define TAVIK_GRAPHVIZ_FUNCTIONS(X)                                                                                    \
+    X(LIB_GVC, gvContext)                                                                                              \
+    X(LIB_GVC, gvFreeContext)                                                                                          \
+    X(LIB_GVC, gvLayout)                                                                                               \
+    X(LIB_GVC, gvFreeLayout)                                                                                           \
+    X(LIB_GVC, gvRenderData)                                                                                           \
+    X(LIB_GVC, gvFreeRenderData)                                                                                       \
+    X(LIB_CGRAPH, agopen)                                                                                              \
+    X(LIB_CGRAPH, agclose)                                                                                             \
+    X(LIB_CGRAPH, agsafeset)                                                                                           \
+    X(LIB_CGRAPH, agattr)                                                                                              \
+    X(LIB_CGRAPH, agnode)                                                                                              \
+    X(LIB_CGRAPH, agedge)
+
+enum ELibrary
+{
+    LIB_GVC,
+    LIB_CGRAPH,
+    LIB_COUNT,
+};
+
+// The names of the libraries whose interface the headers describe.
+const std::array<std::string, LIB_COUNT> kDefaultLibraries = {"libgvc.so.6", "libcgraph.so.6"};
+
+struct CGraphviz
+{
+#define TAVIK_DECLARE(nLib, name) decltype(&::name) name = nullptr;
+    TAVIK_GRAPHVIZ_FUNCTIONS(TAVIK_DECLARE)
+#undef TAVIK_DECLARE
+    const Agdesc_t* pDirected = nullptr;
+};
+
+std::array<std::string, LIB_COUNT> s_aLibraries = kDefaultLibraries;
+std::unique_ptr<CGraphviz> s_pGraphviz;
+
+// The functions, loaded on first use; throws std::runtime_error with the
+// loader's reason when a library or a function is missing.
+const CGraphviz& Gv()
+{
+    if (s_pGraphviz)
+        return *s_pGraphviz;
+    std::array<void*, LIB_COUNT> aHandles{};
+    auto Fail = [](const std::string& strWhat) -> void {
+        const char* pszReason = ::dlerror();
+        throw std::runtime_error("Graphviz cannot be loaded: " + (pszReason ? std::string(pszReason) : strWhat));
+    };
+    for (std::size_t i = 0; i < aHandles.size(); ++i)
+    {
+        // Never closed: laid-out graphs may keep pointers into them.
+        aHandles[i] = ::dlopen(s_aLibraries[i].c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!aHandles[i])
+            Fail(s_aLibraries[i]);
+    }
+    auto pGraphviz = std::make_unique<CGraphviz>();
+    auto Find = [&](int nLib, const char* pszName) {
+        ::dlerror();
+        void* pSymbol = ::dlsym(aHandles[static_cast<std::size_t>(nLib)], pszName);
+        if (!pSymbol)
+            Fail(pszName);
+        return pSymbol;
+    };
+#define TAVIK_BIND(nLib, name) pGraphviz->name = reinterpret_cast<decltype(&::name)>(Find(nLib, #name));
+    TAVIK_GRAPHVIZ_FUNCTIONS(TAVIK_BIND)
+#undef TAVIK_BIND
+    pGraphviz->pDirected = static_cast<const Agdesc_t*>(Find(LIB_CGRAPH, "Agdirected"));
+    s_pGraphviz = std::move(pGraphviz);
+    return *s_pGraphviz;
+}
+
 constexpr std::array<std::string_view, 8> kShapes = {
     "box",    // goal
     "octagon", // timer
@@ -32,28 +106,28 @@ std::string LabelText(std::string_view str)
 
 void Set(void* pObject, const char* pszName, const std::string& strValue)
 {
-    agsafeset(pObject, const_cast<char*>(pszName), const_cast<char*>(strValue.c_str()), const_cast<char*>(""));
+    Gv().agsafeset(pObject, const_cast<char*>(pszName), const_cast<char*>(strValue.c_str()), const_cast<char*>(""));
 }
 
 // One Graphviz graph built from a goal graph and laid out; freed as a whole.
 class CGvGraph
 {
 public:
-    explicit CGvGraph(const CGoalGraph& graph) : m_pContext(gvContext())
+    explicit CGvGraph(const CGoalGraph& graph) : m_gv(Gv()), m_pContext(m_gv.gvContext())
     {
         if (!m_pContext)
             throw std::runtime_error("Graphviz could not start");
-        m_pGraph = agopen(const_cast<char*>("goals"), Agdirected, nullptr);
+        m_pGraph = m_gv.agopen(const_cast<char*>("goals"), *m_gv.pDirected, nullptr);
         Set(m_pGraph, "charset", "latin1");
         Set(m_pGraph, "rankdir", "TB");
-        agattr(m_pGraph, AGNODE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
-        agattr(m_pGraph, AGNODE, const_cast<char*>("fontsize"), const_cast<char*>("10"));
-        agattr(m_pGraph, AGEDGE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
-        agattr(m_pGraph, AGEDGE, const_cast<char*>("fontsize"), const_cast<char*>("9"));
+        m_gv.agattr(m_pGraph, AGNODE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
+        m_gv.agattr(m_pGraph, AGNODE, const_cast<char*>("fontsize"), const_cast<char*>("10"));
+        m_gv.agattr(m_pGraph, AGEDGE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
+        m_gv.agattr(m_pGraph, AGEDGE, const_cast<char*>("fontsize"), const_cast<char*>("9"));
         for (std::size_t i = 0; i < graph.GetNodes().size(); ++i)
         {
             const CGraphNode& node = graph.GetNodes()[i];
-            Agnode_t* pNode = agnode(m_pGraph, const_cast<char*>(("n" + std::to_string(i)).c_str()), 1);
+            Agnode_t* pNode = m_gv.agnode(m_pGraph, const_cast<char*>(("n" + std::to_string(i)).c_str()), 1);
             Set(pNode, "label", LabelText(node.m_strLabel));
             Set(pNode, "shape", std::string(CGraphLayout::ShapeOf(node.m_nKind)));
             if (node.m_bMissing)
@@ -67,7 +141,7 @@ public:
         {
             const CGraphEdge& edge = graph.GetEdges()[i];
             // Named, so that two references between the same nodes stay two edges.
-            Agedge_t* pEdge = agedge(m_pGraph, m_aNodes[edge.m_nFrom], m_aNodes[edge.m_nTo],
+            Agedge_t* pEdge = m_gv.agedge(m_pGraph, m_aNodes[edge.m_nFrom], m_aNodes[edge.m_nTo],
                                      const_cast<char*>(("e" + std::to_string(i)).c_str()), 1);
             if (edge.m_strLabel.empty())
             {
@@ -78,21 +152,22 @@ public:
                 Set(pEdge, "label", " " + edge.m_strLabel + " "); // room between neighbouring labels
             m_aEdges.push_back(pEdge);
         }
-        if (gvLayout(m_pContext, m_pGraph, "dot") != 0)
+        if (m_gv.gvLayout(m_pContext, m_pGraph, "dot") != 0)
             throw std::runtime_error("Graphviz could not lay the graph out");
         m_bLaidOut = true;
     }
     ~CGvGraph()
     {
         if (m_bLaidOut)
-            gvFreeLayout(m_pContext, m_pGraph);
+            m_gv.gvFreeLayout(m_pContext, m_pGraph);
         if (m_pGraph)
-            agclose(m_pGraph);
-        gvFreeContext(m_pContext);
+            m_gv.agclose(m_pGraph);
+        m_gv.gvFreeContext(m_pContext);
     }
     CGvGraph(const CGvGraph&) = delete;
     CGvGraph& operator=(const CGvGraph&) = delete;
 
+    const CGraphviz& m_gv;
     GVC_t* m_pContext;
     Agraph_t* m_pGraph = nullptr;
     std::vector<Agnode_t*> m_aNodes;
@@ -153,13 +228,20 @@ std::string CGraphLayout::Render(const CGoalGraph& graph, std::string_view strFo
     char* pData = nullptr;
     unsigned int nLength = 0;
     const std::string strFormatZ(strFormat);
-    if (gvRenderData(gv.m_pContext, gv.m_pGraph, strFormatZ.c_str(), &pData, &nLength) != 0)
+    if (gv.m_gv.gvRenderData(gv.m_pContext, gv.m_pGraph, strFormatZ.c_str(), &pData, &nLength) != 0)
     {
         if (pData)
-            gvFreeRenderData(pData);
+            gv.m_gv.gvFreeRenderData(pData);
         throw std::runtime_error("Graphviz cannot write the format " + strFormatZ);
     }
     std::string strOut(pData, nLength);
-    gvFreeRenderData(pData);
+    gv.m_gv.gvFreeRenderData(pData);
     return strOut;
+}
+
+void SetGraphvizLibraries(std::string strGvc, std::string strCgraph)
+{
+    s_aLibraries = {strGvc.empty() ? kDefaultLibraries[LIB_GVC] : std::move(strGvc),
+                    strCgraph.empty() ? kDefaultLibraries[LIB_CGRAPH] : std::move(strCgraph)};
+    s_pGraphviz.reset();
 }

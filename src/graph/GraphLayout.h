@@ -57,3 +57,7 @@ private:
     double m_dWidth = 0;
     double m_dHeight = 0;
 };
+
+// The Graphviz libraries opened when a graph is first laid out, by name;
+// for tests, which name a missing one. An empty name is the default's.
+void SetGraphvizLibraries(std::string strGvc, std::string strCgraph);
