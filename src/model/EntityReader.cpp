@@ -166,6 +166,7 @@ bool CEntityReader::Refill()
         m_pIn->setstate(std::ios::eofbit);
     }
     m_strText = std::string_view(m_strWindow.data(), nKeep + static_cast<std::size_t>(nRead > 0 ? nRead : 0));
+    m_nMarkerFrom = std::string_view::npos; // positions moved
     return nRead > 0;
 }
 
@@ -511,8 +512,16 @@ bool CEntityReader::ReadValueOverLines(std::string_view strHead, std::string_vie
     return true;
 }
 
+void CEntityReader::FlushWorldRun()
+{
+    if (!m_strWorldRun.empty())
+        m_hull.AppendKept(m_strWorldRun, m_pBuffer);
+    m_strWorldRun = {};
+}
+
 void CEntityReader::FinishBrushes(CEntity& entity)
 {
+    FlushWorldRun();
     // One allocation of the exact size: growing the entity's own string
     // block by block would copy a large brush entity several times over.
     // Text that lies in the kept buffer as it would be copied is not
@@ -601,14 +610,25 @@ void CEntityReader::EmitBlockLine(CEntity& entity, std::string_view strText, std
     }
     else if (entity.m_nFileKind == KIND_MAP)
     {
+        // Pieces that follow on in the kept buffer reach the hull file as
+        // one run, when the entity ends or something else comes between.
         for (std::string_view strPiece : {strText, strEnd})
         {
             if (strPiece.empty())
                 continue;
             if (m_pBuffer && InBuffer(strPiece.data(), strPiece.size()))
-                m_hull.AppendKept(strPiece, m_pBuffer);
-            else
-                m_hull.Append(strPiece);
+            {
+                if (!m_strWorldRun.empty() && m_strWorldRun.data() + m_strWorldRun.size() == strPiece.data())
+                {
+                    m_strWorldRun = std::string_view(m_strWorldRun.data(), m_strWorldRun.size() + strPiece.size());
+                    continue;
+                }
+                FlushWorldRun();
+                m_strWorldRun = strPiece;
+                continue;
+            }
+            FlushWorldRun();
+            m_hull.Append(strPiece);
         }
     }
 }
@@ -630,7 +650,8 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
         const std::size_t nLineEnd = nEnd == std::string_view::npos ? m_strText.size() : nEnd;
         // The line-by-line copy takes the markers out of the whole closing
         // line, the part after the "}" too, before that part is read on.
-        if (m_strText.substr(m_nPos, nLineEnd - m_nPos).find(kCommentMarker) != std::string_view::npos)
+        if (const std::size_t nMarker = NextMarker(m_nPos);
+            nMarker != std::string_view::npos && nMarker + kCommentMarker.size() <= nLineEnd)
             return false;
         // The same text the line-by-line copy gives: every line with its
         // own line end, the last one up to its "}" and the line's end.
@@ -644,6 +665,27 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
         EmitBlockLine(entity, strBlock, LineEnd());
         return true;
     }
+}
+
+std::size_t CEntityReader::NextMarker(std::size_t nFrom)
+{
+    if (m_nMarkerFrom <= nFrom && (m_nMarkerAt == std::string_view::npos || m_nMarkerAt >= nFrom))
+        return m_nMarkerAt;
+    // Every comment line starts with "//", but few texts hold a 'K' at
+    // all: looking for it passes over the text at the speed of memchr.
+    constexpr std::size_t nK = kCommentMarker.find('K');
+    m_nMarkerFrom = nFrom;
+    m_nMarkerAt = std::string_view::npos;
+    for (std::size_t nAt = FindChar(m_strText, 'K', nFrom + nK); nAt != std::string_view::npos;
+         nAt = FindChar(m_strText, 'K', nAt + 1))
+    {
+        if (m_strText.substr(nAt - nK).starts_with(kCommentMarker))
+        {
+            m_nMarkerAt = nAt - nK;
+            break;
+        }
+    }
+    return m_nMarkerAt;
 }
 
 bool CEntityReader::InBuffer(const char* p, std::size_t nLength) const
@@ -677,6 +719,9 @@ void CEntityReader::Hold(std::string_view strLine, std::string_view strEnd)
 
 void CEntityReader::ClearHeld()
 {
+    // Called for every line that ends a wait, held or not.
+    if (m_aHeld.empty())
+        return;
     m_aHeld.clear();
     m_aHeldCopies.clear();
 }

@@ -20,22 +20,6 @@ std::uint32_t CheckedLength(std::size_t nLength)
 }
 } // namespace
 
-const char* CText::Pointer() const
-{
-    const char* p = nullptr;
-    std::memcpy(&p, m_aBytes, sizeof p);
-    return p;
-}
-
-std::uint32_t CText::Capacity() const
-{
-    if (IsInline())
-        return 0;
-    std::uint32_t n = 0;
-    std::memcpy(&n, m_aBytes + sizeof(const char*), sizeof n);
-    return n;
-}
-
 void CText::SetHeap(const char* p, std::uint32_t nCapacity)
 {
     std::memcpy(m_aBytes, &p, sizeof p);
@@ -47,8 +31,8 @@ void CText::TakeFrom(CText& other)
 {
     std::memcpy(m_aBytes, other.m_aBytes, kInline);
     m_nLength = other.m_nLength;
-    std::memset(other.m_aBytes, 0, kInline);
-    other.m_nLength = 0;
+    // Left an empty short text: it owns nothing, whatever its bytes hold.
+    other.m_nLength = kInlineFlag;
 }
 
 CText CText::Borrow(std::string_view str)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -20,7 +21,11 @@ public:
     CText(const char* psz) : CText(std::string_view(psz)) {}
     CText(const CText& other) : CText(other.View()) {}
     CText(CText&& other) noexcept { TakeFrom(other); }
-    ~CText() { Release(); }
+    ~CText()
+    {
+        if (Capacity() != 0)
+            delete[] Pointer();
+    }
 
     CText& operator=(const CText& other)
     {
@@ -87,8 +92,20 @@ private:
     static constexpr std::uint32_t kInlineFlag = 0x80000000u;
 
     bool IsInline() const { return (m_nLength & kInlineFlag) != 0; }
-    const char* Pointer() const;
-    std::uint32_t Capacity() const;
+    const char* Pointer() const
+    {
+        const char* p = nullptr;
+        std::memcpy(&p, m_aBytes, sizeof p);
+        return p;
+    }
+    std::uint32_t Capacity() const
+    {
+        if (IsInline())
+            return 0;
+        std::uint32_t n = 0;
+        std::memcpy(&n, m_aBytes + sizeof(const char*), sizeof n);
+        return n;
+    }
     void SetHeap(const char* p, std::uint32_t nCapacity);
     void TakeFrom(CText& other);
     void Release();

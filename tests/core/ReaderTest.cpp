@@ -314,6 +314,22 @@ const std::vector<CReadCase>& ReadCases()
          .m_nKind = KIND_MAP,
          .m_strText = "",
          .m_aEntities = {}},
+        {.m_pszName = "brush text with capital K, a near-marker and markers in later blocks",
+         .m_nKind = KIND_MAP,
+         .m_strText = "{\n\"classname\" \"func_wall\"\n{\n( 1 ) SKY1\n( 2 ) //TK commentary\n}\n{\n( 3 ) BLACK\n"
+                      "}//TK comment \"wait\" \"2\"\n}\n"
+                      "//TK comment {\n//TK comment \"classname\" \"func_door\"\n//TK comment {\n"
+                      "//TK comment ( 4 ) KK\n//TK comment }\n//TK comment }\n"
+                      "{\n\"classname\" \"func_wall\"\n{\n( 5 ) K\n}\n}\n",
+         .m_aEntities = {{.m_aFields = {{"classname", "func_wall", ""}, {"wait", "2", ""}},
+                          .m_strFlags = "B--",
+                          .m_strBrushes = "{\n( 1 ) SKY1\n( 2 ) //TK commentary\n}\n{\n( 3 ) BLACK\n}\n"},
+                         {.m_aFields = {{"classname", "func_door", ""}},
+                          .m_strFlags = "BC-",
+                          .m_strBrushes = "{\n( 4 ) KK\n}\n"},
+                         {.m_aFields = {{"classname", "func_wall", ""}},
+                          .m_strFlags = "B--",
+                          .m_strBrushes = "{\n( 5 ) K\n}\n"}}},
         {.m_pszName = "8-bit bytes pass unchanged",
          .m_nKind = KIND_ENT,
          .m_strText = "{\n\"classname\" \"light\"\n\"message\" \"caf\xE9 \x80\xFF\" // \xA0note\n}\n",

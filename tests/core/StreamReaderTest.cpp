@@ -52,6 +52,8 @@ const char* const kSnippets[] = {
     "// Edited by Tavik v2.0 RC0.2\n// x\n//\n//TK groupname \"a\" \"b\"\n{\n\"k\" \"v\"  // c\n}\n\n",
     "{\n\"classname\" \"worldspawn\"\n{\n( 1 )\n( 2 )",
     "{\n\"unterminated",
+    "{\n\"classname\" \"func_wall\"\n{\n( 1 ) SKY1\n}//TK comment \"k\" \"v\"\n}\n//TK comment {\n"
+    "//TK comment \"classname\" \"func_door\"\n//TK comment {\n//TK comment ( 2 ) KK\n//TK comment }\n//TK comment }\n",
 };
 } // namespace
 
