@@ -250,10 +250,7 @@ void CEntityReader::ParseEntityList(CEntityList& list)
     if (list.m_nFileKind == KIND_MAP)
         list.m_strHeader.clear();
     if (m_pBuffer)
-    {
         list.KeepBuffer(m_pBuffer);
-        GiveBackTo(m_nGivenBack); // nothing passed yet: maps the first step
-    }
 
     while (!AtEnd())
     {
@@ -318,9 +315,6 @@ void CEntityReader::GiveBackTo(std::size_t nPos)
 {
     m_pBuffer->GiveBack(m_strText.data() + m_nGivenBack, m_strText.data() + nPos);
     m_nGivenBack = nPos;
-    // The next step is mapped at once, which costs less than faulting it in.
-    const std::size_t nAhead = std::min(m_strText.size() - nPos, kGiveBackStep + kGiveBackStep / 8);
-    m_pBuffer->Populate(m_strText.data() + nPos, m_strText.data() + nPos + nAhead);
 }
 
 void CEntityReader::FlushHeldComments(CEntity& entity)

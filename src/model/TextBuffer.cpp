@@ -134,21 +134,3 @@ void CTextBuffer::GiveBack(const char* pFrom, const char* pTo) const
         ::madvise(reinterpret_cast<void*>(nFrom), nTo - nFrom, MADV_DONTNEED);
 }
 
-void CTextBuffer::Populate(const char* pFrom, const char* pTo) const
-{
-#ifdef MADV_POPULATE_READ
-    if (!m_bMapped)
-        return;
-    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
-    const std::uintptr_t nEnd = nStart + m_nSize;
-    const std::uintptr_t nPage = PageSize();
-    const std::uintptr_t nFrom = std::clamp(reinterpret_cast<std::uintptr_t>(pFrom), nStart, nEnd) & ~(nPage - 1);
-    const std::uintptr_t nTo = std::clamp(reinterpret_cast<std::uintptr_t>(pTo), nStart, nEnd);
-    // A kernel before 5.14 refuses it (EINVAL): the pages fault in as read.
-    if (nTo > nFrom)
-        ::madvise(reinterpret_cast<void*>(nFrom), nTo - nFrom, MADV_POPULATE_READ);
-#else
-    (void)pFrom;
-    (void)pTo;
-#endif
-}

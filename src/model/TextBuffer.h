@@ -39,9 +39,6 @@ public:
     // bytes exist nowhere else. The page holding pTo is kept, as the text
     // after pTo is usually read next.
     void GiveBack(const char* pFrom, const char* pTo) const;
-    // Maps the pages of [pFrom, pTo) in one call rather than one fault at
-    // a time; where the system cannot, they are faulted as they are read.
-    void Populate(const char* pFrom, const char* pTo) const;
     // Whether p points into this buffer's text (its end included).
     bool Holds(const char* p) const;
 

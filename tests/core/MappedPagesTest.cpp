@@ -164,7 +164,6 @@ TEST(MappedPages, NothingButTheMappingIsEverGivenBack)
     const std::shared_ptr<const CTextBuffer> pHeld = CTextBuffer::FromString(strHeld);
     const std::string_view strHeldView = pHeld->GetText();
     pHeld->GiveBack(strHeldView.data(), strHeldView.data() + strHeldView.size());
-    pHeld->Populate(strHeldView.data(), strHeldView.data() + strHeldView.size());
     EXPECT_TRUE(pHeld->GetText() == strHeldCopy);
 
     // A mapped file asked to give back a range that lies elsewhere, or
