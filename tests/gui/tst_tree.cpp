@@ -16,6 +16,8 @@
 #include "views/TreeIcons.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -26,6 +28,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace
 {
@@ -255,6 +261,76 @@ private slots:
         t.List().GetAt(3).m_bDeleted = false;
         t.m_doc.UpdateAllViews(nullptr, 0);
         QCOMPARE(fnOrder(), (std::vector<int>{2, 3, 5, 7, 1, 4, 6}));
+    }
+
+    // Real maps: every live entity once, under its classname's group, the
+    // groups and items in the order worked out here, after opening, after
+    // entities go and after they come back.
+    void realMapsShowEveryEntityOnceInOrder()
+    {
+        for (const char* pszFixture : {"base1-test.map", "tf/1popahs1xs.map", "tf/2v2.ent"})
+        {
+            QFile file(QStringLiteral(TAVIK_FIXTURES "/") + QString::fromLatin1(pszFixture));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray aBytes = file.readAll();
+            CTreeFixture t;
+            QVERIFY(t.Open(std::string(aBytes.constData(), static_cast<std::size_t>(aBytes.size())),
+                           QFileInfo(file).fileName()));
+            QVERIFY(t.List().GetCount() > 20);
+            const auto fnFold = [](std::string_view str) {
+                std::string strFolded(str);
+                for (char& c : strFolded)
+                    c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+                return strFolded;
+            };
+            // Group, then label, ignoring case; file order breaks ties.
+            using CKey = std::tuple<std::string, std::size_t, std::string, std::size_t>;
+            const auto fnExpected = [&] {
+                std::map<std::string, std::size_t> mapFirst;
+                std::vector<CKey> a;
+                for (std::size_t i = 0; i < t.List().GetCount(); ++i)
+                {
+                    const CEntity& entity = t.List().GetAt(i);
+                    if (entity.m_bDeleted)
+                        continue;
+                    mapFirst.emplace(entity.GetClassname(), i);
+                }
+                for (std::size_t i = 0; i < t.List().GetCount(); ++i)
+                {
+                    const CEntity& entity = t.List().GetAt(i);
+                    if (entity.m_bDeleted)
+                        continue;
+                    const std::string strLabel = entity.GetNetname().empty() ? std::string(entity.GetClassname())
+                                                                             : std::string(entity.GetNetname());
+                    a.emplace_back(fnFold(entity.GetClassname()), mapFirst[entity.GetClassname()], fnFold(strLabel), i);
+                }
+                std::sort(a.begin(), a.end());
+                std::vector<std::pair<std::string, std::size_t>> aShown;
+                for (const CKey& key : a)
+                    aShown.emplace_back(t.List().GetAt(std::get<3>(key)).GetClassname(), std::get<3>(key));
+                return aShown;
+            };
+            const auto fnShown = [&] {
+                std::vector<std::pair<std::string, std::size_t>> aShown;
+                for (int nGroup = 0; nGroup < t.Model().GetGroupCount(); ++nGroup)
+                {
+                    const CEntityTreeModel::CNode* pGroup = t.Model().GetGroup(nGroup);
+                    for (const CEntityTreeModel::CNode* pChild : pGroup->m_aChildren)
+                        aShown.emplace_back(pGroup->m_strText, static_cast<std::size_t>(pChild->GetEntityIndex()));
+                }
+                return aShown;
+            };
+            QVERIFY(fnShown() == fnExpected());
+            for (std::size_t i = 1; i < t.List().GetCount(); i += 3)
+                t.List().GetAt(i).m_bDeleted = true;
+            t.m_doc.UpdateAllViews(nullptr, 0);
+            QVERIFY(fnShown() == fnExpected());
+            for (std::size_t i = 1; i < t.List().GetCount(); i += 3)
+                t.List().GetAt(i).m_bDeleted = false;
+            t.m_doc.UpdateAllViews(nullptr, 0);
+            QVERIFY(fnShown() == fnExpected());
+            QCOMPARE(fnShown().size(), t.List().GetCount());
+        }
     }
 
     // The tree names the entity whose item became the caret, and -1 for a
