@@ -44,8 +44,15 @@ public:
     void AppendComment(std::string_view strText);
     // Destroys every field; the caches stay as they are.
     void RemoveAllFields() { m_mapFields.RemoveAll(); }
-    // Gives back the room kept for more fields, once a read is done.
-    void ShrinkFields() { m_mapFields.ShrinkToFit(); }
+    // For a reader: the fields of the entity being read gather in room the
+    // reader keeps from one entity to the next, and then settle in room of
+    // their exact number, so that no entity's array grows or shrinks.
+    void GatherFieldsIn(CFieldMap& mapRoom) { m_mapFields.Swap(mapRoom); }
+    void SettleFields(CFieldMap& mapRoom)
+    {
+        m_mapFields.Swap(mapRoom);
+        m_mapFields.TakeItems(mapRoom);
+    }
 
     const CText& GetClassname() const { return m_strClassname; }
     const CText& GetNetname() const { return m_strNetname; }

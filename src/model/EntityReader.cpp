@@ -299,12 +299,13 @@ void CEntityReader::ParseEntityList(CEntityList& list)
     {
         CEntity& entity = list.AddNew();
         entity.m_nFileKind = list.m_nFileKind;
-        ParseEntity(entity);
-        if (entity.GetFieldCount() == 0)
-            entity.m_bDeleted = true;
         // Room kept for fields that never came would be most of a large
         // map's memory beside its text.
-        entity.ShrinkFields();
+        entity.GatherFieldsIn(m_mapGathered);
+        ParseEntity(entity);
+        entity.SettleFields(m_mapGathered);
+        if (entity.GetFieldCount() == 0)
+            entity.m_bDeleted = true;
         GiveBackPassed();
     }
     if (m_pBuffer)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/FieldMap.h"
+
 #include <cstddef>
 #include <deque>
 #include <iosfwd>
@@ -131,6 +133,7 @@ private:
     std::size_t m_nGivenBack = 0; // of the kept buffer, the bytes before it were given back
     std::size_t m_nMarkerFrom = std::string_view::npos; // NextMarker searched from here (npos: not yet)...
     std::size_t m_nMarkerAt = std::string_view::npos;   // ...and found the marker here
+    CFieldMap m_mapGathered;        // room the fields of the entity being read gather in
     std::string_view m_strWorldRun; // world text in the kept buffer not handed to the hull file yet
 };
 

@@ -2,6 +2,8 @@
 
 #include "model/Archive.h"
 
+#include <iterator>
+
 std::ptrdiff_t CFieldMap::Find(std::string_view strKey) const
 {
     if (m_pIndex)
@@ -68,10 +70,15 @@ CFieldMap& CFieldMap::operator=(const CFieldMap& other)
     return *this;
 }
 
-void CFieldMap::ShrinkToFit()
+void CFieldMap::TakeItems(CFieldMap& other)
 {
-    if (m_aItems.capacity() > m_aItems.size())
-        m_aItems.shrink_to_fit();
+    std::vector<Item> aExact;
+    aExact.reserve(other.m_aItems.size());
+    aExact.insert(aExact.end(), std::make_move_iterator(other.m_aItems.begin()),
+                  std::make_move_iterator(other.m_aItems.end()));
+    m_aItems.swap(aExact);
+    m_pIndex = std::move(other.m_pIndex);
+    other.m_aItems.clear();
 }
 
 CField& CFieldMap::Append(CText&& strKey, CField&& field)

@@ -57,8 +57,14 @@ public:
     CFieldMap& operator=(const CFieldMap& other);
     CFieldMap(CFieldMap&&) noexcept = default;
     CFieldMap& operator=(CFieldMap&&) noexcept = default;
-    // Gives back room reserved for fields that never came.
-    void ShrinkToFit();
+    void Swap(CFieldMap& other) noexcept
+    {
+        m_aItems.swap(other.m_aItems);
+        m_pIndex.swap(other.m_pIndex);
+    }
+    // Replaces the fields by the other map's, in room of exactly their
+    // number; the other keeps its room, emptied.
+    void TakeItems(CFieldMap& other);
 
 private:
     static constexpr std::size_t kIndexThreshold = 32;

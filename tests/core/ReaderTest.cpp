@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "model/FileKind.h"
+#include "model/TextBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -484,4 +485,64 @@ TEST(Reader, StreamFormUsesTheProcessWideState)
     EXPECT_TRUE(WriterOptions().m_bUseAbbreviations);
     EXPECT_TRUE(WriterOptions().m_bUseComments);
     EXPECT_EQ(HullFile().ReadAll(), "{\n( 9 )\n}\n");
+}
+
+TEST(Reader, EntitiesOfEveryFieldCountKeepTheirFieldsAndFindThem)
+{
+    // Read one after another, from a kept buffer and from a text: a large
+    // entity's key index and a repeated key behave as when set one by one.
+    std::string strText;
+    std::vector<std::vector<FieldTuple>> aExpected;
+    for (int nCount : {1, 3, 4, 5, 0, 33, 2, 40, 1})
+    {
+        strText += "{\n";
+        std::vector<FieldTuple> aFields;
+        for (int i = 0; i < nCount; ++i)
+        {
+            const std::string strKey = i == 0 ? "classname" : "k" + std::to_string(i);
+            strText += "\"" + strKey + "\" \"v" + std::to_string(i) + "\"\n";
+            aFields.emplace_back(strKey, "v" + std::to_string(i), "");
+        }
+        if (nCount > 2)
+        {
+            strText += "\"k1\" \"again\"\n"; // the later value, at the first one's place
+            std::get<1>(aFields[1]) = "again";
+        }
+        strText += "}\n";
+        if (nCount > 0)
+            aExpected.push_back(aFields);
+    }
+    for (bool bKept : {true, false})
+    {
+        SCOPED_TRACE(bKept ? "kept buffer" : "text");
+        CEntityList list;
+        list.m_nFileKind = KIND_MAP;
+        CWriterOptions options;
+        CHullFile hull;
+        if (bKept)
+            CEntityReader(CTextBuffer::FromString(strText), options, hull).ParseEntityList(list);
+        else
+            CEntityReader(strText, options, hull).ParseEntityList(list);
+        std::vector<std::vector<FieldTuple>> aRead;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+        {
+            CEntity& entity = list.GetAt(i);
+            if (entity.m_bDeleted)
+                continue;
+            aRead.push_back(FieldsOf(entity));
+            for (const auto& [strKey, strValue, strComment] : aRead.back())
+            {
+                const CField* pField = entity.LookupField(strKey);
+                ASSERT_NE(pField, nullptr) << strKey;
+                EXPECT_EQ(pField->m_strValue, strValue);
+            }
+            const std::size_t nNew = entity.HasField("k1") ? 1 : 2;
+            entity.SetField("k1", "set", "");
+            entity.SetField("added", "1", "");
+            EXPECT_EQ(entity.GetFieldValue("k1"), "set");
+            EXPECT_EQ(entity.GetFieldValue("added"), "1");
+            EXPECT_EQ(entity.GetFieldCount(), aRead.back().size() + nNew);
+        }
+        EXPECT_EQ(aRead, aExpected);
+    }
 }
