@@ -340,7 +340,9 @@ CDocResult CTavikDoc::Save(const std::string& strPath)
             return CDocError{EDocError::CannotWrite, e.what()};
         }
         // Show the file as written, with a fresh history.
-        if (CDocResult error = OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr, CFileStamp::Of(strPath)))
+        if (!m_bShowSaved)
+            RememberStamp(strPath, CFileStamp::Of(strPath));
+        else if (CDocResult error = OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr, CFileStamp::Of(strPath)))
             return error;
     }
     else if (nKind == KIND_MAP || nKind == KIND_ENT)

@@ -77,6 +77,9 @@ public:
     CDocHost& GetHost() { return m_host; }
     // The lumps of the compiled map the entities came from, when there is one.
     const CBspFile* GetBspFile() const { return m_pBsp.get(); }
+    // For a run that ends with its save: a saved compiled map is not read
+    // back to be shown, nobody would see it.
+    void DisableShowingSaved() { m_bShowSaved = false; }
 
     // Undo history.
     void CheckPoint() { m_undo.CheckPoint(); }
@@ -189,6 +192,7 @@ private:
     std::string m_strPathName;
     std::string m_strTitle = "Untitled";
     bool m_bModified = false;
+    bool m_bShowSaved = true;
     const void* m_pTyping = nullptr; // the box the last edit was typed into
     int m_nTypingHint = 0;
 };

@@ -61,3 +61,35 @@ TEST(CompiledMapSave, TheDocumentAfterASaveIsTheWrittenFileOpened)
         EXPECT_EQ(ReadFileBytes(strFromRead), ReadFileBytes(strOut));
     }
 }
+
+TEST(CompiledMapSave, ARunThatEndsWithItsSaveWritesTheSameBytesWithoutReadingThemBack)
+{
+    CDocFixture f, g;
+    g.doc.DisableShowingSaved();
+    std::vector<std::string> aOut;
+    for (CDocFixture* p : {&f, &g})
+    {
+        ASSERT_TRUE(p->doc.OnOpenDocument(p->Copy("base1-test.bsp", "in.bsp")));
+        CEntityList& list = p->doc.GetEntityList();
+        list.GetAt(1).SetField("_note", "saved once", "");
+        for (std::size_t i = list.GetCount(); i-- > 1;)
+        {
+            if (!list.GetAt(i).m_bHasBrushes)
+            {
+                list.GetAt(i).m_bDeleted = true;
+                break;
+            }
+        }
+        p->doc.SetModifiedFlag();
+        aOut.push_back((p->dir / "out.bsp").string());
+        ASSERT_TRUE(p->doc.OnSaveDocument(aOut.back()));
+        EXPECT_FALSE(p->doc.IsModified());
+    }
+    EXPECT_TRUE(ReadFileBytes(aOut[0]) == ReadFileBytes(aOut[1]));
+    // Not read back: the deleted entity is still held, the shown map dropped it.
+    EXPECT_EQ(g.doc.GetEntityList().GetCount(), f.doc.GetEntityList().GetCount() + 1);
+    // Saved again, the same bytes.
+    const std::string strAgain = (g.dir / "again.bsp").string();
+    ASSERT_TRUE(g.doc.OnSaveDocument(strAgain));
+    EXPECT_TRUE(ReadFileBytes(strAgain) == ReadFileBytes(aOut[1]));
+}
