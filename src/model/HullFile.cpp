@@ -66,7 +66,7 @@ void CHullFile::MakeFile()
                 continue;
             return;
         }
-        // The user's umask may have taken more than asked; never less.
+        // A umask may have taken some of the owner's bits away.
         if (::chmod(pathDir.c_str(), 0700) != 0)
         {
             ::rmdir(pathDir.c_str());
