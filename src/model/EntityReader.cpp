@@ -11,6 +11,7 @@
 #include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -645,8 +646,8 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
         const std::size_t nLineEnd = nEnd == std::string_view::npos ? m_strText.size() : nEnd;
         // The line-by-line copy takes the markers out of the whole closing
         // line, the part after the "}" too, before that part is read on.
-        if (const std::size_t nMarker = NextMarker(m_nPos);
-            nMarker != std::string_view::npos && nMarker + kCommentMarker.size() <= nLineEnd)
+        if (nLineEnd - m_nPos >= kCommentMarker.size() &&
+            FindMarker(m_nPos, nLineEnd - kCommentMarker.size() + 1) != std::string_view::npos)
             return false;
         // The same text the line-by-line copy gives: every line with its
         // own line end, the last one up to its "}" and the line's end.
@@ -662,25 +663,35 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
     }
 }
 
-std::size_t CEntityReader::NextMarker(std::size_t nFrom)
+std::size_t CEntityReader::FindMarker(std::size_t nFrom, std::size_t nTo)
 {
-    if (m_nMarkerFrom <= nFrom && (m_nMarkerAt == std::string_view::npos || m_nMarkerAt >= nFrom))
-        return m_nMarkerAt;
-    // Every comment line starts with "//", but few texts hold a 'K' at
-    // all: looking for it passes over the text at the speed of memchr.
-    constexpr std::size_t nK = kCommentMarker.find('K');
-    m_nMarkerFrom = nFrom;
-    m_nMarkerAt = std::string_view::npos;
-    for (std::size_t nAt = FindChar(m_strText, 'K', nFrom + nK); nAt != std::string_view::npos;
-         nAt = FindChar(m_strText, 'K', nAt + 1))
+    // What was searched is remembered: no marker starts in [m_nMarkerFrom,
+    // m_nMarkerTo), and one starts at m_nMarkerTo when m_bMarkerAtTo.
+    if (m_nMarkerFrom == std::string_view::npos || nFrom < m_nMarkerFrom || nFrom > m_nMarkerTo)
     {
-        if (m_strText.substr(nAt - nK).starts_with(kCommentMarker))
-        {
-            m_nMarkerAt = nAt - nK;
-            break;
-        }
+        m_nMarkerFrom = m_nMarkerTo = nFrom;
+        m_bMarkerAtTo = false;
     }
-    return m_nMarkerAt;
+    // Every comment line starts with "//", but few texts hold a 'K' at
+    // all: looking for it passes over the text at the speed of memchr. The
+    // search goes ahead a little at a time, so that it never touches more
+    // of a large file than the reading is about to.
+    constexpr std::size_t nK = kCommentMarker.find('K');
+    constexpr std::size_t kAhead = 1 << 16;
+    while (!m_bMarkerAtTo && m_nMarkerTo < nTo && m_nMarkerTo < m_strText.size())
+    {
+        const std::size_t nEnd = std::min(m_strText.size(), std::max(nTo, m_nMarkerTo + kAhead));
+        const std::string_view strSearched = m_strText.substr(0, nEnd + nK);
+        std::size_t nAt = FindChar(strSearched, 'K', m_nMarkerTo + nK);
+        for (; nAt != std::string_view::npos; nAt = FindChar(strSearched, 'K', nAt + 1))
+        {
+            if (m_strText.substr(nAt - nK).starts_with(kCommentMarker))
+                break;
+        }
+        m_bMarkerAtTo = nAt != std::string_view::npos;
+        m_nMarkerTo = m_bMarkerAtTo ? nAt - nK : nEnd;
+    }
+    return m_bMarkerAtTo && m_nMarkerTo < nTo ? m_nMarkerTo : std::string_view::npos;
 }
 
 bool CEntityReader::InBuffer(const char* p, std::size_t nLength) const

@@ -92,9 +92,9 @@ private:
     void Hold(std::string_view strLine, std::string_view strEnd);
     void ClearHeld();
     bool InBuffer(const char* p, std::size_t nLength) const;
-    // Where the first commented-entity marker at or after nFrom starts in
-    // the text in hand, or npos.
-    std::size_t NextMarker(std::size_t nFrom);
+    // Where the first commented-entity marker that starts in [nFrom, nTo)
+    // of the text in hand starts, or npos.
+    std::size_t FindMarker(std::size_t nFrom, std::size_t nTo);
     // Hands the world's brush text gathered in the kept buffer to the hull file.
     void FlushWorldRun();
     // Once reading has gone a step past what was given back, the kept
@@ -131,8 +131,9 @@ private:
     bool m_bBrushesCopied = false;
     static constexpr std::size_t kGiveBackStep = std::size_t(4) << 20;
     std::size_t m_nGivenBack = 0; // of the kept buffer, the bytes before it were given back
-    std::size_t m_nMarkerFrom = std::string_view::npos; // NextMarker searched from here (npos: not yet)...
-    std::size_t m_nMarkerAt = std::string_view::npos;   // ...and found the marker here
+    std::size_t m_nMarkerFrom = std::string_view::npos; // FindMarker searched from here (npos: not yet)...
+    std::size_t m_nMarkerTo = 0;                        // ...up to here...
+    bool m_bMarkerAtTo = false;                         // ...and found a marker there
     CFieldMap m_mapGathered;        // room the fields of the entity being read gather in
     std::string_view m_strWorldRun; // world text in the kept buffer not handed to the hull file yet
 };

@@ -64,6 +64,7 @@ public:
         while (!str.empty())
         {
             const std::string_view strStep = str.substr(0, kGiveBackStep);
+            Populate(strStep);
             m_pOut->write(strStep.data(), static_cast<std::streamsize>(strStep.size()));
             Written(strStep);
             GiveBackWritten(kGiveBackStep);
@@ -109,6 +110,14 @@ private:
         const char* m_pEnd;
     };
 
+    void Populate(std::string_view str)
+    {
+        for (const CWritten& written : m_aWritten)
+        {
+            if (written.m_pBuffer->Holds(str.data()))
+                return written.m_pBuffer->Populate(str.data(), str.data() + str.size());
+        }
+    }
     void GiveBackWritten(std::size_t nAtLeast)
     {
         for (CWritten& written : m_aWritten)

@@ -134,3 +134,25 @@ void CTextBuffer::GiveBack(const char* pFrom, const char* pTo) const
         ::madvise(reinterpret_cast<void*>(nFrom), nTo - nFrom, MADV_DONTNEED);
 }
 
+void CTextBuffer::Populate(const char* pFrom, const char* pTo) const
+{
+    if (!m_bMapped)
+        return;
+    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
+    const std::uintptr_t nEnd = nStart + m_nSize;
+    const std::uintptr_t nPage = PageSize();
+    const std::uintptr_t nFrom = std::clamp(reinterpret_cast<std::uintptr_t>(pFrom), nStart, nEnd) & ~(nPage - 1);
+    const std::uintptr_t nTo = std::clamp(reinterpret_cast<std::uintptr_t>(pTo), nStart, nEnd);
+    if (nTo <= nFrom)
+        return;
+#ifdef MADV_POPULATE_READ
+    if (::madvise(reinterpret_cast<void*>(nFrom), nTo - nFrom, MADV_POPULATE_READ) == 0)
+        return;
+#endif
+    // A kernel before 5.14: each page is faulted in here, where the fault
+    // also maps its neighbours.
+    volatile char cSeen = 0;
+    for (std::uintptr_t n = std::max(nFrom, nStart); n < nTo; n += nPage)
+        cSeen = static_cast<char>(cSeen + *reinterpret_cast<const char*>(n));
+    (void)cSeen;
+}

@@ -39,6 +39,12 @@ public:
     // bytes exist nowhere else. The page holding pTo is kept, as the text
     // after pTo is usually read next.
     void GiveBack(const char* pFrom, const char* pTo) const;
+    // Maps the pages of [pFrom, pTo) that lie in this buffer's mapping
+    // before they are handed to the system to copy: a page the kernel has
+    // to fault in itself, in the middle of a write, costs several times one
+    // mapped here in one call (or, where that call is refused, by touching
+    // each page).
+    void Populate(const char* pFrom, const char* pTo) const;
     // Whether p points into this buffer's text (its end included).
     bool Holds(const char* p) const;
 

@@ -42,6 +42,29 @@ std::size_t ResidentBytesAt(const void* p)
     return 0;
 }
 
+// The process's resident bytes now, and the most since the peak was last
+// reset (false when the system does not let it be reset).
+std::size_t StatusBytes(std::string_view strField)
+{
+    std::ifstream in("/proc/self/status");
+    std::string strLine;
+    while (std::getline(in, strLine))
+    {
+        if (strLine.starts_with(strField))
+            return std::stoul(strLine.substr(strField.size())) * 1024;
+    }
+    ADD_FAILURE() << "no " << strField;
+    return 0;
+}
+
+bool ResetPeakResident()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return out.good();
+}
+
 // A map of about nSize bytes in the layouts the reader treats apart: a
 // world whose brushes go to the hull file, brush entities with numbered
 // brushes, point entities with field comments, a commented-out entity.
@@ -164,6 +187,7 @@ TEST(MappedPages, NothingButTheMappingIsEverGivenBack)
     const std::shared_ptr<const CTextBuffer> pHeld = CTextBuffer::FromString(strHeld);
     const std::string_view strHeldView = pHeld->GetText();
     pHeld->GiveBack(strHeldView.data(), strHeldView.data() + strHeldView.size());
+    pHeld->Populate(strHeldView.data(), strHeldView.data() + strHeldView.size());
     EXPECT_TRUE(pHeld->GetText() == strHeldCopy);
 
     // A mapped file asked to give back a range that lies elsewhere, or
@@ -180,7 +204,12 @@ TEST(MappedPages, NothingButTheMappingIsEverGivenBack)
     EXPECT_TRUE(strOwn == strHeldCopy);
     EXPECT_TRUE(pHeld->GetText() == strHeldCopy);
     const std::string_view strMappedView = pMapped->GetText();
-    pMapped->GiveBack(strMappedView.data(), strMappedView.data() + strMappedView.size());
+    const char* pMappedEnd = strMappedView.data() + strMappedView.size();
+    pMapped->Populate(strOwn.data(), strOwn.data() + strOwn.size());
+    pMapped->Populate(strMappedView.data(), pMappedEnd);
+    EXPECT_GT(ResidentBytesAt(strMappedView.data()), strMapped.size() / 2);
+    pMapped->GiveBack(strMappedView.data(), pMappedEnd);
+    EXPECT_LT(ResidentBytesAt(strMappedView.data()), strMapped.size() / 4);
     EXPECT_TRUE(pMapped->GetText() == strMapped);
     EXPECT_FALSE(pMapped->Holds(strOwn.data()));
     EXPECT_TRUE(pMapped->Holds(strMappedView.data() + strMappedView.size()));
@@ -217,4 +246,34 @@ TEST(MappedPages, NothingButTheMappingIsEverGivenBack)
     ASSERT_GT(nFromMapped, 1u);
     listCopied.GetAt(1).SetField("message", strHeldCopy, "");
     EXPECT_TRUE(out.str() == WriteText(listCopied, optionsCopied, hullCopied));
+}
+
+TEST(MappedPages, ReadingAWorldOfManyBrushesNeverHasMuchOfItResident)
+{
+    // One world, block after block with nothing that would make the reader
+    // copy anything, and far behind it the only commented-out entity.
+    constexpr std::size_t kSize = std::size_t(32) << 20;
+    std::string strMap = "{\n\"classname\" \"worldspawn\"\n";
+    for (int i = 0; strMap.size() < kSize; ++i)
+        strMap += "// brush " + std::to_string(i) + "\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) e1u1/metal 0 0 0 1 1\n}\n";
+    strMap += "}\n//TK comment {\n//TK comment \"classname\" \"light\"\n//TK comment }\n";
+    CTempDir dir;
+    WriteFileBytes(dir / "world.map", strMap);
+
+    std::string strReason;
+    const std::shared_ptr<const CTextBuffer> pBuffer = CTextBuffer::Load(dir / "world.map", strReason);
+    ASSERT_TRUE(pBuffer && pBuffer->IsMapped()) << strReason;
+    CEntityList list;
+    list.m_nFileKind = KIND_MAP;
+    CWriterOptions options;
+    CHullFile hull;
+    if (!ResetPeakResident())
+        GTEST_SKIP() << "the system keeps no resettable peak of resident memory";
+    const std::size_t nBefore = StatusBytes("VmRSS:");
+    CEntityReader(pBuffer, options, hull).ParseEntityList(list);
+    const std::size_t nPeak = StatusBytes("VmHWM:");
+    EXPECT_LT(nPeak - std::min(nPeak, nBefore), kSize / 3);
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_TRUE(list.GetAt(1).m_bCommented);
+    EXPECT_EQ(hull.GetKeptSize(), strMap.find("}\n//TK") - strMap.find("// brush 0"));
 }
