@@ -570,8 +570,17 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest, s
         EmitBlockLine(entity, strHeld, {});
     ClearHeld();
     emit(strBrace, LineEnd());
-    if (CopyPlainBlock(entity, strRest))
-        return;
+    while (CopyPlainBlock(entity, strRest))
+    {
+        // The next block on a line of its own is read on here, as the
+        // entity's loop would read it, without a round of that loop.
+        if (!strRest.empty() || !HasAt(0, "{\n"))
+            return;
+        GiveBackPassed();
+        m_strLineEnd = m_strText.substr(m_nPos + 1, 1);
+        emit(m_strText.substr(m_nPos, 1), LineEnd());
+        m_nPos += 2;
+    }
 
     std::string_view strLine;
     while (ReadLine(strLine))
