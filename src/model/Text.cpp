@@ -27,14 +27,6 @@ void CText::SetHeap(const char* p, std::uint32_t nCapacity)
     m_nLength &= ~kInlineFlag;
 }
 
-void CText::TakeFrom(CText& other)
-{
-    std::memcpy(m_aBytes, other.m_aBytes, kInline);
-    m_nLength = other.m_nLength;
-    // Left an empty short text: it owns nothing, whatever its bytes hold.
-    other.m_nLength = kInlineFlag;
-}
-
 CText CText::Borrow(std::string_view str)
 {
     CText text;

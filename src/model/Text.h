@@ -107,7 +107,13 @@ private:
         return n;
     }
     void SetHeap(const char* p, std::uint32_t nCapacity);
-    void TakeFrom(CText& other);
+    void TakeFrom(CText& other)
+    {
+        std::memcpy(m_aBytes, other.m_aBytes, kInline);
+        m_nLength = other.m_nLength;
+        // Left an empty short text: it owns nothing, whatever its bytes hold.
+        other.m_nLength = kInlineFlag;
+    }
     void Release();
     // Room of its own for at least nLength bytes, keeping the first nKeep.
     void Reserve(std::size_t nLength, std::size_t nKeep);
