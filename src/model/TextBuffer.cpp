@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <algorithm>
+#include <utility>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -119,17 +120,27 @@ bool CTextBuffer::Holds(const char* p) const
     return n >= nStart && n - nStart <= m_nSize;
 }
 
+std::pair<std::uintptr_t, std::uintptr_t> CTextBuffer::PagesOf(const char* pFrom, const char* pTo,
+                                                               bool bPartLastPage) const
+{
+    // Clamped to the mapping: a range may reach past it, or lie elsewhere.
+    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
+    const std::uintptr_t nEnd = nStart + m_nSize;
+    const std::uintptr_t nPage = PageSize();
+    const std::uintptr_t nFrom = std::clamp(reinterpret_cast<std::uintptr_t>(pFrom), nStart, nEnd) & ~(nPage - 1);
+    std::uintptr_t nTo = std::clamp(reinterpret_cast<std::uintptr_t>(pTo), nStart, nEnd);
+    if (!bPartLastPage)
+        nTo &= ~(nPage - 1);
+    return {nFrom, std::max(nFrom, nTo)};
+}
+
 void CTextBuffer::GiveBack(const char* pFrom, const char* pTo) const
 {
     if (!m_bMapped)
         return;
     // Only whole pages of the mapping, from the one holding the first byte
     // to the one before the page holding pTo.
-    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
-    const std::uintptr_t nEnd = nStart + m_nSize;
-    const std::uintptr_t nPage = PageSize();
-    const std::uintptr_t nFrom = std::clamp(reinterpret_cast<std::uintptr_t>(pFrom), nStart, nEnd) & ~(nPage - 1);
-    const std::uintptr_t nTo = std::clamp(reinterpret_cast<std::uintptr_t>(pTo), nStart, nEnd) & ~(nPage - 1);
+    const auto [nFrom, nTo] = PagesOf(pFrom, pTo, false);
     if (nTo > nFrom)
         ::madvise(reinterpret_cast<void*>(nFrom), nTo - nFrom, MADV_DONTNEED);
 }
@@ -138,11 +149,7 @@ void CTextBuffer::Populate(const char* pFrom, const char* pTo) const
 {
     if (!m_bMapped)
         return;
-    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
-    const std::uintptr_t nEnd = nStart + m_nSize;
-    const std::uintptr_t nPage = PageSize();
-    const std::uintptr_t nFrom = std::clamp(reinterpret_cast<std::uintptr_t>(pFrom), nStart, nEnd) & ~(nPage - 1);
-    const std::uintptr_t nTo = std::clamp(reinterpret_cast<std::uintptr_t>(pTo), nStart, nEnd);
+    const auto [nFrom, nTo] = PagesOf(pFrom, pTo, true);
     if (nTo <= nFrom)
         return;
 #ifdef MADV_POPULATE_READ
@@ -152,7 +159,7 @@ void CTextBuffer::Populate(const char* pFrom, const char* pTo) const
     // A kernel before 5.14: each page is faulted in here, where the fault
     // also maps its neighbours.
     volatile char cSeen = 0;
-    for (std::uintptr_t n = std::max(nFrom, nStart); n < nTo; n += nPage)
+    for (std::uintptr_t n = nFrom; n < nTo; n += PageSize())
         cSeen = static_cast<char>(cSeen + *reinterpret_cast<const char*>(n));
     (void)cSeen;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The bytes of one file read, kept read-only for as long as anything
 // borrows slices of them (the entities read from it, the world brushes of
@@ -52,6 +54,10 @@ public:
     static constexpr std::size_t kMapThreshold = 1 << 20;
 
 private:
+    // The page-aligned addresses of the mapping that [pFrom, pTo) covers:
+    // with bPartLastPage the page that holds the byte before pTo counts.
+    std::pair<std::uintptr_t, std::uintptr_t> PagesOf(const char* pFrom, const char* pTo, bool bPartLastPage) const;
+
     CTextBuffer() = default;
 
     const char* m_pData = nullptr;
