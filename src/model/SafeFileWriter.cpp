@@ -5,16 +5,22 @@
 #include <cerrno>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <thread>
+
+#include <csignal>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -79,19 +85,24 @@ void SetTempNumberSource(TempNumberSource pfnSource)
 
 // A stream buffer straight over the file descriptor that remembers why the
 // first failed write failed, so the user is told "File too large" or "No
-// space left on device" rather than a guess. Large pieces (the writers
-// hand over megabytes at a time) go to the file as they are, without a
-// copy into the buffer.
+// space left on device" rather than a guess. Once a save outgrows one
+// buffer, full buffers go to a thread of their own that writes them while
+// the next is filled: the text is formatted, and the pages of a mapped file
+// copied, while the system copies the last megabyte into the file. Even the
+// largest pieces are copied rather than written from the caller's memory,
+// which the caller may give back as soon as the call returns.
 class CSafeFileWriter::CFileBuf : public std::streambuf
 {
 public:
-    CFileBuf(int nFd, fs::path pathFile) : m_nFd(nFd), m_pathFile(std::move(pathFile)), m_pBuffer(new char[kBufferSize])
+    CFileBuf(int nFd, fs::path pathFile) : m_nFd(nFd), m_pathFile(std::move(pathFile))
     {
         // Not value-initialised: only the pages a save fills are touched.
-        setp(m_pBuffer.get(), m_pBuffer.get() + kBufferSize);
+        m_aBuffers[0].reset(new char[kBufferSize]);
+        SetPut(0);
     }
     ~CFileBuf() override
     {
+        StopThread();
         if (m_nFd >= 0)
             ::close(m_nFd);
     }
@@ -103,6 +114,7 @@ public:
     bool Close()
     {
         bool bFlushed = Drain();
+        StopThread();
         if (bFlushed)
         {
             const int nFd = m_nFd;
@@ -117,14 +129,14 @@ public:
         if (!bClosed)
             Fail(errno ? errno : EIO);
         m_nFd = -1;
-        return bFlushed && bClosed && !m_nErrno;
+        return bFlushed && bClosed && !GetErrno();
     }
-    int GetErrno() const { return m_nErrno; }
+    int GetErrno() const { return m_nErrno.load(std::memory_order_acquire); }
 
 protected:
     int_type overflow(int_type c) override
     {
-        if (!Drain())
+        if (!HandOff())
             return traits_type::eof();
         if (!traits_type::eq_int_type(c, traits_type::eof()))
         {
@@ -133,24 +145,12 @@ protected:
         }
         return traits_type::not_eof(c);
     }
-    std::streamsize xsputn(const char* pData, std::streamsize nCount) override
-    {
-        const std::size_t nBytes = static_cast<std::size_t>(nCount);
-        if (nBytes < kDirectSize)
-            return std::streambuf::xsputn(pData, nCount);
-        // What is buffered and the piece go in one call.
-        if (!WriteOut({Buffered(), std::string_view(pData, nBytes)}))
-            return 0;
-        setp(m_pBuffer.get(), m_pBuffer.get() + kBufferSize);
-        return nCount;
-    }
     int sync() override { return Drain() ? 0 : -1; }
 
 private:
-    // Below this a piece is copied into the buffer; above it the copy would
-    // cost more than the call it saves.
-    static constexpr std::size_t kDirectSize = 1 << 16;
     static constexpr std::size_t kBufferSize = 1 << 20;
+    // One filled while the others are written.
+    static constexpr std::size_t kBuffers = 3;
     // How much is written before the disk is set to work on it, growing
     // from the first step to the last: the flush at the end then waits for
     // the last few megabytes only, and a file of two or three already gains.
@@ -161,39 +161,143 @@ private:
     {
         return {pbase(), static_cast<std::size_t>(pptr() - pbase())};
     }
+    void SetPut(std::size_t nBuffer)
+    {
+        m_nFilling = nBuffer;
+        char* pBuffer = m_aBuffers[nBuffer].get();
+        setp(pBuffer, pBuffer + kBufferSize);
+    }
 
+    // Everything handed over is in the file (or failed).
     bool Drain()
     {
-        if (!WriteOut({Buffered(), {}}))
+        if (!WaitIdle() || !WriteOut(Buffered()))
             return false;
-        setp(m_pBuffer.get(), m_pBuffer.get() + kBufferSize);
+        SetPut(m_nFilling);
         return true;
+    }
+
+    // The full buffer goes to the thread, and filling goes on in a free
+    // one; without a thread it is written here.
+    bool HandOff()
+    {
+        if (GetErrno())
+            return false;
+        if (!StartThread())
+            return Drain();
+        std::unique_lock lock(m_mutex);
+        m_aQueue[(m_nQueueFront + m_nQueued) % kBuffers] = {m_nFilling, Buffered().size()};
+        ++m_nQueued;
+        m_bFree[m_nFilling] = false;
+        m_cvWork.notify_one();
+        m_cvDone.wait(lock, [this] { return GetErrno() || FreeBuffer() < kBuffers; });
+        if (GetErrno())
+            return false;
+        const std::size_t nFree = FreeBuffer();
+        lock.unlock();
+        if (!m_aBuffers[nFree])
+            m_aBuffers[nFree].reset(new char[kBufferSize]);
+        SetPut(nFree);
+        return true;
+    }
+    std::size_t FreeBuffer() const
+    {
+        for (std::size_t i = 0; i < kBuffers; ++i)
+        {
+            if (m_bFree[i] && i != m_nFilling)
+                return i;
+        }
+        return kBuffers;
+    }
+
+    bool StartThread()
+    {
+        if (m_thread.joinable())
+            return true;
+        if (m_bNoThread)
+            return false;
+        m_bFree.fill(true);
+        // The signals that end the program with a cleanup are left to the
+        // threads that were there before.
+        sigset_t setBlock;
+        sigset_t setOld;
+        sigemptyset(&setBlock);
+        for (int nSignal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&setBlock, nSignal);
+        pthread_sigmask(SIG_BLOCK, &setBlock, &setOld);
+        try
+        {
+            m_thread = std::thread([this] { WriteQueued(); });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: every buffer is written from here.
+            m_bNoThread = true;
+        }
+        pthread_sigmask(SIG_SETMASK, &setOld, nullptr);
+        return m_thread.joinable();
+    }
+    void StopThread()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_bStop = true;
+        }
+        m_cvWork.notify_one();
+        m_thread.join();
+    }
+    // Waits until the thread has nothing left; false once anything failed.
+    bool WaitIdle()
+    {
+        if (m_thread.joinable())
+        {
+            std::unique_lock lock(m_mutex);
+            m_cvDone.wait(lock, [this] { return m_nQueued == 0 && !m_bBusy; });
+        }
+        return !GetErrno();
+    }
+
+    // The thread: writes the buffers in the order they came; after a
+    // failure it only hands them back.
+    void WriteQueued()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;)
+        {
+            m_cvWork.wait(lock, [this] { return m_nQueued > 0 || m_bStop; });
+            if (m_nQueued == 0)
+                return;
+            const CJob job = m_aQueue[m_nQueueFront];
+            m_nQueueFront = (m_nQueueFront + 1) % kBuffers;
+            --m_nQueued;
+            m_bBusy = true;
+            lock.unlock();
+            WriteOut(std::string_view(m_aBuffers[job.m_nBuffer].get(), job.m_nSize));
+            lock.lock();
+            m_bBusy = false;
+            m_bFree[job.m_nBuffer] = true;
+            m_cvDone.notify_one();
+        }
     }
 
     void Fail(int nErrno)
     {
-        if (!m_nErrno)
-            m_nErrno = nErrno;
+        int nNone = 0;
+        m_nErrno.compare_exchange_strong(nNone, nErrno, std::memory_order_acq_rel);
     }
 
-    // Writes both pieces whole, the first first; false once anything failed.
-    bool WriteOut(std::array<std::string_view, 2> aPieces)
+    // Writes the text whole; false once anything failed. Runs on one
+    // thread at a time: the writer's while it has work, this one otherwise.
+    bool WriteOut(std::string_view str)
     {
-        if (m_nErrno)
+        if (GetErrno())
             return false;
-        std::array<iovec, 2> aVec{};
-        std::size_t nLeft = 0;
-        for (std::size_t i = 0; i < aPieces.size(); ++i)
-        {
-            aVec[i] = {const_cast<char*>(aPieces[i].data()), aPieces[i].size()};
-            nLeft += aPieces[i].size();
-        }
-        iovec* pVec = aVec.data();
-        int nVec = static_cast<int>(aVec.size());
-        while (nLeft > 0)
+        while (!str.empty())
         {
             errno = 0;
-            const ssize_t nWritten = ::writev(m_nFd, pVec, nVec);
+            const ssize_t nWritten = ::write(m_nFd, str.data(), str.size());
             if (nWritten < 0 && errno == EINTR)
                 continue;
             if (nWritten <= 0)
@@ -201,20 +305,8 @@ private:
                 Fail(nWritten < 0 && errno ? errno : EIO);
                 return false;
             }
-            std::size_t nDone = static_cast<std::size_t>(nWritten);
-            nLeft -= nDone;
-            m_nWritten += nDone;
-            while (nVec > 0 && nDone >= pVec->iov_len)
-            {
-                nDone -= pVec->iov_len;
-                ++pVec;
-                --nVec;
-            }
-            if (nVec > 0)
-            {
-                pVec->iov_base = static_cast<char*>(pVec->iov_base) + nDone;
-                pVec->iov_len -= nDone;
-            }
+            str.remove_prefix(static_cast<std::size_t>(nWritten));
+            m_nWritten += static_cast<std::size_t>(nWritten);
         }
         return StartWriteBack();
     }
@@ -246,14 +338,34 @@ private:
         return true;
     }
 
+    struct CJob
+    {
+        std::size_t m_nBuffer;
+        std::size_t m_nSize;
+    };
+
     int m_nFd;
     fs::path m_pathFile;
-    std::unique_ptr<char[]> m_pBuffer;
+    std::array<std::unique_ptr<char[]>, kBuffers> m_aBuffers;
+    std::size_t m_nFilling = 0;
+    // Shared with the thread, under the mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_cvWork; // something to write, or stop
+    std::condition_variable m_cvDone; // a buffer came back
+    std::array<CJob, kBuffers> m_aQueue{};
+    std::size_t m_nQueueFront = 0;
+    std::size_t m_nQueued = 0;
+    std::array<bool, kBuffers> m_bFree{};
+    bool m_bBusy = false;
+    bool m_bStop = false;
+    std::thread m_thread;
+    bool m_bNoThread = false;
+    // Of whichever thread writes.
     std::size_t m_nWritten = 0;     // bytes in the file
     std::size_t m_nWrittenBack = 0; // of them, the ones the disk was set to work on
     std::size_t m_nWriteBackStep = kFirstWriteBack;
     bool m_bWriteBack = true;
-    int m_nErrno = 0;
+    std::atomic<int> m_nErrno{0};
 };
 
 CSafeFileWriter::CSafeFileWriter(fs::path pathTarget) : m_pathTarget(std::move(pathTarget)) {}

@@ -1,11 +1,14 @@
 // Writing a file so that the old one survives: long names, a full disk,
-// the permissions of the file replaced.
+// the permissions of the file replaced, large saves written ahead.
 
 #include "CoreTestSupport.h"
 
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
 #include "model/SafeFileWriter.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace tavik_test;
 
@@ -107,4 +110,113 @@ TEST(SafeFileWriter, SavingThroughALinkReplacesTheFileItLeadsTo)
     EXPECT_TRUE(fs::is_symlink(pathLink));
     EXPECT_EQ(ReadFileBytes(pathReal), "new");
     EXPECT_EQ(CountFiles(dir / "maps"), 1u);
+}
+
+namespace
+{
+// Lines that each say where they are, so that bytes out of place show.
+std::string NumberedText(std::size_t nBytes)
+{
+    std::string str;
+    str.reserve(nBytes + 32);
+    for (std::size_t n = 0; str.size() < nBytes; ++n)
+        str += "line " + std::to_string(n) + "\n";
+    return str;
+}
+
+// Writes the text in pieces whose sizes come from the table in turn; a
+// piece of size 1 goes as one character. Each piece is handed over from
+// room that is written over as soon as the call returns, as a caller
+// reusing its buffer does. The writer is left open.
+void WriteInPieces(std::ostream& out, const std::string& strText, const std::vector<std::size_t>& aSizes)
+{
+    std::string strRoom;
+    for (std::size_t nAt = 0, i = 0; nAt < strText.size(); ++i)
+    {
+        const std::size_t nSize = std::min(aSizes[i % aSizes.size()], strText.size() - nAt);
+        if (nSize == 1)
+            out.put(strText[nAt]);
+        else
+        {
+            strRoom.assign(strText, nAt, nSize);
+            out.write(strRoom.data(), static_cast<std::streamsize>(nSize));
+            std::fill(strRoom.begin(), strRoom.end(), '#');
+        }
+        nAt += nSize;
+    }
+}
+} // namespace
+
+TEST(SafeFileWriter, ALargeSaveComesOutInOrderWhateverTheSizesOfItsPieces)
+{
+    CTempDir dir;
+    const fs::path path = dir / "big.map";
+    const std::string strText = NumberedText(24u << 20);
+    const std::vector<std::vector<std::size_t>> aaSizes = {
+        {1, 37, 4096},                                    // small ones
+        {300001, 1u << 20, (1u << 20) + 7, 1},            // a buffer's size and around it
+        {100, 5u << 20, 70000, (2u << 20) - 1, 4u << 20}, // several buffers at once between small ones
+        {24u << 20},                                      // one piece
+    };
+    for (const std::vector<std::size_t>& aSizes : aaSizes)
+    {
+        SCOPED_TRACE(aSizes.front());
+        WriteFileBytes(path, "old");
+        CSafeFileWriter writer(path);
+        std::string strError;
+        std::ostream* pOut = writer.Open(strError);
+        ASSERT_NE(pOut, nullptr) << strError;
+        WriteInPieces(*pOut, strText, aSizes);
+        ASSERT_TRUE(writer.Commit(strError)) << strError;
+        EXPECT_TRUE(ReadFileBytes(path) == strText);
+        EXPECT_EQ(CountFiles(dir.Path()), 1u);
+    }
+}
+
+TEST(SafeFileWriter, AWriteThatFailsWhileTheNextIsPreparedFailsTheSaveWithItsReason)
+{
+    CTempDir dir;
+    const fs::path path = dir / "big.map";
+    const std::string strText = NumberedText(20u << 20);
+    // The limit falls early, half way and near the end.
+    for (const rlim_t nLimit : {rlim_t(1u << 20) + 10, rlim_t(7u << 20), rlim_t(19u << 20)})
+    {
+        SCOPED_TRACE(nLimit);
+        WriteFileBytes(path, "the old file");
+        std::string strError;
+        {
+            CFileSizeLimit limit(nLimit);
+            CSafeFileWriter writer(path);
+            std::ostream* pOut = writer.Open(strError);
+            ASSERT_NE(pOut, nullptr) << strError;
+            WriteInPieces(*pOut, strText, {5000, 1u << 16, 3u << 20});
+            EXPECT_FALSE(writer.Commit(strError));
+        }
+        EXPECT_EQ(strError, "File too large");
+        EXPECT_EQ(ReadFileBytes(path), "the old file");
+        EXPECT_EQ(CountFiles(dir.Path()), 1u);
+    }
+}
+
+TEST(SafeFileWriter, AnAbandonedLargeSaveLeavesTheOldFileAndTheNextSaveWorks)
+{
+    CTempDir dir;
+    const fs::path path = dir / "big.map";
+    WriteFileBytes(path, "the old file");
+    const std::string strText = NumberedText(10u << 20);
+    {
+        CSafeFileWriter writer(path);
+        std::string strError;
+        std::ostream* pOut = writer.Open(strError);
+        ASSERT_NE(pOut, nullptr) << strError;
+        WriteInPieces(*pOut, strText, {4096});
+        EXPECT_EQ(CountFiles(dir.Path()), 2u);
+    }
+    EXPECT_EQ(ReadFileBytes(path), "the old file");
+    EXPECT_EQ(CountFiles(dir.Path()), 1u);
+
+    std::string strError;
+    ASSERT_TRUE(WriteThrough(path, strText, strError)) << strError;
+    EXPECT_TRUE(ReadFileBytes(path) == strText);
+    EXPECT_EQ(CountFiles(dir.Path()), 1u);
 }
