@@ -21,8 +21,8 @@ public:
     CEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strBrushes);
 
     // Moving keeps everything; copying follows the copy assignment below.
-    CEntity(CEntity&&) noexcept = default;
-    CEntity& operator=(CEntity&&) noexcept = default;
+    CEntity(CEntity&&) = default;
+    CEntity& operator=(CEntity&&) = default;
     CEntity(const CEntity&) = delete;
     // A deep copy of the other entity's fields, caches, brushes and flags;
     // this entity keeps its own entity-level comment lines.
@@ -46,12 +46,13 @@ public:
     void RemoveAllFields() { m_mapFields.RemoveAll(); }
     // For a reader: the fields of the entity being read gather in room the
     // reader keeps from one entity to the next, and then settle in room of
-    // their exact number, so that no entity's array grows or shrinks.
+    // their exact number (in the arena of the entity's list), so that no
+    // entity's array grows or shrinks.
     void GatherFieldsIn(CFieldMap& mapRoom) { m_mapFields.Swap(mapRoom); }
-    void SettleFields(CFieldMap& mapRoom)
+    void SettleFields(CFieldMap& mapRoom, CFieldMap::CArena* pArena)
     {
         m_mapFields.Swap(mapRoom);
-        m_mapFields.TakeItems(mapRoom);
+        m_mapFields.TakeItems(mapRoom, pArena);
     }
 
     const CText& GetClassname() const { return m_strClassname; }

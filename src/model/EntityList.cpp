@@ -7,6 +7,19 @@
 #include <new>
 #include <utility>
 
+void CEntityList::CRawDeleter::operator()(CEntity* p) const
+{
+    CFieldMap::CArena::Poison(p, kBlock * sizeof(CEntity), false);
+    CFieldMap::CArena::Unmap(p, kBlock * sizeof(CEntity));
+}
+
+CEntityList::Block CEntityList::NewBlock(bool bLarge)
+{
+    void* p = CFieldMap::CArena::Map(kBlock * sizeof(CEntity), bLarge);
+    CFieldMap::CArena::Poison(p, kBlock * sizeof(CEntity), true);
+    return Block(static_cast<CEntity*>(p));
+}
+
 std::size_t CEntityList::Add(const CEntity& entity)
 {
     AddNew() = entity;
@@ -21,7 +34,8 @@ CEntityList::~CEntityList()
 CEntityList::CEntityList(CEntityList&& other) noexcept
     : m_strHeader(std::move(other.m_strHeader)), m_bWriteHeader(other.m_bWriteHeader),
       m_nFileKind(other.m_nFileKind), m_nReserved(other.m_nReserved), m_aBlocks(std::move(other.m_aBlocks)),
-      m_nCount(std::exchange(other.m_nCount, 0)), m_aBuffers(std::move(other.m_aBuffers))
+      m_nCount(std::exchange(other.m_nCount, 0)), m_aBuffers(std::move(other.m_aBuffers)),
+      m_pFieldArena(std::move(other.m_pFieldArena))
 {
     other.m_aBlocks.clear();
     other.m_aBuffers.clear();
@@ -41,6 +55,7 @@ CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
         m_nCount = std::exchange(other.m_nCount, 0);
         m_aBuffers = std::move(other.m_aBuffers);
         other.m_aBuffers.clear();
+        m_pFieldArena = std::move(other.m_pFieldArena);
     }
     return *this;
 }
@@ -48,8 +63,9 @@ CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
 CEntity& CEntityList::AddNew()
 {
     if (m_nCount == m_aBlocks.size() * kBlock)
-        m_aBlocks.emplace_back(static_cast<CEntity*>(::operator new(kBlock * sizeof(CEntity))));
+        m_aBlocks.push_back(NewBlock(!m_aBlocks.empty()));
     CEntity* pSlot = m_aBlocks[m_nCount / kBlock].get() + m_nCount % kBlock;
+    CFieldMap::CArena::Poison(pSlot, sizeof(CEntity), false);
     CEntity* pEntity = new (pSlot) CEntity();
     ++m_nCount;
     return *pEntity;
@@ -60,11 +76,25 @@ void CEntityList::SetSize(std::size_t nSize)
     while (m_nCount < nSize)
         AddNew();
     while (m_nCount > nSize)
-        GetAt(--m_nCount).~CEntity();
+    {
+        CEntity& entity = GetAt(--m_nCount);
+        entity.~CEntity();
+        CFieldMap::CArena::Poison(&entity, sizeof(CEntity), true);
+    }
     // Blocks wholly past the end go, so a closed map does not keep its memory.
     m_aBlocks.resize((nSize + kBlock - 1) / kBlock);
     if (nSize == 0)
+    {
         m_aBuffers.clear();
+        m_pFieldArena.reset();
+    }
+}
+
+CFieldMap::CArena& CEntityList::GetFieldArena()
+{
+    if (!m_pFieldArena)
+        m_pFieldArena = std::make_unique<CFieldMap::CArena>();
+    return *m_pFieldArena;
 }
 
 bool CEntityList::AreBuffersIntact() const

@@ -49,6 +49,11 @@ public:
     // False when a kept file was changed in place since it was read.
     bool AreBuffersIntact() const;
 
+    // Room a reader settles the field arrays of this list's entities in;
+    // it goes when the list is emptied or freed.
+    CFieldMap::CArena& GetFieldArena();
+    const CFieldMap::CArena* FindFieldArena() const { return m_pFieldArena.get(); }
+
     // Full comparison of entities and list settings; for tests and checks.
     bool IsSameAs(const CEntityList& other) const;
 
@@ -63,17 +68,22 @@ private:
     // memory twice while it is read, and a reference stays valid. A block is
     // raw room; only the entities the list holds are constructed in it, so a
     // list of a few entities touches no more memory than they need.
-    static constexpr std::size_t kBlock = 1024;
+    static constexpr std::size_t kBlock = CFieldMap::CArena::kLargePage / sizeof(CEntity);
 
+    // A block is a mapping of its own, given back when it goes; from the
+    // second on (a large list) it asks for large pages.
     struct CRawDeleter
     {
-        void operator()(CEntity* p) const { ::operator delete(static_cast<void*>(p)); }
+        void operator()(CEntity* p) const;
     };
     using Block = std::unique_ptr<CEntity, CRawDeleter>;
+    static Block NewBlock(bool bLarge);
 
     void Load(CArchive& ar, bool bReplace);
 
     std::vector<Block> m_aBlocks;
     std::size_t m_nCount = 0;
     std::vector<std::shared_ptr<const CTextBuffer>> m_aBuffers;
+    // Apart from the list, so that moving the list moves no arena.
+    std::unique_ptr<CFieldMap::CArena> m_pFieldArena;
 };

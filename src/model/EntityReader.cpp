@@ -304,7 +304,7 @@ void CEntityReader::ParseEntityList(CEntityList& list)
         // map's memory beside its text.
         entity.GatherFieldsIn(m_mapGathered);
         ParseEntity(entity);
-        entity.SettleFields(m_mapGathered);
+        entity.SettleFields(m_mapGathered, &list.GetFieldArena());
         if (entity.GetFieldCount() == 0)
             entity.m_bDeleted = true;
         GiveBackPassed();

@@ -2,7 +2,123 @@
 
 #include "model/Archive.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVIK_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(TAVIK_ASAN)
+#define TAVIK_ASAN 1
+#endif
+#ifdef TAVIK_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace
+{
+constexpr std::size_t kAlign = alignof(std::max_align_t);
+#ifdef TAVIK_ASAN
+// Under the address checker room not taken stays poisoned, and a gap
+// after every piece catches an array overrunning into the next.
+constexpr std::size_t kGap = kAlign;
+#else
+constexpr std::size_t kGap = 0;
+#endif
+
+std::size_t RoundUp(std::size_t n, std::size_t nTo)
+{
+    return (n + nTo - 1) / nTo * nTo;
+}
+} // namespace
+
+std::size_t CFieldMap::CArena::GetMappedSize(std::size_t nBytes)
+{
+    return RoundUp(nBytes, kLargePage);
+}
+
+void* CFieldMap::CArena::Map(std::size_t nBytes, bool bLarge)
+{
+    nBytes = GetMappedSize(nBytes);
+    // Mapped with one large page to spare, so that the part kept starts on
+    // a large page's boundary.
+    const std::size_t nMapped = bLarge ? nBytes + kLargePage : nBytes;
+    void* p = mmap(nullptr, nMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    if (!bLarge)
+        return p;
+    char* pMapped = static_cast<char*>(p);
+    char* pBegin = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(pMapped), kLargePage));
+    if (pBegin > pMapped)
+        munmap(pMapped, static_cast<std::size_t>(pBegin - pMapped));
+    if (pBegin + nBytes < pMapped + nMapped)
+        munmap(pBegin + nBytes, static_cast<std::size_t>(pMapped + nMapped - (pBegin + nBytes)));
+    // Refused, the room is backed by small pages as any other.
+    madvise(pBegin, nBytes, MADV_HUGEPAGE);
+    return pBegin;
+}
+
+void CFieldMap::CArena::Unmap(void* p, std::size_t nBytes)
+{
+    munmap(p, GetMappedSize(nBytes));
+}
+
+void CFieldMap::CArena::Poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t nBytes,
+                               [[maybe_unused]] bool bPoison)
+{
+#ifdef TAVIK_ASAN
+    if (bPoison)
+        ASAN_POISON_MEMORY_REGION(p, nBytes);
+    else
+        ASAN_UNPOISON_MEMORY_REGION(p, nBytes);
+#endif
+}
+
+CFieldMap::CArena::~CArena()
+{
+    for (const CChunk& chunk : m_aChunks)
+    {
+        Poison(chunk.pBegin, chunk.nBytes, false);
+        Unmap(chunk.pBegin, chunk.nBytes);
+    }
+}
+
+bool CFieldMap::CArena::Holds(const void* p) const
+{
+    const auto* pByte = static_cast<const char*>(p);
+    return std::any_of(m_aChunks.begin(), m_aChunks.end(), [pByte](const CChunk& chunk) {
+        return pByte >= chunk.pBegin && pByte < chunk.pBegin + chunk.nBytes;
+    });
+}
+
+void* CFieldMap::CArena::Take(std::size_t nBytes)
+{
+    const std::size_t nWanted = nBytes;
+    nBytes = RoundUp(std::max<std::size_t>(nBytes, 1), kAlign) + kGap;
+    if (nBytes > static_cast<std::size_t>(m_pEnd - m_pNext))
+    {
+        const std::size_t nChunk = GetMappedSize(nBytes);
+        m_aChunks.reserve(m_aChunks.size() + 1);
+        // The first chunk has small pages, so that a small read touches
+        // little more than it uses; a read that needs a second is large.
+        m_pNext = static_cast<char*>(Map(nChunk, !m_aChunks.empty()));
+        m_aChunks.push_back({m_pNext, nChunk});
+        m_pEnd = m_pNext + nChunk;
+        Poison(m_pNext, nChunk, true);
+    }
+    char* p = m_pNext;
+    m_pNext += nBytes;
+    Poison(p, nWanted, false);
+    return p;
+}
 
 std::ptrdiff_t CFieldMap::Find(std::string_view strKey) const
 {
@@ -64,29 +180,76 @@ CFieldMap& CFieldMap::operator=(const CFieldMap& other)
 {
     if (this != &other)
     {
-        m_aItems = other.m_aItems;
+        if (IsInArena())
+        {
+            Items aCopy(other.m_aItems);
+            m_aItems.swap(aCopy);
+        }
+        else
+        {
+            m_aItems = other.m_aItems;
+        }
         RebuildIndex();
     }
     return *this;
 }
 
-void CFieldMap::TakeItems(CFieldMap& other)
+CFieldMap::CFieldMap(CFieldMap&& other)
 {
-    std::vector<Item> aExact;
+    Swap(other);
+}
+
+CFieldMap& CFieldMap::operator=(CFieldMap&& other)
+{
+    if (this != &other)
+    {
+        other.MoveToHeap(other.m_aItems.size());
+        m_aItems = std::move(other.m_aItems);
+        m_pIndex = std::move(other.m_pIndex);
+        other.m_aItems.clear();
+    }
+    return *this;
+}
+
+void CFieldMap::Swap(CFieldMap& other)
+{
+    MoveToHeap(m_aItems.size());
+    other.MoveToHeap(other.m_aItems.size());
+    m_aItems.swap(other.m_aItems);
+    m_pIndex.swap(other.m_pIndex);
+}
+
+void CFieldMap::MoveToHeap(std::size_t nCapacity)
+{
+    if (!IsInArena() && nCapacity <= m_aItems.capacity())
+        return;
+    Items aHeap;
+    aHeap.reserve(nCapacity);
+    aHeap.insert(aHeap.end(), std::make_move_iterator(m_aItems.begin()), std::make_move_iterator(m_aItems.end()));
+    // The arena's array goes with aHeap; giving it back to an arena is nothing.
+    m_aItems.swap(aHeap);
+}
+
+void CFieldMap::TakeItems(CFieldMap& other, CArena* pArena)
+{
+    Items aExact{CAlloc<Item>(pArena)};
     aExact.reserve(other.m_aItems.size());
     aExact.insert(aExact.end(), std::make_move_iterator(other.m_aItems.begin()),
                   std::make_move_iterator(other.m_aItems.end()));
     m_aItems.swap(aExact);
     m_pIndex = std::move(other.m_pIndex);
     other.m_aItems.clear();
+    if (other.IsInArena())
+        other.m_aItems = Items();
 }
 
 CField& CFieldMap::Append(CText&& strKey, CField&& field)
 {
     // Most entities hold a handful of fields: starting with room for four
-    // spares the reallocations of growing one by one.
-    if (m_aItems.capacity() == 0)
-        m_aItems.reserve(4);
+    // spares the reallocations of growing one by one. An array in an arena
+    // grows onto the heap.
+    if (m_aItems.size() == m_aItems.capacity())
+        MoveToHeap(std::max<std::size_t>(4, m_aItems.size() * 2));
     m_aItems.emplace_back(std::move(strKey), std::move(field));
     if (m_pIndex)
         m_pIndex->emplace(m_aItems.back().first, m_aItems.size() - 1);
@@ -161,6 +324,8 @@ void CFieldMap::Load(CArchive& ar, std::size_t nCount)
     m_pIndex.reset();
     if (nCount < m_aItems.size())
         m_aItems.resize(nCount);
+    if (nCount > m_aItems.capacity())
+        MoveToHeap(nCount);
     const std::size_t nReused = m_aItems.size();
     for (std::size_t i = 0; i < nCount; ++i)
     {
