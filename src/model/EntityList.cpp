@@ -20,6 +20,22 @@ CEntityList::Block CEntityList::NewBlock(bool bLarge)
     return Block(static_cast<CEntity*>(p));
 }
 
+namespace
+{
+// About this much text makes a block's or a chunk's worth of entities or
+// fields; the first touch of a large page then costs less than the small
+// pages' faults it spares.
+constexpr std::size_t kLargeText = std::size_t(16) << 20;
+} // namespace
+
+bool CEntityList::KeepsLargeText() const
+{
+    std::size_t nBytes = 0;
+    for (const std::shared_ptr<const CTextBuffer>& pBuffer : m_aBuffers)
+        nBytes += pBuffer->GetText().size();
+    return nBytes >= kLargeText;
+}
+
 std::size_t CEntityList::Add(const CEntity& entity)
 {
     AddNew() = entity;
@@ -63,7 +79,7 @@ CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
 CEntity& CEntityList::AddNew()
 {
     if (m_nCount == m_aBlocks.size() * kBlock)
-        m_aBlocks.push_back(NewBlock(!m_aBlocks.empty()));
+        m_aBlocks.push_back(NewBlock(!m_aBlocks.empty() || KeepsLargeText()));
     CEntity* pSlot = m_aBlocks[m_nCount / kBlock].get() + m_nCount % kBlock;
     CFieldMap::CArena::Poison(pSlot, sizeof(CEntity), false);
     CEntity* pEntity = new (pSlot) CEntity();
@@ -93,7 +109,7 @@ void CEntityList::SetSize(std::size_t nSize)
 CFieldMap::CArena& CEntityList::GetFieldArena()
 {
     if (!m_pFieldArena)
-        m_pFieldArena = std::make_unique<CFieldMap::CArena>();
+        m_pFieldArena = std::make_unique<CFieldMap::CArena>(KeepsLargeText());
     return *m_pFieldArena;
 }
 

@@ -71,7 +71,8 @@ private:
     static constexpr std::size_t kBlock = CFieldMap::CArena::kLargePage / sizeof(CEntity);
 
     // A block is a mapping of its own, given back when it goes; from the
-    // second on (a large list) it asks for large pages.
+    // second on, or the first of a list reading a large text, it asks for
+    // large pages.
     struct CRawDeleter
     {
         void operator()(CEntity* p) const;
@@ -80,6 +81,9 @@ private:
     static Block NewBlock(bool bLarge);
 
     void Load(CArchive& ar, bool bReplace);
+    // True when the list keeps so much text that its entities will fill
+    // large pages from the first.
+    bool KeepsLargeText() const;
 
     std::vector<Block> m_aBlocks;
     std::size_t m_nCount = 0;

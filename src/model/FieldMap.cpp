@@ -109,7 +109,7 @@ void* CFieldMap::CArena::Take(std::size_t nBytes)
         m_aChunks.reserve(m_aChunks.size() + 1);
         // The first chunk has small pages, so that a small read touches
         // little more than it uses; a read that needs a second is large.
-        m_pNext = static_cast<char*>(Map(nChunk, !m_aChunks.empty()));
+        m_pNext = static_cast<char*>(Map(nChunk, m_bLarge || !m_aChunks.empty()));
         m_aChunks.push_back({m_pNext, nChunk});
         m_pEnd = m_pNext + nChunk;
         Poison(m_pNext, nChunk, true);

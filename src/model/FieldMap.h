@@ -27,7 +27,9 @@ public:
     class CArena
     {
     public:
-        CArena() = default;
+        // bLarge: room for a read known to be large, large pages from the
+        // first chunk on.
+        explicit CArena(bool bLarge = false) : m_bLarge(bLarge) {}
         ~CArena();
         CArena(const CArena&) = delete;
         CArena& operator=(const CArena&) = delete;
@@ -56,6 +58,7 @@ public:
         std::vector<CChunk> m_aChunks;
         char* m_pNext = nullptr;
         char* m_pEnd = nullptr;
+        bool m_bLarge = false;
     };
 
     // Takes from the arena when it has one, from the heap otherwise.
