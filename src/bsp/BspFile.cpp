@@ -479,7 +479,8 @@ void CBspFile::Write(const fs::path& path)
 
     CSafeFileWriter writer(path);
     std::string strError;
-    std::ostream* pOut = writer.Open(strError);
+    // The lumps are at hand whole until the save is done.
+    std::ostream* pOut = writer.Open(strError, ELargePieces::Direct);
     if (!pOut)
         throw CBspError(OpenError(strPath, strError));
     // The untouched lumps go from the bytes read straight to the new file.

@@ -94,7 +94,8 @@ void SetTempNumberSource(TempNumberSource pfnSource)
 class CSafeFileWriter::CFileBuf : public std::streambuf
 {
 public:
-    CFileBuf(int nFd, fs::path pathFile) : m_nFd(nFd), m_pathFile(std::move(pathFile))
+    CFileBuf(int nFd, fs::path pathFile, ELargePieces nLarge)
+        : m_nFd(nFd), m_pathFile(std::move(pathFile)), m_nLarge(nLarge)
     {
         // Not value-initialised: only the pages a save fills are touched.
         m_aBuffers[0].reset(new char[kBufferSize]);
@@ -146,9 +147,20 @@ protected:
         return traits_type::not_eof(c);
     }
     int sync() override { return Drain() ? 0 : -1; }
+    std::streamsize xsputn(const char* pData, std::streamsize nCount) override
+    {
+        if (m_nLarge != ELargePieces::Direct || static_cast<std::size_t>(nCount) < kDirectSize)
+            return std::streambuf::xsputn(pData, nCount);
+        // What is buffered goes first, then the piece as it lies.
+        if (!Drain() || !WriteOut(std::string_view(pData, static_cast<std::size_t>(nCount))))
+            return 0;
+        return nCount;
+    }
 
 private:
     static constexpr std::size_t kBufferSize = 1 << 20;
+    // Pieces at least this large skip the buffers when asked to.
+    static constexpr std::size_t kDirectSize = 1 << 16;
     // One filled while the others are written.
     static constexpr std::size_t kBuffers = 3;
     // How much is written before the disk is set to work on it, growing
@@ -346,6 +358,7 @@ private:
 
     int m_nFd;
     fs::path m_pathFile;
+    ELargePieces m_nLarge;
     std::array<std::unique_ptr<char[]>, kBuffers> m_aBuffers;
     std::size_t m_nFilling = 0;
     // Shared with the thread, under the mutex.
@@ -382,7 +395,7 @@ CSafeFileWriter::~CSafeFileWriter()
     InterruptCleanup().Remove(m_nCleanupSlot);
 }
 
-std::ostream* CSafeFileWriter::Open(std::string& strError)
+std::ostream* CSafeFileWriter::Open(std::string& strError, ELargePieces nLarge)
 {
     std::error_code ec;
     m_pathTarget = FollowLinks(m_pathTarget);
@@ -436,7 +449,7 @@ std::ostream* CSafeFileWriter::Open(std::string& strError)
     if (bKeepPermissions)
         ::fchmod(nFd, static_cast<mode_t>(status.permissions() & fs::perms::mask));
 
-    m_pBuf = std::make_unique<CFileBuf>(nFd, m_pathTemp);
+    m_pBuf = std::make_unique<CFileBuf>(nFd, m_pathTemp, nLarge);
     m_pOut = std::make_unique<std::ostream>(m_pBuf.get());
     return m_pOut.get();
 }

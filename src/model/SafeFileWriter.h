@@ -22,6 +22,19 @@ void SetSaveStepObserver(SaveStepObserver pfnObserver);
 using TempNumberSource = unsigned (*)();
 void SetTempNumberSource(TempNumberSource pfnSource);
 
+// How pieces of 64 KiB or more handed to a writer's stream reach the file.
+enum class ELargePieces
+{
+    // Into the writer's buffers, written on a thread of its own while the
+    // next are filled: the caller may let go of (or give back) its memory
+    // as soon as the call returns.
+    Copied,
+    // Straight from the caller's memory, before the call returns: for bytes
+    // that are at hand whole and would only be copied (a compiled map's
+    // lumps), where there is nothing to prepare while they are written.
+    Direct,
+};
+
 // Writes a file so that the old one survives any failure, a crash or a
 // power cut included: the text goes to a new file created beside the
 // target, which replaces the target only once everything was written and
@@ -37,7 +50,7 @@ public:
     CSafeFileWriter& operator=(const CSafeFileWriter&) = delete;
 
     // The stream to write to, or null with the reason in strError.
-    std::ostream* Open(std::string& strError);
+    std::ostream* Open(std::string& strError, ELargePieces nLarge = ELargePieces::Copied);
     // Closes the stream and moves the new file over the target.
     bool Commit(std::string& strError);
 

@@ -158,18 +158,58 @@ TEST(SafeFileWriter, ALargeSaveComesOutInOrderWhateverTheSizesOfItsPieces)
         {100, 5u << 20, 70000, (2u << 20) - 1, 4u << 20}, // several buffers at once between small ones
         {24u << 20},                                      // one piece
     };
-    for (const std::vector<std::size_t>& aSizes : aaSizes)
+    for (const ELargePieces nLarge : {ELargePieces::Copied, ELargePieces::Direct})
     {
-        SCOPED_TRACE(aSizes.front());
-        WriteFileBytes(path, "old");
+        for (const std::vector<std::size_t>& aSizes : aaSizes)
+        {
+            SCOPED_TRACE(aSizes.front());
+            SCOPED_TRACE(nLarge == ELargePieces::Direct ? "direct" : "copied");
+            WriteFileBytes(path, "old");
+            CSafeFileWriter writer(path);
+            std::string strError;
+            std::ostream* pOut = writer.Open(strError, nLarge);
+            ASSERT_NE(pOut, nullptr) << strError;
+            WriteInPieces(*pOut, strText, aSizes);
+            ASSERT_TRUE(writer.Commit(strError)) << strError;
+            EXPECT_TRUE(ReadFileBytes(path) == strText);
+            EXPECT_EQ(CountFiles(dir.Path()), 1u);
+        }
+    }
+}
+
+TEST(SafeFileWriter, ALargePieceAskedToGoDirectIsInTheFileWhenTheCallReturns)
+{
+    CTempDir dir;
+    const fs::path path = dir / "map.bsp";
+    const std::string strSmall = NumberedText(1000);
+    const std::string strLarge = NumberedText(512u << 10);
+    // The temporary file beside the target holds what has reached the file.
+    const auto WrittenSoFar = [&dir] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
+        {
+            if (entry.path().filename().string().starts_with(".map.bsp.tavik-"))
+                return ReadFileBytes(entry.path());
+        }
+        return std::string("(no temporary file)");
+    };
+    struct CCase
+    {
+        ELargePieces m_nLarge;
+        bool m_bInFile; // the small piece and the large one, right after the call
+    };
+    for (const CCase& c : {CCase{ELargePieces::Direct, true}, CCase{ELargePieces::Copied, false}})
+    {
+        SCOPED_TRACE(c.m_bInFile ? "direct" : "copied");
         CSafeFileWriter writer(path);
         std::string strError;
-        std::ostream* pOut = writer.Open(strError);
+        std::ostream* pOut = writer.Open(strError, c.m_nLarge);
         ASSERT_NE(pOut, nullptr) << strError;
-        WriteInPieces(*pOut, strText, aSizes);
+        pOut->write(strSmall.data(), static_cast<std::streamsize>(strSmall.size()));
+        pOut->write(strLarge.data(), static_cast<std::streamsize>(strLarge.size()));
+        EXPECT_TRUE((WrittenSoFar() == strSmall + strLarge) == c.m_bInFile);
+        pOut->write(strSmall.data(), static_cast<std::streamsize>(strSmall.size()));
         ASSERT_TRUE(writer.Commit(strError)) << strError;
-        EXPECT_TRUE(ReadFileBytes(path) == strText);
-        EXPECT_EQ(CountFiles(dir.Path()), 1u);
+        EXPECT_TRUE(ReadFileBytes(path) == strSmall + strLarge + strSmall);
     }
 }
 
