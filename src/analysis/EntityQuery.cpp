@@ -227,3 +227,53 @@ bool CEntityQuery::Matches(const CEntity& entity) const
     }
     return true;
 }
+
+void CEntityQuery::MatchClassname(std::string_view strClassname, CClassnameMatch& match) const
+{
+    match.m_pQuery = this;
+    match.m_bCan = !m_error;
+    match.m_aOpen.clear();
+    for (std::size_t c = 0; c < m_aClauses.size() && match.m_bCan; ++c)
+    {
+        bool bHolds = false;
+        bool bOpen = false;
+        for (const CTerm& term : m_aClauses[c])
+        {
+            if (term.m_nKind != TERM_CLASSNAME)
+                bOpen = true;
+            else if (ContainsFolded(strClassname, term.m_strText) != term.m_bNegate)
+            {
+                bHolds = true;
+                break;
+            }
+        }
+        if (bHolds)
+            continue;
+        if (bOpen)
+            match.m_aOpen.push_back(c);
+        else
+            match.m_bCan = false;
+    }
+}
+
+bool CEntityQuery::CClassnameMatch::Matches(const CEntity& entity) const
+{
+    if (!m_bCan || entity.m_bDeleted)
+        return false;
+    for (const std::size_t c : m_aOpen)
+    {
+        bool bAny = false;
+        for (const CTerm& term : m_pQuery->m_aClauses[c])
+        {
+            // Its classname terms were found false already.
+            if (term.m_nKind != TERM_CLASSNAME && TermMatches(term, entity))
+            {
+                bAny = true;
+                break;
+            }
+        }
+        if (!bAny)
+            return false;
+    }
+    return true;
+}

@@ -40,6 +40,28 @@ public:
 
     bool Matches(const CEntity& entity) const;
 
+    // What the classname terms say about every entity of one classname,
+    // worked out once for all of them; the entities are then asked only
+    // the terms about their fields.
+    class CClassnameMatch
+    {
+    public:
+        // False when no entity of this classname can match (a malformed
+        // query matches none).
+        bool CanMatch() const { return m_bCan; }
+        // The same as the query's Matches for an entity of this classname.
+        bool Matches(const CEntity& entity) const;
+
+    private:
+        friend class CEntityQuery;
+        const CEntityQuery* m_pQuery = nullptr;
+        bool m_bCan = false;
+        std::vector<std::size_t> m_aOpen; // clauses the classname leaves undecided
+    };
+    // Fills match anew, keeping its room from one classname to the next;
+    // it holds on to this query, which must outlive it unchanged.
+    void MatchClassname(std::string_view strClassname, CClassnameMatch& match) const;
+
 private:
     enum : int
     {

@@ -143,3 +143,48 @@ TEST_F(EntityQuery, EightBitTextIsComparedExactly)
     EXPECT_FALSE(CEntityQuery("message~\xE4\xE2").Matches(entity));
     EXPECT_TRUE(CEntityQuery("message~FLAG").Matches(entity));
 }
+
+TEST_F(EntityQuery, ClassnameWorkedOutOnceAgreesWithEachEntity)
+{
+    // Classname terms alone, field terms alone, both in one alternative,
+    // negated ones, and a malformed query.
+    const char* const apszQueries[] = {
+        "", "light", "!light", "light|tfgoal", "light targetname?", "light|goal_no=12 targetname?",
+        "!light|team_no?", "tfgoal !team_no?", "worldspawn|netname~fire", "!info !light", "nokey?",
+        "light \"big fire",
+    };
+    for (const char* pszQuery : apszQueries)
+    {
+        const CEntityQuery query(pszQuery);
+        CEntityQuery::CClassnameMatch match;
+        for (std::size_t i = 0; i < m_list.GetCount(); ++i)
+        {
+            const CEntity& entity = m_list.GetAt(i);
+            query.MatchClassname(entity.GetClassname(), match);
+            const bool bMatches = query.Matches(entity);
+            EXPECT_EQ(match.CanMatch() && match.Matches(entity), bMatches) << pszQuery << ", entity " << i;
+            if (bMatches)
+            {
+                EXPECT_TRUE(match.CanMatch()) << pszQuery << ", entity " << i;
+            }
+        }
+    }
+
+    // A classname that rules the query out leaves nothing to ask an entity;
+    // one that settles it leaves only whether the entity is deleted.
+    CEntityQuery::CClassnameMatch match;
+    const CEntityQuery lightAndTarget("light targetname?");
+    lightAndTarget.MatchClassname("worldspawn", match);
+    EXPECT_FALSE(match.CanMatch());
+    const CEntityQuery lightOrTarget("light|targetname?");
+    lightOrTarget.MatchClassname("worldspawn", match);
+    EXPECT_TRUE(match.CanMatch());
+    EXPECT_FALSE(match.Matches(m_list.GetAt(0)));
+    lightOrTarget.MatchClassname("light", match);
+    EXPECT_TRUE(match.CanMatch());
+    EXPECT_TRUE(match.Matches(m_list.GetAt(1)));
+    EXPECT_FALSE(match.Matches(m_list.GetAt(6)));
+    const CEntityQuery malformed("light \"big");
+    malformed.MatchClassname("light", match);
+    EXPECT_FALSE(match.CanMatch());
+}
