@@ -68,11 +68,18 @@ void CTreeFilter::Reapply()
     for (int g = 0; g < model.GetGroupCount(); ++g)
     {
         CEntityTreeModel::CNode* pGroup = model.GetGroup(g);
+        // The items of a group are its classname's entities (an update that
+        // breaks this rebuilds the tree), so the classname is matched once
+        // per group; a group it rules out needs none of its entities read.
+        if (bActive)
+            m_query.MatchClassname(pGroup->m_strText, m_classnameMatch);
+        const bool bCanMatch = bActive && m_classnameMatch.CanMatch();
         int nShown = 0;
         for (CEntityTreeModel::CNode* pChild : pGroup->m_aChildren)
         {
             const std::size_t nIndex = static_cast<std::size_t>(pChild->GetEntityIndex());
-            pChild->m_bHidden = bActive && (nIndex >= list.GetCount() || !m_query.Matches(list.GetAt(nIndex)));
+            pChild->m_bHidden = bActive && (!bCanMatch || nIndex >= list.GetCount() ||
+                                            !m_classnameMatch.Matches(list.GetAt(nIndex)));
             if (pChild->m_bHidden)
                 model.SetSelected(pChild, false);
             else

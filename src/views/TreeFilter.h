@@ -63,6 +63,7 @@ private:
     CTavikView& m_view;
     QString m_strText;
     CEntityQuery m_query;
+    CEntityQuery::CClassnameMatch m_classnameMatch;
     int m_nShown = 0;
     int m_nTotal = 0;
 };
