@@ -87,13 +87,7 @@ CGoalBasicPage::CGoalBasicPage(CTavikDoc& doc, QWidget* pParent)
     pIdGrid->addWidget(pOwner, 2, 1, 1, 3, Qt::AlignLeft);
     pPage->addWidget(pId, 0, 0);
 
-    QGroupBox* pSkill = Group(QStringLiteral("Skill Level"));
-    QGridLayout* pSkillGrid = Grid(pSkill);
-    pSkillGrid->addWidget(Label(QStringLiteral("Minimum"), pMin), 0, 0);
-    pSkillGrid->addWidget(pMin, 0, 1);
-    pSkillGrid->addWidget(Label(QStringLiteral("Maximum"), pMax), 1, 0);
-    pSkillGrid->addWidget(pMax, 1, 1);
-    pPage->addWidget(pSkill, 1, 0);
+    pPage->addWidget(SkillGroup(pMin, pMax), 1, 0);
 
     m_pGlowFrame = Group(QString());
     Grid(m_pGlowFrame)->addWidget(m_pGlowing, 0, 0);

@@ -89,13 +89,7 @@ CSpawnBasicPage::CSpawnBasicPage(CTavikDoc& doc, QWidget* pParent)
     QGroupBox* pOnceFrame = Group(QString());
     Grid(pOnceFrame)->addWidget(pOnce, 0, 0);
     pPage->addWidget(pOnceFrame, 1, 0);
-    QGroupBox* pSkill = Group(QStringLiteral("Skill Level"));
-    QGridLayout* pSkillGrid = Grid(pSkill);
-    pSkillGrid->addWidget(Label(QStringLiteral("Minimum"), pMin), 0, 0);
-    pSkillGrid->addWidget(pMin, 0, 1);
-    pSkillGrid->addWidget(Label(QStringLiteral("Maximum"), pMax), 1, 0);
-    pSkillGrid->addWidget(pMax, 1, 1);
-    pPage->addWidget(pSkill, 2, 0);
+    pPage->addWidget(SkillGroup(pMin, pMax), 2, 0);
     QGroupBox* pHandOut = Group(QString());
     QGridLayout* pHandGrid = Grid(pHandOut);
     pHandGrid->addWidget(m_pGive, 0, 0);

@@ -127,6 +127,17 @@ QGroupBox* CTeamFortressPage::Group(const QString& strTitle)
     return new QGroupBox(strTitle, this);
 }
 
+QGroupBox* CTeamFortressPage::SkillGroup(QComboBox* pMin, QComboBox* pMax)
+{
+    QGroupBox* pSkill = Group(QStringLiteral("Skill Level"));
+    QGridLayout* pGrid = Grid(pSkill);
+    pGrid->addWidget(Label(QStringLiteral("Minimum"), pMin), 0, 0);
+    pGrid->addWidget(pMin, 0, 1);
+    pGrid->addWidget(Label(QStringLiteral("Maximum"), pMax), 1, 0);
+    pGrid->addWidget(pMax, 1, 1);
+    return pSkill;
+}
+
 QGridLayout* CTeamFortressPage::Grid(QWidget* pParent)
 {
     auto* p = new QGridLayout(pParent);

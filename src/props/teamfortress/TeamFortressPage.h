@@ -43,6 +43,9 @@ protected:
     // A label for a control: the control's buddy, with its What's This.
     QLabel* Label(const QString& strText, QWidget* pBuddy);
     QGroupBox* Group(const QString& strTitle);
+    // The "Skill Level" frame of a goal or spawn point: its two skill boxes
+    // with their labels.
+    QGroupBox* SkillGroup(QComboBox* pMin, QComboBox* pMax);
     // A grid inside a group box (or the page when null).
     static QGridLayout* Grid(QWidget* pParent);
     // The table of goals, goal groups, spawn points and spawn groups that
