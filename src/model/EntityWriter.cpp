@@ -74,18 +74,12 @@ public:
     // Text of a kept buffer that is in the output now.
     void Written(std::string_view str)
     {
-        for (CWritten& written : m_aWritten)
-        {
-            if (written.m_pBuffer->Holds(str.data()))
-            {
-                written.m_pEnd = std::max(written.m_pEnd, str.data() + str.size());
-                return;
-            }
-        }
+        if (CWritten* pWritten = Find(str.data()))
+            pWritten->m_pEnd = std::max(pWritten->m_pEnd, str.data() + str.size());
     }
     void DrainWhenFull()
     {
-        if (m_pOut && m_strOut.size() >= kStreamChunk)
+        if (IsFull())
             Drain();
     }
     bool IsFull() const { return m_pOut && m_strOut.size() >= kStreamChunk; }
@@ -110,13 +104,20 @@ private:
         const char* m_pEnd;
     };
 
+    // The mapped buffer the text lies in, if any.
+    CWritten* Find(const char* p)
+    {
+        for (CWritten& written : m_aWritten)
+        {
+            if (written.m_pBuffer->Holds(p))
+                return &written;
+        }
+        return nullptr;
+    }
     void Populate(std::string_view str)
     {
-        for (const CWritten& written : m_aWritten)
-        {
-            if (written.m_pBuffer->Holds(str.data()))
-                return written.m_pBuffer->Populate(str.data(), str.data() + str.size());
-        }
+        if (const CWritten* pWritten = Find(str.data()))
+            pWritten->m_pBuffer->Populate(str.data(), str.data() + str.size());
     }
     void GiveBackWritten(std::size_t nAtLeast)
     {
