@@ -119,7 +119,7 @@ TEST(SaveFault, ALargeSaveSetsTheDiskToWorkAsItGoesAndAFailureThereKeepsTheOldFi
     CTempDir dir;
     s_pathTarget = dir / "level.map";
     WriteFileBytes(s_pathTarget, "old");
-    // Pieces both below and above the size that bypasses the buffer.
+    // Pieces below and above 64 KiB, from which a direct save writes them as they lie.
     std::string strLarge;
     for (int i = 0; strLarge.size() < (20u << 20); ++i)
         strLarge += std::string(i % 3 ? 100 : 300000, static_cast<char>('a' + i % 26)) + "\n";
