@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing on Debian 12, builds Tavik, then either opens
 # the editor on a sample map ("run") or runs every test ("test").
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every benchmark measures with: medians, and other programs run to
 // their end with their time and peak memory.
 #pragma once
@@ -19,5 +20,4 @@ struct CProcessResult
 // Runs a program to its end, its standard output going to pathOut (created
 // or emptied). Throws std::runtime_error naming the command unless it exits
 // with status 0.
-CProcessResult RunProcess(const std::vector<std::string>& aArgs,
-                          const std::filesystem::path& pathOut = "/dev/null");
+CProcessResult RunProcess(const std::vector<std::string>& aArgs, const std::filesystem::path& pathOut = "/dev/null");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik_bench_copy: the whole-process jobs a user waits for, each against
 // `cp` of the same file into a new file, timed in the same run:
 //
@@ -54,7 +55,6 @@ struct CTarget
 constexpr CTarget kOpenTarget{"open to tree", 4.0};
 constexpr CTarget kReplaceTarget{"replace", 2.0};
 constexpr CTarget kBspToEntTarget{"bsp to ent", 2.0};
-
 
 
 // The child: opens the map as the editor does, with a tree on screen, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik_bench: speed and memory of the entity reader and writer on large
 // maps, each figure set against `cp` of the same file in the same run.
 //
@@ -56,7 +57,7 @@ using CClock = std::chrono::steady_clock;
 namespace
 {
 constexpr double kRoundTripTarget = 2.5; // x cp
-constexpr double kMemoryTarget = 1.1;    // x file size, peak of the round trip
+constexpr double kMemoryTarget = 1.1; // x file size, peak of the round trip
 constexpr int kMemoryRuns = 3;
 
 
@@ -390,11 +391,13 @@ int main(int argc, char** argv)
         for (const auto& pCase : aCases)
         {
             using Fn = void (*)(benchmark::State&, CMapCase*);
-            for (const auto& [pszWhat, fn] : {std::pair<const char*, Fn>{"cp", BenchCp}, {"read", BenchRead},
-                                              {"read-process", BenchReadProcess}, {"write", BenchWrite}, {"convert", BenchConvert}})
+            for (const auto& [pszWhat, fn] : {std::pair<const char*, Fn>{"cp", BenchCp},
+                                              {"read", BenchRead},
+                                              {"read-process", BenchReadProcess},
+                                              {"write", BenchWrite},
+                                              {"convert", BenchConvert}})
             {
-                benchmark::RegisterBenchmark((std::string(pszWhat) + "/" + pCase->m_strName).c_str(), fn,
-                                             pCase.get())
+                benchmark::RegisterBenchmark((std::string(pszWhat) + "/" + pCase->m_strName).c_str(), fn, pCase.get())
                     ->UseManualTime()
                     ->Iterations(1)
                     ->Unit(benchmark::kMillisecond);

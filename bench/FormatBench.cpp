@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving a compiled map of each format through the document,
 // against the same for a version 29 map of the same size and entity text,
 // each against `cp` of its own file, in the same run.

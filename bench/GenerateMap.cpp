@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik_bench_genmap: builds one large text map out of real maps by
 // repeating them, for the reader/writer benchmarks.
 //
@@ -43,9 +44,8 @@ constexpr std::string_view kDefaultSources[] = {"base1-test.map", "qbspfeatures.
                                                 "tf/1popahs1xs.map"};
 
 // Keys whose value names another entity or a group of entities.
-constexpr std::string_view kNameKeys[] = {"targetname", "target",  "killtarget", "pathtarget",
-                                          "combattarget", "deathtarget", "team", "netname",
-                                          "_tb_linked_group_id"};
+constexpr std::string_view kNameKeys[] = {"targetname",  "target", "killtarget", "pathtarget",         "combattarget",
+                                          "deathtarget", "team",   "netname",    "_tb_linked_group_id"};
 // Keys whose value is a numeric editor group or layer id.
 constexpr std::string_view kIdKeys[] = {"_tb_id", "_tb_group", "_tb_layer"};
 constexpr long long kIdStride = 100000;
@@ -87,8 +87,14 @@ bool StartsWithNumber(std::string_view strLine, std::string_view strPrefix)
     return !strLine.empty() && std::all_of(strLine.begin(), strLine.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsEntityNumber(std::string_view strLine) { return StartsWithNumber(strLine, "// entity "); }
-bool IsBrushNumber(std::string_view strLine) { return StartsWithNumber(strLine, "// brush "); }
+bool IsEntityNumber(std::string_view strLine)
+{
+    return StartsWithNumber(strLine, "// entity ");
+}
+bool IsBrushNumber(std::string_view strLine)
+{
+    return StartsWithNumber(strLine, "// brush ");
+}
 
 // The four quotes of a field line: key is (q0, q1), value is (q2, q3).
 bool SplitField(std::string_view strLine, std::size_t aQuote[4])
@@ -160,7 +166,8 @@ CSourceMap ReadSource(const fs::path& path)
                 continue;
             }
             std::size_t aQuote[4];
-            if (SplitField(strLine, aQuote) && strLine.substr(aQuote[0] + 1, aQuote[1] - aQuote[0] - 1) == "classname" &&
+            if (SplitField(strLine, aQuote) &&
+                strLine.substr(aQuote[0] + 1, aQuote[1] - aQuote[0] - 1) == "classname" &&
                 strLine.substr(aQuote[2] + 1, aQuote[3] - aQuote[2] - 1) == "worldspawn")
                 entity.m_bWorld = true;
             entity.m_aLines.push_back({std::string(strLine), false});
@@ -216,7 +223,7 @@ void PutField(std::string& strOut, std::string_view strLine, long long nInstance
 enum class EPart
 {
     All,
-    Fields,  // what comes before the first brush block
+    Fields, // what comes before the first brush block
     Brushes, // the brush blocks and the comments among them
 };
 
@@ -377,9 +384,9 @@ private:
 
     const COptions& m_options;
     std::vector<CSourceMap> m_aMaps;
-    std::string m_strHead;  // header lines and the worldspawn's fields
+    std::string m_strHead; // header lines and the worldspawn's fields
     std::string m_strWorld; // merged world brushes
-    std::string m_strBody;  // every other entity
+    std::string m_strBody; // every other entity
     bool m_bHaveWorld = false;
     std::size_t m_nEntities = 0;
     std::size_t m_nWorldBrushes = 0;

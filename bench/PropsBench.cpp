@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik_bench_props: the cost of the property pages, each figure set
 // against a baseline measured in the same run on the same data.
 //
@@ -159,8 +160,7 @@ struct CBenchEditor
             std::ofstream out(strPath, std::ios::binary);
             out << MakeMap(nEntities);
         }
-        if (!m_doc.OnOpenDocument(strPath) ||
-            m_doc.GetEntityList().GetCount() != static_cast<std::size_t>(nEntities))
+        if (!m_doc.OnOpenDocument(strPath) || m_doc.GetEntityList().GetCount() != static_cast<std::size_t>(nEntities))
         {
             std::fprintf(stderr, "could not open the generated map\n");
             std::exit(1);
@@ -209,7 +209,8 @@ void BenchKeystroke(const QTemporaryDir& dir, int nEntities, int nRounds)
     QCoreApplication::processEvents();
 
     const std::size_t nUndoBefore = doc.GetUndoStore().GetUndoCount();
-    Compare("keystroke", "checkpoint", nRounds, TypeAndErase(pEdit), [&] { doc.CheckPoint(); }, "target below 1.5");
+    Compare(
+        "keystroke", "checkpoint", nRounds, TypeAndErase(pEdit), [&] { doc.CheckPoint(); }, "target below 1.5");
     const std::string strMessage = doc.GetEntityList().GetAt(0).GetFieldValue("message");
     if (strMessage.rfind("Benchmark", 0) != 0 || doc.GetUndoStore().GetUndoCount() < nUndoBefore)
     {
@@ -243,7 +244,8 @@ void BenchTeamFortress(const QTemporaryDir& dir, int nEntities, int nRounds)
     pEdit->setFocus();
     static_cast<QLineEdit*>(pEdit)->end(false);
     QCoreApplication::processEvents();
-    Compare("tf-key", "checkpoint", nRounds, TypeAndErase(pEdit), [&] { doc.CheckPoint(); }, "target below 1.5");
+    Compare(
+        "tf-key", "checkpoint", nRounds, TypeAndErase(pEdit), [&] { doc.CheckPoint(); }, "target below 1.5");
     if (doc.GetEntityList().GetAt(1).GetFieldValue("message").rfind("You captured the flag!", 0) != 0)
     {
         std::fprintf(stderr, "the keystrokes did not reach the goal\n");
@@ -290,7 +292,8 @@ void BenchFieldsLoad(const QTemporaryDir& dir, int nFields, int nRounds)
     CHullFile hull;
     CWriterOptions options;
     CTavikDoc doc(host, hull, options);
-    if (!doc.OnOpenDocument(strPath) || doc.GetEntityList().GetAt(0).GetFieldCount() != static_cast<std::size_t>(nFields))
+    if (!doc.OnOpenDocument(strPath) ||
+        doc.GetEntityList().GetAt(0).GetFieldCount() != static_cast<std::size_t>(nFields))
     {
         std::fprintf(stderr, "could not open the generated entity\n");
         std::exit(1);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The entity tree benchmark (tavik_bench_tree) needs the Qt layer and
 # Google Benchmark; bench/run-benchmarks.sh builds and runs it.
 find_package(benchmark QUIET)

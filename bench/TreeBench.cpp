@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik_bench_tree: opening a map of 20 000 entities to a filled entity
 // tree, and Undo on it, against the bare read of the same file, all in
 // one run (Google Benchmark, offscreen platform).
@@ -227,8 +228,8 @@ void BenchFilterKeystroke(benchmark::State& state)
 {
     const bool bExpand = state.range(0) != 0;
     static const char* const s_apszTyped[] = {
-        "l", "li", "lig", "ligh", "light", "light ", "light t", "light ta", "light targetname?", "light ta",
-        "light t", "light ", "light", "ligh", "lig", "li", "l", "",
+        "l",        "li",      "lig",    "ligh",  "light", "light ", "light t", "light ta", "light targetname?",
+        "light ta", "light t", "light ", "light", "ligh",  "lig",    "li",      "l",        "",
     };
     CScriptedDocHost host;
     CTavikDoc doc(host);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo history and compiled-map costs, each against a baseline measured in
 // the same run:
 //  - one checkpoint, one Undo and one Redo on a document of 20 000

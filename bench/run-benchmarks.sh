@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release in their own build directory, makes the
 # large maps when they are missing or older than their generator, and runs
 # every benchmark, printing the figures that BENCHMARKS.md records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the compiled-map loader. Whatever loads must
 // write back and reload in the same format with every lump but the
 // entities unchanged.
@@ -42,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         if (info.m_nOffset < 0 || info.m_nLength < 0 ||
             static_cast<std::size_t>(info.m_nOffset) + static_cast<std::size_t>(info.m_nLength) > nSize)
             Fail("a loaded lump lies outside the input");
-        if (bsp.GetLumpData(i) != bytes.substr(static_cast<std::size_t>(info.m_nOffset),
-                                               static_cast<std::size_t>(info.m_nLength)))
+        if (bsp.GetLumpData(i) !=
+            bytes.substr(static_cast<std::size_t>(info.m_nOffset), static_cast<std::size_t>(info.m_nLength)))
             Fail("a loaded lump is not the input's bytes");
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the entity text reader as every kind of file,
 // writes what it read back as text and reads that again. The bytes are
 // read twice, copied and kept as a buffer the entities borrow from, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the query parser and the map check: the first
 // line is a filter query, the rest an entity file. A query that does not
 // parse matches nothing and says where within its text; every finding and
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const std::string_view strInput(reinterpret_cast<const char*>(pData), nSize);
     const std::size_t nLineEnd = strInput.find('\n');
     const std::string_view strQuery = strInput.substr(0, nLineEnd);
-    const std::string_view strText = nLineEnd == std::string_view::npos ? std::string_view() : strInput.substr(nLineEnd + 1);
+    const std::string_view strText =
+        nLineEnd == std::string_view::npos ? std::string_view() : strInput.substr(nLineEnd + 1);
 
     const CEntityQuery query(strQuery);
     if (!query.IsValid() && query.GetError()->m_nPosition >= strQuery.size() + 1)

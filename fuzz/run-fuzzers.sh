@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and the address and
 # undefined-behaviour sanitizers in a build folder of their own, then runs
 # each for a bounded time from its seed corpus. Fails on any crash, leak,

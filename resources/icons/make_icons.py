@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Tavik's own icons as PNG files (standard library only).
 
 Run from anywhere: python3 resources/icons/make_icons.py

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/EntityQuery.h"
 
 #include "model/Entity.h"
@@ -45,10 +46,10 @@ bool ContainsFolded(std::string_view strHay, std::string_view strNeedle)
 
 struct CRawTerm
 {
-    std::size_t m_nStart = 0;       // offset of its first character, '!' included
-    std::size_t m_nBody = 0;        // offset after the '!'s
+    std::size_t m_nStart = 0; // offset of its first character, '!' included
+    std::size_t m_nBody = 0; // offset after the '!'s
     bool m_bNegate = false;
-    std::string m_strText;          // quotes taken out
+    std::string m_strText; // quotes taken out
     std::vector<std::size_t> m_aAt; // offset in the query of each character of m_strText
     std::vector<bool> m_aQuoted;
 };
@@ -68,13 +69,11 @@ CEntityQuery::CEntityQuery(std::string_view strText)
 
 void CEntityQuery::Parse(std::string_view strText)
 {
-    auto Fail = [this](std::size_t nAt, std::string strMessage) {
-        m_error = CQueryError{nAt, std::move(strMessage)};
-    };
+    auto Fail = [this](std::size_t nAt, std::string strMessage) { m_error = CQueryError{nAt, std::move(strMessage)}; };
 
     std::size_t i = 0;
     const std::size_t n = strText.size();
-    bool bJoin = false;          // the last thing read was '|'
+    bool bJoin = false; // the last thing read was '|'
     std::size_t nBarAt = 0;
     while (true)
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/GoalGraph.h"
 
 #include "analysis/TfReferences.h"
@@ -147,8 +148,8 @@ CGoalGraph CGoalGraph::Build(const CEntityList& list)
             nTo = graph.m_aNodes.size() - 1;
             mapTargets.emplace(std::make_pair(ref.m_pRef->m_nTarget, ref.m_nNumber), nTo);
         }
-        graph.m_aEdges.push_back(
-            CGraphEdge{*aEntityNode[ref.m_nEntity], nTo, std::string(ref.m_pRef->m_strLabel), std::string(ref.m_pRef->m_strKey)});
+        graph.m_aEdges.push_back(CGraphEdge{*aEntityNode[ref.m_nEntity], nTo, std::string(ref.m_pRef->m_strLabel),
+                                            std::string(ref.m_pRef->m_strKey)});
     }
     return graph;
 }

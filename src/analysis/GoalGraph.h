@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>
@@ -23,9 +24,9 @@ struct CGraphNode
 {
     int m_nKind = NODE_GOAL;
     std::optional<std::size_t> m_nEntity; // none for groups and missing numbers
-    long long m_nNumber = 0;              // goal_no or group_no; 0 when none
-    std::string m_strLabel;               // number and netname, one line each
-    bool m_bMissing = false;              // named by a reference, held by no entity
+    long long m_nNumber = 0; // goal_no or group_no; 0 when none
+    std::string m_strLabel; // number and netname, one line each
+    bool m_bMissing = false; // named by a reference, held by no entity
 };
 
 struct CGraphEdge
@@ -33,7 +34,7 @@ struct CGraphEdge
     std::size_t m_nFrom = 0;
     std::size_t m_nTo = 0;
     std::string m_strLabel; // "activates", ...; empty for group membership
-    std::string m_strKey;   // the field that makes it; "group_no" for membership
+    std::string m_strKey; // the field that makes it; "group_no" for membership
     bool operator==(const CGraphEdge&) const = default;
 };
 

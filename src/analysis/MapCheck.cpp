@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/MapCheck.h"
 
 #include "analysis/TfReferences.h"
@@ -16,8 +17,7 @@ constexpr std::string_view kLinkKeys[] = {"target", "killtarget", "pathtarget", 
 
 // The detection entity's illegal-class masks, one per team; -1 is
 // "civilian only", otherwise bits 0 to 9 are the classes.
-constexpr std::string_view kClassMaskKeys[] = {"maxammo_shells", "maxammo_nails", "maxammo_rockets",
-                                               "maxammo_cells"};
+constexpr std::string_view kClassMaskKeys[] = {"maxammo_shells", "maxammo_nails", "maxammo_rockets", "maxammo_cells"};
 constexpr long long kClassBits = (1 << 10) - 1;
 
 constexpr std::string_view kMapTypeNames[] = {"Quake", "TeamFortress", "Quake II", "TeamFortress II"};
@@ -96,8 +96,7 @@ private:
         auto it = m_mapClasses.find(strClassname);
         if (it == m_mapClasses.end())
         {
-            const bool bKnown =
-                static_cast<std::size_t>(m_nMapType) >= 4 || IsKnownClassname(strClassname, m_nMapType);
+            const bool bKnown = static_cast<std::size_t>(m_nMapType) >= 4 || IsKnownClassname(strClassname, m_nMapType);
             it = m_mapClasses.emplace(strClassname, CClassInfo{GetSheetKind(strClassname), bKnown}).first;
         }
         return it->second;

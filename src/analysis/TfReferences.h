@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "catalogue/Catalogue.h"
@@ -37,7 +38,7 @@ struct CTfReference
     std::string_view m_strKey;
     int m_nTarget;
     std::string_view m_strLabel; // the edge's text in the goal graph
-    unsigned m_nOn;              // sheets on which the field is a reference
+    unsigned m_nOn; // sheets on which the field is a reference
 };
 
 // Every reference field, in the order findings and edges are made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AboutDlg.h"
 
 #include "ui/Resources.h"
@@ -28,8 +29,8 @@ CAboutDlg::CAboutDlg(const QString& strHomepage, QWidget* pParent) : QDialog(pPa
 
     m_pLink = new QLabel(this);
     m_pLink->setTextFormat(Qt::RichText);
-    m_pLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                         .arg(strHomepage.toHtmlEscaped(), strHomepage.toHtmlEscaped()));
+    m_pLink->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(strHomepage.toHtmlEscaped(), strHomepage.toHtmlEscaped()));
     m_pLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_pLink->setOpenExternalLinks(false);
     m_pLink->setCursor(Qt::PointingHandCursor);

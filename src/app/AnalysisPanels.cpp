@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AnalysisPanels.h"
 
 #include "analysis/GoalGraph.h"
@@ -22,8 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& tree, CRightPane& pane,
-                                 CFilterBox& box)
+CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& tree, CRightPane& pane, CFilterBox& box)
     : QObject(&frame), m_frame(frame), m_doc(doc), m_tree(tree), m_pane(pane), m_box(box)
 {
     m_pFilter = new CTreeFilter(doc, tree, this);

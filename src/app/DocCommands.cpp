@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DocCommands.h"
 
 #include "app/TavikApp.h"
@@ -117,7 +118,8 @@ void CDocCommands::OnFileExport()
     // The document's own name with the extension of an entity file.
     const std::string& strDocPath = m_doc.GetPathName();
     if (!strDocPath.empty())
-        request.m_strInitialName = strDocPath.substr(0, strDocPath.size() - std::min<std::size_t>(4, strDocPath.size())) + ".ent";
+        request.m_strInitialName =
+            strDocPath.substr(0, strDocPath.size() - std::min<std::size_t>(4, strDocPath.size())) + ".ent";
     int nFilter = 1;
     const std::optional<QString> strPath = m_app.GetHost().AskSaveFile(request, nFilter);
     if (strPath)

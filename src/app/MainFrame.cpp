@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainFrame.h"
 
 #include "app/AnalysisPanels.h"
@@ -77,8 +78,7 @@ bool IsTextEditor(QWidget* pWidget)
 }
 } // namespace
 
-CMainFrame::CMainFrame(CTavikApp& app, CTavikDoc& doc, QWidget* pParent)
-    : QMainWindow(pParent), m_app(app), m_doc(doc)
+CMainFrame::CMainFrame(CTavikApp& app, CTavikDoc& doc, QWidget* pParent) : QMainWindow(pParent), m_app(app), m_doc(doc)
 {
     InitTavikResources();
     setWindowIcon(ProgramIcon());
@@ -203,15 +203,17 @@ void CMainFrame::CreateMenus()
                            kSeparator, ID_FILE_APPEND, ID_FILE_REPLACE, ID_FILE_EXPORT, ID_FILE_SEND_MAIL, kSeparator,
                            kRecentMaps, kRecentEnts, kRecentBsps, kSeparator, ID_APP_EXIT});
     connect(m_pFileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenus);
-    m_pEditMenu = AddMenu(QStringLiteral("&Edit"), {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
-                                      kSeparator, ID_EDIT_NEW_ENTITY, ID_EDIT_TOGGLE_COMMENT, ID_EDIT_DELETE,
-                                      kSeparator, ID_EDIT_PROPERTIES});
-    m_pViewMenu = AddMenu(QStringLiteral("&View"), {ID_VIEW_FILE_TOOLBAR, ID_VIEW_ENTITY_TOOLBAR, ID_VIEW_OPTIONS_TOOLBAR,
-                                      ID_VIEW_STATUS_BAR, kSeparator, ID_VIEW_EXPAND_ALL, ID_VIEW_COLLAPSE_ALL});
+    m_pEditMenu = AddMenu(QStringLiteral("&Edit"),
+                          {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, kSeparator,
+                           ID_EDIT_NEW_ENTITY, ID_EDIT_TOGGLE_COMMENT, ID_EDIT_DELETE, kSeparator, ID_EDIT_PROPERTIES});
+    m_pViewMenu =
+        AddMenu(QStringLiteral("&View"), {ID_VIEW_FILE_TOOLBAR, ID_VIEW_ENTITY_TOOLBAR, ID_VIEW_OPTIONS_TOOLBAR,
+                                          ID_VIEW_STATUS_BAR, kSeparator, ID_VIEW_EXPAND_ALL, ID_VIEW_COLLAPSE_ALL});
     AddMenu(QStringLiteral("&Options"),
             {ID_OPTIONS_USE_ABBREVIATIONS, ID_OPTIONS_USE_COMMENTS, kSeparator, ID_OPTIONS_CONFIRM_REVERT,
              ID_OPTIONS_CONFIRM_DELETE, ID_OPTIONS_CONFIRM_BRUSH_DELETE, kSeparator, ID_OPTIONS_MAP_QUAKE,
-             ID_OPTIONS_MAP_TEAMFORTRESS, ID_OPTIONS_MAP_QUAKE2, ID_OPTIONS_MAP_TEAMFORTRESS2, kSeparator, ID_OPTIONS_UNDO_LEVELS});
+             ID_OPTIONS_MAP_TEAMFORTRESS, ID_OPTIONS_MAP_QUAKE2, ID_OPTIONS_MAP_TEAMFORTRESS2, kSeparator,
+             ID_OPTIONS_UNDO_LEVELS});
     AddMenu(QStringLiteral("&Help"), {ID_HELP_FINDER, kSeparator, ID_HELP_HOMEPAGE, ID_APP_ABOUT});
 }
 

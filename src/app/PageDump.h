@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -18,7 +19,7 @@ struct CPageDumpRequest
     std::optional<int> m_nSelect;
     QString m_strTab;
     QStringList m_aSets; // "LABEL=VALUE", in order
-    QString m_strSave;   // empty: not saved
+    QString m_strSave; // empty: not saved
 };
 
 class CPageDump

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/FileDialogRequest.h"
@@ -38,14 +39,14 @@ public:
     struct CPrompt
     {
         EPrompt m_nKind = PROMPT_MESSAGE;
-        QString m_strText;          // boxes
+        QString m_strText; // boxes
         CFileDialogRequest m_request; // dialogs
     };
     struct CAnswer
     {
         EButton m_nButton = BUTTON_CANCEL; // boxes
-        std::optional<QString> m_strPath;  // dialogs: the chosen file, none for Cancel
-        int m_nFilter = 1;                 // dialogs: the selected filter, from 1
+        std::optional<QString> m_strPath; // dialogs: the chosen file, none for Cancel
+        int m_nFilter = 1; // dialogs: the selected filter, from 1
     };
     using Responder = std::function<CAnswer(const CPrompt&)>;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QSize>
@@ -24,9 +25,9 @@ struct CScreenshotRequest
 
     QString m_strPng;
     QString m_strMap;
-    QSize m_size;                 // of the main window; invalid: as it opens
+    QSize m_size; // of the main window; invalid: as it opens
     std::optional<int> m_nSelect; // entity index to select
-    QString m_strTab;             // tab of the selected entity's sheet (and frame)
+    QString m_strTab; // tab of the selected entity's sheet (and frame)
     EOver m_nOver = OVER_NOTHING;
     QString m_strFilter; // typed into the filter box
     bool m_bDocks = false; // the Problems and Goal Graph docks shown

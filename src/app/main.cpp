@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik [FILE]
 // tavik --dump [--select N] [--tab TITLE] [--set "LABEL=VALUE"]... [--save OUT] MAP
 // tavik --screenshot FILE.png [--size WxH] [--select N] [--tab TITLE] [--over frame|add-entity]
@@ -25,8 +26,7 @@ void AnswerUnattended(CQtDocHost& host, const QString& strSave)
         if (!prompt.m_strText.isEmpty())
             std::fprintf(stderr, "tavik: %s\n", prompt.m_strText.toLocal8Bit().constData());
         CQtDocHost::CAnswer answer;
-        answer.m_nButton =
-            prompt.m_nKind == CQtDocHost::PROMPT_MESSAGE ? CQtDocHost::BUTTON_OK : CQtDocHost::BUTTON_NO;
+        answer.m_nButton = prompt.m_nKind == CQtDocHost::PROMPT_MESSAGE ? CQtDocHost::BUTTON_OK : CQtDocHost::BUTTON_NO;
         if (prompt.m_nKind == CQtDocHost::PROMPT_SAVE)
             answer.m_strPath = strSave;
         return answer;
@@ -129,7 +129,8 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(QStringLiteral("over")))
         {
-            const std::optional<CScreenshotRequest::EOver> nOver = CScreenshotRequest::ParseOver(parser.value(QStringLiteral("over")));
+            const std::optional<CScreenshotRequest::EOver> nOver =
+                CScreenshotRequest::ParseOver(parser.value(QStringLiteral("over")));
             if (!nOver)
             {
                 std::fprintf(stderr, "tavik: --over takes frame or add-entity\n");
@@ -150,8 +151,7 @@ int main(int argc, char** argv)
     }
 
     app.InitInstance(strFile, true);
-    QObject::connect(&app, &CTavikApp::MainWindowClosed, &application, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&app, &CTavikApp::MainWindowClosed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     const int nResult = QApplication::exec();
     app.ExitInstance();
     return nResult;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bsp/BspFile.h"
 
 #include "bsp/BspError.h"
@@ -202,7 +203,8 @@ void CBspFile::LoadImage(std::shared_ptr<const CTextBuffer> pImage, const std::s
                                            nOffset, nLength, bytes.size()));
         if (static_cast<std::size_t>(nLength) % format.GetRecordSize(i) != 0)
             throw CBspError("LoadBSPFile: odd lump size");
-        const std::string_view data = bytes.substr(static_cast<std::size_t>(nOffset), static_cast<std::size_t>(nLength));
+        const std::string_view data =
+            bytes.substr(static_cast<std::size_t>(nOffset), static_cast<std::size_t>(nLength));
         if (nLump == kBspEntityLump)
         {
             loaded.m_strEntities.assign(data);
@@ -254,8 +256,8 @@ void CBspFile::ReadExtensions(std::string_view bytes, const std::string& strName
         lump.m_nOffset = ReadLE32(bytes, nEntry + 24);
         lump.m_nLength = ReadLE32(bytes, nEntry + 28);
         if (!LiesInside(lump.m_nOffset, lump.m_nLength, bytes.size()))
-            throw CBspError(OutsideMessage(strName, "the BSPX lump " + NameOf(lump.m_aName),
-                                           lump.m_nOffset, lump.m_nLength, bytes.size()));
+            throw CBspError(OutsideMessage(strName, "the BSPX lump " + NameOf(lump.m_aName), lump.m_nOffset,
+                                           lump.m_nLength, bytes.size()));
         lump.m_strData =
             bytes.substr(static_cast<std::size_t>(lump.m_nOffset), static_cast<std::size_t>(lump.m_nLength));
     }

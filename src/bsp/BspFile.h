@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "bsp/BspFormat.h"
@@ -17,7 +18,7 @@ class CTextBuffer;
 // Where a lump lay in the file it was loaded from.
 struct CBspLumpInfo
 {
-    std::string m_strName;     // "entities", ..., or the name of a BSPX lump
+    std::string m_strName; // "entities", ..., or the name of a BSPX lump
     std::int32_t m_nOffset = 0;
     std::int32_t m_nLength = 0;
     bool m_bExtension = false; // a BSPX lump, stored after the standard lumps
@@ -77,7 +78,7 @@ private:
     struct CExtensionLump
     {
         std::array<char, 24> m_aName{}; // as stored: NUL-padded
-        std::string_view m_strData;     // in the file's bytes
+        std::string_view m_strData; // in the file's bytes
         std::int32_t m_nOffset = 0;
         std::int32_t m_nLength = 0;
         CTail m_tail;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bsp/BspFormat.h"
 
 #include "bsp/BspError.h"
@@ -19,20 +20,55 @@ constexpr std::size_t FieldsSize(std::string_view strFields)
 // Quake's own numbering; Hexen II, Half-Life, BSP2 and 2PSB keep it.
 enum : int
 {
-    Q_ENTITIES, Q_PLANES, Q_TEXTURES, Q_VERTEXES, Q_VISIBILITY, Q_NODES, Q_TEXINFO, Q_FACES,
-    Q_LIGHTING, Q_CLIPNODES, Q_LEAFS, Q_MARKSURFACES, Q_EDGES, Q_SURFEDGES, Q_MODELS, Q_COUNT
+    Q_ENTITIES,
+    Q_PLANES,
+    Q_TEXTURES,
+    Q_VERTEXES,
+    Q_VISIBILITY,
+    Q_NODES,
+    Q_TEXINFO,
+    Q_FACES,
+    Q_LIGHTING,
+    Q_CLIPNODES,
+    Q_LEAFS,
+    Q_MARKSURFACES,
+    Q_EDGES,
+    Q_SURFEDGES,
+    Q_MODELS,
+    Q_COUNT
 };
 
 enum : int
 {
-    Q2_ENTITIES, Q2_PLANES, Q2_VERTEXES, Q2_VISIBILITY, Q2_NODES, Q2_TEXINFO, Q2_FACES, Q2_LIGHTING,
-    Q2_LEAFS, Q2_LEAFFACES, Q2_LEAFBRUSHES, Q2_EDGES, Q2_SURFEDGES, Q2_MODELS, Q2_BRUSHES, Q2_BRUSHSIDES,
-    Q2_POP, Q2_AREAS, Q2_AREAPORTALS, Q2_COUNT
+    Q2_ENTITIES,
+    Q2_PLANES,
+    Q2_VERTEXES,
+    Q2_VISIBILITY,
+    Q2_NODES,
+    Q2_TEXINFO,
+    Q2_FACES,
+    Q2_LIGHTING,
+    Q2_LEAFS,
+    Q2_LEAFFACES,
+    Q2_LEAFBRUSHES,
+    Q2_EDGES,
+    Q2_SURFEDGES,
+    Q2_MODELS,
+    Q2_BRUSHES,
+    Q2_BRUSHSIDES,
+    Q2_POP,
+    Q2_AREAS,
+    Q2_AREAPORTALS,
+    Q2_COUNT
 };
 
 constexpr std::string_view kRaw = "1";
-constexpr std::string_view kModel64 = "444444444" "4444" "444"; // mins, maxs, origin; 4 head nodes; vis leafs, first face, face count
-constexpr std::string_view kModel80 = "444444444" "44444444" "444"; // 8 head nodes
+constexpr std::string_view kModel64 = "444444444"
+                                      "4444"
+                                      "444"; // mins, maxs, origin; 4 head nodes; vis leafs, first face, face count
+constexpr std::string_view kModel80 = "444444444"
+                                      "44444444"
+                                      "444"; // 8 head nodes
 
 constexpr std::array<CBspLumpLayout, Q_COUNT> kQuake = {{
     {"entities", kRaw},
@@ -42,10 +78,12 @@ constexpr std::array<CBspLumpLayout, Q_COUNT> kQuake = {{
     {"visibility", kRaw},
     {"nodes", "42222222222"}, // plane, 2 children, 3 mins, 3 maxs, first face, face count
     {"texinfo", "4444444444"}, // two 4-vectors, texture, flags
-    {"faces", "224221111" "4"}, // plane, side, first edge, edge count, texinfo, 4 styles, light offset
+    {"faces", "224221111"
+              "4"}, // plane, side, first edge, edge count, texinfo, 4 styles, light offset
     {"lighting", kRaw},
     {"clipnodes", "422"},
-    {"leafs", "4422222222" "1111"}, // contents, vis offset, 3 mins, 3 maxs, first/count mark surface, 4 ambients
+    {"leafs", "4422222222"
+              "1111"}, // contents, vis offset, 3 mins, 3 maxs, first/count mark surface, 4 ambients
     {"marksurfaces", "2"},
     {"edges", "22"},
     {"surfedges", "4"},
@@ -53,7 +91,7 @@ constexpr std::array<CBspLumpLayout, Q_COUNT> kQuake = {{
 }};
 
 constexpr std::array<CBspLumpLayout, Q_COUNT> WithModels(std::array<CBspLumpLayout, Q_COUNT> a,
-                                                          std::string_view strModel)
+                                                         std::string_view strModel)
 {
     a[Q_MODELS].m_strFields = strModel;
     return a;
@@ -66,7 +104,9 @@ constexpr std::array<CBspLumpLayout, Q_COUNT> Bsp2Lumps(std::string_view strNode
 {
     std::array<CBspLumpLayout, Q_COUNT> a = kQuake;
     a[Q_NODES].m_strFields = strNode;
-    a[Q_FACES].m_strFields = "44444" "1111" "4";
+    a[Q_FACES].m_strFields = "44444"
+                             "1111"
+                             "4";
     a[Q_CLIPNODES].m_strFields = "444";
     a[Q_LEAFS].m_strFields = strLeaf;
     a[Q_MARKSURFACES].m_strFields = "4";
@@ -74,24 +114,47 @@ constexpr std::array<CBspLumpLayout, Q_COUNT> Bsp2Lumps(std::string_view strNode
     return a;
 }
 
-constexpr auto kBsp2 = Bsp2Lumps("444" "444444" "44", "44" "444444" "44" "1111");
-constexpr auto kBsp2Rmq = Bsp2Lumps("444" "222222" "44", "44" "222222" "44" "1111");
+constexpr auto kBsp2 = Bsp2Lumps("444"
+                                 "444444"
+                                 "44",
+                                 "44"
+                                 "444444"
+                                 "44"
+                                 "1111");
+constexpr auto kBsp2Rmq = Bsp2Lumps("444"
+                                    "222222"
+                                    "44",
+                                    "44"
+                                    "222222"
+                                    "44"
+                                    "1111");
 
 constexpr std::array<CBspLumpLayout, Q2_COUNT> kQuakeII = {{
     {"entities", kRaw},
     {"planes", "44444"},
     {"vertexes", "444"},
     {"visibility", kRaw, 2}, // cluster count, then a visible and an audible offset each
-    {"nodes", "444" "222222" "22"}, // plane, 2 children, 3 mins, 3 maxs, first face, face count
-    {"texinfo", "44444444" "44" "11111111111111111111111111111111" "4"}, // vectors, flags, value, name, next
-    {"faces", "224" "22" "1111" "4"},
+    {"nodes", "444"
+              "222222"
+              "22"}, // plane, 2 children, 3 mins, 3 maxs, first face, face count
+    {"texinfo", "44444444"
+                "44"
+                "11111111111111111111111111111111"
+                "4"}, // vectors, flags, value, name, next
+    {"faces", "224"
+              "22"
+              "1111"
+              "4"},
     {"lighting", kRaw},
-    {"leafs", "422" "222222" "2222"}, // contents, cluster, area, bounds, leaf faces, leaf brushes
+    {"leafs", "422"
+              "222222"
+              "2222"}, // contents, cluster, area, bounds, leaf faces, leaf brushes
     {"leaffaces", "2"},
     {"leafbrushes", "2"},
     {"edges", "22"},
     {"surfedges", "4"},
-    {"models", "444444444" "444"}, // mins, maxs, origin; head node, first face, face count
+    {"models", "444444444"
+               "444"}, // mins, maxs, origin; head node, first face, face count
     {"brushes", "444"},
     {"brushsides", "22"},
     {"pop", kRaw},
@@ -111,29 +174,29 @@ static_assert(FieldsSize(kQuakeII[Q2_NODES].m_strFields) == 28 && FieldsSize(kQu
 // The order of the original compiler's loader: on a file with several
 // faults, the same fault is named.
 constexpr std::array<int, Q_COUNT> kQuakeLoadOrder = {
-    Q_MODELS,  Q_VERTEXES, Q_PLANES,       Q_LEAFS,     Q_NODES,      Q_TEXINFO,  Q_CLIPNODES, Q_FACES,
-    Q_MARKSURFACES, Q_SURFEDGES, Q_EDGES, Q_TEXTURES, Q_VISIBILITY, Q_LIGHTING, Q_ENTITIES,
+    Q_MODELS,       Q_VERTEXES,  Q_PLANES, Q_LEAFS,    Q_NODES,      Q_TEXINFO,  Q_CLIPNODES, Q_FACES,
+    Q_MARKSURFACES, Q_SURFEDGES, Q_EDGES,  Q_TEXTURES, Q_VISIBILITY, Q_LIGHTING, Q_ENTITIES,
 };
 constexpr std::array<int, Q_COUNT> kQuakeWriteOrder = {
-    Q_PLANES,    Q_LEAFS,   Q_VERTEXES, Q_NODES,      Q_TEXINFO,  Q_FACES,    Q_CLIPNODES, Q_MARKSURFACES,
-    Q_SURFEDGES, Q_EDGES,   Q_MODELS,   Q_LIGHTING,   Q_VISIBILITY, Q_ENTITIES, Q_TEXTURES,
+    Q_PLANES,    Q_LEAFS, Q_VERTEXES, Q_NODES,    Q_TEXINFO,    Q_FACES,    Q_CLIPNODES, Q_MARKSURFACES,
+    Q_SURFEDGES, Q_EDGES, Q_MODELS,   Q_LIGHTING, Q_VISIBILITY, Q_ENTITIES, Q_TEXTURES,
 };
 constexpr std::array<int, Q2_COUNT> kQuakeIILoadOrder = {
-    Q2_MODELS,     Q2_VERTEXES,    Q2_PLANES,  Q2_LEAFS,  Q2_NODES,   Q2_TEXINFO,    Q2_FACES,
-    Q2_LEAFFACES,  Q2_LEAFBRUSHES, Q2_SURFEDGES, Q2_EDGES, Q2_BRUSHES, Q2_BRUSHSIDES, Q2_AREAS,
-    Q2_AREAPORTALS, Q2_POP,        Q2_VISIBILITY, Q2_LIGHTING, Q2_ENTITIES,
+    Q2_MODELS,      Q2_VERTEXES,    Q2_PLANES,     Q2_LEAFS,    Q2_NODES,    Q2_TEXINFO,    Q2_FACES,
+    Q2_LEAFFACES,   Q2_LEAFBRUSHES, Q2_SURFEDGES,  Q2_EDGES,    Q2_BRUSHES,  Q2_BRUSHSIDES, Q2_AREAS,
+    Q2_AREAPORTALS, Q2_POP,         Q2_VISIBILITY, Q2_LIGHTING, Q2_ENTITIES,
 };
 constexpr std::array<int, Q2_COUNT> kQuakeIIWriteOrder = {
-    Q2_PLANES,   Q2_LEAFS,       Q2_VERTEXES, Q2_NODES,      Q2_TEXINFO, Q2_FACES,       Q2_LEAFFACES,
-    Q2_SURFEDGES, Q2_EDGES,      Q2_MODELS,   Q2_LEAFBRUSHES, Q2_BRUSHES, Q2_BRUSHSIDES, Q2_POP,
-    Q2_AREAS,    Q2_AREAPORTALS, Q2_LIGHTING, Q2_VISIBILITY, Q2_ENTITIES,
+    Q2_PLANES,    Q2_LEAFS,       Q2_VERTEXES, Q2_NODES,       Q2_TEXINFO,  Q2_FACES,      Q2_LEAFFACES,
+    Q2_SURFEDGES, Q2_EDGES,       Q2_MODELS,   Q2_LEAFBRUSHES, Q2_BRUSHES,  Q2_BRUSHSIDES, Q2_POP,
+    Q2_AREAS,     Q2_AREAPORTALS, Q2_LIGHTING, Q2_VISIBILITY,  Q2_ENTITIES,
 };
 
 // Quake's model record: head node at 36, first face at 56; Hexen II's has
 // four more head nodes before its first face.
 const std::array<CBspFormat, 6> kFormats = {{
-    {EBspFormat::Quake, "BSP29", "", 29, kQuake, kQuakeLoadOrder, kQuakeWriteOrder, Q_MODELS, Q_NODES, Q_FACES, 36,
-     56, true},
+    {EBspFormat::Quake, "BSP29", "", 29, kQuake, kQuakeLoadOrder, kQuakeWriteOrder, Q_MODELS, Q_NODES, Q_FACES, 36, 56,
+     true},
     {EBspFormat::HexenII, "Hexen II BSP29", "", 29, kHexenII, kQuakeLoadOrder, kQuakeWriteOrder, Q_MODELS, Q_NODES,
      Q_FACES, 36, 72, true},
     {EBspFormat::Bsp2, "BSP2", "BSP2", 0, kBsp2, kQuakeLoadOrder, kQuakeWriteOrder, Q_MODELS, Q_NODES, Q_FACES, 36, 56,
@@ -188,7 +251,8 @@ std::string DescribeForeign(std::string_view bytes)
     for (const CForeignFormat& foreign : kForeign)
     {
         if (foreign.m_strIdent == strIdent && (foreign.m_nVersion == 0 || foreign.m_nVersion == nVersion))
-            return std::string(foreign.m_strName) + (foreign.m_nVersion == 0 && bVersion ? " " + std::to_string(nVersion) : "");
+            return std::string(foreign.m_strName) +
+                   (foreign.m_nVersion == 0 && bVersion ? " " + std::to_string(nVersion) : "");
     }
     return std::string(strIdent) + (bVersion ? " version " + std::to_string(nVersion) : "");
 }
@@ -237,8 +301,10 @@ bool ModelsFit(const CBspFormat& format, std::string_view bytes)
     const std::size_t nRecord = format.GetModelRecordSize();
     if (!models.m_bInside || !nodes.m_bInside || !faces.m_bInside || models.m_nLength % nRecord != 0)
         return false;
-    const auto nNodes = static_cast<std::int64_t>(nodes.m_nLength / format.GetRecordSize(static_cast<std::size_t>(format.m_nNodesLump)));
-    const auto nFaces = static_cast<std::int64_t>(faces.m_nLength / format.GetRecordSize(static_cast<std::size_t>(format.m_nFacesLump)));
+    const auto nNodes = static_cast<std::int64_t>(nodes.m_nLength /
+                                                  format.GetRecordSize(static_cast<std::size_t>(format.m_nNodesLump)));
+    const auto nFaces = static_cast<std::int64_t>(faces.m_nLength /
+                                                  format.GetRecordSize(static_cast<std::size_t>(format.m_nFacesLump)));
     for (std::size_t nAt = models.m_nOffset; nAt < models.m_nOffset + models.m_nLength; nAt += nRecord)
     {
         const std::int64_t nHead = ReadLE32(bytes, nAt + format.m_nModelHeadNodeAt);

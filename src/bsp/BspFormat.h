@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>
@@ -9,12 +10,12 @@
 // Which engine family wrote a compiled map.
 enum class EBspFormat
 {
-    Quake,    // "BSP29"
-    HexenII,  // "Hexen II BSP29": version 29 with 80-byte model records
-    Bsp2,     // "BSP2"
-    Bsp2Rmq,  // "2PSB"
+    Quake, // "BSP29"
+    HexenII, // "Hexen II BSP29": version 29 with 80-byte model records
+    Bsp2, // "BSP2"
+    Bsp2Rmq, // "2PSB"
     HalfLife, // "HL BSP30"
-    QuakeII,  // "Quake II IBSP38"
+    QuakeII, // "Quake II IBSP38"
 };
 
 // One lump of a format: its name and the widths of its record's fields.
@@ -36,9 +37,9 @@ struct CBspFormat
     EBspFormat m_eFormat;
     std::string_view m_strName;
     std::string_view m_strIdent; // leading four bytes; empty when the file starts with its version
-    std::int32_t m_nVersion;     // 0 when the ident alone tells the format
+    std::int32_t m_nVersion; // 0 when the ident alone tells the format
     std::span<const CBspLumpLayout> m_aLumps;
-    std::span<const int> m_aLoadOrder;  // the order faults are looked for in
+    std::span<const int> m_aLoadOrder; // the order faults are looked for in
     std::span<const int> m_aWriteOrder; // the order compilers lay the lumps out in
     int m_nModelsLump;
     int m_nNodesLump;

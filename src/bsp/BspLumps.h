@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "bsp/BspFormat.h"
@@ -45,7 +46,7 @@ std::size_t GetLumpRecordSize(int nLump);
 enum class EByteOrderStep
 {
     FromForeign, // the data is in the other byte order and becomes host order
-    ToForeign,   // the data is in host order and becomes the other byte order
+    ToForeign, // the data is in host order and becomes the other byte order
 };
 
 // Reverses the bytes of every multi-byte field of the lump's records, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/Catalogue.h"
 
 #include "catalogue/MapType.h"
@@ -123,12 +124,9 @@ struct CSheetRule
 
 // Compared in this order before the Quake list.
 constexpr CSheetRule kSheetRules[] = {
-    {"info_tfgoal", SHEET_GOAL},
-    {"item_tfgoal", SHEET_GOALITEM},
-    {"info_tfdetect", SHEET_DETECTION},
-    {"info_player_teamspawn", SHEET_TEAMSPAWN},
-    {"info_tfgoal_timer", SHEET_TIMER},
-    {"worldspawn", SHEET_WORLDSPAWN},
+    {"info_tfgoal", SHEET_GOAL},        {"item_tfgoal", SHEET_GOALITEM},
+    {"info_tfdetect", SHEET_DETECTION}, {"info_player_teamspawn", SHEET_TEAMSPAWN},
+    {"info_tfgoal_timer", SHEET_TIMER}, {"worldspawn", SHEET_WORLDSPAWN},
 };
 
 struct CGameRule

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/ClassnameList.h"
 
 void CClassnameList::Add(std::string_view strName)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/MapCheck.h"
 #include "catalogue/MapType.h"
 #include "cli/CliSupport.h"
@@ -31,8 +32,9 @@ int RunCheck(const std::vector<std::string>& aArgs)
     for (const CFinding& finding : aFindings)
     {
         strOut += *strFile + ": entity " + std::to_string(finding.m_nEntity) + " (" +
-                  list.GetAt(finding.m_nEntity).GetClassname() + "): " + std::string(SeverityName(finding.m_nSeverity)) +
-                  ": " + finding.m_strKey + ": " + finding.m_strText + "\n";
+                  list.GetAt(finding.m_nEntity).GetClassname() +
+                  "): " + std::string(SeverityName(finding.m_nSeverity)) + ": " + finding.m_strKey + ": " +
+                  finding.m_strText + "\n";
     }
     std::cout << strOut;
     return CMapCheck::Count(aFindings)[SEVERITY_ERROR] > 0 ? 1 : 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/GoalGraph.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"

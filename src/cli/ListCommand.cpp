@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/EntityQuery.h"
 #include "catalogue/Catalogue.h"
 #include "cli/CliSupport.h"

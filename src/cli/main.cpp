@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik-ent: the editor's entity reader and writer for scripts and batch work.
 
 #include "bsp/BspError.h"
@@ -261,8 +262,8 @@ int main(int argc, char** argv)
         if (IsHelp(aRest))
         {
             std::cout << "Usage: " << cmd.m_strUsage << "\n\n"
-                      << cmd.m_strHelp << "\n\nExit status:\n  0  " << cmd.m_strSuccess << "\n  1  "
-                      << cmd.m_strFailure << '\n';
+                      << cmd.m_strHelp << "\n\nExit status:\n  0  " << cmd.m_strSuccess << "\n  1  " << cmd.m_strFailure
+                      << '\n';
             return 0;
         }
         try

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <optional>
@@ -8,10 +9,10 @@ enum class EDocError
 {
     CannotOpen,
     CannotRead,
-    Unsupported,   // not a kind of file the operation takes
+    Unsupported, // not a kind of file the operation takes
     CompiledMapUnloadable,
     CannotWrite,
-    Declined,      // the user said No to a question on the way; no text
+    Declined, // the user said No to a question on the way; no text
 };
 
 // A failure with the exact text to show the user.

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/FileStamp.h"
 
 #include <sys/stat.h>
 
 std::optional<CFileStamp> CFileStamp::Of(const std::string& strPath)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(strPath.c_str(), &st) != 0)
         return std::nullopt;
     CFileStamp stamp;

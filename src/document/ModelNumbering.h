@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@ class CEntityList;
 struct CModelNumbering
 {
     std::size_t m_nNumbered = 0; // written brush entities with a number
-    std::size_t m_nModels = 0;   // brush models of the compiled map, the world not counted
+    std::size_t m_nModels = 0; // brush models of the compiled map, the world not counted
     std::size_t m_nAssigned = 0; // numbers given now rather than kept
     bool m_bMismatch = false;
 

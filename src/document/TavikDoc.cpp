@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/TavikDoc.h"
 
 #include "document/TextCheck.h"
@@ -280,7 +281,8 @@ CDocResult CTavikDoc::WriteText(const std::string& strPath)
     // A map without its world is no save: the old file stays.
     if (const std::string strHullError = m_hull.TakeReadError(); pOut && !strHullError.empty())
         return CDocError{EDocError::CannotWrite, "Unable to save " + strPath +
-                                                     ": the world's brushes cannot be read back (" + strHullError + ")"};
+                                                     ": the world's brushes cannot be read back (" + strHullError +
+                                                     ")"};
     if (!pOut || !writer.Commit(strError))
         return CDocError{EDocError::CannotWrite, "Unable to save " + strPath + ": " + strError};
     return std::nullopt;
@@ -342,7 +344,8 @@ CDocResult CTavikDoc::Save(const std::string& strPath)
         // Show the file as written, with a fresh history.
         if (!m_bShowSaved)
             RememberStamp(strPath, CFileStamp::Of(strPath));
-        else if (CDocResult error = OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr, CFileStamp::Of(strPath)))
+        else if (CDocResult error =
+                     OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr, CFileStamp::Of(strPath)))
             return error;
     }
     else if (nKind == KIND_MAP || nKind == KIND_ENT)
@@ -583,8 +586,8 @@ std::optional<std::string> CTavikDoc::CanComment() const
     return std::nullopt;
 }
 
-std::size_t CTavikDoc::AddEntity(std::string_view strClassname, std::string_view strNetname,
-                                 std::string_view strOrigin, const CEditSource& source)
+std::size_t CTavikDoc::AddEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strOrigin,
+                                 const CEditSource& source)
 {
     CEntity entity(strClassname, strNetname, std::string_view());
     if (!strOrigin.empty())

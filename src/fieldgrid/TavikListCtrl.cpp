@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fieldgrid/TavikListCtrl.h"
 
 #include "fieldgrid/CellEdit.h"
@@ -362,8 +363,9 @@ bool CTavikListCtrl::MoveItem(int nRow, int nDropRow)
 
     const QModelIndex index = indexFromItem(pItem);
     if (bFocused)
-        selectionModel()->setCurrentIndex(index, bSelected ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                                                           : QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(index, bSelected
+                                                     ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                     : QItemSelectionModel::NoUpdate);
     else
     {
         if (pFocused && currentItem() != pFocused)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QList>
@@ -246,7 +247,7 @@ private:
     int m_nDragRow = -1;
     int m_nDropRow = -1;
     QPointer<QWidget> m_pDropTarget; // the viewport under the cursor, if any
-    QPoint m_ptLastDrag;             // in m_pDropTarget's coordinates
+    QPoint m_ptLastDrag; // in m_pDropTarget's coordinates
     QLabel* m_pDragImage = nullptr;
 
     mutable std::array<qreal, 256> m_aAdvances{};

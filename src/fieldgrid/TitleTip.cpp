@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fieldgrid/TitleTip.h"
 
 #include <QApplication>
@@ -14,8 +15,8 @@ constexpr int kBorder = 1;
 }
 
 CTitleTip::CTitleTip(QWidget* pParent)
-    : QWidget(pParent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
-                           Qt::WindowDoesNotAcceptFocus),
+    : QWidget(pParent,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus),
       m_pParent(pParent)
 {
     setObjectName(QStringLiteral("CTitleTip"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graph/GraphLayout.h"
 
 #include <graphviz/cgraph.h>
@@ -84,10 +85,10 @@ const CGraphviz& Gv()
 }
 
 constexpr std::array<std::string_view, 8> kShapes = {
-    "box",    // goal
+    "box", // goal
     "octagon", // timer
     "ellipse", // goal item
-    "house",  // spawn point
+    "house", // spawn point
     "folder", // goal group
     "folder", // item group
     "folder", // spawn group
@@ -142,7 +143,7 @@ public:
             const CGraphEdge& edge = graph.GetEdges()[i];
             // Named, so that two references between the same nodes stay two edges.
             Agedge_t* pEdge = m_gv.agedge(m_pGraph, m_aNodes[edge.m_nFrom], m_aNodes[edge.m_nTo],
-                                     const_cast<char*>(("e" + std::to_string(i)).c_str()), 1);
+                                          const_cast<char*>(("e" + std::to_string(i)).c_str()), 1);
             if (edge.m_strLabel.empty())
             {
                 Set(pEdge, "style", "dashed");

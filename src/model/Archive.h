@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,7 @@ public:
 class CArchive
 {
 public:
-    explicit CArchive(std::vector<std::uint8_t>& aBuffer);     // store mode
+    explicit CArchive(std::vector<std::uint8_t>& aBuffer); // store mode
     CArchive(const std::uint8_t* pData, std::size_t nLength); // load mode
     // Store mode that writes nothing and adds up in nSize the bytes a
     // store would append, so that a block can be allocated once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Entity.h"
 
 #include "catalogue/Catalogue.h"
@@ -179,8 +180,8 @@ void CEntity::Serialize(CArchive& ar)
 bool CEntity::IsSameAs(const CEntity& other) const
 {
     return m_bHasBrushes == other.m_bHasBrushes && m_strBrushes == other.m_strBrushes &&
-           m_bDeleted == other.m_bDeleted && m_bCommented == other.m_bCommented &&
-           m_nFileKind == other.m_nFileKind && m_nGameCode == other.m_nGameCode &&
-           m_strClassname == other.m_strClassname && m_strNetname == other.m_strNetname &&
-           m_strComments == other.m_strComments && m_mapFields == other.m_mapFields;
+           m_bDeleted == other.m_bDeleted && m_bCommented == other.m_bCommented && m_nFileKind == other.m_nFileKind &&
+           m_nGameCode == other.m_nGameCode && m_strClassname == other.m_strClassname &&
+           m_strNetname == other.m_strNetname && m_strComments == other.m_strComments &&
+           m_mapFields == other.m_mapFields;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/EntityList.h"
 
 #include "model/Archive.h"
@@ -48,10 +49,9 @@ CEntityList::~CEntityList()
 }
 
 CEntityList::CEntityList(CEntityList&& other) noexcept
-    : m_strHeader(std::move(other.m_strHeader)), m_bWriteHeader(other.m_bWriteHeader),
-      m_nFileKind(other.m_nFileKind), m_nReserved(other.m_nReserved), m_aBlocks(std::move(other.m_aBlocks)),
-      m_nCount(std::exchange(other.m_nCount, 0)), m_aBuffers(std::move(other.m_aBuffers)),
-      m_pFieldArena(std::move(other.m_pFieldArena))
+    : m_strHeader(std::move(other.m_strHeader)), m_bWriteHeader(other.m_bWriteHeader), m_nFileKind(other.m_nFileKind),
+      m_nReserved(other.m_nReserved), m_aBlocks(std::move(other.m_aBlocks)), m_nCount(std::exchange(other.m_nCount, 0)),
+      m_aBuffers(std::move(other.m_aBuffers)), m_pFieldArena(std::move(other.m_pFieldArena))
 {
     other.m_aBlocks.clear();
     other.m_aBuffers.clear();
@@ -175,9 +175,8 @@ void CEntityList::Load(CArchive& ar, bool bReplace)
 
 bool CEntityList::IsSameAs(const CEntityList& other) const
 {
-    if (m_nCount != other.m_nCount || m_strHeader != other.m_strHeader ||
-        m_bWriteHeader != other.m_bWriteHeader || m_nFileKind != other.m_nFileKind ||
-        m_nReserved != other.m_nReserved)
+    if (m_nCount != other.m_nCount || m_strHeader != other.m_strHeader || m_bWriteHeader != other.m_bWriteHeader ||
+        m_nFileKind != other.m_nFileKind || m_nReserved != other.m_nReserved)
         return false;
     for (std::size_t i = 0; i < m_nCount; ++i)
     {

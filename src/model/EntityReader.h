@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "model/FieldMap.h"
@@ -110,31 +111,31 @@ private:
     CText KeptText(std::string_view str) const;
 
     std::istream* m_pIn = nullptr;
-    std::string m_strWindow;    // stream input in hand
+    std::string m_strWindow; // stream input in hand
     std::string_view m_strText; // the text in hand: all of it, or the window
-    std::size_t m_nPos = 0;     // into m_strText
-    std::size_t m_nBase = 0;    // input characters before m_strText
+    std::size_t m_nPos = 0; // into m_strText
+    std::size_t m_nBase = 0; // input characters before m_strText
     std::size_t m_nWindow = kDefaultWindow;
     bool m_bInputEnded = true;
     CWriterOptions& m_options;
     CHullFile& m_hull;
     std::string_view m_strLineEnd; // of the line read last
-    bool m_bWorldTaken = false;    // a worldspawn was read: the hull file is its
+    bool m_bWorldTaken = false; // a worldspawn was read: the hull file is its
     std::string m_strKey, m_strValue; // a value read over several lines
     std::string m_strLastKey;
     std::shared_ptr<const CTextBuffer> m_pBuffer; // when reading one the list keeps
     std::vector<std::string_view> m_aHeld; // comment lines waiting to see what follows them, line ends included
     std::deque<std::string> m_aHeldCopies; // their text, unless it lies in the kept buffer
-    std::string m_strScratch;         // a block line with its markers taken out
-    std::string m_strBrushes;         // the brush text of the entity being read, once copied
-    std::string_view m_strBrushRun;   // until then: where it lies in the kept buffer
+    std::string m_strScratch; // a block line with its markers taken out
+    std::string m_strBrushes; // the brush text of the entity being read, once copied
+    std::string_view m_strBrushRun; // until then: where it lies in the kept buffer
     bool m_bBrushesCopied = false;
     static constexpr std::size_t kGiveBackStep = std::size_t(4) << 20;
     std::size_t m_nGivenBack = 0; // of the kept buffer, the bytes before it were given back
     std::size_t m_nMarkerFrom = std::string_view::npos; // FindMarker searched from here (npos: not yet)...
-    std::size_t m_nMarkerTo = 0;                        // ...up to here...
-    bool m_bMarkerAtTo = false;                         // ...and found a marker there
-    CFieldMap m_mapGathered;        // room the fields of the entity being read gather in
+    std::size_t m_nMarkerTo = 0; // ...up to here...
+    bool m_bMarkerAtTo = false; // ...and found a marker there
+    CFieldMap m_mapGathered; // room the fields of the entity being read gather in
     std::string_view m_strWorldRun; // world text in the kept buffer not handed to the hull file yet
 };
 

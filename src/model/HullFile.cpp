@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/HullFile.h"
 
 #include "model/InterruptCleanup.h"
@@ -139,7 +140,8 @@ void CHullFile::AppendKept(std::string_view strText, const std::shared_ptr<const
 {
     DropPastLength();
     const bool bNothingElse = m_nFileSize == 0 && m_strPending.empty();
-    if (bNothingElse && (m_strKept.empty() || (pBuffer == m_pKept && m_strKept.data() + m_strKept.size() == strText.data())))
+    if (bNothingElse &&
+        (m_strKept.empty() || (pBuffer == m_pKept && m_strKept.data() + m_strKept.size() == strText.data())))
     {
         if (m_strKept.empty())
         {

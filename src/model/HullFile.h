@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstddef>
@@ -73,12 +74,12 @@ private:
     std::string_view m_strKept;
     std::string m_strPending;
     std::size_t m_nFileSize = 0; // bytes in the file
-    std::size_t m_nLength = 0;   // the bytes that count
-    int m_nFd = -1;              // open, once made, while the program runs
+    std::size_t m_nLength = 0; // the bytes that count
+    int m_nFd = -1; // open, once made, while the program runs
     bool m_bFileTried = false;
     std::string m_strReadError;
-    bool m_bMemoryOnly = false;  // the file could not grow: lines stay in memory
-    int m_nFileSlot = -1;        // in the list a signal cleans up
+    bool m_bMemoryOnly = false; // the file could not grow: lines stay in memory
+    int m_nFileSlot = -1; // in the list a signal cleans up
     int m_nDirSlot = -1;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/InterruptCleanup.h"
 
 #include <array>
@@ -72,7 +73,9 @@ extern "C" void OnInterrupt(int nSignal)
 void CInterruptCleanup::Install(const char* pszProgram)
 {
     std::strncpy(s_aProgram.data(), pszProgram, s_aProgram.size() - 1);
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     for (const auto& [n, psz] : kSignals)

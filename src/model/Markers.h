@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string_view>
@@ -5,7 +6,7 @@
 // The comment markers this program writes into entity text and reads back.
 // Each includes its trailing blank.
 inline constexpr std::string_view kCommentMarker = "//TK comment "; // a line of a commented-out entity
-inline constexpr std::string_view kNetnameMarker = "//TK ";         // a field the game must not see
+inline constexpr std::string_view kNetnameMarker = "//TK "; // a field the game must not see
 inline constexpr std::string_view kGroupMarker = "//TK groupname ";
 inline constexpr std::string_view kSpawnGroupMarker = "//TK spawngroupname ";
 // The first line of this program's three-line header, as far as it is compared.

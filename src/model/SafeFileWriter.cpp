@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/SafeFileWriter.h"
 
 #include "model/InterruptCleanup.h"
@@ -169,10 +170,7 @@ private:
     static constexpr std::size_t kFirstWriteBack = 1 << 20;
     static constexpr std::size_t kLastWriteBack = 8 << 20;
 
-    std::string_view Buffered() const
-    {
-        return {pbase(), static_cast<std::size_t>(pptr() - pbase())};
-    }
+    std::string_view Buffered() const { return {pbase(), static_cast<std::size_t>(pptr() - pbase())}; }
     void SetPut(std::size_t nBuffer)
     {
         m_nFilling = nBuffer;
@@ -374,7 +372,7 @@ private:
     std::thread m_thread;
     bool m_bNoThread = false;
     // Of whichever thread writes.
-    std::size_t m_nWritten = 0;     // bytes in the file
+    std::size_t m_nWritten = 0; // bytes in the file
     std::size_t m_nWrittenBack = 0; // of them, the ones the disk was set to work on
     std::size_t m_nWriteBackStep = kFirstWriteBack;
     bool m_bWriteBack = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <filesystem>
@@ -8,9 +9,9 @@
 // The steps that make a finished save durable, in the order they run.
 enum class ESaveStep
 {
-    WriteBack,  // every few megabytes: the disk starts on them while writing goes on (may not run at all)
-    SyncFile,   // the new file's bytes reach the disk
-    Rename,     // it replaces the target
+    WriteBack, // every few megabytes: the disk starts on them while writing goes on (may not run at all)
+    SyncFile, // the new file's bytes reach the disk
+    Rename, // it replaces the target
     SyncFolder, // the folder's record of the rename reaches the disk
 };
 // Told before each step; a non-zero errno it returns fails the step. For

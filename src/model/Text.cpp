@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Text.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void CText::clear()
     if (Capacity() != 0)
         m_nLength = 0; // the room stays for what comes next
     else
-        Release();     // a slice is let go of: what it pointed into may be freed
+        Release(); // a slice is let go of: what it pointed into may be freed
 }
 
 void CText::Reserve(std::size_t nLength, std::size_t nKeep)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/TextBuffer.h"
 
 #include <cerrno>
@@ -52,7 +53,9 @@ std::shared_ptr<const CTextBuffer> CTextBuffer::Load(const std::filesystem::path
         strReason = std::strerror(errno ? errno : EIO);
         return nullptr;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(nFile, &st) != 0 || S_ISDIR(st.st_mode))
     {
         strReason = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno);
@@ -107,7 +110,9 @@ bool CTextBuffer::IsIntact() const
 {
     if (!m_bMapped)
         return true;
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::fstat(m_nFile, &st) == 0 && static_cast<std::size_t>(st.st_size) == m_nSize &&
            ModifiedTime(st) == m_nModified;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/BoundPage.h"
 
 #include "props/NumberEdit.h"
@@ -10,9 +11,7 @@
 
 #include <algorithm>
 
-CBoundPage::CBoundPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent) : CPropPage(doc, strTitle, pParent)
-{
-}
+CBoundPage::CBoundPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent) : CPropPage(doc, strTitle, pParent) {}
 
 CBoundPage::~CBoundPage() = default;
 

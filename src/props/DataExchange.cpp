@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/DataExchange.h"
 
 #include "ui/Latin1.h"
@@ -155,8 +156,7 @@ void CDataExchange::Connect(std::size_t nItem)
         QObject::connect(static_cast<QLineEdit*>(item.m_pControl), &QLineEdit::textEdited, pPage, fnChanged);
         break;
     case EKind::MultiLine:
-        QObject::connect(static_cast<QPlainTextEdit*>(item.m_pControl), &QPlainTextEdit::textChanged, pPage,
-                         fnChanged);
+        QObject::connect(static_cast<QPlainTextEdit*>(item.m_pControl), &QPlainTextEdit::textChanged, pPage, fnChanged);
         break;
     case EKind::Slider:
         QObject::connect(static_cast<QAbstractSlider*>(item.m_pControl), &QAbstractSlider::valueChanged, pPage,
@@ -232,7 +232,7 @@ void CDataExchange::PushItem(const CItem& item)
         str.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         static_cast<QPlainTextEdit*>(item.m_pControl)->setPlainText(str);
     }
-        break;
+    break;
     case EKind::Slider:
         static_cast<QAbstractSlider*>(item.m_pControl)->setValue(*item.m_pnMember);
         break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/FieldBinding.h"
 
 #include "ui/Latin1.h"
@@ -126,11 +127,11 @@ void CFieldBinding::ShowKept(const QString& strValue)
     }
     for (std::size_t i = 0; i < aControls.size(); ++i)
     {
-        aControls[i]->setToolTip(strValue.isNull()
-                                     ? m_aTips[i]
-                                     : QStringLiteral("In the entity: \"%1\". This control cannot show it, so it is kept "
-                                                      "as it is until you change this control.")
-                                           .arg(strValue));
+        aControls[i]->setToolTip(
+            strValue.isNull() ? m_aTips[i]
+                              : QStringLiteral("In the entity: \"%1\". This control cannot show it, so it is kept "
+                                               "as it is until you change this control.")
+                                    .arg(strValue));
     }
 }
 
@@ -189,7 +190,8 @@ void CFieldBinding::Load(CPropPage& page)
         if (nIndex < 0)
         {
             const auto it = std::find(m_aBits.begin(), m_aBits.end(), -1);
-            nIndex = it != m_aBits.end() ? static_cast<int>(it - m_aBits.begin()) : static_cast<int>(m_aBits.size()) - 1;
+            nIndex =
+                it != m_aBits.end() ? static_cast<int>(it - m_aBits.begin()) : static_cast<int>(m_aBits.size()) - 1;
         }
         m_nValue = nIndex;
         break;

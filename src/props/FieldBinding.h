@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -30,28 +31,28 @@ class CFieldBinding
 public:
     enum class EKind
     {
-        Text,       // text box; removed when empty
-        Number,     // integer box; removed when 0
-        Guarded,    // check box (field present) and integer box; stored while checked and not 0
-        IntText,    // text box read as an integer; removed when empty
-        Flags,      // hidden integer edited bit by bit; removed when 0
-        Bit,        // check box for one bit of a Flags row
-        RadioBits,  // radio buttons, each standing for one bit (or none) of a Flags row
+        Text, // text box; removed when empty
+        Number, // integer box; removed when 0
+        Guarded, // check box (field present) and integer box; stored while checked and not 0
+        IntText, // text box read as an integer; removed when empty
+        Flags, // hidden integer edited bit by bit; removed when 0
+        Bit, // check box for one bit of a Flags row
+        RadioBits, // radio buttons, each standing for one bit (or none) of a Flags row
         BitsSlider, // slider whose position is two bits of a Flags row
-        List,       // drop-down list read by position: value = index + offset
+        List, // drop-down list read by position: value = index + offset
         GuardedList, // check box (field present) and such a list
-        Skill,      // editable skill list: float of the text
-        State,      // radio group "Active", "Inactive", "Removed"
+        Skill, // editable skill list: float of the text
+        State, // radio group "Active", "Inactive", "Removed"
         CheckValue, // check box standing for a field's presence with value 1
-        Pair,       // check box and two integer boxes stored together
-        Custom,     // page code: load and store functions
+        Pair, // check box and two integer boxes stored together
+        Custom, // page code: load and store functions
     };
 
     // How a List row stores.
     enum class EListStore
     {
-        Always,   // the value, whatever it is
-        NotZero,  // removed when the value is 0
+        Always, // the value, whatever it is
+        NotZero, // removed when the value is 0
         Selected, // removed when nothing is selected
     };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/PageScript.h"
 
 #include "props/NumberEdit.h"
@@ -102,8 +103,9 @@ QString CPageScript::LabelOf(QWidget& page, QWidget* pControl)
             {
                 if (auto* pBefore = qobject_cast<QAbstractButton*>(p); pBefore && page.isAncestorOf(p))
                 {
-                    strLabel = (pBefore->accessibleName().isEmpty() ? Plain(pBefore->text()) : pBefore->accessibleName()) +
-                               QStringLiteral("...");
+                    strLabel =
+                        (pBefore->accessibleName().isEmpty() ? Plain(pBefore->text()) : pBefore->accessibleName()) +
+                        QStringLiteral("...");
                     break;
                 }
             }

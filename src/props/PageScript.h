@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -16,7 +17,7 @@ public:
     struct CControl
     {
         QWidget* m_pControl = nullptr;
-        QString m_strKind;  // check, radio, number, text, list, combo, slider
+        QString m_strKind; // check, radio, number, text, list, combo, slider
         QString m_strLabel; // "Group/Label" inside a titled group box
         QString m_strValue;
         QString m_strState; // enabled or disabled, then ",hidden"

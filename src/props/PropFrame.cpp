@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/PropFrame.h"
 
 #include "ui/Latin1.h"
@@ -60,8 +61,7 @@ void CPropFrame::UpdateTitle()
     QString strTitle = GetFrameTitle(m_nSheetKind);
     if (const CEntity* pEntity = m_pSheet->GetEntity())
     {
-        const std::string& strName =
-            pEntity->GetNetname().empty() ? pEntity->GetClassname() : pEntity->GetNetname();
+        const std::string& strName = pEntity->GetNetname().empty() ? pEntity->GetClassname() : pEntity->GetNetname();
         if (!strName.empty())
             strTitle += QStringLiteral(" \u2014 ") + ToQString(strName);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/PropPage.h"
 
 #include "ui/Latin1.h"
@@ -310,8 +311,8 @@ double CPropPage::ParseFloat(std::string_view str)
     // from_chars takes neither blanks nor a plus sign, and never the locale.
     std::string strNumber(str.substr(nMantissa, i - nMantissa));
     double dValue = 0.0;
-    const auto result = std::from_chars(strNumber.data(), strNumber.data() + strNumber.size(), dValue,
-                                        std::chars_format::general);
+    const auto result =
+        std::from_chars(strNumber.data(), strNumber.data() + strNumber.size(), dValue, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
     {
         // Too large becomes infinite, too small zero, as strtod answers:
@@ -322,7 +323,8 @@ double CPropPage::ParseFloat(std::string_view str)
         const std::size_t nPoint = std::min(strMantissa.find('.'), strMantissa.size());
         const std::size_t nFirst = strMantissa.find_first_of("123456789");
         if (nFirst != std::string_view::npos)
-            nMagnitude += nFirst < nPoint ? static_cast<long long>(nPoint - nFirst) : -static_cast<long long>(nFirst - nPoint - 1);
+            nMagnitude += nFirst < nPoint ? static_cast<long long>(nPoint - nFirst)
+                                          : -static_cast<long long>(nFirst - nPoint - 1);
         dValue = nMagnitude > 0 ? HUGE_VAL : 0.0;
     }
     return bNegative ? -dValue : dValue;

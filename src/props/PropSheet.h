@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A tabbed property sheet: the pages of one sheet kind, in one scrolling

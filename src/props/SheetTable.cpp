@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/SheetTable.h"
 
 #include "catalogue/Catalogue.h"
@@ -34,12 +35,12 @@ CPropSheet* MakeSheet(CTavikDoc& doc, QWidget* pParent)
     return new TSheet(doc, pParent);
 }
 
-constexpr EPage kGoalPages[] = {EPage::GoalBasic, EPage::ActivationCriteria, EPage::GoalEffects,
-                                EPage::PlayersAffected, EPage::PlayerEffects, EPage::Messages,
-                                EPage::Status, EPage::Fields};
-constexpr EPage kItemPages[] = {EPage::GoalBasic, EPage::ActivationCriteria, EPage::ItemEffects,
-                                EPage::PlayersAffected, EPage::PlayerEffects, EPage::ReturnBehavior,
-                                EPage::Messages, EPage::Status, EPage::Fields};
+constexpr EPage kGoalPages[] = {
+    EPage::GoalBasic,     EPage::ActivationCriteria, EPage::GoalEffects, EPage::PlayersAffected,
+    EPage::PlayerEffects, EPage::Messages,           EPage::Status,      EPage::Fields};
+constexpr EPage kItemPages[] = {
+    EPage::GoalBasic,      EPage::ActivationCriteria, EPage::ItemEffects, EPage::PlayersAffected, EPage::PlayerEffects,
+    EPage::ReturnBehavior, EPage::Messages,           EPage::Status,      EPage::Fields};
 constexpr EPage kDetectionPages[] = {EPage::DetectionBasic, EPage::DetectionTeams, EPage::Status, EPage::Fields};
 constexpr EPage kTeamSpawnPages[] = {EPage::TeamSpawnBasic, EPage::ActivationCriteria, EPage::Fields};
 constexpr EPage kFieldsOnly[] = {EPage::Fields};
@@ -49,12 +50,10 @@ const std::array<CSheetDef, 8> kSheets = {{
     {SHEET_GOAL, "CGoalSheet", "Goal Properties", kGoalPages, &MakeSheet<CGoalSheet>},
     {SHEET_GOALITEM, "CItemSheet", "GoalItem Properties", kItemPages, &MakeSheet<CItemSheet>},
     {SHEET_TIMER, "CTimerSheet", "Timer Goal  Properties", kGoalPages, &MakeSheet<CTimerSheet>},
-    {SHEET_DETECTION, "CDetectionSheet", "Detection Entity Properties", kDetectionPages,
-     &MakeSheet<CDetectionSheet>},
+    {SHEET_DETECTION, "CDetectionSheet", "Detection Entity Properties", kDetectionPages, &MakeSheet<CDetectionSheet>},
     {SHEET_TEAMSPAWN, "CTeamSpawnSheet", "Spawnpoint Properties", kTeamSpawnPages, &MakeSheet<CTeamSpawnSheet>},
     {SHEET_QUAKE, "CTriggerSheet", "Quake Trigger Properties", kFieldsOnly, &MakeSheet<CTriggerSheet>},
-    {SHEET_WORLDSPAWN, "CWorldSpawnSheet", "WorldSpawn Properties", kWorldSpawnPages,
-     &MakeSheet<CWorldSpawnSheet>},
+    {SHEET_WORLDSPAWN, "CWorldSpawnSheet", "WorldSpawn Properties", kWorldSpawnPages, &MakeSheet<CWorldSpawnSheet>},
     {SHEET_OTHER, "COtherSheet", "Field View", kFieldsOnly, &MakeSheet<COtherSheet>},
 }};
 } // namespace

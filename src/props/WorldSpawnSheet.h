@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "catalogue/Catalogue.h"
@@ -7,5 +8,7 @@
 class CWorldSpawnSheet : public CPropSheet
 {
 public:
-    explicit CWorldSpawnSheet(CTavikDoc& doc, QWidget* pParent = nullptr) : CPropSheet(doc, SHEET_WORLDSPAWN, pParent) {}
+    explicit CWorldSpawnSheet(CTavikDoc& doc, QWidget* pParent = nullptr) : CPropSheet(doc, SHEET_WORLDSPAWN, pParent)
+    {
+    }
 };

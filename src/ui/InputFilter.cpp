@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/InputFilter.h"
 
 #include <QApplication>
@@ -48,13 +49,15 @@ void CInputFilter::SetText(QLineEdit* pEdit, const QString& strText)
 
 const QString& CInputFilter::QuoteRefusedText()
 {
-    static const QString str = QStringLiteral("A double quote (\") cannot be used here: map files have no way to store one.");
+    static const QString str =
+        QStringLiteral("A double quote (\") cannot be used here: map files have no way to store one.");
     return str;
 }
 
 const QString& CInputFilter::LineBreakRefusedText()
 {
-    static const QString str = QStringLiteral("A line break cannot be used here: map files keep each field on one line.");
+    static const QString str =
+        QStringLiteral("A line break cannot be used here: map files keep each field on one line.");
     return str;
 }
 

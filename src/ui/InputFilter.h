@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -27,8 +28,8 @@ class CInputFilter : public QValidator
 public:
     enum EChars
     {
-        AnyText,    // everything but the double quote
-        Digits,     // 0-9
+        AnyText, // everything but the double quote
+        Digits, // 0-9
         SignedDigits, // 0-9 and one leading minus sign
     };
 

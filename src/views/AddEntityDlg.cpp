@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/AddEntityDlg.h"
 
 #include "ui/Latin1.h"
@@ -187,8 +188,8 @@ void CAddEntityDlg::accept()
         pTooLong = m_pClassname;
     else if (m_pNetname->text().size() > kMaxTextLength)
         pTooLong = m_pNetname;
-    if (!pTooLong && (!CInputFilter::IsStorable(m_pClassname->currentText()) ||
-                      !CInputFilter::IsStorable(m_pNetname->text())))
+    if (!pTooLong &&
+        (!CInputFilter::IsStorable(m_pClassname->currentText()) || !CInputFilter::IsStorable(m_pNetname->text())))
         return;
     if (pTooLong)
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/EntityTreeModel.h"
 
 #include "ui/Latin1.h"
@@ -443,7 +444,8 @@ bool CEntityTreeModel::EntityChanged(int nIndex)
     const bool bKnown = m_pList && nIndex >= 0 && static_cast<std::size_t>(nIndex) < m_pList->GetCount();
     for (CNode* p = FindAnyEntityItem(nIndex); p; p = p->m_pNextSameIndex)
     {
-        if (bKnown && p->m_pParent && p->m_pParent->m_strText != m_pList->GetAt(static_cast<std::size_t>(nIndex)).GetClassname())
+        if (bKnown && p->m_pParent &&
+            p->m_pParent->m_strText != m_pList->GetAt(static_cast<std::size_t>(nIndex)).GetClassname())
             return false;
         const QModelIndex index = IndexFromNode(p);
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});

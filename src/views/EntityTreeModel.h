@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QAbstractItemModel>
@@ -21,19 +22,19 @@ class CEntityTreeModel : public QAbstractItemModel
 public:
     struct CNode
     {
-        CNode* m_pParent = nullptr;       // none for a group
-        std::vector<CNode*> m_aChildren;  // entities of a group
-        std::string m_strText;            // the classname of a group; entities hold no text
-        int m_nData = 0;                  // 0 for a group, entity index + 1 for an entity
+        CNode* m_pParent = nullptr; // none for a group
+        std::vector<CNode*> m_aChildren; // entities of a group
+        std::string m_strText; // the classname of a group; entities hold no text
+        int m_nData = 0; // 0 for a group, entity index + 1 for an entity
         int m_nImage = 0;
         mutable int m_nRow = 0;
         bool m_bSelected = false;
-        bool m_bExpanded = false;         // kept across rebuilds by the view
+        bool m_bExpanded = false; // kept across rebuilds by the view
         int m_nSelectedChildren = 0;
         mutable std::size_t m_nDirtyFrom = 0; // children from here on need renumbering
         CNode* m_pNextSameIndex = nullptr; // another item of the same entity
-        bool m_bHidden = false;           // filtered out: not shown, never selected by a range
-        int m_nShown = -1;                // a group's entities shown under a filter; -1 without one
+        bool m_bHidden = false; // filtered out: not shown, never selected by a range
+        int m_nShown = -1; // a group's entities shown under a filter; -1 without one
 
         bool IsGroup() const { return m_nData == 0; }
         int GetEntityIndex() const { return m_nData - 1; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/TavikView.h"
 
 #include "catalogue/Catalogue.h"
@@ -270,7 +271,8 @@ void CTavikView::OnUpdate(CDocView*, int nHint, const void* pHint)
             continue;
         if (nHint > 0 && nIndex != nHint - 1)
             continue;
-        if (static_cast<std::size_t>(nIndex) < list.GetCount() && !list.GetAt(static_cast<std::size_t>(nIndex)).m_bDeleted)
+        if (static_cast<std::size_t>(nIndex) < list.GetCount() &&
+            !list.GetAt(static_cast<std::size_t>(nIndex)).m_bDeleted)
         {
             if (static_cast<const void*>(pFrame) != pHint)
                 pFrame->Refresh();
@@ -416,8 +418,8 @@ void CTavikView::OnSelChanged()
 {
     CEntityList& list = m_doc.GetEntityList();
     const CNode* pCaret = GetCaretItem();
-    const bool bEntity = pCaret && !pCaret->IsGroup() &&
-                         static_cast<std::size_t>(pCaret->GetEntityIndex()) < list.GetCount();
+    const bool bEntity =
+        pCaret && !pCaret->IsGroup() && static_cast<std::size_t>(pCaret->GetEntityIndex()) < list.GetCount();
     emit entityActivated(bEntity ? pCaret->GetEntityIndex() : -1);
     setFocus();
     emit CommandStatesChanged();
@@ -1090,4 +1092,3 @@ void CTavikView::OnCut()
     OnCopy();
     OnDelete();
 }
-

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "catalogue/Catalogue.h"
@@ -168,13 +169,13 @@ private:
     ActionProvider m_fnActions;
     DialogRunner m_fnRunDialog;
     std::map<int, QPointer<CPropFrame>> m_mapFrames; // by full entity index
-    std::map<ESheetKind, QSize> m_mapFrameSizes;           // by sheet kind
-    QPointer<CPropFrame> m_pLastFrame;              // the one opened last
+    std::map<ESheetKind, QSize> m_mapFrameSizes; // by sheet kind
+    QPointer<CPropFrame> m_pLastFrame; // the one opened last
     int m_nRedrawLock = 0;
     bool m_bEditingLabel = false;
-    int m_nSyncCurrent = 0;          // current-item changes that only mirror the caret
-    bool m_bDeleting = false;        // removals move the caret without selecting
+    int m_nSyncCurrent = 0; // current-item changes that only mirror the caret
+    bool m_bDeleting = false; // removals move the caret without selecting
     bool m_bSelChangePending = false;
-    bool m_bPressOnCaret = false;    // a plain click on the caret may start label editing
+    bool m_bPressOnCaret = false; // a plain click on the caret may start label editing
     QTimer m_timerEdit;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/TreeFilter.h"
 
 #include "document/TavikDoc.h"
@@ -78,8 +79,8 @@ void CTreeFilter::Reapply()
         for (CEntityTreeModel::CNode* pChild : pGroup->m_aChildren)
         {
             const std::size_t nIndex = static_cast<std::size_t>(pChild->GetEntityIndex());
-            pChild->m_bHidden = bActive && (!bCanMatch || nIndex >= list.GetCount() ||
-                                            !m_classnameMatch.Matches(list.GetAt(nIndex)));
+            pChild->m_bHidden =
+                bActive && (!bCanMatch || nIndex >= list.GetCount() || !m_classnameMatch.Matches(list.GetAt(nIndex)));
             if (pChild->m_bHidden)
                 model.SetSelected(pChild, false);
             else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/TreeIcons.h"
 
 #include "catalogue/Catalogue.h"
@@ -15,16 +16,16 @@
 namespace
 {
 constexpr std::array<const char*, CTreeIcons::IMAGE_COUNT> kToolTips = {
-        "Quake Entity Type",
-        "TeamFortress Entity Type",
-        "Point Entity",
-        "Entity tied to Brushes",
-        "Hexen II Entity Type",
-        "Unknown Entity Type",
-        "Quake II Entity Type",
-        "TeamFortress II Entity Type",
-        "Commented Out Point Entity",
-        "Commented Out Entity tied to Brushes",
+    "Quake Entity Type",
+    "TeamFortress Entity Type",
+    "Point Entity",
+    "Entity tied to Brushes",
+    "Hexen II Entity Type",
+    "Unknown Entity Type",
+    "Quake II Entity Type",
+    "TeamFortress II Entity Type",
+    "Commented Out Point Entity",
+    "Commented Out Entity tied to Brushes",
 };
 
 // A rounded badge with a short game tag, for the group images.

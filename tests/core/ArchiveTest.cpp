@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CoreTestSupport.h"
 
 #include "catalogue/Catalogue.h"
@@ -47,18 +48,29 @@ void Load(T& object, const Bytes& a, std::size_t nLength)
 // light with a commented origin, commented out, read from a map; the
 // layout of each member written out by hand.
 const Bytes kLightBytes = ToBytes({
-    "\x02\x00\x00\x00"sv,               // field count
-    "\x09" "classname"sv, "\x05" "light"sv, "\x00"sv,
-    "\x06" "origin"sv, "\x03" "1 2"sv, "\x02" " c"sv,
-    "\x00\x00\x00\x00"sv,               // game code 0
-    "\x01\x00\x00\x00"sv,               // file kind 1
-    "\x01\x00\x00\x00"sv,               // commented
-    "\x00\x00\x00\x00"sv,               // deleted
-    "\x00"sv,                           // brushes
-    "\x05" "light"sv,                   // cached classname
-    "\x00\x00\x00\x00"sv,               // tied to brushes
-    "\x00"sv,                           // netname
-    "\x04" "//x\n"sv,                   // entity comment lines
+    "\x02\x00\x00\x00"sv, // field count
+    "\x09"
+    "classname"sv,
+    "\x05"
+    "light"sv,
+    "\x00"sv,
+    "\x06"
+    "origin"sv,
+    "\x03"
+    "1 2"sv,
+    "\x02"
+    " c"sv,
+    "\x00\x00\x00\x00"sv, // game code 0
+    "\x01\x00\x00\x00"sv, // file kind 1
+    "\x01\x00\x00\x00"sv, // commented
+    "\x00\x00\x00\x00"sv, // deleted
+    "\x00"sv, // brushes
+    "\x05"
+    "light"sv, // cached classname
+    "\x00\x00\x00\x00"sv, // tied to brushes
+    "\x00"sv, // netname
+    "\x04"
+    "//x\n"sv, // entity comment lines
 });
 
 CEntity MakeLight()
@@ -76,12 +88,17 @@ CEntity MakeLight()
 TEST(Archive, FieldLayout)
 {
     CField field("ab", "c");
-    EXPECT_EQ(Store(field), ToBytes({"\x02" "ab"sv, "\x01" "c"sv}));
+    EXPECT_EQ(Store(field), ToBytes({"\x02"
+                                     "ab"sv,
+                                     "\x01"
+                                     "c"sv}));
     CField empty;
     EXPECT_EQ(Store(empty), ToBytes({"\x00\x00"sv}));
 
     CField loaded("old", "old");
-    const Bytes a = ToBytes({"\x03" "xyz"sv, "\x00"sv});
+    const Bytes a = ToBytes({"\x03"
+                             "xyz"sv,
+                             "\x00"sv});
     Load(loaded, a, a.size());
     EXPECT_EQ(loaded.m_strValue, "xyz");
     EXPECT_EQ(loaded.m_strComment, "");
@@ -93,9 +110,9 @@ TEST(Archive, EntityLayout)
     EXPECT_EQ(Store(light), kLightBytes);
 
     CEntity empty;
-    EXPECT_EQ(Store(empty), ToBytes({"\x00\x00\x00\x00"sv, "\x04\x00\x00\x00"sv, "\x00\x00\x00\x00"sv,
-                                     "\x00\x00\x00\x00"sv, "\x00\x00\x00\x00"sv, "\x00\x00"sv,
-                                     "\x00\x00\x00\x00"sv, "\x00\x00"sv}));
+    EXPECT_EQ(Store(empty),
+              ToBytes({"\x00\x00\x00\x00"sv, "\x04\x00\x00\x00"sv, "\x00\x00\x00\x00"sv, "\x00\x00\x00\x00"sv,
+                       "\x00\x00\x00\x00"sv, "\x00\x00"sv, "\x00\x00\x00\x00"sv, "\x00\x00"sv}));
 }
 
 TEST(Archive, EntityLoadTakesTheCachesAsStored)
@@ -103,12 +120,23 @@ TEST(Archive, EntityLoadTakesTheCachesAsStored)
     // Field says lamp, cache says light; game code 3, flags all set.
     const Bytes a = ToBytes({
         "\x01\x00\x00\x00"sv,
-        "\x09" "classname"sv, "\x04" "lamp"sv, "\x00"sv,
-        "\x03\x00\x00\x00"sv, "\x02\x00\x00\x00"sv, "\x01\x00\x00\x00"sv, "\x01\x00\x00\x00"sv,
-        "\x0E" "{\n( 1 )\n}\n"sv "junk"sv,
-        "\x05" "light"sv,
+        "\x09"
+        "classname"sv,
+        "\x04"
+        "lamp"sv,
+        "\x00"sv,
+        "\x03\x00\x00\x00"sv,
+        "\x02\x00\x00\x00"sv,
         "\x01\x00\x00\x00"sv,
-        "\x01" "n"sv,
+        "\x01\x00\x00\x00"sv,
+        "\x0E"
+        "{\n( 1 )\n}\n"sv
+        "junk"sv,
+        "\x05"
+        "light"sv,
+        "\x01\x00\x00\x00"sv,
+        "\x01"
+        "n"sv,
         "\x00"sv,
     });
     CEntity entity;
@@ -135,7 +163,9 @@ TEST(Archive, EntityListLayout)
     list.m_strHeader = "// h\n";
     Bytes aExpected = ToBytes({"\x01\x00\x00\x00"sv});
     aExpected.insert(aExpected.end(), kLightBytes.begin(), kLightBytes.end());
-    const Bytes aTail = ToBytes({"\x00\x00\x00\x00"sv, "\x02\x00\x00\x00"sv, "\x01\x00\x00\x00"sv, "\x05" "// h\n"sv});
+    const Bytes aTail = ToBytes({"\x00\x00\x00\x00"sv, "\x02\x00\x00\x00"sv, "\x01\x00\x00\x00"sv,
+                                 "\x05"
+                                 "// h\n"sv});
     aExpected.insert(aExpected.end(), aTail.begin(), aTail.end());
     EXPECT_EQ(Store(list), aExpected);
 
@@ -316,7 +346,8 @@ TEST(Archive, ImpossibleCountsAndLengthsAreReported)
     } const aCases[] = {
         {"huge entity count", ToBytes({"\xFF\xFF\xFF\xFF"sv, "\x00\x00\x00\x00"sv})},
         {"huge field count", ToBytes({"\x01\x00\x00\x00"sv, "\xFF\xFF\xFF\x7F"sv, std::string_view("\0", 1)})},
-        {"string longer than the data", ToBytes({"\x01\x00\x00\x00"sv, "\x01\x00\x00\x00"sv, "\xFF\xFF\xFF\xFF\xFF\xFF\x7F"sv})},
+        {"string longer than the data",
+         ToBytes({"\x01\x00\x00\x00"sv, "\x01\x00\x00\x00"sv, "\xFF\xFF\xFF\xFF\xFF\xFF\x7F"sv})},
         {"wide string marker", ToBytes({"\x01\x00\x00\x00"sv, "\x01\x00\x00\x00"sv, "\xFF\xFE\xFF\x01\x00"sv})},
     };
     for (const auto& c : aCases)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line that closes a brush block, read and written: what follows the
 // block's "}" is read with its markers taken out, however the block itself
 // was copied; a world written behind markers gets them on every line.
@@ -35,18 +36,19 @@ TEST(BlockEnd, MarkersAfterTheClosingBraceAreTakenOutForEveryKindOfBlock)
         const char* pszBrushes; // the entity's own, line ends as read
         const char* pszHull;
     } const aCases[] = {
-        {"a plain block", "{\n\"classname\" \"func_door\"\n{\n( 1 )\n} //TK comment \"target\" \"t1\"\n}\n", "func_door",
-         "{\n( 1 )\n}\n", ""},
-        {"a plain block with CR LF", WithCrLf("{\n\"classname\" \"func_door\"\n{\n( 1 )\n} //TK comment \"target\" \"t1\"\n}\n"),
-         "func_door", "{\r\n( 1 )\r\n}\r\n", ""},
+        {"a plain block", "{\n\"classname\" \"func_door\"\n{\n( 1 )\n} //TK comment \"target\" \"t1\"\n}\n",
+         "func_door", "{\n( 1 )\n}\n", ""},
+        {"a plain block with CR LF",
+         WithCrLf("{\n\"classname\" \"func_door\"\n{\n( 1 )\n} //TK comment \"target\" \"t1\"\n}\n"), "func_door",
+         "{\r\n( 1 )\r\n}\r\n", ""},
         {"a block holding a marker",
          "{\n\"classname\" \"func_door\"\n{\n//TK comment ( 1 )\n} //TK comment \"target\" \"t1\"\n}\n", "func_door",
          "{\n( 1 )\n}\n", ""},
         {"the closing brace on the last block line",
          "{\n\"classname\" \"func_door\"\n{\n( 1 ) }//TK comment //TK comment \"target\" \"t1\"\n}\n", "func_door",
          "{\n( 1 ) }\n", ""},
-        {"a world block", "{\n\"classname\" \"worldspawn\"\n{\n( 1 )\n} //TK comment \"target\" \"t1\"\n}\n", "worldspawn",
-         "", "{\n( 1 )\n}\n"},
+        {"a world block", "{\n\"classname\" \"worldspawn\"\n{\n( 1 )\n} //TK comment \"target\" \"t1\"\n}\n",
+         "worldspawn", "", "{\n( 1 )\n}\n"},
     };
     for (const auto& c : aCases)
     {
@@ -66,7 +68,8 @@ TEST(BlockEnd, MarkersAfterTheClosingBraceAreTakenOutForEveryKindOfBlock)
             const CEntity& entity = list.GetAt(0);
             EXPECT_FALSE(entity.m_bCommented);
             EXPECT_TRUE(entity.m_bHasBrushes);
-            EXPECT_EQ(FieldsOf(entity), (std::vector<FieldTuple>{{"classname", c.pszClassname, ""}, {"target", "t1", ""}}));
+            EXPECT_EQ(FieldsOf(entity),
+                      (std::vector<FieldTuple>{{"classname", c.pszClassname, ""}, {"target", "t1", ""}}));
             EXPECT_EQ(entity.m_strBrushes, c.pszBrushes);
             EXPECT_EQ(hull.ReadAll(), c.pszHull);
             EXPECT_FALSE(options.m_bUseComments);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entities read from a file keep their keys, values and brush text as
 // slices of the file's bytes, which the entity list keeps; an edit gives
 // the edited text memory of its own, and letting go of the document lets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiled maps through the document: open, save back, export, and the
 // lumps each document keeps for itself.
 
@@ -57,13 +58,13 @@ std::vector<std::string> ModelRefsIn(const std::string& strText)
 }
 
 const char* const kBspFixtures[] = {"base1-test.bsp",
-                                   "q1_cube.bsp",
-                                   "q1_detail_fence2.bsp",
-                                   "formats/qbspfeatures_hexen2.bsp",
-                                   "formats/qbspfeatures_bsp2.bsp",
-                                   "formats/qbspfeatures_2psb.bsp",
-                                   "formats/hl_liquids_bmodels.bsp",
-                                   "formats/q2_light_group.bsp"};
+                                    "q1_cube.bsp",
+                                    "q1_detail_fence2.bsp",
+                                    "formats/qbspfeatures_hexen2.bsp",
+                                    "formats/qbspfeatures_bsp2.bsp",
+                                    "formats/qbspfeatures_2psb.bsp",
+                                    "formats/hl_liquids_bmodels.bsp",
+                                    "formats/q2_light_group.bsp"};
 } // namespace
 
 TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryAndModelNumbersUntouched)
@@ -177,8 +178,10 @@ TEST(BspDocument, ACompiledMapThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
         std::string strBytes;
         const char* pszMessagePart;
     } aCases[] = {
-        {"short.bsp", std::string("\x1d\0\0", 3), "short.bsp is too short to be a compiled map: 3 bytes do not hold its header"},
-        {"q3.bsp", std::string("IBSP\x2e\0\0\0", 8) + std::string(160, '\0'), "is Quake III IBSP 46; the formats supported are"},
+        {"short.bsp", std::string("\x1d\0\0", 3),
+         "short.bsp is too short to be a compiled map: 3 bytes do not hold its header"},
+        {"q3.bsp", std::string("IBSP\x2e\0\0\0", 8) + std::string(160, '\0'),
+         "is Quake III IBSP 46; the formats supported are"},
     };
     for (const auto& c : aCases)
     {
@@ -195,7 +198,8 @@ TEST(BspDocument, ACompiledMapThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
     CBspDocFixture f;
     const std::string strMissing = (f.dir / "missing.bsp").string();
     EXPECT_FALSE(f.doc.OnOpenDocument(strMissing));
-    EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Error opening " + strMissing + ": No such file or directory"});
+    EXPECT_EQ(f.host.m_aMessages,
+              std::vector<std::string>{"Error opening " + strMissing + ": No such file or directory"});
 }
 
 TEST(BspDocument, ExportNumbersModelsInTheDocumentAndKeepsItACompiledMap)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
 #include "bsp/BspLumps.h"
@@ -64,7 +65,10 @@ std::vector<SLump> StandardLumps(const std::string& s)
     return a;
 }
 
-std::size_t Align4(std::size_t n) { return (n + 3) / 4 * 4; }
+std::size_t Align4(std::size_t n)
+{
+    return (n + 3) / 4 * 4;
+}
 
 std::size_t StandardEnd(const std::vector<SLump>& a)
 {
@@ -210,8 +214,7 @@ protected:
     void SetUp() override
     {
         const auto* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_pathDir = fs::temp_directory_path() /
-                    ("tavik-bsp-" + std::to_string(::getpid()) + "-" + pInfo->name());
+        m_pathDir = fs::temp_directory_path() / ("tavik-bsp-" + std::to_string(::getpid()) + "-" + pInfo->name());
         fs::remove_all(m_pathDir);
         fs::create_directories(m_pathDir);
     }
@@ -240,9 +243,9 @@ void ExpectSameLumps(const std::string& strOld, const std::string& strNew, const
         EXPECT_TRUE(Bytes(strOld, aOld[n]) == Bytes(strNew, aNew[n])) << aOld[n].m_strName << " differs";
     }
 
-    const int aWriteOrder[] = {LUMP_PLANES,       LUMP_LEAFS,     LUMP_VERTEXES, LUMP_NODES,    LUMP_TEXINFO,
-                               LUMP_FACES,        LUMP_CLIPNODES, LUMP_MARKSURFACES, LUMP_SURFEDGES, LUMP_EDGES,
-                               LUMP_MODELS,       LUMP_LIGHTING,  LUMP_VISIBILITY, LUMP_ENTITIES, LUMP_TEXTURES};
+    const int aWriteOrder[] = {LUMP_PLANES, LUMP_LEAFS,     LUMP_VERTEXES,     LUMP_NODES,     LUMP_TEXINFO,
+                               LUMP_FACES,  LUMP_CLIPNODES, LUMP_MARKSURFACES, LUMP_SURFEDGES, LUMP_EDGES,
+                               LUMP_MODELS, LUMP_LIGHTING,  LUMP_VISIBILITY,   LUMP_ENTITIES,  LUMP_TEXTURES};
     std::size_t nExpected = kBspHeaderSize;
     for (int nLump : aWriteOrder)
     {
@@ -401,7 +404,8 @@ TEST_F(BspFileTest, EmptyLumpIsWrittenAtItsPlaceWithLengthZero)
     EXPECT_EQ(a[LUMP_TEXTURES].m_nOffset, 232); // after the entity lump's lone zero byte, aligned
     EXPECT_EQ(a[LUMP_TEXTURES].m_nLength, 0);
     EXPECT_EQ(strImage.size(), 232u);
-    ExpectSameLumps(MakeBsp({{LUMP_PLANES, std::string(40, 'p')}, {LUMP_MODELS, std::string(64, 'm')},
+    ExpectSameLumps(MakeBsp({{LUMP_PLANES, std::string(40, 'p')},
+                             {LUMP_MODELS, std::string(64, 'm')},
                              {LUMP_ENTITIES, std::string(1, '\0')}}),
                     strImage, "empty lumps");
 }
@@ -470,7 +474,8 @@ TEST_F(BspFileTest, LoadFailuresAreReportedAndKeepThePreviousMap)
     PutLe32(strBadBspxName, BspxAt(strBadBspxName) + 8 + 28, 5);
 
     const std::string strSize = std::to_string(strGood.size());
-    const std::string kSupported = "; the formats supported are BSP29, Hexen II BSP29, BSP2, 2PSB, HL BSP30, Quake II IBSP38";
+    const std::string kSupported =
+        "; the formats supported are BSP29, Hexen II BSP29, BSP2, 2PSB, HL BSP30, Quake II IBSP38";
     struct SCase
     {
         const char* m_pszName;
@@ -479,11 +484,13 @@ TEST_F(BspFileTest, LoadFailuresAreReportedAndKeepThePreviousMap)
     };
     const SCase aCases[] = {
         {"empty file", "", "%s is too short to be a compiled map: 0 bytes do not hold its header"},
-        {"short header", strGood.substr(0, 60), "%s is too short to be a compiled map: 60 bytes do not hold its header"},
+        {"short header", strGood.substr(0, 60),
+         "%s is too short to be a compiled map: 60 bytes do not hold its header"},
         {"version 38 without its ident", Version(Le32Bytes(38)), "%s is version 38" + kSupported},
         {"Quake III", Version("IBSP" + Le32Bytes(46)), "%s is Quake III IBSP 46" + kSupported},
         {"ident of another engine", Version("ABSP" + Le32Bytes(3)), "%s is ABSP version 3" + kSupported},
-        {"three bytes with Quake II magic", "IBS", "%s is too short to be a compiled map: 3 bytes do not hold its header"},
+        {"three bytes with Quake II magic", "IBS",
+         "%s is too short to be a compiled map: 3 bytes do not hold its header"},
         {"models lump of 72 bytes", MakeBsp({{LUMP_MODELS, std::string(72, 'm')}}), "LoadBSPFile: odd lump size"},
         {"planes lump of 30 bytes", MakeBsp({{LUMP_PLANES, std::string(30, 'p')}}), "LoadBSPFile: odd lump size"},
         {"negative offset", WithLump(LUMP_MODELS, -4, 64),
@@ -491,8 +498,7 @@ TEST_F(BspFileTest, LoadFailuresAreReportedAndKeepThePreviousMap)
         {"negative length", WithLump(LUMP_LEAFS, 124, -28),
          "%s: the leafs lump (offset 124, length -28) lies outside the file of " + strSize + " bytes"},
         {"lump past the end", WithLump(LUMP_TEXTURES, 124, static_cast<std::int32_t>(strGood.size())),
-         "%s: the textures lump (offset 124, length " + strSize + ") lies outside the file of " + strSize +
-             " bytes"},
+         "%s: the textures lump (offset 124, length " + strSize + ") lies outside the file of " + strSize + " bytes"},
         {"offset past the end", WithLump(LUMP_LIGHTING, static_cast<std::int32_t>(strGood.size()) + 1, 0),
          "%s: the lighting lump (offset " + std::to_string(strGood.size() + 1) +
              ", length 0) lies outside the file of " + strSize + " bytes"},
@@ -549,15 +555,17 @@ TEST_F(BspFileTest, EveryRecordLumpRejectsAPartialRecord)
         std::size_t m_nRecord;
     };
     const SCase aCases[] = {
-        {LUMP_PLANES, 20}, {LUMP_VERTEXES, 12},    {LUMP_NODES, 24}, {LUMP_TEXINFO, 40},
-        {LUMP_FACES, 20},  {LUMP_CLIPNODES, 8},    {LUMP_LEAFS, 28}, {LUMP_MARKSURFACES, 2},
-        {LUMP_EDGES, 4},   {LUMP_SURFEDGES, 4},    {LUMP_MODELS, 64},
+        {LUMP_PLANES, 20}, {LUMP_VERTEXES, 12}, {LUMP_NODES, 24},  {LUMP_TEXINFO, 40},
+        {LUMP_FACES, 20},  {LUMP_CLIPNODES, 8}, {LUMP_LEAFS, 28},  {LUMP_MARKSURFACES, 2},
+        {LUMP_EDGES, 4},   {LUMP_SURFEDGES, 4}, {LUMP_MODELS, 64},
     };
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(std::string(GetLumpName(c.m_nLump)));
         CBspFile bsp;
-        EXPECT_EQ(Message([&] { bsp.LoadFromMemory(MakeBsp({{c.m_nLump, std::string(c.m_nRecord * 3 / 2, 'x')}}), "x"); }),
+        EXPECT_EQ(Message([&] {
+                      bsp.LoadFromMemory(MakeBsp({{c.m_nLump, std::string(c.m_nRecord * 3 / 2, 'x')}}), "x");
+                  }),
                   "LoadBSPFile: odd lump size");
         EXPECT_NO_THROW(bsp.LoadFromMemory(MakeBsp({{c.m_nLump, std::string(c.m_nRecord * 2, 'x')}}), "x"));
         EXPECT_EQ(bsp.GetLumpData(static_cast<std::size_t>(c.m_nLump)).size(), c.m_nRecord * 2);
@@ -598,7 +606,7 @@ TEST_F(BspFileTest, FailedWriteLeavesTheOldFileIntact)
     {
         const char* m_pszName;
         fs::path m_path;
-        bool m_bOldFile;        // a file is there before the write
+        bool m_bOldFile; // a file is there before the write
         std::string m_strReason;
         bool m_bNeedsNonRoot;
     };
@@ -676,8 +684,7 @@ TEST(BspByteOrderTest, SwapsEachFieldAsItsRecordLayoutSays)
         {LUMP_FACES, Seq(20), "\2\1\4\3\10\7\6\5\12\11\14\13\15\16\17\20\24\23\22\21"},
         {LUMP_CLIPNODES, Seq(8), "\4\3\2\1\6\5\10\7"},
         // Ambient levels are bytes and stay put.
-        {LUMP_LEAFS, Seq(28),
-         "\4\3\2\1\10\7\6\5\12\11\14\13\16\15\20\17\22\21\24\23\26\25\30\27\31\32\33\34"},
+        {LUMP_LEAFS, Seq(28), "\4\3\2\1\10\7\6\5\12\11\14\13\16\15\20\17\22\21\24\23\26\25\30\27\31\32\33\34"},
         {LUMP_MARKSURFACES, Seq(4), "\2\1\4\3"},
         {LUMP_EDGES, Seq(4), "\2\1\4\3"},
         // A trailing part record is left alone.

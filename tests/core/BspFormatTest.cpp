@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every compiled-map format: told from its header, listed by its own lump
 // names, written back in its own layout, and refused when damaged.
 
@@ -15,13 +16,13 @@ using namespace tavik_test;
 
 namespace
 {
-const std::vector<std::string> kQuakeLumps = {"entities", "planes",    "textures",     "vertexes", "visibility",
-                                              "nodes",    "texinfo",   "faces",        "lighting", "clipnodes",
-                                              "leafs",    "marksurfaces", "edges",     "surfedges", "models"};
-const std::vector<std::string> kQuakeIILumps = {
-    "entities", "planes",    "vertexes",    "visibility", "nodes",     "texinfo", "faces",
-    "lighting", "leafs",     "leaffaces",   "leafbrushes", "edges",    "surfedges", "models",
-    "brushes",  "brushsides", "pop",        "areas",      "areaportals"};
+const std::vector<std::string> kQuakeLumps = {"entities", "planes",       "textures", "vertexes",  "visibility",
+                                              "nodes",    "texinfo",      "faces",    "lighting",  "clipnodes",
+                                              "leafs",    "marksurfaces", "edges",    "surfedges", "models"};
+const std::vector<std::string> kQuakeIILumps = {"entities",    "planes", "vertexes",  "visibility", "nodes",
+                                                "texinfo",     "faces",  "lighting",  "leafs",      "leaffaces",
+                                                "leafbrushes", "edges",  "surfedges", "models",     "brushes",
+                                                "brushsides",  "pop",    "areas",     "areaportals"};
 
 // What the tests know of each format, decoded here on their own so that a
 // fault shared by loader and writer cannot hide itself.
@@ -48,8 +49,7 @@ const SFormat kFormats[] = {
     {"formats/q2_light_group.bsp", "Quake II IBSP38", "IBSP", 38, &kQuakeIILumps, 13, 48},
 };
 
-const std::string kSupported =
-    "the formats supported are BSP29, Hexen II BSP29, BSP2, 2PSB, HL BSP30, Quake II IBSP38";
+const std::string kSupported = "the formats supported are BSP29, Hexen II BSP29, BSP2, 2PSB, HL BSP30, Quake II IBSP38";
 
 std::int32_t Le32(const std::string& s, std::size_t nAt)
 {
@@ -184,10 +184,9 @@ TEST(BspFormat, EachFormatIsWrittenBackInItsOwnLayout)
         std::string strText = bsp.GetEntityText();
         strText.pop_back();
         // New texts of every length modulo four, shorter and longer.
-        for (const std::string& strNew : {strText + "{\n\"classname\" \"info_null\"\n}\n",
-                                          strText + "{\n\"classname\" \"info_null\"\n}\n\n",
-                                          strText.substr(0, strText.rfind('{')) + "{\n}\n",
-                                          strText + std::string(70001, ' ') + "\n"})
+        for (const std::string& strNew :
+             {strText + "{\n\"classname\" \"info_null\"\n}\n", strText + "{\n\"classname\" \"info_null\"\n}\n\n",
+              strText.substr(0, strText.rfind('{')) + "{\n}\n", strText + std::string(70001, ' ') + "\n"})
         {
             SCOPED_TRACE(strNew.size());
             bsp.SetEntityText(strNew);
@@ -363,8 +362,11 @@ TEST(BspFormat, UnclaimedBytesStayWithWhatTheyFollowed)
         const std::size_t nHeader = std::string::npos;
         const std::size_t nEnd = std::string::npos - 1;
         const std::vector<std::pair<std::size_t, std::string>> aPieces = {
-            {nHeader, "before.."}, {1, "gap!"}, {nModels, std::string("between lumps\0\0\0", 16)},
-            {0, "after the text.."}, {nEnd, std::string("the end\0", 8)}};
+            {nHeader, "before.."},
+            {1, "gap!"},
+            {nModels, std::string("between lumps\0\0\0", 16)},
+            {0, "after the text.."},
+            {nEnd, std::string("the end\0", 8)}};
         for (const auto& [nAfter, strPiece] : aPieces)
         {
             const std::vector<SLump> a = Directory(format, s);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik-ent's list --where and --fields, check and graph, run as a program.
 
 #include "CoreTestSupport.h"
@@ -46,9 +47,9 @@ TEST(CliAnalysis, ListWhereAndFields)
          {"3\tinfo_tfgoal\tblue flag\t---\t4 unknown", "\tclassname\tinfo_tfgoal", "\tgoal_no\t1",
           "\tnetname\tblue flag", "\tactivate_goal_no\t2"}},
         // The deleted empty block is listed without a query, never with one.
-        {{"--where", "!light"}, {"0\tworldspawn\t\t---\t0 Quake", "1\ttrigger_once\t\t---\t0 Quake",
-                                 "2\tfunc_door\t\tB--\t0 Quake", "3\tinfo_tfgoal\tblue flag\t---\t4 unknown",
-                                 "4\tinfo_tfgoal\t\t---\t4 unknown"}},
+        {{"--where", "!light"},
+         {"0\tworldspawn\t\t---\t0 Quake", "1\ttrigger_once\t\t---\t0 Quake", "2\tfunc_door\t\tB--\t0 Quake",
+          "3\tinfo_tfgoal\tblue flag\t---\t4 unknown", "4\tinfo_tfgoal\t\t---\t4 unknown"}},
         {{"--where", "nothing_here"}, {}},
     };
     for (const auto& c : aCases)
@@ -159,8 +160,9 @@ TEST(CliAnalysis, GraphWritesEachFormat)
     }
     // The capture goal takes and requires items of group 30, which holds both flags.
     const std::string strDot = ReadFileBytes(dir / "g.dot");
-    for (const char* psz : {"label=\"301\ncapturespot\"", "label=\"item group 30\"", "label=\" takes \"", "label=\" requires \"",
-                            "label=\"201\nteam2flag\"", "label=\"101\nteam1flag\"", "shape=folder", "shape=ellipse"})
+    for (const char* psz :
+         {"label=\"301\ncapturespot\"", "label=\"item group 30\"", "label=\" takes \"", "label=\" requires \"",
+          "label=\"201\nteam2flag\"", "label=\"101\nteam1flag\"", "shape=folder", "shape=ellipse"})
         EXPECT_NE(strDot.find(psz), std::string::npos) << psz << "\n" << strDot;
     EXPECT_EQ(std::count(strDot.begin(), strDot.end(), '>'), 4) << "four edges: two references, two members";
 
@@ -168,7 +170,8 @@ TEST(CliAnalysis, GraphWritesEachFormat)
     ExpectOneLineError(RunTavikEnt({"graph", strIn, "-o", (dir / "g.gif").string()}, dir),
                        "graph writes .svg, .dot or .png files, not " + (dir / "g.gif").string(), "gif");
     ExpectOneLineError(RunTavikEnt({"graph", strIn}, dir), "graph needs FILE -o OUT.svg|.dot|.png", "no output");
-    const CCliResult missing = RunTavikEnt({"graph", (dir / "none.ent").string(), "-o", (dir / "old.svg").string()}, dir);
+    const CCliResult missing =
+        RunTavikEnt({"graph", (dir / "none.ent").string(), "-o", (dir / "old.svg").string()}, dir);
     EXPECT_EQ(missing.m_nExit, 1);
     EXPECT_EQ(ReadFileBytes(dir / "old.svg"), "old");
     EXPECT_FALSE(fs::exists(dir / "g.gif"));

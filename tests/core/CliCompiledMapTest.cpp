@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik-ent on compiled maps: info, convert from and to .bsp, replace, and
 // the error lines of a compiled map that cannot be loaded.
 
@@ -16,9 +17,9 @@ using namespace tavik_test;
 
 namespace
 {
-const char* const kLumpNames[] = {"entities", "planes",   "textures", "vertexes",     "visibility",
-                                  "nodes",    "texinfo",  "faces",    "lighting",     "clipnodes",
-                                  "leafs",    "marksurfaces", "edges", "surfedges",   "models"};
+const char* const kLumpNames[] = {"entities", "planes",       "textures", "vertexes",  "visibility",
+                                  "nodes",    "texinfo",      "faces",    "lighting",  "clipnodes",
+                                  "leafs",    "marksurfaces", "edges",    "surfedges", "models"};
 
 std::int32_t Le32(const std::string& s, std::size_t nAt)
 {
@@ -204,7 +205,9 @@ TEST(CliCompiledMap, AMapThatCannotBeLoadedPrintsTheErrorLinesOnStandardOutput)
     const std::string strOddPath = (dir / "odd.bsp").string();
     const std::string strQ3Path = (dir / "q3.bsp").string();
     const std::string strMissing = (dir / "missing.bsp").string();
-    const std::string strVersion = strQ3Path + " is Quake III IBSP 46" "; the formats supported are BSP29, Hexen II BSP29, BSP2, 2PSB, HL BSP30, Quake II IBSP38";
+    const std::string strVersion =
+        strQ3Path + " is Quake III IBSP 46"
+                    "; the formats supported are BSP29, Hexen II BSP29, BSP2, 2PSB, HL BSP30, Quake II IBSP38";
     const std::string strOdd2 = "LoadBSPFile: odd lump size";
     const std::string strNoFile = "Error opening " + strMissing + ": No such file or directory";
     const std::string strOut = (dir / "out.bsp").string();
@@ -254,8 +257,8 @@ TEST(CliCompiledMap, EachCompiledMapIsReadOnce)
     for (const std::vector<std::string>& aArgs : aCommands)
     {
         SCOPED_TRACE(aArgs[0]);
-        std::string strCommand = "strace -f -qq -e trace=open,openat -o " + ShellQuote(strLog) + " " +
-                                 ShellQuote(TAVIK_ENT_EXE);
+        std::string strCommand =
+            "strace -f -qq -e trace=open,openat -o " + ShellQuote(strLog) + " " + ShellQuote(TAVIK_ENT_EXE);
         for (const std::string& str : aArgs)
             strCommand += " " + ShellQuote(str);
         strCommand += " >/dev/null 2>&1 </dev/null";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik-ent run as a program: its listing, its conversions and how it
 // fails.
 
@@ -79,13 +80,11 @@ TEST(Cli, ListPrintsOneLinePerEntity)
          {"0\tworldspawn\t\tB--\t0 Quake", "1\tlight\t\t-C-\t0 Quake", "2\tinfo_tfgoal\tblue flag\t---\t4 unknown",
           "3\tinfo_tfdetect\t\t---\t4 unknown", "4\tfunc_door\t\tB--\t0 Quake", "5\t\t\t--D\t4 unknown"}},
         {{"--map-type", "1"},
-         {"0\tworldspawn\t\tB--\t0 Quake", "1\tlight\t\t-C-\t0 Quake",
-          "2\tinfo_tfgoal\tblue flag\t---\t1 TeamFortress", "3\tinfo_tfdetect\t\t---\t1 TeamFortress",
-          "4\tfunc_door\t\tB--\t0 Quake", "5\t\t\t--D\t4 unknown"}},
+         {"0\tworldspawn\t\tB--\t0 Quake", "1\tlight\t\t-C-\t0 Quake", "2\tinfo_tfgoal\tblue flag\t---\t1 TeamFortress",
+          "3\tinfo_tfdetect\t\t---\t1 TeamFortress", "4\tfunc_door\t\tB--\t0 Quake", "5\t\t\t--D\t4 unknown"}},
         {{"--map-type", "2"},
-         {"0\tworldspawn\t\tB--\t4 unknown", "1\tlight\t\t-C-\t4 unknown",
-          "2\tinfo_tfgoal\tblue flag\t---\t4 unknown", "3\tinfo_tfdetect\t\t---\t4 unknown",
-          "4\tfunc_door\t\tB--\t4 unknown", "5\t\t\t--D\t4 unknown"}},
+         {"0\tworldspawn\t\tB--\t4 unknown", "1\tlight\t\t-C-\t4 unknown", "2\tinfo_tfgoal\tblue flag\t---\t4 unknown",
+          "3\tinfo_tfdetect\t\t---\t4 unknown", "4\tfunc_door\t\tB--\t4 unknown", "5\t\t\t--D\t4 unknown"}},
         {{"--map-type", "3"},
          {"0\tworldspawn\t\tB--\t2 Quake II", "1\tlight\t\t-C-\t2 Quake II",
           "2\tinfo_tfgoal\tblue flag\t---\t4 unknown", "3\tinfo_tfdetect\t\t---\t3 TeamFortress II",
@@ -126,14 +125,10 @@ TEST(Cli, ListErrors)
     WriteFileBytes(path, kSmallMap);
     WriteFileBytes(dir / "small.txt", kSmallMap);
     const std::vector<std::vector<std::string>> aCases = {
-        {"list", (dir / "missing.map").string()},
-        {"list", (dir / "small.txt").string()},
-        {"list", dir.Path().string() + "/"},
-        {"list", path.string(), "--map-type", "4"},
-        {"list", path.string(), "--map-type", "-1"},
-        {"list", path.string(), "--map-type", "x"},
-        {"list", path.string(), "--map-type"},
-        {"list"},
+        {"list", (dir / "missing.map").string()},    {"list", (dir / "small.txt").string()},
+        {"list", dir.Path().string() + "/"},         {"list", path.string(), "--map-type", "4"},
+        {"list", path.string(), "--map-type", "-1"}, {"list", path.string(), "--map-type", "x"},
+        {"list", path.string(), "--map-type"},       {"list"},
         {"list", path.string(), path.string()},
     };
     for (const auto& aArgs : aCases)
@@ -165,7 +160,8 @@ TEST(Cli, ConvertBetweenKinds)
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(std::string(c.m_pszIn) + " -> " + c.m_pszOut);
-        const CCliResult result = RunTavikEnt({"convert", (dir / c.m_pszIn).string(), (dir / c.m_pszOut).string()}, dir);
+        const CCliResult result =
+            RunTavikEnt({"convert", (dir / c.m_pszIn).string(), (dir / c.m_pszOut).string()}, dir);
         EXPECT_EQ(result.m_nExit, 0);
         EXPECT_EQ(result.m_strOut, "");
         EXPECT_EQ(result.m_strErr, "");
@@ -198,7 +194,8 @@ TEST(Cli, ConvertSwitchesOverrideWhatReadingLeft)
 {
     CTempDir dir;
     const std::string strShort = "{\n\"classname\" \"i_t_g\"\n//TK \"netname\" \"flag\"\n\"g_a\" \"1\"\n}\n";
-    const std::string strLong = "{\n\"classname\" \"info_tfgoal\"\n\"netname\" \"flag\"\n\"goal_activation\" \"1\"\n}\n";
+    const std::string strLong =
+        "{\n\"classname\" \"info_tfgoal\"\n\"netname\" \"flag\"\n\"goal_activation\" \"1\"\n}\n";
     WriteFileBytes(dir / "short.ent", strShort);
     WriteFileBytes(dir / "long.ent", strLong);
     struct
@@ -210,12 +207,23 @@ TEST(Cli, ConvertSwitchesOverrideWhatReadingLeft)
         std::string m_strBody;
     } const aCases[] = {
         {"short.ent", {}, -1, -1, strShort},
-        {"short.ent", {"--abbreviations", "off"}, 0, -1,
+        {"short.ent",
+         {"--abbreviations", "off"},
+         0,
+         -1,
          "{\n\"classname\" \"info_tfgoal\"\n//TK \"netname\" \"flag\"\n\"goal_activation\" \"1\"\n}\n"},
-        {"short.ent", {"--comments", "off"}, -1, 0, "{\n\"classname\" \"i_t_g\"\n\"netname\" \"flag\"\n\"g_a\" \"1\"\n}\n"},
+        {"short.ent",
+         {"--comments", "off"},
+         -1,
+         0,
+         "{\n\"classname\" \"i_t_g\"\n\"netname\" \"flag\"\n\"g_a\" \"1\"\n}\n"},
         {"short.ent", {"--abbreviations", "off", "--comments", "off"}, 0, 0, strLong},
         {"long.ent", {}, -1, -1, strLong},
-        {"long.ent", {"--abbreviations", "on"}, 1, -1, "{\n\"classname\" \"i_t_g\"\n\"netname\" \"flag\"\n\"g_a\" \"1\"\n}\n"},
+        {"long.ent",
+         {"--abbreviations", "on"},
+         1,
+         -1,
+         "{\n\"classname\" \"i_t_g\"\n\"netname\" \"flag\"\n\"g_a\" \"1\"\n}\n"},
         {"long.ent", {"--comments", "on", "--abbreviations", "on"}, 1, 1, strShort},
     };
     for (const auto& c : aCases)
@@ -233,8 +241,8 @@ TEST(Cli, ConvertSwitchesOverrideWhatReadingLeft)
         const std::size_t nBody = strWritten.find("{\n");
         ASSERT_NE(nBody, std::string::npos);
         EXPECT_EQ(strWritten.substr(nBody), c.m_strBody);
-        EXPECT_EQ(strWritten,
-                  ExpectedConversion(ReadFileBytes(dir / c.m_pszIn), KIND_ENT, KIND_ENT, c.m_nAbbreviations, c.m_nComments));
+        EXPECT_EQ(strWritten, ExpectedConversion(ReadFileBytes(dir / c.m_pszIn), KIND_ENT, KIND_ENT, c.m_nAbbreviations,
+                                                 c.m_nComments));
     }
 }
 
@@ -300,8 +308,8 @@ TEST(Cli, HelpOnEveryCommand)
     EXPECT_NE(std::find(aCommands.begin(), aCommands.end(), "list"), aCommands.end());
     EXPECT_NE(std::find(aCommands.begin(), aCommands.end(), "convert"), aCommands.end());
 
-    std::vector<std::vector<std::string>> aCases = {{"-h"}, {"help"}, {"list", "x.map", "--help"},
-                                                    {"convert", "a.map", "b.ent", "-h"}};
+    std::vector<std::vector<std::string>> aCases = {
+        {"-h"}, {"help"}, {"list", "x.map", "--help"}, {"convert", "a.map", "b.ent", "-h"}};
     for (const std::string& str : aCommands)
         aCases.push_back({str, "--help"});
     for (const auto& aArgs : aCases)
@@ -347,7 +355,8 @@ TEST(Cli, HelpTellsWhatEachExitStatusMeans)
         const std::string strLead = "  tavik-ent ";
         if (!strLine.starts_with(strLead))
             continue;
-        const std::string strCommand = strLine.substr(strLead.size(), strLine.find(' ', strLead.size()) - strLead.size());
+        const std::string strCommand =
+            strLine.substr(strLead.size(), strLine.find(' ', strLead.size()) - strLead.size());
         const std::string strHelp = RunTavikEnt({strCommand, "--help"}, dir).m_strOut;
         SCOPED_TRACE(strCommand);
         const std::size_t nAt = strHelp.find("\nExit status:\n  0  ");
@@ -368,7 +377,9 @@ TEST(Cli, HelpTellsWhatEachExitStatusMeans)
         const char* m_pszHelp;
     };
     const CCase aCases[] = {
-        {{"list", strClean, "--where", "nothing_is_called_this"}, 0, "0 the entities were listed (also when none matches)"},
+        {{"list", strClean, "--where", "nothing_is_called_this"},
+         0,
+         "0 the entities were listed (also when none matches)"},
         {{"list", strClean, "--where", "light |"}, 1, "the query is malformed"},
         {{"list", strClean, "--map-type", "7"}, 1, "or an option is wrong"},
         {{"list", (dir / "missing.map").string()}, 1, "1 FILE cannot be read"},
@@ -403,7 +414,8 @@ TEST(Cli, EveryRunLeavesTheTemporaryFolderAsItFoundIt)
     // to stay in memory: it goes through the hull file.
     std::string strMap = "//TK comment {\n//TK comment \"classname\" \"worldspawn\"\n";
     for (int i = 0; strMap.size() < (8u << 20); ++i)
-        strMap += "//TK comment {\n//TK comment ( " + std::to_string(i) + " 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n"
+        strMap += "//TK comment {\n//TK comment ( " + std::to_string(i) +
+                  " 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n"
                   "//TK comment }\n";
     strMap += "//TK comment }\n{\n\"classname\" \"light\"\n}\n";
     WriteFileBytes(dir / "big.map", strMap);

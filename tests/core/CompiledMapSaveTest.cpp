@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a compiled map writes its untouched lumps from the bytes it was
 // opened with and shows the written file without reading it back: the
 // document and its lumps must be what opening the written file gives.

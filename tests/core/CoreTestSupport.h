@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Helpers shared by the core tests: files, a private temporary folder,
@@ -85,7 +86,8 @@ private:
 };
 
 // Reads text as a file of the given kind into a fresh list.
-inline void ReadText(std::string_view strText, EFileKind nKind, CEntityList& list, CWriterOptions& options, CHullFile& hull)
+inline void ReadText(std::string_view strText, EFileKind nKind, CEntityList& list, CWriterOptions& options,
+                     CHullFile& hull)
 {
     list.m_nFileKind = nKind;
     CEntityReader(strText, options, hull).ParseEntityList(list);

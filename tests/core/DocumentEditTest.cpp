@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's edits and their rules, without any window: what each edit
 // changes, what it refuses and with which text, and that each ends in one
 // commit (modified flag, one undo step, every view but the sender told).
@@ -94,8 +95,8 @@ TEST(DocumentEdit, DeletingAndCommentingFollowTheFileKind)
         const char* m_pszNoDelete; // null: may be deleted
         const char* m_pszNoComment;
     } const aCases[] = {
-        {KIND_MAP, 2, nullptr, nullptr},        {KIND_MAP, 1, nullptr, nullptr},
-        {KIND_ENT, 2, nullptr, nullptr},        {KIND_BSP, 2, kNoBrushDelete, kNoComment},
+        {KIND_MAP, 2, nullptr, nullptr},           {KIND_MAP, 1, nullptr, nullptr},
+        {KIND_ENT, 2, nullptr, nullptr},           {KIND_BSP, 2, kNoBrushDelete, kNoComment},
         {KIND_BSP, 0, kNoBrushDelete, kNoComment}, {KIND_BSP, 1, nullptr, kNoComment},
         {KIND_BSP, 99, nullptr, kNoComment},
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's file operations as values: each failure comes back with
 // its kind and the exact text the window shows, and the operation itself
 // shows nothing.
@@ -40,12 +41,13 @@ TEST(DocumentFile, FailuresComeBackWithTheirKindAndText)
     } const aCases[] = {
         {"open a missing file", [](CDocFixture& f) { return f.doc.Open((f.dir / "gone.map").string()); },
          EDocError::CannotOpen,
-         [](CDocFixture& f) { return "Unable to open " + (f.dir / "gone.map").string() + ": No such file or directory"; }},
+         [](CDocFixture& f) {
+             return "Unable to open " + (f.dir / "gone.map").string() + ": No such file or directory";
+         }},
         {"open another kind", [](CDocFixture& f) { return f.doc.Open(f.Put("notes.txt", kSmallMap)); },
          EDocError::Unsupported, [](CDocFixture&) { return std::string("Unsupported file type"); }},
-        {"save a text map as a compiled map",
-         [](CDocFixture& f) { return f.doc.Save((f.dir / "out.bsp").string()); }, EDocError::Unsupported,
-         [](CDocFixture&) { return std::string("Only BSPs may be saved as a BSP"); }},
+        {"save a text map as a compiled map", [](CDocFixture& f) { return f.doc.Save((f.dir / "out.bsp").string()); },
+         EDocError::Unsupported, [](CDocFixture&) { return std::string("Only BSPs may be saved as a BSP"); }},
         {"save as another kind", [](CDocFixture& f) { return f.doc.Save((f.dir / "out.txt").string()); },
          EDocError::Unsupported, [](CDocFixture&) { return std::string("Unsupported file type"); }},
         {"export as a compiled map", [](CDocFixture& f) { return f.doc.Export((f.dir / "out.bsp").string()); },
@@ -110,8 +112,8 @@ TEST(DocumentFile, TheMenuFormsShowTheSameTextAndSucceedQuietly)
     const CDocResult append = f.doc.Append((f.dir / "gone.ent").string());
     ASSERT_TRUE(append);
     EXPECT_EQ(append->m_nKind, EDocError::CannotOpen);
-    EXPECT_EQ(append->m_strMessage,
-              "Unable to open " + (f.dir / "gone.ent").string() + ": No such file or directory\nNo entities were appended.");
+    EXPECT_EQ(append->m_strMessage, "Unable to open " + (f.dir / "gone.ent").string() +
+                                        ": No such file or directory\nNo entities were appended.");
     EXPECT_EQ(f.host.m_aMessages.size(), 1u);
 }
 
@@ -124,7 +126,8 @@ TEST(DocumentFile, OpenReportsAFolderAndAFailedReadWithPathAndReason)
     const fs::path pathFolder = f.dir / "folder.map";
     fs::create_directory(pathFolder);
     EXPECT_FALSE(f.doc.OnOpenDocument(pathFolder.string()));
-    EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"Unable to open " + pathFolder.string() + ": Is a directory"});
+    EXPECT_EQ(f.host.m_aMessages,
+              std::vector<std::string>{"Unable to open " + pathFolder.string() + ": Is a directory"});
     EXPECT_EQ(f.doc.GetEntityList().GetCount(), 0u);
     EXPECT_TRUE(f.host.m_aRecent.empty());
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files as real tools and hand edits make them, each opened, saved twice
 // and compared: every entity survives, the second save is the first one
 // byte for byte, and model numbers are what the compiled map gave.
@@ -47,11 +48,11 @@ struct CFileCase
 {
     const char* m_pszName = "";
     const char* m_pszFile = ""; // its extension gives the kind
-    std::string m_strText{};    // the entity text of a compiled map
-    std::size_t m_nModels = 0;  // compiled maps only
+    std::string m_strText{}; // the entity text of a compiled map
+    std::size_t m_nModels = 0; // compiled maps only
     std::vector<std::string> m_aEntities{}; // classname and flags of every entity read, deleted ones too
-    std::vector<std::string> m_aKept{};     // texts the saved file holds
-    std::vector<std::string> m_aOnce{};     // texts it holds exactly once
+    std::vector<std::string> m_aKept{}; // texts the saved file holds
+    std::vector<std::string> m_aOnce{}; // texts it holds exactly once
 };
 
 const std::vector<CFileCase>& FileCases()
@@ -64,15 +65,16 @@ const std::vector<CFileCase>& FileCases()
          .m_aKept = {"\"origin\" \"0 0 0\"", "\"classname\" \"info_player_start\""}},
         {.m_pszName = "several entities on one line of a compiled map",
          .m_pszFile = "a.bsp",
-         .m_strText = std::string("{ \"classname\" \"worldspawn\" } { \"classname\" \"func_door\" \"model\" \"*1\" }\n") +
-                      '\0',
+         .m_strText =
+             std::string("{ \"classname\" \"worldspawn\" } { \"classname\" \"func_door\" \"model\" \"*1\" }\n") + '\0',
          .m_nModels = 2,
          .m_aEntities = {"worldspawn ---", "func_door B--"},
          .m_aKept = {"\"classname\" \"func_door\"\n\"model\" \"*1\"\n"}},
         {.m_pszName = "old Mac line ends",
          .m_pszFile = "a.map",
-         .m_strText = "{\r\"classname\" \"worldspawn\"\r{\r( 1 )\r}\r}\r{\r\"classname\" \"func_wall\"\r{\r( 2 )\r}\r}\r"
-                      "{\r\"classname\" \"light\"\r}\r",
+         .m_strText =
+             "{\r\"classname\" \"worldspawn\"\r{\r( 1 )\r}\r}\r{\r\"classname\" \"func_wall\"\r{\r( 2 )\r}\r}\r"
+             "{\r\"classname\" \"light\"\r}\r",
          .m_aEntities = {"worldspawn B--", "func_wall B--", "light ---"},
          .m_aKept = {"{\r( 1 )\r}\r", "{\r( 2 )\r}\r", "\"classname\" \"light\""}},
         {.m_pszName = "a commented-out entity with old Mac line ends keeps the marker on every line",
@@ -115,8 +117,9 @@ const std::vector<CFileCase>& FileCases()
          .m_aEntities = {"worldspawn ---"}},
         {.m_pszName = "a lump ending in an open brush block",
          .m_pszFile = "a.bsp",
-         .m_strText = std::string("{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_door\"\n\"model\" \"*1\"\n{\n") +
-                      '\0',
+         .m_strText =
+             std::string("{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_door\"\n\"model\" \"*1\"\n{\n") +
+             '\0',
          .m_nModels = 2,
          .m_aEntities = {"worldspawn ---", "func_door B--"},
          .m_aOnce = {"\"model\" \"*1\""}},
@@ -173,7 +176,8 @@ TEST(DocumentRoundTrip, EveryEntityOfARealFileSurvivesTwoSaves)
         SCOPED_TRACE(c.m_pszName);
         CDocFixture f;
         const bool bCompiled = GetFileKind(c.m_pszFile) == KIND_BSP;
-        const std::string strPath = f.Put(c.m_pszFile, bCompiled ? MakeCompiledMap(c.m_strText, c.m_nModels) : c.m_strText);
+        const std::string strPath =
+            f.Put(c.m_pszFile, bCompiled ? MakeCompiledMap(c.m_strText, c.m_nModels) : c.m_strText);
         ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
         EXPECT_EQ(EntitiesOf(f.doc.GetEntityList()), c.m_aEntities);
         for (std::size_t i = 0; i < f.doc.GetEntityList().GetCount(); ++i)

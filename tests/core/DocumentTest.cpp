@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document: open, save under each kind, revert, append, replace,
 // export, the hull file, model numbering, copy and paste, and the
 // messages the user sees. Driven through a scripted host.
@@ -71,14 +72,9 @@ TEST(Document, OpenDecidesKindByTheExtensionInAnyCase)
         bool bOk;
         EFileKind nKind;
     } aCases[] = {
-        {"upper.MAP", true, KIND_MAP},
-        {"ARENA.ENT", true, KIND_ENT},
-        {"two.dots.Map", true, KIND_MAP},
-        {"plain.xmap", false, KIND_NONE},
-        {"bitmap", false, KIND_NONE},
-        {"map", false, KIND_NONE},
-        {"entities.ent", true, KIND_ENT},
-        {"notes.txt", false, KIND_NONE},
+        {"upper.MAP", true, KIND_MAP},    {"ARENA.ENT", true, KIND_ENT},   {"two.dots.Map", true, KIND_MAP},
+        {"plain.xmap", false, KIND_NONE}, {"bitmap", false, KIND_NONE},    {"map", false, KIND_NONE},
+        {"entities.ent", true, KIND_ENT}, {"notes.txt", false, KIND_NONE},
     };
     for (const auto& c : aCases)
     {
@@ -118,8 +114,7 @@ TEST(Document, OpeningTurnsWriterOptionsOffThenOnAsTheFileUsesThem)
     ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("plain.map", kSmallMap)));
     EXPECT_FALSE(f.options.m_bUseAbbreviations);
     EXPECT_FALSE(f.options.m_bUseComments);
-    ASSERT_TRUE(f.doc.OnOpenDocument(
-        f.Put("short.ent", "{\n\"classname\" \"i_t_g\"\n//TK \"netname\" \"flag\"\n}\n")));
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("short.ent", "{\n\"classname\" \"i_t_g\"\n//TK \"netname\" \"flag\"\n}\n")));
     EXPECT_TRUE(f.options.m_bUseAbbreviations);
     EXPECT_TRUE(f.options.m_bUseComments);
 }
@@ -134,9 +129,10 @@ TEST(Document, SaveAsMapWritesTheWorldFromTheHullAndClearsModified)
     EXPECT_FALSE(f.doc.IsModified());
     const std::string strText = ReadFileBytes(strOut);
     EXPECT_EQ(strText.rfind("// Edited by Tavik v2.0 RC0.2\n", 0), 0u);
-    EXPECT_NE(strText.find("// a note before the first entity\n{\n\"classname\" \"worldspawn\"\n\"message\" \"Small\"\n{\n"
-                           "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n"),
-              std::string::npos);
+    EXPECT_NE(
+        strText.find("// a note before the first entity\n{\n\"classname\" \"worldspawn\"\n\"message\" \"Small\"\n{\n"
+                     "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n"),
+        std::string::npos);
 
     CDocFixture g;
     ASSERT_TRUE(g.doc.OnOpenDocument(strOut));
@@ -205,7 +201,8 @@ TEST(Document, RevertAsksWhenConfirmingAndReopensTheFile)
     f.host.m_aYesNo = {false};
     f.doc.OnFileRevert();
     EXPECT_EQ(f.host.m_aQuestions,
-              std::vector<std::string>{"Are you sure that you want to revert back\nto your last saved version of this file?"});
+              std::vector<std::string>{
+                  "Are you sure that you want to revert back\nto your last saved version of this file?"});
     EXPECT_EQ(f.doc.GetEntityList().GetAt(2).GetFieldValue("origin"), "9 9 9");
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_EQ(f.host.m_nFileNew, 0);
@@ -237,7 +234,8 @@ TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
 {
     CDocFixture f;
     ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
-    const std::string strOther = f.Put("other.map", "// other header\n{\n\"classname\" \"worldspawn\"\n{\n( 5 5 5 ) x\n}\n}\n");
+    const std::string strOther =
+        f.Put("other.map", "// other header\n{\n\"classname\" \"worldspawn\"\n{\n( 5 5 5 ) x\n}\n}\n");
     ASSERT_FALSE(f.doc.Append(strOther));
     EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "func_door", "light", "worldspawn"}));
     EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// other header\n");
@@ -301,8 +299,9 @@ TEST(Document, ReplaceFromAnEntityFileKeepsTheWorldGeometry)
 
     const std::string strOut = (f.dir / "out.map").string();
     ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
-    EXPECT_NE(ReadFileBytes(strOut).find("\"message\" \"Replaced\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFileBytes(strOut).find("\"message\" \"Replaced\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n"),
+        std::string::npos);
 }
 
 TEST(Document, ExportWritesAnEntityFileAndLeavesPathAndModifiedAlone)
@@ -314,8 +313,8 @@ TEST(Document, ExportWritesAnEntityFileAndLeavesPathAndModifiedAlone)
     ASSERT_FALSE(f.doc.Export(strOut));
     const std::string strText = ReadFileBytes(strOut);
     EXPECT_EQ(strText.find("a note before"), std::string::npos); // entity files carry no stored header
-    EXPECT_NE(strText.find("rock"), std::string::npos);          // the world's brushes come from the hull file
-    EXPECT_NE(strText.find("metal"), std::string::npos);         // other brushes travel
+    EXPECT_NE(strText.find("rock"), std::string::npos); // the world's brushes come from the hull file
+    EXPECT_NE(strText.find("metal"), std::string::npos); // other brushes travel
     EXPECT_EQ(f.doc.GetPathName(), strPath);
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter language: which entities of a small map each query keeps,
 // and where a malformed query is said to be wrong.
 
@@ -149,8 +150,17 @@ TEST_F(EntityQuery, ClassnameWorkedOutOnceAgreesWithEachEntity)
     // Classname terms alone, field terms alone, both in one alternative,
     // negated ones, and a malformed query.
     const char* const apszQueries[] = {
-        "", "light", "!light", "light|tfgoal", "light targetname?", "light|goal_no=12 targetname?",
-        "!light|team_no?", "tfgoal !team_no?", "worldspawn|netname~fire", "!info !light", "nokey?",
+        "",
+        "light",
+        "!light",
+        "light|tfgoal",
+        "light targetname?",
+        "light|goal_no=12 targetname?",
+        "!light|team_no?",
+        "tfgoal !team_no?",
+        "worldspawn|netname~fire",
+        "!info !light",
+        "nokey?",
         "light \"big fire",
     };
     for (const char* pszQuery : apszQueries)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CoreTestSupport.h"
 
 #include "catalogue/Catalogue.h"
@@ -147,9 +148,9 @@ TEST(Entity, RenameField)
 
     // An existing field changes key, value and comment and keeps its place.
     entity.RenameField("team_str_home", "non_team_str_home", "b", " c");
-    EXPECT_EQ(FieldsOf(entity), (std::vector<FieldTuple>{{"classname", "info_tfgoal", ""},
-                                                          {"non_team_str_home", "b", " c"},
-                                                          {"origin", "0 0 0", ""}}));
+    EXPECT_EQ(FieldsOf(entity),
+              (std::vector<FieldTuple>{
+                  {"classname", "info_tfgoal", ""}, {"non_team_str_home", "b", " c"}, {"origin", "0 0 0", ""}}));
     // The same key: only value and comment change.
     entity.RenameField("origin", "origin", "1 1 1", "");
     EXPECT_EQ(KeysOf(entity), (Keys{"classname", "non_team_str_home", "origin"}));

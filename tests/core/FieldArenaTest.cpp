@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A read settles its entities' field arrays in room the entity list owns
 // and gives back all at once. Whatever takes fields out of the list (a
 // copy, a move, a swap, an edit that grows them, a snapshot restored over
@@ -22,8 +23,8 @@ std::string ManyEntities()
 {
     std::string strText = "{\n\"classname\" \"worldspawn\"\n\"wad\" \"q.wad\"\n}\n";
     for (int i = 1; i < kEntities; ++i)
-        strText += "{\n\"classname\" \"info_null\"\n\"targetname\" \"t" + std::to_string(i) +
-                   "\"\n\"origin\" \"" + std::to_string(i) + " 2 3\"\n}\n";
+        strText += "{\n\"classname\" \"info_null\"\n\"targetname\" \"t" + std::to_string(i) + "\"\n\"origin\" \"" +
+                   std::to_string(i) + " 2 3\"\n}\n";
     return strText;
 }
 
@@ -39,9 +40,8 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 
 Fields Expected(int i)
 {
-    return {{"classname", "info_null"},
-            {"targetname", "t" + std::to_string(i)},
-            {"origin", std::to_string(i) + " 2 3"}};
+    return {
+        {"classname", "info_null"}, {"targetname", "t" + std::to_string(i)}, {"origin", std::to_string(i) + " 2 3"}};
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The goal graph of small TeamFortress maps: which entities become nodes,
 // the groups they form and one labelled edge per reference.
 
@@ -40,16 +41,16 @@ TEST(GoalGraph, NodesGroupsAndLabelledEdgesOfASmallMap)
 {
     const std::string strMap =
         "{\n\"classname\" \"worldspawn\"\n}\n"
-        "{\n\"classname\" \"info_tfdetect\"\n}\n"                                              // 1: no status query
+        "{\n\"classname\" \"info_tfdetect\"\n}\n" // 1: no status query
         "{\n\"classname\" \"item_tfgoal\"\n\"goal_no\" \"1\"\n\"group_no\" \"30\"\n\"netname\" \"red flag\"\n"
-        "\"items\" \"131072\"\n}\n"                                                            // 2: key bits, no edge
+        "\"items\" \"131072\"\n}\n" // 2: key bits, no edge
         "{\n\"classname\" \"i_t_g\"\n\"goal_no\" \"5\"\n\"items_allowed\" \"1\"\n\"axhitme\" \"1\"\n"
-        "\"activate_goal_no\" \"6\"\n\"else_goal\" \"7\"\n}\n"                                  // 3
+        "\"activate_goal_no\" \"6\"\n\"else_goal\" \"7\"\n}\n" // 3
         "{\n\"classname\" \"info_tfgoal_timer\"\n\"goal_no\" \"6\"\n\"remove_item_group\" \"30\"\n"
-        "\"restore_spawngroup\" \"2\"\n}\n"                                                    // 4
-        "{\n\"classname\" \"info_player_teamspawn\"\n\"group_no\" \"2\"\n}\n"                  // 5
-        "{\n\"classname\" \"info_player_teamspawn\"\n\"team_no\" \"1\"\n}\n"                   // 6: nothing to draw
-        "{\n\"classname\" \"info_tfgoal\"\n\"netname\" \"resupply\"\n}\n"                      // 7: nothing to draw
+        "\"restore_spawngroup\" \"2\"\n}\n" // 4
+        "{\n\"classname\" \"info_player_teamspawn\"\n\"group_no\" \"2\"\n}\n" // 5
+        "{\n\"classname\" \"info_player_teamspawn\"\n\"team_no\" \"1\"\n}\n" // 6: nothing to draw
+        "{\n\"classname\" \"info_tfgoal\"\n\"netname\" \"resupply\"\n}\n" // 7: nothing to draw
         "//TK comment {\n//TK comment \"classname\" \"info_tfgoal\"\n//TK comment \"goal_no\" \"7\"\n//TK comment }\n";
     const CGoalGraph graph = Graph(strMap);
 

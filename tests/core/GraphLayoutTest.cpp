@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphviz opened on first use: a library or a function that is missing
 // is an error with the loader's reason, and the right ones load after it.
 
@@ -28,9 +29,10 @@ TEST(GraphLayout, AMissingGraphvizIsAnErrorWithTheReasonAndThePresentOneLoadsAft
         const char* m_pszCgraph;
         const char* m_pszReason; // within the message
     };
-    for (const CCase& c : {CCase{"libtavik-missing-gvc.so.6", "", "libtavik-missing-gvc.so.6: cannot open shared object file"},
-                           CCase{"", "libtavik-missing-cgraph.so.6", "libtavik-missing-cgraph.so.6: cannot open shared object file"},
-                           CCase{"libcgraph.so.6", "", "undefined symbol: gvContext"}})
+    for (const CCase& c :
+         {CCase{"libtavik-missing-gvc.so.6", "", "libtavik-missing-gvc.so.6: cannot open shared object file"},
+          CCase{"", "libtavik-missing-cgraph.so.6", "libtavik-missing-cgraph.so.6: cannot open shared object file"},
+          CCase{"libcgraph.so.6", "", "undefined symbol: gvContext"}})
     {
         SCOPED_TRACE(c.m_pszReason);
         SetGraphvizLibraries(c.m_pszGvc, c.m_pszCgraph);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CoreTestSupport.h"
 
 #include "model/TextBuffer.h"
@@ -23,7 +24,9 @@ TEST(HullFile, IsAPrivateFileInTheTemporaryFolder)
     const fs::path pathTemp = fs::weakly_canonical(fs::temp_directory_path());
     EXPECT_EQ(fs::weakly_canonical(a.GetPath()).parent_path().parent_path(), pathTemp);
 
-    struct stat stDir{}, stFile{};
+    struct stat stDir
+    {
+    }, stFile{};
     ASSERT_EQ(::stat(a.GetPath().parent_path().c_str(), &stDir), 0);
     ASSERT_EQ(::stat(a.GetPath().c_str(), &stFile), 0);
     EXPECT_EQ(stDir.st_mode & 0777, 0700u);
@@ -110,7 +113,9 @@ TEST(HullFile, ItsFolderIsMadeOnlyWhenTheWorldFirstGoesToTheFile)
         ASSERT_EQ(CountEntries(), 1);
         pathFile = hull.GetPath();
         EXPECT_EQ(pathFile.parent_path().parent_path(), dir.Path());
-        struct stat stDir{};
+        struct stat stDir
+        {
+        };
         ASSERT_EQ(::stat(pathFile.parent_path().c_str(), &stDir), 0);
         EXPECT_EQ(stDir.st_mode & 0777, 0700u);
         EXPECT_GT(fs::file_size(pathFile), 0u);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world brushes that an Append or a Paste brings into the hull file go
 // when that change is undone, come back when it is redone, and never reach
 // a later save of the state before it.

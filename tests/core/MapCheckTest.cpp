@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map check: each rule on a small map made to break it, a clean map
 // that breaks none, and the real TeamFortress maps of the fixtures.
 
@@ -40,8 +41,8 @@ std::string Describe(const std::vector<CFinding>& aFindings)
 {
     std::string str;
     for (const CFinding& f : aFindings)
-        str += std::to_string(f.m_nEntity) + " " + std::string(SeverityName(f.m_nSeverity)) + " " + f.m_strKey +
-               ": " + f.m_strText + "\n";
+        str += std::to_string(f.m_nEntity) + " " + std::string(SeverityName(f.m_nSeverity)) + " " + f.m_strKey + ": " +
+               f.m_strText + "\n";
     return str;
 }
 } // namespace
@@ -70,12 +71,27 @@ TEST(MapCheck, EachRuleOnAMapMadeToBreakIt)
          {}},
         {"goal references of every target kind",
          kWorld + kDetect +
-             Block({{"classname", "info_tfgoal"}, {"goal_no", "1"}, {"group_no", "5"},
-                    {"activate_goal_no", "1"}, {"inactivate_goal_no", "2"}, {"remove_group_no", "5"},
-                    {"restore_group_no", "6"}, {"items", "7"}, {"axhitme", "8"}, {"remove_item_group", "9"},
-                    {"remove_spawnpoint", "3"}, {"restore_spawngroup", "4"}, {"else_goal", "20"}}) +
-             Block({{"classname", "item_tfgoal"}, {"goal_no", "7"}, {"group_no", "9"}, {"items", "131072"},
-                    {"impulse", "21"}, {"distance", "9"}, {"pain_finished", "1"}, {"speed", "10"}}) +
+             Block({{"classname", "info_tfgoal"},
+                    {"goal_no", "1"},
+                    {"group_no", "5"},
+                    {"activate_goal_no", "1"},
+                    {"inactivate_goal_no", "2"},
+                    {"remove_group_no", "5"},
+                    {"restore_group_no", "6"},
+                    {"items", "7"},
+                    {"axhitme", "8"},
+                    {"remove_item_group", "9"},
+                    {"remove_spawnpoint", "3"},
+                    {"restore_spawngroup", "4"},
+                    {"else_goal", "20"}}) +
+             Block({{"classname", "item_tfgoal"},
+                    {"goal_no", "7"},
+                    {"group_no", "9"},
+                    {"items", "131072"},
+                    {"impulse", "21"},
+                    {"distance", "9"},
+                    {"pain_finished", "1"},
+                    {"speed", "10"}}) +
              Block({{"classname", "info_player_teamspawn"}, {"goal_no", "3"}, {"group_no", "4"}}),
          {{SEVERITY_ERROR, 2, "inactivate_goal_no", "no goal has goal_no 2"},
           {SEVERITY_ERROR, 2, "restore_group_no", "no goal group has group_no 6"},
@@ -87,8 +103,11 @@ TEST(MapCheck, EachRuleOnAMapMadeToBreakIt)
          kWorld +
              Block({{"classname", "info_tfdetect"}, {"display_item_status1", "4"}, {"display_item_status2", "5"}}) +
              Block({{"classname", "info_tfgoal_timer"}, {"goal_no", "2"}, {"group_no", "8"}}) +
-             Block({{"classname", "info_player_teamspawn"}, {"if_goal_is_active", "2"},
-                    {"if_group_is_removed", "8"}, {"if_item_has_moved", "4"}, {"has_item_from_group", "3"},
+             Block({{"classname", "info_player_teamspawn"},
+                    {"if_goal_is_active", "2"},
+                    {"if_group_is_removed", "8"},
+                    {"if_item_has_moved", "4"},
+                    {"has_item_from_group", "3"},
                     {"items", "6"}}) +
              Block({{"classname", "item_tfgoal"}, {"goal_no", "4"}, {"all_active", "8"}, {"last_impulse", "9"}}),
          {{SEVERITY_ERROR, 1, "display_item_status2", "no goal item has goal_no 5"},
@@ -125,8 +144,12 @@ TEST(MapCheck, EachRuleOnAMapMadeToBreakIt)
          {{SEVERITY_ERROR, 2, "goal_state", "\"0\" is none of the states 1 to 4"},
           {SEVERITY_ERROR, 4, "goal_state", "\"5\" is none of the states 1 to 4"}}},
         {"class masks",
-         kWorld + Block({{"classname", "info_tfdetect"}, {"maxammo_shells", "-1"}, {"maxammo_nails", "1023"},
-                         {"maxammo_rockets", "1024"}, {"maxammo_cells", "-2"}}) +
+         kWorld +
+             Block({{"classname", "info_tfdetect"},
+                    {"maxammo_shells", "-1"},
+                    {"maxammo_nails", "1023"},
+                    {"maxammo_rockets", "1024"},
+                    {"maxammo_cells", "-2"}}) +
              Block({{"classname", "info_tfgoal"}, {"maxammo_shells", "4096"}}),
          {{SEVERITY_WARNING, 1, "maxammo_rockets", "the class mask 1024 has bits no class has (1024)"},
           {SEVERITY_WARNING, 1, "maxammo_cells", "the class mask -2 has bits no class has (-1024)"}}},
@@ -178,7 +201,8 @@ TEST(MapCheck, UnknownClassnamesFollowTheMapType)
 
 TEST(MapCheck, CountsBySeverity)
 {
-    const std::vector<CFinding> a = {{SEVERITY_NOTE, 0, "", ""}, {SEVERITY_ERROR, 1, "", ""}, {SEVERITY_NOTE, 2, "", ""}};
+    const std::vector<CFinding> a = {
+        {SEVERITY_NOTE, 0, "", ""}, {SEVERITY_ERROR, 1, "", ""}, {SEVERITY_NOTE, 2, "", ""}};
     EXPECT_EQ(CMapCheck::Count(a), (std::vector<std::size_t>{1, 0, 2}));
     EXPECT_EQ(SeverityName(SEVERITY_WARNING), "warning");
 }

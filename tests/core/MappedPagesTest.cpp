@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A large map is read through a mapping whose pages the reader and the
 // writer give back to the system once passed: what they read again still
 // reads as the file, the map is never resident whole, and nothing but the
@@ -79,8 +80,8 @@ std::string MakeMap(std::size_t nSize)
     for (int i = 0; str.size() < nSize; ++i)
     {
         const std::string strN = std::to_string(i);
-        str += "{\n\"classname\" \"func_door\"\n\"targetname\" \"d" + strN + "\"  // door " + strN +
-               "\n// brush 0\n" + kBrush + "// brush 1\n" + kBrush + "}\n";
+        str += "{\n\"classname\" \"func_door\"\n\"targetname\" \"d" + strN + "\"  // door " + strN + "\n// brush 0\n" +
+               kBrush + "// brush 1\n" + kBrush + "}\n";
         str += "{\n\"classname\" \"light\"\n\"origin\" \"" + strN + " 0 0\"\n\"light\" \"200\"\n}\n";
         if (i % 100 == 0)
             str += "//TK comment {\n//TK comment \"classname\" \"info_null\"\n//TK comment }\n";

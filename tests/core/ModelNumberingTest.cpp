@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Model numbers of brush entities: kept when a compiled map holds them,
 // given in compiler order to entities from text maps, and checked against
 // the models the compiled map holds.
@@ -44,8 +45,9 @@ const std::vector<CNumberCase>& NumberCases()
 {
     static const std::vector<CNumberCase> s_aCases = {
         {.m_pszName = "numbers of a compiled map are kept, out of order too",
-         .m_aParts = {{KIND_BSP, "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_door\"\n\"model\" \"*2\"\n}\n"
-                                 "{\n\"classname\" \"func_wall\"\n\"model\" \"*1\"\n}\n"}},
+         .m_aParts = {{KIND_BSP,
+                       "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_door\"\n\"model\" \"*2\"\n}\n"
+                       "{\n\"classname\" \"func_wall\"\n\"model\" \"*1\"\n}\n"}},
          .m_nModelCount = 3,
          .m_aModels = {"-", "*2", "*1"}},
         {.m_pszName = "a point entity's model neither changes nor shifts the numbers after it",
@@ -59,7 +61,8 @@ const std::vector<CNumberCase>& NumberCases()
          .m_aModels = {"*1", "*2"}},
         {.m_pszName = "a text map numbers only what a compiler makes a model of",
          .m_aParts = {{KIND_MAP, Brushy("\"classname\" \"worldspawn\"\n") + Brushy("\"classname\" \"func_group\"\n") +
-                                     Brushy("\"classname\" \"func_door\"\n") + "//TK comment {\n//TK comment \"classname\" "
+                                     Brushy("\"classname\" \"func_door\"\n") +
+                                     "//TK comment {\n//TK comment \"classname\" "
                                      "\"func_wall\"\n//TK comment {\n//TK comment }\n//TK comment }\n" +
                                      Brushy("\"classname\" \"func_detail_wall\"\n") +
                                      Brushy("\"classname\" \"func_detail\"\n") + "{\n\"classname\" \"light\"\n}\n" +
@@ -144,8 +147,8 @@ TEST(ModelNumbering, DeletedEntitiesKeepTheirNumbersAndTakeNone)
     CWriterOptions options;
     CHullFile hull;
     ReadText("{\n\"classname\" \"func_door\"\n\"model\" \"*1\"\n}\n", KIND_BSP, list, options, hull);
-    ReadText(Brushy("\"classname\" \"func_wall\"\n") + Brushy("\"classname\" \"func_plat\"\n"), KIND_MAP, list,
-             options, hull);
+    ReadText(Brushy("\"classname\" \"func_wall\"\n") + Brushy("\"classname\" \"func_plat\"\n"), KIND_MAP, list, options,
+             hull);
     list.GetAt(0).m_bDeleted = true; // its geometry is not handed to another entity
     list.GetAt(1).m_bDeleted = true;
     const CModelNumbering numbering = NumberModels(list, 3);

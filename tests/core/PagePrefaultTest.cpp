@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faulting a fresh block in ahead of its writer: the pages come in, no
 // byte is changed, and a block that cannot be faulted in, or one too small
 // to be worth it, is left as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CoreTestSupport.h"
 
 #include "catalogue/Catalogue.h"
@@ -115,7 +116,8 @@ const std::vector<CReadCase>& ReadCases()
          .m_bAbbreviations = true},
         {.m_pszName = "short names elsewhere are left alone",
          .m_nKind = KIND_ENT,
-         .m_strText = "{\n\"classname\" \"g_a\"\n\"i_t_g\" \"x\"\n\"target\" \"g_a\"\n\"G_A\" \"1\"\n\"g_a \" \"2\"\n}\n",
+         .m_strText =
+             "{\n\"classname\" \"g_a\"\n\"i_t_g\" \"x\"\n\"target\" \"g_a\"\n\"G_A\" \"1\"\n\"g_a \" \"2\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "g_a", ""},
                                         {"i_t_g", "x", ""},
                                         {"target", "g_a", ""},
@@ -124,14 +126,13 @@ const std::vector<CReadCase>& ReadCases()
         {.m_pszName = "netname behind the netname marker",
          .m_nKind = KIND_MAP,
          .m_strText = "{\n\"classname\" \"info_tfgoal\"\n//TK \"netname\" \"blue flag\"\n\"origin\" \"1 1 1\"\n}\n",
-         .m_aEntities = {{.m_aFields = {{"classname", "info_tfgoal", ""},
-                                        {"netname", "blue flag", ""},
-                                        {"origin", "1 1 1", ""}}}},
+         .m_aEntities =
+             {{.m_aFields = {{"classname", "info_tfgoal", ""}, {"netname", "blue flag", ""}, {"origin", "1 1 1", ""}}}},
          .m_bComments = true},
         {.m_pszName = "commented-out first entity with a brush",
          .m_nKind = KIND_MAP,
-         .m_strText = "//TK comment {\n//TK comment \"classname\" \"func_wall\"\n//TK comment {\n//TK comment " + kFace +
-                      "\n//TK comment }\n//TK comment }\n",
+         .m_strText = "//TK comment {\n//TK comment \"classname\" \"func_wall\"\n//TK comment {\n//TK comment " +
+                      kFace + "\n//TK comment }\n//TK comment }\n",
          .m_aEntities = {{.m_aFields = {{"classname", "func_wall", ""}},
                           .m_strFlags = "BC-",
                           .m_strBrushes = "{\n" + kFace + "\n}\n"}}},
@@ -165,22 +166,27 @@ const std::vector<CReadCase>& ReadCases()
          .m_aEntities = {{.m_aFields = {{"classname", "misc_model", ""}, {"model", "progs/a.mdl", ""}}}}},
         {.m_pszName = "three brush blocks and a field after them",
          .m_nKind = KIND_MAP,
-         .m_strText = "{\n\"classname\" \"func_door\"\n{\n( 1 )\n( 2 )\n}\n{\n( 3 )\n}\n  {\n( 4 )\n  }\n\"speed\" \"100\"\n}\n",
+         .m_strText =
+             "{\n\"classname\" \"func_door\"\n{\n( 1 )\n( 2 )\n}\n{\n( 3 )\n}\n  {\n( 4 )\n  }\n\"speed\" \"100\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "func_door", ""}, {"speed", "100", ""}},
                           .m_strFlags = "B--",
                           .m_strBrushes = "{\n( 1 )\n( 2 )\n}\n{\n( 3 )\n}\n{\n( 4 )\n  }\n"}}},
         {.m_pszName = "block end shares its line with the entity end or a field",
          .m_nKind = KIND_MAP,
-         .m_strText = "{\n\"classname\" \"func_wall\"\n{ ignored\n( 1 ) } \"speed\" \"7\"\n{\n( 2 )\n} }\n{\n\"classname\" \"light\"\n}\n",
+         .m_strText = "{\n\"classname\" \"func_wall\"\n{ ignored\n( 1 ) } \"speed\" \"7\"\n{\n( 2 )\n} "
+                      "}\n{\n\"classname\" \"light\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "func_wall", ""}, {"speed", "7", ""}},
                           .m_strFlags = "B--",
                           .m_strBrushes = "{\n( 1 ) }\n{\n( 2 )\n}\n"},
                          {.m_aFields = {{"classname", "light", ""}}}}},
         {.m_pszName = "entity file drops worldspawn brushes only",
          .m_nKind = KIND_ENT,
-         .m_strText = "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n}\n{\n\"classname\" \"func_wall\"\n{\n( 2 )\n}\n}\n",
+         .m_strText = "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n}\n{\n\"classname\" "
+                      "\"func_wall\"\n{\n( 2 )\n}\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "worldspawn", ""}}, .m_strFlags = "B--"},
-                         {.m_aFields = {{"classname", "func_wall", ""}}, .m_strFlags = "B--", .m_strBrushes = "{\n( 2 )\n}\n"}}},
+                         {.m_aFields = {{"classname", "func_wall", ""}},
+                          .m_strFlags = "B--",
+                          .m_strBrushes = "{\n( 2 )\n}\n"}}},
         {.m_pszName = "map sends worldspawn brushes to the hull file",
          .m_nKind = KIND_MAP,
          .m_strText = "{\n\"classname\" \"worldspawn\"\n{\n( 1 )\n}\n{\n( 2 )\n}\n\"wad\" \"a.wad\"\n}\n",
@@ -217,7 +223,8 @@ const std::vector<CReadCase>& ReadCases()
                           .m_strBrushes = "// brush 0\n{\n( 1 )\n}\n"}}},
         {.m_pszName = "held comment lines before a field or the end follow the field rule",
          .m_nKind = KIND_ENT,
-         .m_strText = "{\n// a\n\"classname\" \"func_door\"\n// one\n   // two\n\"speed\" \"100\"\n{\n( 1 )\n}\n// last\n}\n",
+         .m_strText =
+             "{\n// a\n\"classname\" \"func_door\"\n// one\n   // two\n\"speed\" \"100\"\n{\n( 1 )\n}\n// last\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "func_door", " one two"}, {"speed", "100", " last"}},
                           .m_strFlags = "B--",
                           .m_strBrushes = "{\n( 1 )\n}\n",
@@ -230,8 +237,9 @@ const std::vector<CReadCase>& ReadCases()
                           .m_strBrushes = "{\n( 1 )\n}\n"}}},
         {.m_pszName = "own and other headers are skipped, other comment lines kept",
          .m_nKind = KIND_MAP,
-         .m_strText = "// Edited by Tavik v2.0 RC0.2\n// https://example.org/\n//\n// mine\n"
-                      "// Edited by the TeamFortress editor\n// x\n// y\n\n// also mine\n{\n\"classname\" \"worldspawn\"\n}\n",
+         .m_strText =
+             "// Edited by Tavik v2.0 RC0.2\n// https://example.org/\n//\n// mine\n"
+             "// Edited by the TeamFortress editor\n// x\n// y\n\n// also mine\n{\n\"classname\" \"worldspawn\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "worldspawn", ""}}}},
          .m_strHeader = "// mine\n\n// also mine\n"},
         {.m_pszName = "entity file keeps header lines in the list",
@@ -245,7 +253,8 @@ const std::vector<CReadCase>& ReadCases()
          .m_aEntities = {{.m_aFields = {{"classname", "worldspawn", ""}}}}},
         {.m_pszName = "group lines are skipped",
          .m_nKind = KIND_MAP,
-         .m_strText = "//TK groupname \"a\" \"b\"\n//TK spawngroupname \"c\"\n\"d\" more\n// kept\n{\n\"classname\" \"light\"\n}\n",
+         .m_strText = "//TK groupname \"a\" \"b\"\n//TK spawngroupname \"c\"\n\"d\" more\n// kept\n{\n\"classname\" "
+                      "\"light\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "light", ""}}}},
          .m_strHeader = "\"d\" more\n// kept\n"},
         {.m_pszName = "blanks, a tab or a byte-order mark before the first brace do not hide the entity",
@@ -256,7 +265,9 @@ const std::vector<CReadCase>& ReadCases()
         {.m_pszName = "a marker that taking another out would make is taken out too",
          .m_nKind = KIND_MAP,
          .m_strText = "{\n\"classname\" \"func_wall\"\n{\n( 1 ) //TK com//TK comment ment x\n}\n}\n",
-         .m_aEntities = {{.m_aFields = {{"classname", "func_wall", ""}}, .m_strFlags = "B--", .m_strBrushes = "{\n( 1 ) x\n}\n"}}},
+         .m_aEntities = {{.m_aFields = {{"classname", "func_wall", ""}},
+                          .m_strFlags = "B--",
+                          .m_strBrushes = "{\n( 1 ) x\n}\n"}}},
         {.m_pszName = "a byte-order mark before the world",
          .m_nKind = KIND_BSP,
          .m_strText = "\xEF\xBB\xBF{\n\"classname\" \"worldspawn\"\n}\n",
@@ -304,17 +315,15 @@ const std::vector<CReadCase>& ReadCases()
          .m_strHeader = "// h\r\n"},
         {.m_pszName = "text between entities is not kept",
          .m_nKind = KIND_MAP,
-         .m_strText = "{\n\"classname\" \"light\"\n} trailing\n// between\njunk \"a\" \"b\"\n{\n\"classname\" \"info_null\"\n}\n",
+         .m_strText = "{\n\"classname\" \"light\"\n} trailing\n// between\njunk \"a\" \"b\"\n{\n\"classname\" "
+                      "\"info_null\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "light", ""}}}, {.m_aFields = {{"classname", "info_null", ""}}}}},
         {.m_pszName = "an empty entity is deleted",
          .m_nKind = KIND_MAP,
          .m_strText = "{\n// only a note\n}\n{\n\"classname\" \"light\"\n}\n",
          .m_aEntities = {{.m_strFlags = "--D", .m_strComments = "//only a note\n"},
                          {.m_aFields = {{"classname", "light", ""}}}}},
-        {.m_pszName = "empty text",
-         .m_nKind = KIND_MAP,
-         .m_strText = "",
-         .m_aEntities = {}},
+        {.m_pszName = "empty text", .m_nKind = KIND_MAP, .m_strText = "", .m_aEntities = {}},
         {.m_pszName = "brush text with capital K, a near-marker and markers in later blocks",
          .m_nKind = KIND_MAP,
          .m_strText = "{\n\"classname\" \"func_wall\"\n{\n( 1 ) SKY1\n( 2 ) //TK commentary\n}\n{\n( 3 ) BLACK\n"
@@ -322,18 +331,16 @@ const std::vector<CReadCase>& ReadCases()
                       "//TK comment {\n//TK comment \"classname\" \"func_door\"\n//TK comment {\n"
                       "//TK comment ( 4 ) KK\n//TK comment }\n//TK comment }\n"
                       "{\n\"classname\" \"func_wall\"\n{\n( 5 ) K\n}\n}\n",
-         .m_aEntities = {{.m_aFields = {{"classname", "func_wall", ""}, {"wait", "2", ""}},
-                          .m_strFlags = "B--",
-                          .m_strBrushes = "{\n( 1 ) SKY1\n( 2 ) //TK commentary\n}\n{\n( 3 ) BLACK\n}\n"},
-                         {.m_aFields = {{"classname", "func_door", ""}},
-                          .m_strFlags = "BC-",
-                          .m_strBrushes = "{\n( 4 ) KK\n}\n"},
-                         {.m_aFields = {{"classname", "func_wall", ""}},
-                          .m_strFlags = "B--",
-                          .m_strBrushes = "{\n( 5 ) K\n}\n"}}},
+         .m_aEntities =
+             {{.m_aFields = {{"classname", "func_wall", ""}, {"wait", "2", ""}},
+               .m_strFlags = "B--",
+               .m_strBrushes = "{\n( 1 ) SKY1\n( 2 ) //TK commentary\n}\n{\n( 3 ) BLACK\n}\n"},
+              {.m_aFields = {{"classname", "func_door", ""}}, .m_strFlags = "BC-", .m_strBrushes = "{\n( 4 ) KK\n}\n"},
+              {.m_aFields = {{"classname", "func_wall", ""}}, .m_strFlags = "B--", .m_strBrushes = "{\n( 5 ) K\n}\n"}}},
         {.m_pszName = "blocks one after another, one with a marker, the last cut off by the end",
          .m_nKind = KIND_MAP,
-         .m_strText = "{\n\"classname\" \"func_wall\"\n{\n( 1 )\n}\n{\n( 2 ) //TK comment x\n}\n{\n( 3 )\n}\n{ 4\n( 4 )\n}\n{\n",
+         .m_strText =
+             "{\n\"classname\" \"func_wall\"\n{\n( 1 )\n}\n{\n( 2 ) //TK comment x\n}\n{\n( 3 )\n}\n{ 4\n( 4 )\n}\n{\n",
          .m_aEntities = {{.m_aFields = {{"classname", "func_wall", ""}},
                           .m_strFlags = "B--",
                           .m_strBrushes = "{\n( 1 )\n}\n{\n( 2 ) x\n}\n{\n( 3 )\n}\n{\n( 4 )\n}\n{\n}\n"}}},
@@ -359,8 +366,8 @@ TEST(Reader, LongLinesAreReadWhole)
     const std::string strBrush = "( " + std::string(20000, '1') + " )";
     CheckCase({.m_pszName = "long lines",
                .m_nKind = KIND_MAP,
-               .m_strText = "// " + strComment + "\n{\n\"classname\" \"func_wall\"\n\"message\" \"" + strValue + "\" // " +
-                            strComment + "\n{\n" + strBrush + "\n}\n}\n",
+               .m_strText = "// " + strComment + "\n{\n\"classname\" \"func_wall\"\n\"message\" \"" + strValue +
+                            "\" // " + strComment + "\n{\n" + strBrush + "\n}\n}\n",
                .m_aEntities = {{.m_aFields = {{"classname", "func_wall", ""}, {"message", strValue, " " + strComment}},
                                 .m_strFlags = "B--",
                                 .m_strBrushes = "{\n" + strBrush + "\n}\n"}},
@@ -482,7 +489,8 @@ TEST(Reader, MatchLiteral)
 // The stream forms work on the program's own options and hull file.
 TEST(Reader, StreamFormUsesTheProcessWideState)
 {
-    std::istringstream in("{\n\"classname\" \"worldspawn\"\n{\n( 9 )\n}\n}\n{\n\"classname\" \"i_t_g\"\n//TK \"netname\" \"n\"\n}\n");
+    std::istringstream in(
+        "{\n\"classname\" \"worldspawn\"\n{\n( 9 )\n}\n}\n{\n\"classname\" \"i_t_g\"\n//TK \"netname\" \"n\"\n}\n");
     CEntityList list;
     list.m_nFileKind = KIND_MAP;
     ParseEntityList(in, list);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and hostile input: the reader must neither crash nor report
 // anything; it keeps what it could read. tavik-ent lists such files and
 // exits 0, but for bytes that are no text and hold no entity.
@@ -29,10 +30,33 @@ struct CInput
 // is driven through all its states, or plain random bytes.
 std::string Noise(std::mt19937& rng, std::size_t nLength, bool bTokens)
 {
-    static const std::vector<std::string> aTokens = {
-        "{", "}", "\"", "/", "//", "\n", "\r\n", "\0"s, " ", "\t", "classname", "worldspawn", "\"classname\" ",
-        "\"worldspawn\"", "\"func_door\"", "\"netname\"", "i_t_g", "g_a", "//TK comment ", "//TK ",
-        "//TK groupname ", "//TK spawngroupname ", "// Edited by Tavik", "// brush 0", "( 0 0 0 )", "\xFF", "x"};
+    static const std::vector<std::string> aTokens = {"{",
+                                                     "}",
+                                                     "\"",
+                                                     "/",
+                                                     "//",
+                                                     "\n",
+                                                     "\r\n",
+                                                     "\0"s,
+                                                     " ",
+                                                     "\t",
+                                                     "classname",
+                                                     "worldspawn",
+                                                     "\"classname\" ",
+                                                     "\"worldspawn\"",
+                                                     "\"func_door\"",
+                                                     "\"netname\"",
+                                                     "i_t_g",
+                                                     "g_a",
+                                                     "//TK comment ",
+                                                     "//TK ",
+                                                     "//TK groupname ",
+                                                     "//TK spawngroupname ",
+                                                     "// Edited by Tavik",
+                                                     "// brush 0",
+                                                     "( 0 0 0 )",
+                                                     "\xFF",
+                                                     "x"};
     std::string str;
     while (str.size() < nLength)
     {
@@ -54,12 +78,14 @@ std::vector<CInput> HostileInputs()
         {"unterminated key", "{\n\"classname\n}\n"},
         {"quote at the very end", "{\n\""},
         {"brace that never closes", "{\n\"classname\" \"light\"\n\"origin\" \"1 2 3\"\n"},
-        {"end inside a world brush block", "{\n\"classname\" \"worldspawn\"\n{\n( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1\n"},
+        {"end inside a world brush block",
+         "{\n\"classname\" \"worldspawn\"\n{\n( 1 2 3 ) ( 4 5 6 ) ( 7 8 9 ) a 0 0 0 1 1\n"},
         {"end inside a brush block", "{\n\"classname\" \"func_door\"\n// brush 0\n{\n( 1 2 3 )"},
         {"end after held comment lines", "{\n\"classname\" \"func_door\"\n// brush 0\n// brush 1"},
         {"lone closing braces", "}\n}\n}}}\n"},
         {"only opening braces", std::string(5000, '{')},
-        {"open braces on lines", [] {
+        {"open braces on lines",
+         [] {
              std::string s;
              for (int i = 0; i < 2000; ++i)
                  s += "{\n";
@@ -72,7 +98,8 @@ std::vector<CInput> HostileInputs()
         {"1 MB value", "{\n\"classname\" \"light\"\n\"message\" \"" + std::string(1 << 20, 'm') + "\"\n}\n"},
         {"1 MB line without a line end", "{\n\"classname\" \"light\"\n" + std::string(1 << 20, 'z')},
         {"1 MB of quotes", "{\n" + std::string(1 << 20, '"') + "\n}\n"},
-        {"1 MB of slashes and blanks", [] {
+        {"1 MB of slashes and blanks",
+         [] {
              std::string s = "{\n\"classname\" \"light\"\n";
              for (int i = 0; i < (1 << 19); ++i)
                  s += "/ ";
@@ -80,7 +107,8 @@ std::vector<CInput> HostileInputs()
          }()},
         {"1 MB comment line", "{\n\"classname\" \"light\"\n//" + std::string(1 << 20, 'c') + "\n}\n"},
         {"1 MB brush line", "{\n\"classname\" \"worldspawn\"\n{\n" + std::string(1 << 20, '(') + "\n}\n}\n"},
-        {"many held comment lines", [] {
+        {"many held comment lines",
+         [] {
              std::string s = "{\n\"classname\" \"func_door\"\n";
              for (int i = 0; i < 50000; ++i)
                  s += "// brush " + std::to_string(i) + "\n";
@@ -114,7 +142,8 @@ std::string Listing(const CEntityList& list)
     return str;
 }
 
-void ReadSilently(const std::string& strText, EFileKind nKind, CEntityList& list, CWriterOptions& options, CHullFile& hull)
+void ReadSilently(const std::string& strText, EFileKind nKind, CEntityList& list, CWriterOptions& options,
+                  CHullFile& hull)
 {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -166,19 +195,42 @@ TEST(Robustness, DamagedInputKeepsWhatWasRead)
         std::string m_strBrushes;
         std::string m_strHull;
     } const aCases[] = {
-        {"NUL bytes are kept", KIND_ENT, "{\n\"classname\" \"li\0ght\"\n\"\0\" \"\0\0\"\n}\n"s,
-         {{"classname", "li\0ght"s, ""}, {"\0"s, "\0\0"s, ""}}, "", ""},
-        {"brace that never closes", KIND_ENT, "{\n\"classname\" \"light\"\n\"origin\" \"1 2 3\"",
-         {{"classname", "light", ""}, {"origin", "1 2 3", ""}}, "", ""},
-        {"end inside a brush block", KIND_MAP, "{\n\"classname\" \"func_door\"\n{\n( 1 )\n( 2 )",
-         {{"classname", "func_door", ""}}, "{\n( 1 )\n( 2 )\n}\n", ""},
-        {"end inside a world brush block", KIND_MAP, "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n",
-         {{"classname", "worldspawn", ""}}, "", "// brush 0\n{\n( 1 )\n}\n"},
-        {"end inside a commented-out brush block", KIND_MAP,
+        {"NUL bytes are kept",
+         KIND_ENT,
+         "{\n\"classname\" \"li\0ght\"\n\"\0\" \"\0\0\"\n}\n"s,
+         {{"classname", "li\0ght"s, ""}, {"\0"s, "\0\0"s, ""}},
+         "",
+         ""},
+        {"brace that never closes",
+         KIND_ENT,
+         "{\n\"classname\" \"light\"\n\"origin\" \"1 2 3\"",
+         {{"classname", "light", ""}, {"origin", "1 2 3", ""}},
+         "",
+         ""},
+        {"end inside a brush block",
+         KIND_MAP,
+         "{\n\"classname\" \"func_door\"\n{\n( 1 )\n( 2 )",
+         {{"classname", "func_door", ""}},
+         "{\n( 1 )\n( 2 )\n}\n",
+         ""},
+        {"end inside a world brush block",
+         KIND_MAP,
+         "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n",
+         {{"classname", "worldspawn", ""}},
+         "",
+         "// brush 0\n{\n( 1 )\n}\n"},
+        {"end inside a commented-out brush block",
+         KIND_MAP,
          "//TK comment {\n//TK comment \"classname\" \"func_wall\"\n//TK comment {\n//TK comment ( 1 )",
-         {{"classname", "func_wall", ""}}, "{\n( 1 )\n}\n", ""},
-        {"held comment lines at the end", KIND_MAP, "{\n\"classname\" \"func_door\"\n// a\n// b",
-         {{"classname", "func_door", " a b"}}, "", ""},
+         {{"classname", "func_wall", ""}},
+         "{\n( 1 )\n}\n",
+         ""},
+        {"held comment lines at the end",
+         KIND_MAP,
+         "{\n\"classname\" \"func_door\"\n// a\n// b",
+         {{"classname", "func_door", " a b"}},
+         "",
+         ""},
     };
     for (const auto& c : aCases)
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every real map and entity file among the fixtures is read, written,
 // and read again: nothing may change on the way, and writing the second
 // reading gives the first output byte for byte.
@@ -145,13 +146,15 @@ TEST(RoundTripComments, CommentsThatLookLikeMarkersOrAreEmptyStayPut)
     {
         const char* pszName;
         const char* pszText;
-        const char* pszComments;     // entity comment lines after the first read
+        const char* pszComments; // entity comment lines after the first read
         const char* pszFieldComment; // comment of "origin" after the first read
     } aCases[] = {
-        {"an entity comment starting TK", "{\n// TK x\n\"classname\" \"light\"\n\"origin\" \"1 2 3\"\n}\n", "// TK x\n", ""},
-        {"an entity comment starting TK comment", "{\n// TK comment y\n\"classname\" \"light\"\n\"origin\" \"0 0 0\"\n}\n",
-         "// TK comment y\n", ""},
-        {"an empty comment after a field", "{\n\"classname\" \"light\"\n\"origin\" \"0 0 0\"\n//\n// note\n}\n", "", " note"},
+        {"an entity comment starting TK", "{\n// TK x\n\"classname\" \"light\"\n\"origin\" \"1 2 3\"\n}\n", "// TK x\n",
+         ""},
+        {"an entity comment starting TK comment",
+         "{\n// TK comment y\n\"classname\" \"light\"\n\"origin\" \"0 0 0\"\n}\n", "// TK comment y\n", ""},
+        {"an empty comment after a field", "{\n\"classname\" \"light\"\n\"origin\" \"0 0 0\"\n//\n// note\n}\n", "",
+         " note"},
         {"an empty comment on the field's line", "{\n\"classname\" \"light\"\n\"origin\" \"0 0 0\" //\n}\n", "", ""},
         {"an empty comment before any field", "{\n//\n\"classname\" \"light\"\n\"origin\" \"0 0 0\"\n}\n", "//\n", ""},
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a file so that the old one survives: long names, a full disk,
 // the permissions of the file replaced, large saves written ahead.
 
@@ -153,10 +154,10 @@ TEST(SafeFileWriter, ALargeSaveComesOutInOrderWhateverTheSizesOfItsPieces)
     const fs::path path = dir / "big.map";
     const std::string strText = NumberedText(24u << 20);
     const std::vector<std::vector<std::size_t>> aaSizes = {
-        {1, 37, 4096},                                    // small ones
-        {300001, 1u << 20, (1u << 20) + 7, 1},            // a buffer's size and around it
+        {1, 37, 4096}, // small ones
+        {300001, 1u << 20, (1u << 20) + 7, 1}, // a buffer's size and around it
         {100, 5u << 20, 70000, (2u << 20) - 1, 4u << 20}, // several buffers at once between small ones
-        {24u << 20},                                      // one piece
+        {24u << 20}, // one piece
     };
     for (const ELargePieces nLarge : {ELargePieces::Copied, ELargePieces::Direct})
     {

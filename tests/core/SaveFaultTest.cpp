@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves and runs under faults: the order that makes a save durable, a
 // signal in the middle of a run, a file-size limit, a temporary folder
 // that cannot grow, a dangling link as output and an output that cannot
@@ -196,7 +197,12 @@ unsigned DrawNumber()
 
 TEST(SaveFault, WhatStandsAtTheTemporaryNameIsNeitherFollowedNorOverwritten)
 {
-    enum EPlanted { File, Link, DanglingLink };
+    enum EPlanted
+    {
+        File,
+        Link,
+        DanglingLink
+    };
     struct CCase
     {
         const char* m_pszName;
@@ -256,8 +262,7 @@ TEST(SaveFault, ADanglingLinkAsOutputCreatesTheFileItNames)
     fs::create_directory(dir / "sub");
     fs::create_symlink("sub/made.ent", dir / "link.ent");
     WriteFileBytes(dir / "in.ent", "{\n\"classname\" \"light\"\n}\n");
-    const CCliResult result =
-        RunTavikEnt({"convert", (dir / "in.ent").string(), (dir / "link.ent").string()}, dir);
+    const CCliResult result = RunTavikEnt({"convert", (dir / "in.ent").string(), (dir / "link.ent").string()}, dir);
     EXPECT_EQ(result.m_nExit, 0) << result.m_strErr;
     EXPECT_TRUE(fs::is_symlink(dir / "link.ent"));
     EXPECT_NE(ReadFileBytes(dir / "sub" / "made.ent").find("\"classname\" \"light\""), std::string::npos);
@@ -269,7 +274,9 @@ TEST(SaveFault, ADeviceAsOutputIsRefusedNotReplaced)
     std::string strError;
     EXPECT_FALSE(Write("/dev/full", "x", strError));
     EXPECT_EQ(strError, "it is not a regular file");
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
@@ -306,8 +313,8 @@ TEST(SaveFault, AFileSizeLimitFailsTheSaveInOneLineAndKeepsTheOldFile)
     WriteFileBytes(dir / "in.ent", strBig);
     WriteFileBytes(dir / "out.ent", "old");
     const std::string strCommand = "ulimit -f 8; " + ShellQuote(TAVIK_ENT_EXE) + " convert " +
-                                   ShellQuote((dir / "in.ent").string()) + " " + ShellQuote((dir / "out.ent").string()) +
-                                   " 2>" + ShellQuote((dir / "err").string());
+                                   ShellQuote((dir / "in.ent").string()) + " " +
+                                   ShellQuote((dir / "out.ent").string()) + " 2>" + ShellQuote((dir / "err").string());
     const int nStatus = std::system(strCommand.c_str());
     ASSERT_TRUE(WIFEXITED(nStatus)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(nStatus), 1);

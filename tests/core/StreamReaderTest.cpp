@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a stream through a small window that is filled again and again
 // must give exactly what reading the whole text at once gives, wherever
 // the window's edges fall: inside markers, keys, brush blocks, CR LF.
@@ -75,7 +76,8 @@ TEST(StreamReader, EveryWindowSizeReadsWhatTheWholeTextReads)
             ReadWhole(strText, nKind, whole);
             for (std::size_t nWindow : {1u, 2u, 3u, 5u, 13u, 64u, 4096u, 1u << 20})
             {
-                SCOPED_TRACE(strName + " kind " + std::to_string(static_cast<int>(nKind)) + " window " + std::to_string(nWindow));
+                SCOPED_TRACE(strName + " kind " + std::to_string(static_cast<int>(nKind)) + " window " +
+                             std::to_string(nWindow));
                 CReadResult streamed;
                 ReadStream(strText, nKind, nWindow, streamed);
                 ASSERT_TRUE(streamed.list.IsSameAs(whole.list));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the core tests. Classification needs the classname lists,
 // and every test starts from the program's initial process-wide state so
 // that no test depends on what an earlier one left behind.

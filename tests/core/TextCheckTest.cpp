@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files opened as maps or entity files are text at all.
 
 #include "document/TextCheck.h"

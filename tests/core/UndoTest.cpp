@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo: the history's limits, the snapshot layout, and a
 // randomised run checked against states recorded independently.
 
@@ -168,14 +169,17 @@ TEST(Undo, SnapshotIsTheModifiedFlagThenTheListArchive)
     EXPECT_EQ(snapshot, aExpected);
     // The list part, byte by byte: one entity with one field, then the
     // list's reserved value, kind, header flag and empty header.
-    const std::vector<std::uint8_t> aHead = {1, 0, 0, 0,                                        // modified
-                                             1, 0, 0, 0,                                        // entities
-                                             1, 0, 0, 0,                                        // fields
-                                             9, 'c', 'l', 'a', 's', 's', 'n', 'a', 'm', 'e', 5, 'l', 'i', 'g', 'h', 't', 0};
+    const std::vector<std::uint8_t> aHead = {1,   0,   0,   0, // modified
+                                             1,   0,   0,   0, // entities
+                                             1,   0,   0,   0, // fields
+                                             9,   'c', 'l', 'a', 's', 's', 'n', 'a', 'm',
+                                             'e', 5,   'l', 'i', 'g', 'h', 't', 0};
     ASSERT_GE(snapshot.size(), aHead.size());
-    EXPECT_EQ(std::vector<std::uint8_t>(snapshot.begin(), snapshot.begin() + static_cast<std::ptrdiff_t>(aHead.size())), aHead);
+    EXPECT_EQ(std::vector<std::uint8_t>(snapshot.begin(), snapshot.begin() + static_cast<std::ptrdiff_t>(aHead.size())),
+              aHead);
     const std::vector<std::uint8_t> aTail = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
-    EXPECT_EQ(std::vector<std::uint8_t>(snapshot.end() - static_cast<std::ptrdiff_t>(aTail.size()), snapshot.end()), aTail);
+    EXPECT_EQ(std::vector<std::uint8_t>(snapshot.end() - static_cast<std::ptrdiff_t>(aTail.size()), snapshot.end()),
+              aTail);
 }
 
 TEST(Undo, TheFirstSnapshotOfAnOpenedMapIsItsArchiveAndUndoComesBackToIt)
@@ -227,7 +231,8 @@ TEST(Undo, RandomEditsUndosAndRedosAlwaysLeaveTheClaimedState)
                     break;
                 case 1:
                     if (nCount)
-                        list.GetAt(rng() % nCount).SetField("k" + std::to_string(rng() % 5), std::to_string(rng()), rng() % 3 ? "" : " c");
+                        list.GetAt(rng() % nCount)
+                            .SetField("k" + std::to_string(rng() % 5), std::to_string(rng()), rng() % 3 ? "" : " c");
                     break;
                 case 2:
                     if (nCount)

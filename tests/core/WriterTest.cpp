@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CoreTestSupport.h"
 
 #include "model/Abbreviations.h"
@@ -39,105 +40,140 @@ const std::vector<CWriteCase>& WriteCases()
 {
     static const std::vector<CWriteCase> s_aCases = {
         {.m_pszName = "commented-out light",
-         .m_fnBuild = [](CEntityList& list) { Add(list, {{"classname", "light"}}).m_bCommented = true; },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "light"}}).m_bCommented = true;
+             },
          .m_strExpected = kTK + "{\n" + kTK + "\"classname\" \"light\"\n" + kTK + "}\n"},
         {.m_pszName = "fields in their order",
-         .m_fnBuild = [](CEntityList& list) { Add(list, {{"z", "1"}, {"classname", "light"}, {"a", "2"}}); },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"z", "1"}, {"classname", "light"}, {"a", "2"}});
+             },
          .m_strExpected = "{\n\"z\" \"1\"\n\"classname\" \"light\"\n\"a\" \"2\"\n}\n"},
         {.m_pszName = "abbreviations on",
          .m_nKind = KIND_ENT,
-         .m_fnBuild = [](CEntityList& list) {
-             Add(list, {{"classname", "info_tfgoal"}, {"goal_effects", "1"}, {"team_drop", "goal_effects"}, {"i_t_g", "x"}});
-             Add(list, {{"classname", "info_tfgoal_timer"}});
-         },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "info_tfgoal"},
+                            {"goal_effects", "1"},
+                            {"team_drop", "goal_effects"},
+                            {"i_t_g", "x"}});
+                 Add(list, {{"classname", "info_tfgoal_timer"}});
+             },
          .m_strExpected = "{\n\"classname\" \"i_t_g\"\n\"g_e\" \"1\"\n\"d_t\" \"goal_effects\"\n\"i_t_g\" \"x\"\n}\n"
                           "{\n\"classname\" \"i_t_t\"\n}\n",
          .m_bAbbreviations = true},
         {.m_pszName = "abbreviations off",
          .m_nKind = KIND_ENT,
-         .m_fnBuild = [](CEntityList& list) { Add(list, {{"classname", "info_tfgoal"}, {"goal_effects", "1"}}); },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "info_tfgoal"}, {"goal_effects", "1"}});
+             },
          .m_strExpected = "{\n\"classname\" \"info_tfgoal\"\n\"goal_effects\" \"1\"\n}\n"},
         {.m_pszName = "abbreviations apply to compiled map text too",
          .m_nKind = KIND_BSP,
-         .m_fnBuild = [](CEntityList& list) { Add(list, {{"classname", "info_player_teamspawn"}, {"broadcast", "b"}}); },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "info_player_teamspawn"}, {"broadcast", "b"}});
+             },
          .m_strExpected = "{\n\"classname\" \"i_p_t\"\n\"b_b\" \"b\"\n}\n",
          .m_bAbbreviations = true},
         {.m_pszName = "hidden netnames",
-         .m_fnBuild = [](CEntityList& list) {
-             Add(list, {{"classname", "info_tfgoal"}, {"netname", "flag"}});
-             Add(list, {{"classname", "item_tfgoal"}, {"netname", "key"}});
-             Add(list, {{"classname", "info_null"}, {"netname", "n"}}).m_bCommented = true;
-         },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "info_tfgoal"}, {"netname", "flag"}});
+                 Add(list, {{"classname", "item_tfgoal"}, {"netname", "key"}});
+                 Add(list, {{"classname", "info_null"}, {"netname", "n"}}).m_bCommented = true;
+             },
          .m_strExpected = "{\n\"classname\" \"info_tfgoal\"\n//TK \"netname\" \"flag\"\n}\n"
                           "{\n\"classname\" \"item_tfgoal\"\n\"netname\" \"key\"\n}\n" +
-                          kTK + "{\n" + kTK + "\"classname\" \"info_null\"\n" + kTK + "//TK \"netname\" \"n\"\n" + kTK + "}\n",
+                          kTK + "{\n" + kTK + "\"classname\" \"info_null\"\n" + kTK + "//TK \"netname\" \"n\"\n" + kTK +
+                          "}\n",
          .m_bComments = true},
         {.m_pszName = "netnames stay plain without the option",
-         .m_fnBuild = [](CEntityList& list) { Add(list, {{"classname", "info_tfgoal"}, {"netname", "flag"}}); },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "info_tfgoal"}, {"netname", "flag"}});
+             },
          .m_strExpected = "{\n\"classname\" \"info_tfgoal\"\n\"netname\" \"flag\"\n}\n"},
         {.m_pszName = "compiled map text: no hidden netname, no brushes",
          .m_nKind = KIND_BSP,
-         .m_fnBuild = [](CEntityList& list) {
-             Add(list, {{"classname", "worldspawn"}});
-             CEntity& door = Add(list, {{"classname", "func_door"}, {"netname", "gate"}});
-             door.m_strBrushes = "{\n( 1 )\n}\n";
-             door.m_bHasBrushes = true;
-         },
-         .m_strExpected = "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_door\"\n\"netname\" \"gate\"\n}\n",
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "worldspawn"}});
+                 CEntity& door = Add(list, {{"classname", "func_door"}, {"netname", "gate"}});
+                 door.m_strBrushes = "{\n( 1 )\n}\n";
+                 door.m_bHasBrushes = true;
+             },
+         .m_strExpected =
+             "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_door\"\n\"netname\" \"gate\"\n}\n",
          .m_strHull = "{\n( 0 )\n}\n",
          .m_bComments = true},
         {.m_pszName = "field comment",
-         .m_fnBuild = [](CEntityList& list) {
-             CEntity& light = list.AddNew();
-             light.SetField("classname", "light", " lamp");
-             light.SetField("origin", "0 0 0", "");
-         },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 CEntity& light = list.AddNew();
+                 light.SetField("classname", "light", " lamp");
+                 light.SetField("origin", "0 0 0", "");
+             },
          .m_strExpected = "{\n\"classname\" \"light\"  //  lamp\n\"origin\" \"0 0 0\"\n}\n"},
         {.m_pszName = "entity comment lines come first and are not prefixed",
-         .m_fnBuild = [](CEntityList& list) {
-             CEntity& light = Add(list, {{"classname", "light"}});
-             light.AppendComment("note");
-             light.m_bCommented = true;
-         },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 CEntity& light = Add(list, {{"classname", "light"}});
+                 light.AppendComment("note");
+                 light.m_bCommented = true;
+             },
          .m_strExpected = kTK + "{\n//note\n" + kTK + "\"classname\" \"light\"\n" + kTK + "}\n"},
         {.m_pszName = "the first worldspawn written gets the hull file, any gets brush text of its own",
-         .m_fnBuild = [](CEntityList& list) {
-             Add(list, {{"classname", "worldspawn"}}).m_bDeleted = true;
-             Add(list, {{"classname", "worldspawn"}}).m_strBrushes = "{\n( own )\n}\n";
-             Add(list, {{"classname", "worldspawn"}}).m_bCommented = true;
-             Add(list, {{"classname", "worldspawn"}}).m_strBrushes = "{\n( 2 )\n}\n";
-         },
-         .m_strExpected = "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n{\n( own )\n}\n}\n" + kTK + "{\n" + kTK +
-                          "\"classname\" \"worldspawn\"\n" + kTK + "}\n{\n\"classname\" \"worldspawn\"\n{\n( 2 )\n}\n}\n",
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "worldspawn"}}).m_bDeleted = true;
+                 Add(list, {{"classname", "worldspawn"}}).m_strBrushes = "{\n( own )\n}\n";
+                 Add(list, {{"classname", "worldspawn"}}).m_bCommented = true;
+                 Add(list, {{"classname", "worldspawn"}}).m_strBrushes = "{\n( 2 )\n}\n";
+             },
+         .m_strExpected = "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n{\n( own )\n}\n}\n" + kTK + "{\n" +
+                          kTK + "\"classname\" \"worldspawn\"\n" + kTK +
+                          "}\n{\n\"classname\" \"worldspawn\"\n{\n( 2 )\n}\n}\n",
          .m_strHull = "// brush 0\n{\n( 1 )\n}\n"},
         {.m_pszName = "an empty hull file gives a worldspawn without brushes",
-         .m_fnBuild = [](CEntityList& list) { Add(list, {{"classname", "worldspawn"}}); },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "worldspawn"}});
+             },
          .m_strExpected = "{\n\"classname\" \"worldspawn\"\n}\n"},
         {.m_pszName = "brush text as stored, or behind the marker line by line",
          .m_nKind = KIND_ENT,
-         .m_fnBuild = [](CEntityList& list) {
-             Add(list, {{"classname", "func_wall"}}).m_strBrushes = "// brush 0\n{\n( 1 )\n}\n";
-             CEntity& hidden = Add(list, {{"classname", "func_wall"}});
-             hidden.m_strBrushes = "{\n( 2 )\n}\n";
-             hidden.m_bCommented = true;
-             CEntity& unterminated = Add(list, {{"classname", "func_wall"}});
-             unterminated.m_strBrushes = "{\n( 3 )\n}";
-             unterminated.m_bCommented = true;
-         },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "func_wall"}}).m_strBrushes = "// brush 0\n{\n( 1 )\n}\n";
+                 CEntity& hidden = Add(list, {{"classname", "func_wall"}});
+                 hidden.m_strBrushes = "{\n( 2 )\n}\n";
+                 hidden.m_bCommented = true;
+                 CEntity& unterminated = Add(list, {{"classname", "func_wall"}});
+                 unterminated.m_strBrushes = "{\n( 3 )\n}";
+                 unterminated.m_bCommented = true;
+             },
          .m_strExpected = "{\n\"classname\" \"func_wall\"\n// brush 0\n{\n( 1 )\n}\n}\n" + kTK + "{\n" + kTK +
                           "\"classname\" \"func_wall\"\n" + kTK + "{\n" + kTK + "( 2 )\n" + kTK + "}\n" + kTK + "}\n" +
                           kTK + "{\n" + kTK + "\"classname\" \"func_wall\"\n" + kTK + "{\n" + kTK + "( 3 )\n" + kTK +
                           "}" + kTK + "}\n"},
         {.m_pszName = "deleted entities are left out",
-         .m_fnBuild = [](CEntityList& list) {
-             Add(list, {{"classname", "light"}}).m_bDeleted = true;
-             Add(list, {{"classname", "info_null"}});
-             list.AddNew().m_bDeleted = true;
-         },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "light"}}).m_bDeleted = true;
+                 Add(list, {{"classname", "info_null"}});
+                 list.AddNew().m_bDeleted = true;
+             },
          .m_strExpected = "{\n\"classname\" \"info_null\"\n}\n"},
         {.m_pszName = "values and keys are written without escaping",
          .m_nKind = KIND_ENT,
-         .m_fnBuild = [](CEntityList& list) { Add(list, {{"classname", "light"}, {"message", "say \"hi\""}, {"", "\\n"}}); },
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "light"}, {"message", "say \"hi\""}, {"", "\\n"}});
+             },
          .m_strExpected = "{\n\"classname\" \"light\"\n\"message\" \"say \"hi\"\"\n\"\" \"\\n\"\n}\n"},
     };
     return s_aCases;
@@ -204,7 +240,8 @@ TEST(Writer, HeaderByKind)
         Add(list, {{"classname", "worldspawn"}});
         CWriterOptions options;
         CHullFile hull;
-        EXPECT_EQ(WriteText(list, options, hull), c.m_strExpected) << "kind " << c.m_nKind << " header " << c.m_bWriteHeader;
+        EXPECT_EQ(WriteText(list, options, hull), c.m_strExpected)
+            << "kind " << c.m_nKind << " header " << c.m_bWriteHeader;
     }
     EXPECT_EQ(strOwn.substr(0, 18), "// Edited by Tavik");
 }
@@ -263,23 +300,34 @@ TEST(Writer, AbbreviationTablesBothWays)
     {
         const char* m_pszShort;
         const char* m_pszLong;
-    } const aClassnames[] = {
-        {"i_p_t", "info_player_teamspawn"},
-        {"i_t_g", "info_tfgoal"},
-        {"i_t_t", "info_tfgoal_timer"},
-    },
-      aFieldNames[] = {
-          {"g_a", "goal_activation"},        {"g_e", "goal_effects"},
-          {"t_s_h", "team_str_home"},        {"t_s_m", "team_str_moved"},
-          {"t_s_c", "team_str_carried"},     {"n_s_h", "non_team_str_home"},
-          {"n_s_m", "non_team_str_moved"},   {"n_s_c", "non_team_str_carried"},
-          {"b_b", "broadcast"},              {"b_t", "team_broadcast"},
-          {"b_n", "non_team_broadcast"},     {"b_o", "owners_team_broadcast"},
-          {"n_b", "netname_broadcast"},      {"n_t", "netname_team_broadcast"},
-          {"n_n", "netname_non_team_broadcast"}, {"n_o", "netname_owners_team_broadcast"},
-          {"d_t", "team_drop"},              {"d_n", "non_team_drop"},
-          {"d_n_t", "netname_team_drop"},    {"d_n_n", "netname_non_team_drop"},
-      };
+    } const aClassnames[] =
+        {
+            {"i_p_t", "info_player_teamspawn"},
+            {"i_t_g", "info_tfgoal"},
+            {"i_t_t", "info_tfgoal_timer"},
+        },
+            aFieldNames[] = {
+                {"g_a", "goal_activation"},
+                {"g_e", "goal_effects"},
+                {"t_s_h", "team_str_home"},
+                {"t_s_m", "team_str_moved"},
+                {"t_s_c", "team_str_carried"},
+                {"n_s_h", "non_team_str_home"},
+                {"n_s_m", "non_team_str_moved"},
+                {"n_s_c", "non_team_str_carried"},
+                {"b_b", "broadcast"},
+                {"b_t", "team_broadcast"},
+                {"b_n", "non_team_broadcast"},
+                {"b_o", "owners_team_broadcast"},
+                {"n_b", "netname_broadcast"},
+                {"n_t", "netname_team_broadcast"},
+                {"n_n", "netname_non_team_broadcast"},
+                {"n_o", "netname_owners_team_broadcast"},
+                {"d_t", "team_drop"},
+                {"d_n", "non_team_drop"},
+                {"d_n_t", "netname_team_drop"},
+                {"d_n_n", "netname_non_team_drop"},
+            };
     EXPECT_EQ(ClassnameAbbreviations().size(), std::size(aClassnames));
     EXPECT_EQ(FieldNameAbbreviations().size(), std::size(aFieldNames));
 
@@ -335,9 +383,8 @@ TEST(Writer, NumberingCommentsAreWrittenBackBeforeTheirBlocks)
     const std::string strIn =
         "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n// brush 1\n{\n( 2 )\n}\n}\n// entity 1\n"
         "{\n\"classname\" \"func_door\"\n// brush 0\n{\n( 3 )\n}\n}\n";
-    const std::string strOut =
-        "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n// brush 1\n{\n( 2 )\n}\n}\n"
-        "{\n\"classname\" \"func_door\"\n// brush 0\n{\n( 3 )\n}\n}\n";
+    const std::string strOut = "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n// brush 1\n{\n( 2 )\n}\n}\n"
+                               "{\n\"classname\" \"func_door\"\n// brush 0\n{\n( 3 )\n}\n}\n";
     CWriterOptions options;
     CHullFile hull;
     CEntityList list;

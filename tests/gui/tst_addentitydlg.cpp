@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Add Entity dialog on the real widget: presets from the map type,
 // the classname list, OK's enabling, the length limits and the characters
 // a name may not hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings: defaults without stored values, values that cannot be read,
 // and what one run leaves for the next.
 
@@ -61,19 +62,18 @@ void TestAppSettings::UnreadableValuesKeepTheirDefaults_data()
     QTest::addColumn<bool>("bBrushDeletion");
     QTest::addColumn<bool>("bRevert");
 
-    QTest::newRow("map type not a number") << "Default Map Type" << QVariant(QStringLiteral("quake")) << 0 << false
-                                           << true << true;
+    QTest::newRow("map type not a number")
+        << "Default Map Type" << QVariant(QStringLiteral("quake")) << 0 << false << true << true;
     QTest::newRow("map type out of range") << "Default Map Type" << QVariant(7) << 0 << false << true << true;
     QTest::newRow("map type negative") << "Default Map Type" << QVariant(-1) << 0 << false << true << true;
     QTest::newRow("map type TeamFortress") << "Default Map Type" << QVariant(1) << 1 << false << true << true;
-    QTest::newRow("deletion not a number") << "Confirm On Deletion" << QVariant(QStringLiteral("yes")) << 0
-                                           << false << true << true;
+    QTest::newRow("deletion not a number")
+        << "Confirm On Deletion" << QVariant(QStringLiteral("yes")) << 0 << false << true << true;
     QTest::newRow("deletion empty") << "Confirm On Deletion" << QVariant(QString()) << 0 << false << true << true;
     QTest::newRow("deletion on") << "Confirm On Deletion" << QVariant(1) << 0 << true << true << true;
-    QTest::newRow("brush deletion not a number") << "Confirm On Brush Deletion" << QVariant(QStringLiteral("x"))
-                                                 << 0 << false << true << true;
-    QTest::newRow("brush deletion off") << "Confirm On Brush Deletion" << QVariant(0) << 0 << false << false
-                                        << true;
+    QTest::newRow("brush deletion not a number")
+        << "Confirm On Brush Deletion" << QVariant(QStringLiteral("x")) << 0 << false << true << true;
+    QTest::newRow("brush deletion off") << "Confirm On Brush Deletion" << QVariant(0) << 0 << false << false << true;
     QTest::newRow("revert garbage") << "Confirm On Revert" << QVariant(QStringLiteral("1x")) << 0 << false << true
                                     << true;
     QTest::newRow("revert off") << "Confirm On Revert" << QVariant(0) << 0 << false << true << false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rules the command table and the actions built from it keep, whatever
 // the commands are: one action per entry, each delivering the keys its
 // menu text shows, no key delivering two commands, every toolbar button

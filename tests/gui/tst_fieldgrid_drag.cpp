@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of the field grid dragged to a new place, and long texts kept whole.
 
 #include "FieldGridFixture.h"

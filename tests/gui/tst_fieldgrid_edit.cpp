@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field grid's cell editor and its key rules, on the real widget.
 
 #include "FieldGridFixture.h"
@@ -209,9 +210,8 @@ void CFieldGridEditTest::keyThenReturnMovesToValue()
     QVERIFY(grid.IsActive());
     CTavikListCtrl* pList = grid.List();
     QList<int> aOpenColumn; // the editor open while the page is told
-    connect(pList, &CTavikListCtrl::fieldChanged, pList, [&] {
-        aOpenColumn << (pList->GetCellEdit() ? pList->GetCellEdit()->GetColumn() : -1);
-    });
+    connect(pList, &CTavikListCtrl::fieldChanged, pList,
+            [&] { aOpenColumn << (pList->GetCellEdit() ? pList->GetCellEdit()->GetColumn() : -1); });
 
     grid.Type(pList->EditCell(2, 0), "killtarget");
     QCOMPARE(pList->GetItemText(2, 0), QStringLiteral("killtarget"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field grid's columns, header tips, title tip, hover and redraw lock.
 
 #include "FieldGridFixture.h"

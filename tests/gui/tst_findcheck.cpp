@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter box over the tree, the Problems dock and the Goal Graph dock,
 // on the whole program with real widgets.
 
@@ -73,7 +74,8 @@ struct CWindow
     bool EntityShown(int nIndex) const
     {
         const CNode* pNode = m_model.FindAnyEntityItem(nIndex);
-        return pNode && !m_tree.isRowHidden(m_model.IndexFromNode(pNode).row(), m_model.IndexFromNode(pNode->m_pParent));
+        return pNode &&
+               !m_tree.isRowHidden(m_model.IndexFromNode(pNode).row(), m_model.IndexFromNode(pNode->m_pParent));
     }
     int Caret() const
     {
@@ -173,13 +175,17 @@ void TestFindCheck::MalformedQueryShowsNothingAndSaysWhere_data()
     QTest::addColumn<bool>("bAtStart"); // the mending keys go before the text
     QTest::addColumn<QString>("strMend");
     QTest::addColumn<QString>("strCount");
-    QTest::newRow("bar without a term") << "light |" << "column 7: '|' needs a term after it" << false << " trigger"
+    QTest::newRow("bar without a term") << "light |"
+                                        << "column 7: '|' needs a term after it" << false << " trigger"
                                         << "4 of 6 entities"; // (light or trigger)
-    QTest::newRow("open quote") << "netname~\"lamp" << "column 9: the quote opened here is not closed" << false
-                                << "\"" << "3 of 6 entities";
-    QTest::newRow("lone not") << "light !" << "column 7: '!' needs a term after it" << false << "targetname?"
+    QTest::newRow("open quote") << "netname~\"lamp"
+                                << "column 9: the quote opened here is not closed" << false << "\""
+                                << "3 of 6 entities";
+    QTest::newRow("lone not") << "light !"
+                              << "column 7: '!' needs a term after it" << false << "targetname?"
                               << "2 of 6 entities";
-    QTest::newRow("no key") << "=light" << "column 1: '=' needs a key before it" << true << "classname"
+    QTest::newRow("no key") << "=light"
+                            << "column 1: '=' needs a key before it" << true << "classname"
                             << "3 of 6 entities";
 }
 
@@ -363,8 +369,9 @@ void TestFindCheck::ProblemsDockListsSortsAndOpensTheTabOfTheKey()
     QSignalSpy spy(&dock, &CProblemsDock::findingActivated);
     // A click, then the second press the platform reports as a double click.
     QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, rc.center());
-    QMouseEvent dclick(QEvent::MouseButtonDblClick, QPointF(rc.center()), table.viewport()->mapToGlobal(QPointF(rc.center())),
-                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dclick(QEvent::MouseButtonDblClick, QPointF(rc.center()),
+                       table.viewport()->mapToGlobal(QPointF(rc.center())), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
     QApplication::sendEvent(table.viewport(), &dclick);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(w.Caret(), 4);
@@ -476,8 +483,10 @@ void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
     QCOMPARE(graph.NodeItem(7)->pen().widthF(), 3.0);
 
     // Fit shows the whole graph.
-    QVERIFY(graph.mapToScene(graph.viewport()->rect()).boundingRect().adjusted(-1, -1, 1, 1).contains(
-        graph.scene()->sceneRect()));
+    QVERIFY(graph.mapToScene(graph.viewport()->rect())
+                .boundingRect()
+                .adjusted(-1, -1, 1, 1)
+                .contains(graph.scene()->sceneRect()));
     // The wheel zooms in and out.
     const double dZoom = graph.GetZoom();
     for (int nDelta : {120, 120, 120})
@@ -507,16 +516,15 @@ void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
     // A change is drawn again: a new reference makes a new edge to a missing goal.
     f.Doc().GetEntityList().GetAt(15).SetField("activate_goal_no", "999", "");
     f.Doc().UpdateAllViews(nullptr, 16);
-    QTRY_VERIFY(graph.scene()->items().size() > 0 &&
-                [&graph] {
-                    for (QGraphicsItem* pItem : graph.scene()->items())
-                    {
-                        auto* pText = dynamic_cast<QGraphicsSimpleTextItem*>(pItem);
-                        if (pText && pText->text().contains(QStringLiteral("missing goal")))
-                            return true;
-                    }
-                    return false;
-                }());
+    QTRY_VERIFY(graph.scene()->items().size() > 0 && [&graph] {
+        for (QGraphicsItem* pItem : graph.scene()->items())
+        {
+            auto* pText = dynamic_cast<QGraphicsSimpleTextItem*>(pItem);
+            if (pText && pText->text().contains(QStringLiteral("missing goal")))
+                return true;
+        }
+        return false;
+    }());
 }
 
 void TestFindCheck::ScreenshotWithTheFilterAndTheDocks()

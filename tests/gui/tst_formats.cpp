@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiled maps of every format in the editor: the status bar names the
 // format of the open map, the desktop's file types tell them apart.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: menus, keys, toolbars, status bar, command routing and
 // the update step, option and map-type commands, panes, help, web page,
 // mail, dropped files and closing.
@@ -133,17 +134,16 @@ void TestMainFrame::MenusHoldEveryText()
                           "Rep&lace Entities With...\tCtrl+L", "&Export Entities To...\tCtrl+E", "&Mail To...", "-",
                           ">Recent .map &Files", ">Recent .en&t Files", ">Recent .&bsp Files", "-", "E&xit\tAlt+F4"}));
     QCOMPARE(MenuItems(TopMenu(frame, "&Edit")),
-             (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                          "-", "&New Entity\tIns", "Comment out Entity\tAlt+&/", "&Delete\tDel", "-",
-                          "Properties\t&Enter", "-", "&Find Entities", "Find &Next", "Find &Previous"}));
+             (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
+                          "&New Entity\tIns", "Comment out Entity\tAlt+&/", "&Delete\tDel", "-", "Properties\t&Enter",
+                          "-", "&Find Entities", "Find &Next", "Find &Previous"}));
     // Toggle Commenting reads as the tree's update step words it (no entity
     // chosen); the table holds its name.
     QCOMPARE(QString::fromLatin1(CCommandTable::Find(ID_EDIT_TOGGLE_COMMENT)->m_pszText),
              QStringLiteral("Toggle Commenting\tAlt+&/"));
     QCOMPARE(MenuItems(TopMenu(frame, "&View")),
              (QStringList{"&File Toolbar", "&Entity Toolbar", "&Options Toolbar", "&Status Bar", "-",
-                          "E&xpand All\tCtrl-Num *", "Co&llapse All\tCtrl-Num /", "-", "&Problems",
-                          "&Goal Graph"}));
+                          "E&xpand All\tCtrl-Num *", "Co&llapse All\tCtrl-Num /", "-", "&Problems", "&Goal Graph"}));
     QCOMPARE(MenuItems(TopMenu(frame, "&Options")),
              (QStringList{"Use &Abbreviations\tCtrl+A", "Use Co&mments\tCtrl+M", "-", "Confirm on &Revert",
                           "Confirm on &Delete", "Confirm on &Brush Delete", "-", "&Quake Map", "&TeamFortress Map",
@@ -243,10 +243,10 @@ void TestMainFrame::ToolBarsHoldTheirButtonsInOneRow()
     CAppFixture fixture;
     fixture.Start();
     CMainFrame& frame = fixture.Frame();
-    QCOMPARE(ToolBarIDs(frame, CMainFrame::TOOLBAR_FILE),
-             (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_REVERT, 0, ID_FILE_APPEND,
-                               ID_FILE_REPLACE, ID_FILE_EXPORT, 0, ID_FILE_SEND_MAIL, 0, ID_APP_ABOUT,
-                               ID_CONTEXT_HELP}));
+    QCOMPARE(
+        ToolBarIDs(frame, CMainFrame::TOOLBAR_FILE),
+        (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_REVERT, 0, ID_FILE_APPEND, ID_FILE_REPLACE,
+                          ID_FILE_EXPORT, 0, ID_FILE_SEND_MAIL, 0, ID_APP_ABOUT, ID_CONTEXT_HELP}));
     QCOMPARE(ToolBarIDs(frame, CMainFrame::TOOLBAR_ENTITY),
              (std::vector<int>{ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
                                ID_EDIT_NEW_ENTITY, 0, ID_EDIT_PROPERTIES, ID_EDIT_TOGGLE_COMMENT, ID_EDIT_DELETE}));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Fields" page: loading and storing the grid, Insert and Delete, the
 // grid's key rules as the page sees them, row order, and texts of any
 // length kept byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two hosts of a sheet: property frames and the entity pane. Frames
 // are built here as the tree builds them; the pane is driven as the tree
 // drives it on a selection change.
@@ -29,12 +30,12 @@
 
 namespace
 {
-const std::string kMap = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Keep\"\n}\n"                 // 0
-                         "{\n\"classname\" \"info_tfgoal_timer\"\n\"goal_no\" \"3\"\n}\n"              // 1
-                         "{\n\"classname\" \"light_fluoro\"\n\"light\" \"200\"\n}\n"                  // 2
-                         "{\n\"classname\" \"func_mystery\"\n}\n"                                   // 3
-                         "{\n\"classname\" \"light_fluoro\"\n\"light\" \"150\"\n}\n"                  // 4
-                         "{\n\"classname\" \"worldspawn\"\n\"message\" \"Other\"\n}\n";               // 5
+const std::string kMap = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Keep\"\n}\n" // 0
+                         "{\n\"classname\" \"info_tfgoal_timer\"\n\"goal_no\" \"3\"\n}\n" // 1
+                         "{\n\"classname\" \"light_fluoro\"\n\"light\" \"200\"\n}\n" // 2
+                         "{\n\"classname\" \"func_mystery\"\n}\n" // 3
+                         "{\n\"classname\" \"light_fluoro\"\n\"light\" \"150\"\n}\n" // 4
+                         "{\n\"classname\" \"worldspawn\"\n\"message\" \"Other\"\n}\n"; // 5
 
 QStringList TabTitles(const CPropSheet* pSheet)
 {
@@ -62,8 +63,8 @@ void Select(CRightPane& pane, CPropsDocument& d, int nIndex)
 // What the tree does to open a frame.
 CPropFrame* OpenFrame(CPropsDocument& d, int nIndex, QWidget* pParent)
 {
-    auto* pFrame = new CPropFrame(d.Doc(),
-                                  GetSheetKind(d.Entity(static_cast<std::size_t>(nIndex)).GetClassname()), pParent);
+    auto* pFrame =
+        new CPropFrame(d.Doc(), GetSheetKind(d.Entity(static_cast<std::size_t>(nIndex)).GetClassname()), pParent);
     pFrame->SetEntityList(&d.List());
     pFrame->SetEntityIndex(nIndex);
     pFrame->show();
@@ -131,21 +132,28 @@ void TestPropsHosts::frameTitlesAndTabs_data()
     QTest::addColumn<QString>("classname");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("tabs");
-    const QStringList aGoal{"Basic",         "Activation Criteria", "Effects", "Players Affected",
-                            "Player Effects", "Messages",           "Status",  "Fields"};
-    QTest::newRow("goal") << "info_tfgoal" << "Goal Properties" << aGoal;
-    QTest::newRow("item") << "item_tfgoal" << "GoalItem Properties"
-                          << QStringList{"Basic",          "Activation Criteria", "Effects",
-                                         "Players Affected", "Player Effects",     "Return Behavior",
-                                         "Messages",       "Status",              "Fields"};
-    QTest::newRow("timer") << "info_tfgoal_timer" << "Timer Goal  Properties" << aGoal;
-    QTest::newRow("detect") << "info_tfdetect" << "Detection Entity Properties"
-                            << QStringList{"Basic", "Teams", "Status", "Fields"};
-    QTest::newRow("spawn") << "info_player_teamspawn" << "Spawnpoint Properties"
-                           << QStringList{"Basic", "Activation Criteria", "Fields"};
-    QTest::newRow("quake") << "light_fluoro" << "Quake Trigger Properties" << QStringList{"Fields"};
-    QTest::newRow("world") << "worldspawn" << "WorldSpawn Properties" << QStringList{"Basic", "Fields"};
-    QTest::newRow("other") << "func_mystery" << "Field View" << QStringList{"Fields"};
+    const QStringList aGoal{
+        "Basic", "Activation Criteria", "Effects", "Players Affected", "Player Effects", "Messages", "Status",
+        "Fields"};
+    QTest::newRow("goal") << "info_tfgoal"
+                          << "Goal Properties" << aGoal;
+    QTest::newRow("item") << "item_tfgoal"
+                          << "GoalItem Properties"
+                          << QStringList{"Basic",          "Activation Criteria", "Effects",  "Players Affected",
+                                         "Player Effects", "Return Behavior",     "Messages", "Status",
+                                         "Fields"};
+    QTest::newRow("timer") << "info_tfgoal_timer"
+                           << "Timer Goal  Properties" << aGoal;
+    QTest::newRow("detect") << "info_tfdetect"
+                            << "Detection Entity Properties" << QStringList{"Basic", "Teams", "Status", "Fields"};
+    QTest::newRow("spawn") << "info_player_teamspawn"
+                           << "Spawnpoint Properties" << QStringList{"Basic", "Activation Criteria", "Fields"};
+    QTest::newRow("quake") << "light_fluoro"
+                           << "Quake Trigger Properties" << QStringList{"Fields"};
+    QTest::newRow("world") << "worldspawn"
+                           << "WorldSpawn Properties" << QStringList{"Basic", "Fields"};
+    QTest::newRow("other") << "func_mystery"
+                           << "Field View" << QStringList{"Fields"};
 }
 
 void TestPropsHosts::frameTitlesAndTabs()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page framework: field operations, store reporting, the data
 // exchange layer and its validation, and the worldspawn "Basic" page.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TeamFortress pages on real widgets: an entity's fields, what each
 // page shows, what the user does (as CPageScript does it: clicks, list
 // choices, typing) and the fields after; the rules every page shares; and
@@ -139,9 +140,9 @@ void TestPropsTeamFortress::pageRules_data()
     QTest::addColumn<QString>("classname");
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QString>("tab");
-    QTest::addColumn<QStringList>("shown");   // "LABEL=VALUE@STATE" after loading
+    QTest::addColumn<QStringList>("shown"); // "LABEL=VALUE@STATE" after loading
     QTest::addColumn<QStringList>("actions"); // "LABEL=VALUE", as a user
-    QTest::addColumn<QStringList>("after");   // "key=value", "key!" absent
+    QTest::addColumn<QStringList>("after"); // "key=value", "key!" absent
 
     const QString goal = QStringLiteral("info_tfgoal");
     const QString item = QStringLiteral("item_tfgoal");
@@ -151,217 +152,265 @@ void TestPropsTeamFortress::pageRules_data()
 
     // Basic of goals.
     QTest::newRow("state absent reads Inactive, stays absent")
-        << goal << "" << "Basic" << QStringList{"Inactive=1@enabled", "Glowing=0@enabled,hidden"}
-        << QStringList{"Goal Number=7"} << QStringList{"goal_no=7", "goal_state!", "goal_activation!"};
+        << goal << ""
+        << "Basic" << QStringList{"Inactive=1@enabled", "Glowing=0@enabled,hidden"} << QStringList{"Goal Number=7"}
+        << QStringList{"goal_no=7", "goal_state!", "goal_activation!"};
     QTest::newRow("Active writes 1, Removed 3")
-        << goal << "" << "Basic" << QStringList{} << QStringList{"Active=1"} << QStringList{"goal_state=1"};
-    QTest::newRow("Removed writes 3") << goal << "goal_state=1" << "Basic" << QStringList{"Active=1@enabled"}
-                                      << QStringList{"Removed=1"} << QStringList{"goal_state=3"};
+        << goal << ""
+        << "Basic" << QStringList{} << QStringList{"Active=1"} << QStringList{"goal_state=1"};
+    QTest::newRow("Removed writes 3") << goal << "goal_state=1"
+                                      << "Basic" << QStringList{"Active=1@enabled"} << QStringList{"Removed=1"}
+                                      << QStringList{"goal_state=3"};
     QTest::newRow("state 5 shows no button and is kept")
-        << goal << "goal_state=5" << "Basic" << QStringList{"Active=0@enabled", "Inactive=0@enabled", "Removed=0@enabled"}
+        << goal << "goal_state=5"
+        << "Basic" << QStringList{"Active=0@enabled", "Inactive=0@enabled", "Removed=0@enabled"}
         << QStringList{"Goal Number=3"} << QStringList{"goal_state=5", "goal_no=3"};
     QTest::newRow("state 5 changed by its buttons")
-        << goal << "goal_state=5" << "Basic" << QStringList{} << QStringList{"Active=1"} << QStringList{"goal_state=1"};
+        << goal << "goal_state=5"
+        << "Basic" << QStringList{} << QStringList{"Active=1"} << QStringList{"goal_state=1"};
     QTest::newRow("skills: 0 and 3 removed, others written")
-        << goal << "ex_skill_min=1;ex_skill_max=2" << "Basic"
-        << QStringList{"Minimum=1.0 (Medium)@enabled", "Maximum=2.0 (Hard)@enabled"}
+        << goal << "ex_skill_min=1;ex_skill_max=2"
+        << "Basic" << QStringList{"Minimum=1.0 (Medium)@enabled", "Maximum=2.0 (Hard)@enabled"}
         << QStringList{"Minimum=0.0 (Easy)", "Maximum=2.5"} << QStringList{"ex_skill_min!", "ex_skill_max=2.5"};
     QTest::newRow("skill max of Nightmare removed")
-        << goal << "ex_skill_max=2" << "Basic" << QStringList{} << QStringList{"Maximum=3.0 (Nightmare)", "Minimum=2"}
+        << goal << "ex_skill_max=2"
+        << "Basic" << QStringList{} << QStringList{"Maximum=3.0 (Nightmare)", "Minimum=2"}
         << QStringList{"ex_skill_max!", "ex_skill_min=2"};
     QTest::newRow("skin: digits, letters, empty")
-        << goal << "skin=1" << "Basic" << QStringList{"skin #=1@enabled"} << QStringList{"skin #=abc"}
-        << QStringList{"skin=0"};
+        << goal << "skin=1"
+        << "Basic" << QStringList{"skin #=1@enabled"} << QStringList{"skin #=abc"} << QStringList{"skin=0"};
     QTest::newRow("skin emptied is removed")
-        << goal << "skin=1" << "Basic" << QStringList{} << QStringList{"skin #="} << QStringList{"skin!"};
+        << goal << "skin=1"
+        << "Basic" << QStringList{} << QStringList{"skin #="} << QStringList{"skin!"};
     QTest::newRow("owner without an entry is kept until chosen")
-        << goal << "owned_by=7" << "Basic" << QStringList{"Owned by=@enabled"} << QStringList{"Goal name=Flag"}
+        << goal << "owned_by=7"
+        << "Basic" << QStringList{"Owned by=@enabled"} << QStringList{"Goal name=Flag"}
         << QStringList{"owned_by=7", "netname=Flag"};
     QTest::newRow("texts without a number are kept")
-        << goal << "owned_by=abc;goal_no=x1;goal_state=none" << "Basic"
-        << QStringList{"Owned by=@enabled", "Goal Number=0@enabled", "Inactive=0@enabled"}
+        << goal << "owned_by=abc;goal_no=x1;goal_state=none"
+        << "Basic" << QStringList{"Owned by=@enabled", "Goal Number=0@enabled", "Inactive=0@enabled"}
         << QStringList{"Team 2=4"} << QStringList{"owned_by=abc", "goal_no=x1", "goal_state=none", "increase_team2=4"};
-    QTest::newRow("owner chosen") << goal << "owned_by=7" << "Basic" << QStringList{}
-                                  << QStringList{"Owned by=Team 2"} << QStringList{"owned_by=2"};
-    QTest::newRow("glow bit survives on a goal")
-        << goal << "goal_activation=513" << "Basic" << QStringList{} << QStringList{"Team 1=5"}
-        << QStringList{"goal_activation=513", "increase_team1=5"};
-    QTest::newRow("item glows") << item << "goal_activation=512" << "Basic" << QStringList{"Glowing=1@enabled"}
-                                << QStringList{"Glowing=0"} << QStringList{"goal_activation!"};
+    QTest::newRow("owner chosen") << goal << "owned_by=7"
+                                  << "Basic" << QStringList{} << QStringList{"Owned by=Team 2"}
+                                  << QStringList{"owned_by=2"};
+    QTest::newRow("glow bit survives on a goal") << goal << "goal_activation=513"
+                                                 << "Basic" << QStringList{} << QStringList{"Team 1=5"}
+                                                 << QStringList{"goal_activation=513", "increase_team1=5"};
+    QTest::newRow("item glows") << item << "goal_activation=512"
+                                << "Basic" << QStringList{"Glowing=1@enabled"} << QStringList{"Glowing=0"}
+                                << QStringList{"goal_activation!"};
 
     // Activation Criteria.
     QTest::newRow("item: AP has to NOT be is bit 6")
-        << item << "goal_activation=64" << "Activation Criteria"
-        << QStringList{"AP has to NOT be=1@enabled", "Touched by a player=0@enabled,hidden"}
+        << item << "goal_activation=64"
+        << "Activation Criteria" << QStringList{"AP has to NOT be=1@enabled", "Touched by a player=0@enabled,hidden"}
         << QStringList{"AP has to be=1"} << QStringList{"goal_activation!"};
     QTest::newRow("goal: bit 6 is not AP's, bit 2 is")
-        << goal << "goal_activation=64" << "Activation Criteria" << QStringList{"AP has to be=1@enabled"}
-        << QStringList{"AP has to NOT be=1"} << QStringList{"goal_activation=68"};
+        << goal << "goal_activation=64"
+        << "Activation Criteria" << QStringList{"AP has to be=1@enabled"} << QStringList{"AP has to NOT be=1"}
+        << QStringList{"goal_activation=68"};
     QTest::newRow("guarded condition: unchecking removes, number stays")
-        << goal << "if_goal_is_active=5" << "Activation Criteria"
-        << QStringList{"Goal is Active=1@enabled", "Goal is Active...=5@enabled"} << QStringList{"Goal is Active=0"}
-        << QStringList{"if_goal_is_active!"};
+        << goal << "if_goal_is_active=5"
+        << "Activation Criteria" << QStringList{"Goal is Active=1@enabled", "Goal is Active...=5@enabled"}
+        << QStringList{"Goal is Active=0"} << QStringList{"if_goal_is_active!"};
     QTest::newRow("guarded present with 0 is checked and removed")
-        << goal << "else_goal=0" << "Activation Criteria" << QStringList{"Activate Goal=1@enabled"}
-        << QStringList{"TargetName=door"} << QStringList{"else_goal!", "targetname=door"};
+        << goal << "else_goal=0"
+        << "Activation Criteria" << QStringList{"Activate Goal=1@enabled"} << QStringList{"TargetName=door"}
+        << QStringList{"else_goal!", "targetname=door"};
     QTest::newRow("class beyond the list is kept")
-        << goal << "playerclass=12;team_no=2" << "Activation Criteria" << QStringList{"Class=@enabled", "on=Team 2@enabled"}
-        << QStringList{"TargetName=x"} << QStringList{"playerclass=12", "team_no=2"};
+        << goal << "playerclass=12;team_no=2"
+        << "Activation Criteria" << QStringList{"Class=@enabled", "on=Team 2@enabled"} << QStringList{"TargetName=x"}
+        << QStringList{"playerclass=12", "team_no=2"};
     QTest::newRow("timer: AP lists disabled but kept")
-        << timer << "playerclass=3;team_no=2;search_time=30" << "Activation Criteria"
+        << timer << "playerclass=3;team_no=2;search_time=30"
+        << "Activation Criteria"
         << QStringList{"Class=a Soldier@disabled", "Timer (secs)=30@enabled", "AP has to be=1@disabled"}
         << QStringList{"Timer (secs)=45"} << QStringList{"playerclass=3", "team_no=2", "search_time=45"};
     QTest::newRow("timer: players must also be enables the lists")
-        << timer << "" << "Activation Criteria" << QStringList{"Carrying Item=0@disabled"}
+        << timer << ""
+        << "Activation Criteria" << QStringList{"Carrying Item=0@disabled"}
         << QStringList{"Players must also be=1", "Class=a Spy"} << QStringList{"goal_effects=64", "playerclass=8"};
     QTest::newRow("spawn point: targetname neither edited nor lost")
-        << spawn << "targetname=sp1" << "Activation Criteria"
-        << QStringList{"TargetName=sp1@disabled", "AP has to be=1@enabled,hidden"} << QStringList{"Activate=lift"}
-        << QStringList{"targetname=sp1", "target=lift"};
+        << spawn << "targetname=sp1"
+        << "Activation Criteria" << QStringList{"TargetName=sp1@disabled", "AP has to be=1@enabled,hidden"}
+        << QStringList{"Activate=lift"} << QStringList{"targetname=sp1", "target=lift"};
     QTest::newRow("search_time of a goal is hidden and survives")
-        << goal << "search_time=5" << "Activation Criteria" << QStringList{"Timer (secs)=5@enabled,hidden"}
-        << QStringList{"Remove=wall"} << QStringList{"search_time=5", "killtarget=wall"};
+        << goal << "search_time=5"
+        << "Activation Criteria" << QStringList{"Timer (secs)=5@enabled,hidden"} << QStringList{"Remove=wall"}
+        << QStringList{"search_time=5", "killtarget=wall"};
 
     // Effects of goals.
     QTest::newRow("wait -1 is Forever and stays -1")
-        << goal << "wait=-1" << "Effects" << QStringList{"Forever=1@enabled", "For seconds=-1@disabled"}
-        << QStringList{"End the level=1"} << QStringList{"wait=-1", "goal_result=4"};
+        << goal << "wait=-1"
+        << "Effects" << QStringList{"Forever=1@enabled", "For seconds=-1@disabled"} << QStringList{"End the level=1"}
+        << QStringList{"wait=-1", "goal_result=4"};
     QTest::newRow("typing -1 stores wait -1 and disables Remove After")
-        << goal << "" << "Effects" << QStringList{"Remove After Activation=0@enabled"}
-        << QStringList{"For seconds=-1"} << QStringList{"wait=-1"};
-    QTest::newRow("a fractional wait is kept") << goal << "wait=0.5" << "Effects" << QStringList{}
-                                               << QStringList{"End the level=1"} << QStringList{"wait=0.5"};
+        << goal << ""
+        << "Effects" << QStringList{"Remove After Activation=0@enabled"} << QStringList{"For seconds=-1"}
+        << QStringList{"wait=-1"};
+    QTest::newRow("a fractional wait is kept")
+        << goal << "wait=0.5"
+        << "Effects" << QStringList{} << QStringList{"End the level=1"} << QStringList{"wait=0.5"};
     QTest::newRow("APA item effects: checked when bit 3 is clear")
-        << goal << "items=3" << "Effects" << QStringList{"Item applies its effects to APA=1@enabled"}
+        << goal << "items=3"
+        << "Effects" << QStringList{"Item applies its effects to APA=1@enabled"}
         << QStringList{"Item applies its effects to APA=0"} << QStringList{"goal_result=8", "items=3"};
     QTest::newRow("APA bit untouched without an item given")
-        << goal << "items=3;goal_result=8" << "Effects" << QStringList{"Item applies its effects to APA=0@enabled"}
-        << QStringList{"Give Item to APA=0"} << QStringList{"items!", "goal_result=8"};
+        << goal << "items=3;goal_result=8"
+        << "Effects" << QStringList{"Item applies its effects to APA=0@enabled"} << QStringList{"Give Item to APA=0"}
+        << QStringList{"items!", "goal_result=8"};
     QTest::newRow("chained goal needs its number")
-        << goal << "" << "Effects" << QStringList{}
+        << goal << ""
+        << "Effects" << QStringList{}
         << QStringList{"If all the Goals in Group number=1", "If all the Goals in Group number...=2"}
         << QStringList{"all_active=2", "last_impulse!"};
     QTest::newRow("timer keeps bit 1 of goal_result")
-        << timer << "goal_result=2" << "Effects" << QStringList{"Activated Goals apply their effects to AP=1@disabled"}
+        << timer << "goal_result=2"
+        << "Effects" << QStringList{"Activated Goals apply their effects to AP=1@disabled"}
         << QStringList{"End the level=1"} << QStringList{"goal_result=6"};
-    QTest::newRow("table fields") << goal << "" << "Effects" << QStringList{}
+    QTest::newRow("table fields") << goal << ""
+                                  << "Effects" << QStringList{}
                                   << QStringList{"Restore Spawn Group=4", "Inactivate Goal=9"}
                                   << QStringList{"restore_spawngroup=4", "inactivate_goal_no=9"};
 
     // Players Affected.
     QTest::newRow("through walls is bit 4 clear")
-        << goal << "" << "Players Affected" << QStringList{"Affected through walls=1@enabled", "Everyone on...=Team 1@disabled"}
+        << goal << ""
+        << "Players Affected" << QStringList{"Affected through walls=1@enabled", "Everyone on...=Team 1@disabled"}
         << QStringList{"Affected through walls=0"} << QStringList{"goal_effects=16"};
-    QTest::newRow("everyone on team 3") << goal << "" << "Players Affected" << QStringList{}
+    QTest::newRow("everyone on team 3") << goal << ""
+                                        << "Players Affected" << QStringList{}
                                         << QStringList{"Everyone on=1", "Everyone on...=Team 3"}
                                         << QStringList{"maxammo_shells=3"};
     QTest::newRow("radius checked with 0 is stored")
-        << goal << "" << "Players Affected" << QStringList{} << QStringList{"Players within radius:=1"}
-        << QStringList{"t_length=0"};
+        << goal << ""
+        << "Players Affected" << QStringList{} << QStringList{"Players within radius:=1"} << QStringList{"t_length=0"};
     QTest::newRow("team without an entry is kept")
-        << goal << "maxammo_shells=7" << "Players Affected" << QStringList{"Everyone on...=@enabled"}
-        << QStringList{"The AP=1"} << QStringList{"maxammo_shells=7", "goal_effects=1"};
+        << goal << "maxammo_shells=7"
+        << "Players Affected" << QStringList{"Everyone on...=@enabled"} << QStringList{"The AP=1"}
+        << QStringList{"maxammo_shells=7", "goal_effects=1"};
     QTest::newRow("timer: AP choices disabled")
-        << timer << "goal_effects=1" << "Players Affected" << QStringList{"The AP=1@disabled"}
-        << QStringList{"Same environment as Goal=1"} << QStringList{"goal_effects=33"};
+        << timer << "goal_effects=1"
+        << "Players Affected" << QStringList{"The AP=1@disabled"} << QStringList{"Same environment as Goal=1"}
+        << QStringList{"goal_effects=33"};
 
     // Player Effects.
     QTest::newRow("armour 0.5 shows no colour and is kept")
-        << goal << "armortype=0.5" << "Player Effects"
-        << QStringList{"Quality=1@enabled", "Green=0@enabled", "Yellow=0@enabled", "Red=0@enabled"}
+        << goal << "armortype=0.5"
+        << "Player Effects" << QStringList{"Quality=1@enabled", "Green=0@enabled", "Yellow=0@enabled", "Red=0@enabled"}
         << QStringList{"health added=-25"} << QStringList{"armortype=0.5", "health=-25"};
-    QTest::newRow("armour colour chosen") << goal << "armortype=1" << "Player Effects" << QStringList{}
-                                          << QStringList{"Red=1"} << QStringList{"armortype=0.8"};
-    QTest::newRow("armour unchecked is removed") << goal << "armortype=0.3" << "Player Effects"
-                                                 << QStringList{"Green=1@enabled"} << QStringList{"Quality=0"}
-                                                 << QStringList{"armortype!"};
+    QTest::newRow("armour colour chosen")
+        << goal << "armortype=1"
+        << "Player Effects" << QStringList{} << QStringList{"Red=1"} << QStringList{"armortype=0.8"};
+    QTest::newRow("armour unchecked is removed")
+        << goal << "armortype=0.3"
+        << "Player Effects" << QStringList{"Green=1@enabled"} << QStringList{"Quality=0"} << QStringList{"armortype!"};
     QTest::newRow("goal keeps item bits and item number")
-        << goal << "goal_activation=3;items=393221" << "Player Effects"
-        << QStringList{"Glows=1@enabled,hidden", "Undisguise Spy=0@enabled"} << QStringList{"frags added=1"}
-        << QStringList{"goal_activation=3", "items=393221", "frags=1"};
+        << goal << "goal_activation=3;items=393221"
+        << "Player Effects" << QStringList{"Glows=1@enabled,hidden", "Undisguise Spy=0@enabled"}
+        << QStringList{"frags added=1"} << QStringList{"goal_activation=3", "items=393221", "frags=1"};
     QTest::newRow("item: carrier and keys")
-        << item << "" << "Player Effects" << QStringList{"Spy can't go undercover=0@enabled"}
+        << item << ""
+        << "Player Effects" << QStringList{"Spy can't go undercover=0@enabled"}
         << QStringList{"Glows=1", "Gold Key=1", "Spy can't go undercover=1", "Fire=1"}
         << QStringList{"goal_activation=1", "items=262144", "goal_result=16", "armorclass=16"};
 
     // Messages.
     QTest::newRow("messages end with the line escape once")
-        << goal << "broadcast=Done\\n" << "Messages" << QStringList{"AP=@enabled"} << QStringList{"AP=Hi"}
+        << goal << "broadcast=Done\\n"
+        << "Messages" << QStringList{"AP=@enabled"} << QStringList{"AP=Hi"}
         << QStringList{"message=Hi\\n", "broadcast=Done\\n"};
-    QTest::newRow("emptied message removed") << goal << "deathtype=x\\n" << "Messages" << QStringList{}
-                                             << QStringList{"Kill [Player's Name]="} << QStringList{"deathtype!"};
+    QTest::newRow("emptied message removed")
+        << goal << "deathtype=x\\n"
+        << "Messages" << QStringList{} << QStringList{"Kill [Player's Name]="} << QStringList{"deathtype!"};
     QTest::newRow("timer: player rows hidden, still terminated")
-        << timer << "message=m" << "Messages" << QStringList{"AP=m@enabled,hidden"} << QStringList{"Broadcast=b"}
+        << timer << "message=m"
+        << "Messages" << QStringList{"AP=m@enabled,hidden"} << QStringList{"Broadcast=b"}
         << QStringList{"message=m\\n", "broadcast=b\\n"};
 
     // Effects of goal items.
     QTest::newRow("item chain without goal removes both")
-        << item << "distance=3;pain_finished=4" << "Effects" << QStringList{"If all the Items in Group=1@enabled"}
+        << item << "distance=3;pain_finished=4"
+        << "Effects" << QStringList{"If all the Items in Group=1@enabled"}
         << QStringList{"are being carried, then activate Goal=0"} << QStringList{"distance!", "pain_finished!"};
     QTest::newRow("item table and return item")
-        << item << "" << "Effects" << QStringList{}
+        << item << ""
+        << "Effects" << QStringList{}
         << QStringList{"Activate Goal Group=4", "Return Item if it isn't being carried=1",
                        "Return Item if it isn't being carried...=2"}
         << QStringList{"activate_group_no=4", "return_item_no=2"};
 
     // Return Behavior.
     QTest::newRow("absent activation reads 28; keeping writes 280")
-        << item << "" << "Return Behavior"
+        << item << ""
+        << "Return Behavior"
         << QStringList{"Dropped by player=1@enabled", "Removed by a goal=1@enabled", "Remove Instead=1@disabled",
                        "Carrier drops Item=1@enabled"}
         << QStringList{"Carrier keeps Item=1"} << QStringList{"goal_activation=280"};
     QTest::newRow("a change writes 28 and the change")
-        << item << "" << "Return Behavior" << QStringList{} << QStringList{"Do NOT remove Effects=1"}
+        << item << ""
+        << "Return Behavior" << QStringList{} << QStringList{"Do NOT remove Effects=1"}
         << QStringList{"goal_activation=1052"};
     QTest::newRow("pausetime kept while untouched-for is off")
-        << item << "goal_activation=24;pausetime=30" << "Return Behavior"
-        << QStringList{"Item is untouched for...=30@disabled"} << QStringList{"Dropped by player=0"}
-        << QStringList{"pausetime=30", "goal_activation=20"};
+        << item << "goal_activation=24;pausetime=30"
+        << "Return Behavior" << QStringList{"Item is untouched for...=30@disabled"}
+        << QStringList{"Dropped by player=0"} << QStringList{"pausetime=30", "goal_activation=20"};
     QTest::newRow("drop messages terminated")
-        << item << "" << "Return Behavior" << QStringList{} << QStringList{"Everyone Else [Player's Name]=has it"}
+        << item << ""
+        << "Return Behavior" << QStringList{} << QStringList{"Everyone Else [Player's Name]=has it"}
         << QStringList{"netname_non_team_drop=has it\\n"};
 
     // Status.
     QTest::newRow("status texts get no escape")
-        << item << "" << "Status" << QStringList{"First...=0@disabled"}
+        << item << ""
+        << "Status" << QStringList{"First...=0@disabled"}
         << QStringList{"First=1", "First...=5", "Displayed to Other Teams:/Item is being carried:=has it"}
         << QStringList{"display_item_status1=5", "non_team_str_carried=has it"};
 
     // Detection entity.
     QTest::newRow("absent impulse reads 64")
-        << detect << "" << "Basic" << QStringList{"Autoteam=1@enabled", "ClasSkin=1@enabled", "Grappling Hook=1@enabled"}
+        << detect << ""
+        << "Basic" << QStringList{"Autoteam=1@enabled", "ClasSkin=1@enabled", "Grappling Hook=1@enabled"}
         << QStringList{"Cheat Checking=1"} << QStringList{"impulse=68", "hook_out!"};
     QTest::newRow("bits 3 and 8 of impulse survive")
-        << detect << "impulse=264" << "Basic" << QStringList{"Autoteam=0@enabled"}
-        << QStringList{"Team Scores=1", "Delay=3"} << QStringList{"impulse=440"};
+        << detect << "impulse=264"
+        << "Basic" << QStringList{"Autoteam=0@enabled"} << QStringList{"Team Scores=1", "Delay=3"}
+        << QStringList{"impulse=440"};
     QTest::newRow("team menu lines and hook")
-        << detect << "team_broadcast=A\\nB;impulse=64" << "Basic" << QStringList{"Team Menu=A\\nB@enabled"}
-        << QStringList{"Grappling Hook=0", "'maphelp'=help"}
+        << detect << "team_broadcast=A\\nB;impulse=64"
+        << "Basic" << QStringList{"Team Menu=A\\nB@enabled"} << QStringList{"Grappling Hook=0", "'maphelp'=help"}
         << QStringList{"team_broadcast=A\\nB\\n", "hook_out=1", "non_team_broadcast=help\\n"};
     QTest::newRow("teams: civilian only")
-        << detect << "" << "Teams" << QStringList{"Auto Build Team's Class Menu=0@disabled"}
+        << detect << ""
+        << "Teams" << QStringList{"Auto Build Team's Class Menu=0@disabled"}
         << QStringList{"Scout=1", "Auto Build Team's Class Menu=1", "Can Only Play Civilian=1"}
         << QStringList{"maxammo_shells=-1", "noise1==== Choose your class ===\\n\\n"};
     QTest::newRow("teams: mask bits without a box survive")
-        << detect << "maxammo_shells=1025" << "Teams" << QStringList{"Scout=1@enabled"} << QStringList{"Sniper=1"}
-        << QStringList{"maxammo_shells=1027"};
+        << detect << "maxammo_shells=1025"
+        << "Teams" << QStringList{"Scout=1@enabled"} << QStringList{"Sniper=1"} << QStringList{"maxammo_shells=1027"};
     QTest::newRow("teams: a limit of 0 removes the lives")
-        << detect << "ammo_nails=3" << "Teams" << QStringList{"Limit Lives to=0@enabled"}
-        << QStringList{"Team=Team 2", "Lives=0"} << QStringList{"ammo_nails!"};
+        << detect << "ammo_nails=3"
+        << "Teams" << QStringList{"Limit Lives to=0@enabled"} << QStringList{"Team=Team 2", "Lives=0"}
+        << QStringList{"ammo_nails!"};
 
     // Spawn points.
     QTest::newRow("spawn: give to everyone")
-        << spawn << "" << "Basic" << QStringList{"Give Goal Item To the first person to spawns here=1@disabled", "Spawn members of=@enabled"}
+        << spawn << ""
+        << "Basic"
+        << QStringList{"Give Goal Item To the first person to spawns here=1@disabled", "Spawn members of=@enabled"}
         << QStringList{"Give Goal Item=1", "Give Goal Item...=4", "Give Goal Item To everyone who spawns here=1"}
         << QStringList{"goal_activation=1", "items=4", "team_no!"};
     QTest::newRow("spawn: nothing handed out removes all three")
-        << spawn << "goal_activation=3;items=4;message=Hi\\n" << "Basic" << QStringList{"Display=1@enabled"}
-        << QStringList{"Give Goal Item=0", "Display=0"} << QStringList{"goal_activation!", "items!", "message!"};
+        << spawn << "goal_activation=3;items=4;message=Hi\\n"
+        << "Basic" << QStringList{"Display=1@enabled"} << QStringList{"Give Goal Item=0", "Display=0"}
+        << QStringList{"goal_activation!", "items!", "message!"};
     QTest::newRow("spawn: team and once")
-        << spawn << "goal_effects=1" << "Basic" << QStringList{"Only Use Once=1@enabled"}
+        << spawn << "goal_effects=1"
+        << "Basic" << QStringList{"Only Use Once=1@enabled"}
         << QStringList{"Spawn members of=Team 2", "Only Use Once=0"} << QStringList{"team_no=2", "goal_effects!"};
     QTest::newRow("spawn: displayed message terminated")
-        << spawn << "" << "Basic" << QStringList{} << QStringList{"Display=1", "Display...=Welcome"}
+        << spawn << ""
+        << "Basic" << QStringList{} << QStringList{"Display=1", "Display...=Welcome"}
         << QStringList{"message=Welcome\\n"};
 }
 
@@ -453,8 +502,12 @@ void TestPropsTeamFortress::lookingChangesNothingOnEverySampleEntity()
                         continue;
                     QString strError;
                     if (control.m_strKind == QStringLiteral("check"))
-                        bDone = CPageScript::Set(*pPage, control.m_strLabel, control.m_strValue == QStringLiteral("1") ? QStringLiteral("0") : QStringLiteral("1"), strError);
-                    else if (control.m_strKind == QStringLiteral("number") || control.m_strKind == QStringLiteral("text"))
+                        bDone = CPageScript::Set(*pPage, control.m_strLabel,
+                                                 control.m_strValue == QStringLiteral("1") ? QStringLiteral("0")
+                                                                                           : QStringLiteral("1"),
+                                                 strError);
+                    else if (control.m_strKind == QStringLiteral("number") ||
+                             control.m_strKind == QStringLiteral("text"))
                         bDone = CPageScript::Set(*pPage, control.m_strLabel, QStringLiteral("7"), strError);
                 }
                 QVERIFY(bDone);
@@ -505,9 +558,9 @@ void TestPropsTeamFortress::outOfRangeNumbersCannotBeLeft()
         const char* m_pszTyped;
         const char* m_pszStored; // before the last key made it too large
     };
-    for (const CCase& c : {CCase{"info_tfgoal", "Basic", "Team 1", "increase_team1", "1000", "100"},
-                           CCase{"info_tfgoal", "Player Effects", "seconds of Quad Damage", "super_damage_finished",
-                                 "301", "30"}})
+    for (const CCase& c :
+         {CCase{"info_tfgoal", "Basic", "Team 1", "increase_team1", "1000", "100"},
+          CCase{"info_tfgoal", "Player Effects", "seconds of Quad Damage", "super_damage_finished", "301", "30"}})
     {
         CPropsDocument d;
         QVERIFY(d.Open(EntityText(QLatin1String(c.m_pszClass), QStringLiteral("%1=5").arg(QLatin1String(c.m_pszKey)))));
@@ -537,9 +590,9 @@ void TestPropsTeamFortress::teamsPageBuildsClassMenusAndKeepsAutoBuild()
     for (const char* psz : {"Team=Team 2", "Spy=1", "Random Playerclass=1", "Auto Build Team's Class Menu=1"})
     {
         const QString str = QLatin1String(psz);
-        QVERIFY2(CPageScript::Set(s.Page(), str.section(QLatin1Char('='), 0, 0), str.section(QLatin1Char('='), 1),
-                                  strError),
-                 qPrintable(strError));
+        QVERIFY2(
+            CPageScript::Set(s.Page(), str.section(QLatin1Char('='), 0, 0), str.section(QLatin1Char('='), 1), strError),
+            qPrintable(strError));
     }
     const std::string strMenu = d.Entity(0).GetFieldValue("noise2");
     QCOMPARE(strMenu, CTeamsPage::BuildClassMenu(384));
@@ -565,9 +618,9 @@ void TestPropsTeamFortress::teamsPageBuildsClassMenusAndKeepsAutoBuild()
 void TestPropsTeamFortress::classMenuLines()
 {
     QCOMPARE(CTeamsPage::BuildClassMenu(0), std::string("=== Choose your class ===\\n\\n"
-                                                         "1.. Scout   \\n2.. Sniper  \\n3.. Soldier \\n4.. Demoman \\n"
-                                                         "5.. Medic   \\n6.. Hvwep   \\n7.. Pyro    \\n8.. Spy     \\n"
-                                                         "9.. Engineer\\n0.. Randompc\\n"));
+                                                        "1.. Scout   \\n2.. Sniper  \\n3.. Soldier \\n4.. Demoman \\n"
+                                                        "5.. Medic   \\n6.. Hvwep   \\n7.. Pyro    \\n8.. Spy     \\n"
+                                                        "9.. Engineer\\n0.. Randompc\\n"));
     QCOMPARE(CTeamsPage::BuildClassMenu(-1), std::string("=== Choose your class ===\\n\\n"));
     QCOMPARE(CTeamsPage::BuildClassMenu(0x3FF), std::string("=== Choose your class ===\\n\\n"));
 }
@@ -641,10 +694,14 @@ void TestPropsTeamFortress::tabMovesDownTheColumns()
         aLabels.push_back(control.m_strLabel);
     // The left column from top to bottom, then the right one, then the
     // table that spans both; a frame row by row.
-    const QStringList aExpected{"Stay Active:/For", "Stay Active:/For seconds", "Stay Active:/Forever",
-                                "Pause Before Activation:/Pause seconds", "General/End the level",
+    const QStringList aExpected{"Stay Active:/For",
+                                "Stay Active:/For seconds",
+                                "Stay Active:/Forever",
+                                "Pause Before Activation:/Pause seconds",
+                                "General/End the level",
                                 "Goal Behaviors/Activated Goals apply their effects to AP",
-                                "Goal Item Behavior/Return Item if it isn't being carried...", "Remove Goal"};
+                                "Goal Item Behavior/Return Item if it isn't being carried...",
+                                "Remove Goal"};
     qsizetype nLast = -1;
     for (const QString& str : aExpected)
     {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TeamFortress sheets in the program: every tab fits the entity pane
 // of a 1280x800 window, and "tavik --dump" reads, changes and saves a page
 // of a real map.
@@ -56,7 +57,8 @@ private slots:
 void TestPropsTfWindow::everyTabFitsThePaneAt1280x800()
 {
     CAppFixture f;
-    f.Start(f.WriteFile(QStringLiteral("map.ent"), CAppFixture::ReadFileBytes(CAppFixture::Fixture(QLatin1String(kMap)))));
+    f.Start(
+        f.WriteFile(QStringLiteral("map.ent"), CAppFixture::ReadFileBytes(CAppFixture::Fixture(QLatin1String(kMap)))));
     QVERIFY(f.m_bActive);
     f.Frame().resize(1280, 800);
     QApplication::processEvents();
@@ -66,7 +68,8 @@ void TestPropsTfWindow::everyTabFitsThePaneAt1280x800()
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
         const ESheetKind nKind = GetSheetKind(list.GetAt(i).GetClassname());
-        if (nKind < SHEET_GOAL || nKind > SHEET_TEAMSPAWN || std::find(aSeen.begin(), aSeen.end(), nKind) != aSeen.end())
+        if (nKind < SHEET_GOAL || nKind > SHEET_TEAMSPAWN ||
+            std::find(aSeen.begin(), aSeen.end(), nKind) != aSeen.end())
             continue;
         aSeen.push_back(nKind);
         QVERIFY(CScreenshot::SelectEntity(*f.Frame().GetTreeView(), static_cast<int>(i)));
@@ -100,10 +103,10 @@ void TestPropsTfWindow::dumpSetAndSaveOnARealMap()
     QVERIFY(run.m_strOut.contains(QStringLiteral("number\tReturn If:/Item is untouched for...\t60\tenabled\n")));
     QCOMPARE(run.m_strOut.count(QLatin1Char('\n')), 16); // every control of the page
 
-    run = RunTavik({QStringLiteral("--dump"), QStringLiteral("--select"), QStringLiteral("153"), QStringLiteral("--tab"),
-                    QStringLiteral("Return Behavior"), QStringLiteral("--set"), QStringLiteral("Carrier keeps Item=1"),
-                    QStringLiteral("--set"), QStringLiteral("Item is untouched for...=45"), QStringLiteral("--save"),
-                    strOut, strIn});
+    run = RunTavik({QStringLiteral("--dump"), QStringLiteral("--select"), QStringLiteral("153"),
+                    QStringLiteral("--tab"), QStringLiteral("Return Behavior"), QStringLiteral("--set"),
+                    QStringLiteral("Carrier keeps Item=1"), QStringLiteral("--set"),
+                    QStringLiteral("Item is untouched for...=45"), QStringLiteral("--save"), strOut, strIn});
     QCOMPARE(run.m_nExit, 0);
     QVERIFY(run.m_strOut.contains(QStringLiteral("radio\tIf Carrier dies:/Carrier keeps Item\t1\tenabled\n")));
 
@@ -144,9 +147,9 @@ void TestPropsTfWindow::dumpRefusesUnclearLabels()
         const char* m_pszSet;
         const char* m_pszSaid;
     };
-    for (const CCase& c : {CCase{"Owner=x", "\"Owner\" names several controls: \"Return Messages/Owner\", \"Dropped Messages:/Owner\""},
-                           CCase{"Nothing=1", "no control is labelled \"Nothing\""},
-                           CCase{"Carrier keeps Item=2", "takes 0 or 1"}})
+    for (const CCase& c :
+         {CCase{"Owner=x", "\"Owner\" names several controls: \"Return Messages/Owner\", \"Dropped Messages:/Owner\""},
+          CCase{"Nothing=1", "no control is labelled \"Nothing\""}, CCase{"Carrier keeps Item=2", "takes 0 or 1"}})
     {
         const CRun run = RunTavik({QStringLiteral("--dump"), QStringLiteral("--select"), QStringLiteral("153"),
                                    QStringLiteral("--tab"), QStringLiteral("Return Behavior"), QStringLiteral("--set"),

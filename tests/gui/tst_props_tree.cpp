@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Property frames and the entity pane together with the entity tree: one
 // frame per entity, frames and pane following deletions, undo and each
 // other's changes.
@@ -38,10 +39,7 @@ struct CEditor
         pane.setGeometry(300, 0, 600, 500);
         window.show();
     }
-    void Select(int nIndex)
-    {
-        tree.SetCaretItem(tree.GetModel()->FindAnyEntityItem(nIndex));
-    }
+    void Select(int nIndex) { tree.SetCaretItem(tree.GetModel()->FindAnyEntityItem(nIndex)); }
     QWidget window;
     CTavikView tree;
     CRightPane pane;

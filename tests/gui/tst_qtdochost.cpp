@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's document host on real message boxes and file dialogs:
 // titles, icons, buttons, filters, answers, and the wait cursor.
 
@@ -205,7 +206,8 @@ void TestQtDocHost::SaveDialogReportsTheChosenFilter()
         nAccept = pDialog->acceptMode();
         const QStringList aSelected = pDialog->selectedFiles();
         strInitial = aSelected.isEmpty() ? QString() : aSelected.first();
-        pDialog->selectNameFilter(QStringLiteral("Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)"));
+        pDialog->selectNameFilter(
+            QStringLiteral("Compiled maps: Quake, BSP2, 2PSB, Hexen II, Half-Life, Quake II (*.bsp)"));
         static_cast<QDialog*>(pDialog)->accept();
     });
     int nFilter = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three recent-file lists: order, length, canonical paths, the texts
 // of their menu entries, the greyed placeholders, and entries that fail.
 
@@ -131,19 +132,26 @@ void TestRecentFiles::DisplayNames_data()
     QTest::addColumn<QString>("strShown");
 
     QTest::newRow("short path whole") << "/maps/dm3.map"
-                                      << "/home" << "/maps/dm3.map";
+                                      << "/home"
+                                      << "/maps/dm3.map";
     QTest::newRow("in current directory") << "/home/mapper/quake/id1/maps/dm3.map"
-                                          << "/home/mapper/quake/id1/maps" << "dm3.map";
+                                          << "/home/mapper/quake/id1/maps"
+                                          << "dm3.map";
     QTest::newRow("exactly 30") << "/abcdefghij/klmnopqrst/uvw.map"
-                                << "/" << "/abcdefghij/klmnopqrst/uvw.map";
+                                << "/"
+                                << "/abcdefghij/klmnopqrst/uvw.map";
     QTest::newRow("long path keeps root and tail") << "/home/mapper/quake/id1/maps/dm3.map"
-                                                   << "/tmp" << "/.../quake/id1/maps/dm3.map";
+                                                   << "/tmp"
+                                                   << "/.../quake/id1/maps/dm3.map";
     QTest::newRow("only the name fits after the root") << "/home/mapper/averyveryverylongname.map"
-                                                       << "/tmp" << "/.../averyveryverylongname.map";
+                                                       << "/tmp"
+                                                       << "/.../averyveryverylongname.map";
     QTest::newRow("name alone") << "/home/mapper/averyveryveryverylongname.map"
-                                << "/tmp" << "averyveryveryverylongname.map";
+                                << "/tmp"
+                                << "averyveryveryverylongname.map";
     QTest::newRow("name cut") << "/maps/a_name_that_is_much_longer_than_thirty.map"
-                              << "/tmp" << "a_name_that_is_much_longer_...";
+                              << "/tmp"
+                              << "a_name_that_is_much_longer_...";
 }
 
 void TestRecentFiles::DisplayNames()
@@ -196,7 +204,9 @@ void TestRecentFiles::EmptyListsShowGreyedPlaceholders()
     QVERIFY(pEntry->text().endsWith(QStringLiteral("one.map")));
     QVERIFY(pEntry->isEnabled());
     // The folder is named where the shortened menu text leaves it out.
-    QCOMPARE(pEntry->statusTip(), QStringLiteral("Open this document from %1").arg(QDir::toNativeSeparators(QFileInfo(strMap).absolutePath())));
+    QCOMPARE(
+        pEntry->statusTip(),
+        QStringLiteral("Open this document from %1").arg(QDir::toNativeSeparators(QFileInfo(strMap).absolutePath())));
     QCOMPARE(pEntry->toolTip(), QDir::toNativeSeparators(strMap));
     QVERIFY(pMaps->toolTipsVisible());
     QVERIFY(!fixture.Frame().GetRecentMenu(KIND_ENT)->menuAction()->isEnabled());
@@ -213,8 +223,7 @@ void TestRecentFiles::EntriesAppearInTheListOfTheirKind()
     QCOMPARE(fixture.App().OpenDocumentFile(strEnt), CTavikApp::OPEN_DONE);
     QCOMPARE(fixture.App().OpenDocumentFile(strBsp), CTavikApp::OPEN_DONE);
     QCOMPARE(Paths(*fixture.App().GetRecentFileList(KIND_ENT)), QStringList{strEnt});
-    QCOMPARE(Paths(*fixture.App().GetRecentFileList(KIND_BSP)),
-             QStringList{CRecentFileList::CanonicalPath(strBsp)});
+    QCOMPARE(Paths(*fixture.App().GetRecentFileList(KIND_BSP)), QStringList{CRecentFileList::CanonicalPath(strBsp)});
     QCOMPARE(fixture.App().GetRecentFileList(KIND_MAP)->GetSize(), 0);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save As, Save and New: the filters and extension rules of the save
 // dialog, what a failed save leaves behind, and the question about
 // unsaved changes.
@@ -73,10 +74,14 @@ void TestSaveAs::InitialNameLosesItsExtension_data()
 {
     QTest::addColumn<QString>("strName");
     QTest::addColumn<QString>("strInitial");
-    QTest::newRow("path") << "/maps/dm3.map" << "/maps/dm3";
-    QTest::newRow("two dots") << "/maps/dm3.old.map" << "/maps/dm3.old";
-    QTest::newRow("dot in folder") << "/maps.v1/dm3" << "/maps.v1/dm3";
-    QTest::newRow("title") << "Untitled" << "Untitled";
+    QTest::newRow("path") << "/maps/dm3.map"
+                          << "/maps/dm3";
+    QTest::newRow("two dots") << "/maps/dm3.old.map"
+                              << "/maps/dm3.old";
+    QTest::newRow("dot in folder") << "/maps.v1/dm3"
+                                   << "/maps.v1/dm3";
+    QTest::newRow("title") << "Untitled"
+                           << "Untitled";
 }
 
 void TestSaveAs::InitialNameLosesItsExtension()

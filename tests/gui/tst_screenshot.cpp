@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavik --screenshot: the window with a map open and its tree expanded,
 // drawn into a PNG, in this process and by the program itself (offscreen
 // and, where xvfb-run is installed, on a virtual X display).
@@ -161,8 +162,8 @@ void TestScreenshot::ProgramWritesThePictureOffscreen()
 
     // A map that cannot be read fails the run and writes no picture.
     const QString strBad = dir.filePath(QStringLiteral("bad.png"));
-    QVERIFY(Run(strProgram, {QStringLiteral("--screenshot"), strBad, dir.filePath(QStringLiteral("missing.map"))},
-                env, strOutput) == 1);
+    QVERIFY(Run(strProgram, {QStringLiteral("--screenshot"), strBad, dir.filePath(QStringLiteral("missing.map"))}, env,
+                strOutput) == 1);
     QVERIFY(strOutput.contains(QStringLiteral("missing.map")));
     QVERIFY(!QFileInfo::exists(strBad));
 }
@@ -298,11 +299,11 @@ void TestScreenshot::ProgramWritesThePictureUnderXvfb()
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     QString strOutput;
-    const int nExit = Run(strXvfbRun,
-                          {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                           strProgram, QStringLiteral("--screenshot"), strPng,
-                           CAppFixture::Fixture(QStringLiteral("q1_detail_fence2.bsp"))},
-                          env, strOutput);
+    const int nExit =
+        Run(strXvfbRun,
+            {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), strProgram,
+             QStringLiteral("--screenshot"), strPng, CAppFixture::Fixture(QStringLiteral("q1_detail_fence2.bsp"))},
+            env, strOutput);
     QVERIFY2(nExit == 0, qPrintable(strOutput));
     const QImage image(strPng);
     QVERIFY(!image.isNull());
@@ -322,7 +323,8 @@ void TestScreenshot::KeyboardSessionUnderXvfbSavesWhatWasTyped()
     QVERIFY(QFileInfo::exists(strScript));
 
     CAppFixture fixture;
-    const std::string strOriginal = CAppFixture::ReadFileBytes(CAppFixture::Fixture(QStringLiteral("light_general.map")));
+    const std::string strOriginal =
+        CAppFixture::ReadFileBytes(CAppFixture::Fixture(QStringLiteral("light_general.map")));
     QVERIFY(!strOriginal.empty());
     const QString strTyped = fixture.WriteFile(QStringLiteral("typed.map"), strOriginal);
     const QString strExpected = fixture.WriteFile(QStringLiteral("expected.map"), strOriginal);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mappers' sessions with the property sheets on the whole program: real
 // maps opened, entities picked in the tree with the mouse, every control of
 // the worldspawn page typed into or chosen, the Fields grid edited by
@@ -253,11 +254,11 @@ void ContextMenuPick(CTavikListCtrl* pList, int nRow, const QString& strItem)
 // Makes a window the active one and waits until it is. (A frame counts as
 // "active" for QWindow while only its main window is, so the application's
 // active window is what is waited for.)
-#define ACTIVATE_WINDOW(pWindow)                                                                                     \
-    do                                                                                                               \
-    {                                                                                                                \
-        (pWindow)->activateWindow();                                                                                 \
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(pWindow));                                  \
+#define ACTIVATE_WINDOW(pWindow)                                                                                       \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        (pWindow)->activateWindow();                                                                                   \
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(pWindow));                                    \
     } while (false)
 #define ACTIVATE_MAIN(f) ACTIVATE_WINDOW(&(f).Frame())
 #define ACTIVATE_FRAME(pFrame) ACTIVATE_WINDOW(pFrame)
@@ -566,7 +567,8 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     QCOMPARE(pTree->GetOpenFrameCount(), 4);
     QVERIFY(pTree->GetOpenFrame(4) && pTree->GetOpenFrame(5));
     QCOMPARE(pTree->GetOpenFrame(4)->windowTitle(), QStringLiteral("Goal Properties \u2014 re-supply_pack"));
-    QCOMPARE(pTree->GetOpenFrame(5)->windowTitle(), QStringLiteral("Spawnpoint Properties \u2014 info_player_teamspawn"));
+    QCOMPARE(pTree->GetOpenFrame(5)->windowTitle(),
+             QStringLiteral("Spawnpoint Properties \u2014 info_player_teamspawn"));
 
     // Properties on a group: one frame for each of its entities, the open
     // one reused.
@@ -819,9 +821,8 @@ void TestSessionProps::closingTheWindowStoresWhatIsBeingEdited()
         const std::vector<CAppFixture::CPrompt> aQuestions = f.PromptsOf(CQtDocHost::PROMPT_YESNOCANCEL);
         QCOMPARE(aQuestions.size(), std::size_t(1));
         QCOMPARE(aQuestions[0].m_strText, QStringLiteral("Save changes to 1popahs1xs.map?"));
-        const std::string strExpected =
-            ReplacedOnce(strBaseline, "\"origin\" \"-0 -1056 288\"\n\"light\" \"300\"\n",
-                         "\"origin\" \"-0 -1056 288\"\n\"light\" \"250\"\n");
+        const std::string strExpected = ReplacedOnce(strBaseline, "\"origin\" \"-0 -1056 288\"\n\"light\" \"300\"\n",
+                                                     "\"origin\" \"-0 -1056 288\"\n\"light\" \"250\"\n");
         QVERIFY(!strExpected.empty());
         QVERIFY(ReadAll(strMap) == strExpected);
     }
@@ -866,4 +867,3 @@ void TestSessionProps::closingTheWindowStoresWhatIsBeingEdited()
 
 QTEST_MAIN(TestSessionProps)
 #include "tst_session_props.moc"
-

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sessions on the whole program, driven as a mapper drives it: real maps
 // opened from the command line and through File > Open, entities chosen in
 // the tree with the mouse and the keyboard, every command given by its key
@@ -214,8 +215,8 @@ enum EPlace
 {
     PLACE_TREE,
     PLACE_TEXT_BOX, // a text box of a page in the entity pane
-    PLACE_GRID,     // the Fields grid of the pane, no cell being edited
-    PLACE_CELL,     // a cell editor of the Fields grid
+    PLACE_GRID, // the Fields grid of the pane, no cell being edited
+    PLACE_CELL, // a cell editor of the Fields grid
 };
 
 struct CKey
@@ -281,20 +282,32 @@ int ExpectedCommand(EPlace nPlace, const CKey& key)
     // A text box keeps its editing and moving keys, as the platform names
     // them, and the plain or shifted keys it types or edits with.
     const Qt::KeyboardModifiers modifiers = key.m_modifiers & ~Qt::KeypadModifier;
-    const bool bTextKey =
-        bEditKey ||
-        IsStandardKey(key, {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
-                            QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::DeleteCompleteLine,
-                            QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-                            QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-                            QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock,
-                            QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
-                            QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-                            QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-                            QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
-                            QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument}) ||
-        ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
-         (key.m_nKey == Qt::Key_Delete || key.m_nKey == Qt::Key_Backspace));
+    const bool bTextKey = bEditKey ||
+                          IsStandardKey(key, {QKeySequence::Undo,
+                                              QKeySequence::Redo,
+                                              QKeySequence::Cut,
+                                              QKeySequence::Copy,
+                                              QKeySequence::Paste,
+                                              QKeySequence::SelectAll,
+                                              QKeySequence::DeleteCompleteLine,
+                                              QKeySequence::MoveToNextWord,
+                                              QKeySequence::MoveToPreviousWord,
+                                              QKeySequence::MoveToStartOfLine,
+                                              QKeySequence::MoveToEndOfLine,
+                                              QKeySequence::MoveToStartOfBlock,
+                                              QKeySequence::MoveToEndOfBlock,
+                                              QKeySequence::MoveToStartOfDocument,
+                                              QKeySequence::MoveToEndOfDocument,
+                                              QKeySequence::SelectNextWord,
+                                              QKeySequence::SelectPreviousWord,
+                                              QKeySequence::SelectStartOfLine,
+                                              QKeySequence::SelectEndOfLine,
+                                              QKeySequence::SelectStartOfBlock,
+                                              QKeySequence::SelectEndOfBlock,
+                                              QKeySequence::SelectStartOfDocument,
+                                              QKeySequence::SelectEndOfDocument}) ||
+                          ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
+                           (key.m_nKey == Qt::Key_Delete || key.m_nKey == Qt::Key_Backspace));
     switch (nPlace)
     {
     case PLACE_TREE:
@@ -359,7 +372,8 @@ private slots:
         QCOMPARE(aOpen[0].m_request.m_strFilter, std::string(CTavikApp::kOpenFilter));
         QCOMPARE(aOpen[0].m_request.m_strDefaultExt, std::string("map"));
         // "All supported files" comes first and is the one chosen.
-        QVERIFY(aOpen[0].m_request.m_strFilter.starts_with("All supported files (*.map *.bsp *.ent)|*.map;*.bsp;*.ent|"));
+        QVERIFY(
+            aOpen[0].m_request.m_strFilter.starts_with("All supported files (*.map *.bsp *.ent)|*.map;*.bsp;*.ent|"));
         QCOMPARE(aOpen[0].m_request.m_nFilter, 1);
         QVERIFY(aOpen[0].m_request.m_strInitialName.empty());
         QVERIFY(aOpen[0].m_request.m_bMustExist);
@@ -1195,7 +1209,7 @@ private slots:
             CQtDocHost::EPrompt m_nPrompt;
             const char* m_pszTitle;
             const std::string& m_strFilter;
-            const char* m_pszAnswer;  // a file in the folder that fails
+            const char* m_pszAnswer; // a file in the folder that fails
             const char* m_pszFailure; // after the answer's path
         } aCases[] = {
             {ID_FILE_APPEND, CQtDocHost::PROMPT_OPEN, "Import From...", strImportFilter, "gone.ent",
@@ -1232,9 +1246,9 @@ private slots:
             QVERIFY(f.Frame().ExecuteCommand(c.m_nCommand));
             const std::vector<CAppFixture::CPrompt> aShown = f.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
             QCOMPARE(aShown.size(), std::size_t(1));
-            QCOMPARE(aShown[0].m_strText, c.m_pszFailure
-                                              ? QStringLiteral("Unable to open ") + strAnswer + QString::fromLatin1(c.m_pszFailure)
-                                              : QStringLiteral("Unsupported Export File Type"));
+            QCOMPARE(aShown[0].m_strText, c.m_pszFailure ? QStringLiteral("Unable to open ") + strAnswer +
+                                                               QString::fromLatin1(c.m_pszFailure)
+                                                         : QStringLiteral("Unsupported Export File Type"));
             QCOMPARE(List(f).GetCount(), nCount);
             QVERIFY(!f.Doc().IsModified());
         }
@@ -1262,9 +1276,9 @@ private slots:
         });
         RightClick(pTree, Centre(pTree, pItem));
         QTRY_VERIFY(!aTexts.isEmpty());
-        QCOMPARE(aTexts, (QStringList{"&New Entity\tIns", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                                      "&Delete\tDel", "-", "Toggle Entity's Commenting\tAlt+/", "-",
-                                      "&Properties...\tEnter"}));
+        QCOMPARE(aTexts,
+                 (QStringList{"&New Entity\tIns", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel",
+                              "-", "Toggle Entity's Commenting\tAlt+/", "-", "&Properties...\tEnter"}));
         QCOMPARE(pTree->GetCaretItem(), pItem);
         QVERIFY(List(f).GetAt(static_cast<std::size_t>(nLight)).m_bCommented);
         QVERIFY(!List(f).GetAt(static_cast<std::size_t>(nOther)).m_bCommented);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entity tree on real documents: groups and items, the whole-list
 // rebuild, Undo and Redo, deleting with its questions and refusals,
 // commenting out, label editing, New Entity, context menus, tool tips,
@@ -417,9 +418,9 @@ private slots:
         t.m_host.m_aYesNo = {true, false};
         QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
         const std::string strBrush =
-                "This Entity is tied to one or more brushes.\nAre you sure that you want to delete this Entity?";
+            "This Entity is tied to one or more brushes.\nAre you sure that you want to delete this Entity?";
         QCOMPARE(t.m_host.m_aQuestions, std::vector<std::string>({strBrush, strBrush}));
-        QVERIFY(t.List().GetAt(5).m_bDeleted);  // door1, first child
+        QVERIFY(t.List().GetAt(5).m_bDeleted); // door1, first child
         QVERIFY(!t.List().GetAt(6).m_bDeleted); // refused
         QVERIFY(!t.List().GetAt(1).m_bDeleted); // after the refusal
         QVERIFY(t.Item(6) && t.Group("func_door"));
@@ -493,9 +494,9 @@ private slots:
         QCOMPARE(t.Item(1)->m_nImage, int(CTreeIcons::IMAGE_COMMENTED_POINT));
 
         const CCase aCases[] = {
-                {t.Group("light"), true, false, "Toggle Comment State\tAlt+&/"},
-                {t.Item(1), true, true, "Uncomment Entity\tAlt+&/"},
-                {t.Item(7), true, false, "Comment out Entity\tAlt+&/"},
+            {t.Group("light"), true, false, "Toggle Comment State\tAlt+&/"},
+            {t.Item(1), true, true, "Uncomment Entity\tAlt+&/"},
+            {t.Item(7), true, false, "Comment out Entity\tAlt+&/"},
         };
         for (const CCase& c : aCases)
         {
@@ -683,16 +684,20 @@ private slots:
         const QStringList aEmpty = ContextMenuAt(t, QPoint(20, t.View().viewport()->height() - 4));
         QCOMPARE(aEmpty, QStringList({"&New Entity\tIns", "&Paste\tCtrl+V"}));
 
-        const QStringList aCommon = {"&New Entity\tIns", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                                     "&Delete\tDel", "-"};
+        const QStringList aCommon = {"&New Entity\tIns", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                                     "&Paste\tCtrl+V",   "&Delete\tDel", "-"};
         QStringList aGroup = aCommon;
-        aGroup << "Toggle Entities' Commenting\tAlt+/" << "-" << "&Properties...\tEnter";
+        aGroup << "Toggle Entities' Commenting\tAlt+/"
+               << "-"
+               << "&Properties...\tEnter";
         QCOMPARE(ContextMenuAt(t, t.Centre(t.Group("light"))), aGroup);
         // The right click made the group the caret.
         QCOMPARE(t.View().GetCaretItem(), t.Group("light"));
 
         QStringList aEntity = aCommon;
-        aEntity << "Toggle Entity's Commenting\tAlt+/" << "-" << "&Properties...\tEnter";
+        aEntity << "Toggle Entity's Commenting\tAlt+/"
+                << "-"
+                << "&Properties...\tEnter";
         QCOMPARE(ContextMenuAt(t, t.Centre(t.Item(4))), aEntity);
         QCOMPARE(t.View().GetCaretItem(), t.Item(4));
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cut, Copy and Paste of entities through the system clipboard, between
 // two documents, with every byte of the upper half kept.
 

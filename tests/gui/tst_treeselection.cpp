@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Multiple selection in the entity tree, by real clicks and keys on the
 // viewport: ranges from the anchor, Ctrl toggling, Shift+arrows, and the
 // keys that keep or drop the selection.
@@ -57,8 +58,8 @@ private slots:
         QStringList a;
         for (CEntityTreeModel::CNode* p = t.Model().First(); p; p = t.Model().Next(p))
             a.append(t.Model().data(t.Model().IndexFromNode(p)).toString());
-        QCOMPARE(a, QStringList({"info_null", "n1", "n2", "n3", "n4", "light", "l1", "l2", "l3", "worldspawn",
-                                 "worldspawn"}));
+        QCOMPARE(a, QStringList(
+                        {"info_null", "n1", "n2", "n3", "n4", "light", "l1", "l2", "l3", "worldspawn", "worldspawn"}));
     }
 
     void shiftClickSelectsRangeAndKeepsCaret()
@@ -90,8 +91,7 @@ private slots:
         QVERIFY(!t.View().GetItemAt(ptEmpty));
         QTest::mouseClick(t.View().viewport(), Qt::LeftButton, Qt::ShiftModifier, ptEmpty);
         // Children of the collapsed group are included.
-        QCOMPARE(t.SelectedTexts(),
-                 QStringList({"n3", "n4", "light", "l1", "l2", "l3", "worldspawn", "worldspawn"}));
+        QCOMPARE(t.SelectedTexts(), QStringList({"n3", "n4", "light", "l1", "l2", "l3", "worldspawn", "worldspawn"}));
         QCOMPARE(t.View().GetCaretItem(), t.N("n3"));
     }
 

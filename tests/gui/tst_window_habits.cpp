@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a mapper uses it, on the whole program with a real map:
 // layouts that grow, a window that remembers, titles, icons from the
 // desktop's theme, the keyboard, and the small things.
@@ -104,11 +105,11 @@ void VerifyTextsWhole(QWidget* pWindow)
         QVERIFY2(pBox->width() >= pBox->sizeHint().width(), qPrintable(pBox->text()));
 }
 
-#define ACTIVATE(pWindow)                                                                                            \
-    do                                                                                                               \
-    {                                                                                                                \
-        (pWindow)->activateWindow();                                                                                 \
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(pWindow));                                  \
+#define ACTIVATE(pWindow)                                                                                              \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        (pWindow)->activateWindow();                                                                                   \
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(pWindow));                                    \
     } while (false)
 } // namespace
 
@@ -571,8 +572,8 @@ void TestWindowHabits::fileThatIsNoMapIsRefusedAndTheDocumentKept()
     f.Start(strMap);
     ClickEntity(f, 6);
     const std::size_t nCount = f.Doc().GetEntityList().GetCount();
-    const QString strJunk = f.WriteFile(QStringLiteral("picture.map"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") +
-                                                                             std::string(400, '\0'));
+    const QString strJunk = f.WriteFile(QStringLiteral("picture.map"),
+                                        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") + std::string(400, '\0'));
     QCOMPARE(f.App().OpenDocumentFile(strJunk), CTavikApp::OPEN_FAILED);
     const std::vector<CAppFixture::CPrompt> aMessages = f.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
     QCOMPARE(aMessages.size(), std::size_t(1));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A mapper's session on the whole program: open a map, select entities in
 // the tree, edit in the entity pane with the keyboard, undo, save. Keys go
 // through the main window's shortcuts exactly as they do for a user.
@@ -23,8 +24,9 @@
 
 namespace
 {
-const std::string kMap = "{\n\"classname\" \"worldspawn\"\n\"message\" \"Start\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n" +
-                         PointEntity("light", "lamp") + PointEntity("info_player_start");
+const std::string kMap =
+    "{\n\"classname\" \"worldspawn\"\n\"message\" \"Start\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n" +
+    PointEntity("light", "lamp") + PointEntity("info_player_start");
 
 std::string ReadAll(const QString& strPath)
 {
@@ -132,8 +134,9 @@ private slots:
         QVERIFY(!f.Doc().IsModified());
         // The page's first store also gave the worldspawn its level type.
         const std::string strSaved = ReadAll(strMap);
-        QVERIFY(strSaved.find("\"message\" \"Start her\"\n\"worldtype\" \"0\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 "
-                              "1\n}\n}\n") != std::string::npos);
+        QVERIFY(strSaved.find(
+                    "\"message\" \"Start her\"\n\"worldtype\" \"0\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 "
+                    "1\n}\n}\n") != std::string::npos);
     }
 
     void deleteInTheTreeAsksWhenConfirmingAndEmptiesThePane()
@@ -257,8 +260,8 @@ private slots:
     void leavingAnEntityWithAnEmptyNumberBoxKeepsWhatElseWasTyped()
     {
         CAppFixture f;
-        const QString strMap = f.WriteFile(
-            "light.map", "{\n\"classname\" \"worldspawn\"\n\"light\" \"200\"\n}\n" + PointEntity("light", "lamp"));
+        const QString strMap = f.WriteFile("light.map", "{\n\"classname\" \"worldspawn\"\n\"light\" \"200\"\n}\n" +
+                                                            PointEntity("light", "lamp"));
         f.Start(strMap);
         auto* pPage = qobject_cast<CWorldSpawnPage*>(Select(f, 0));
         QVERIFY(pPage);

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the editor with real X key events, as a mapper at the keyboard
 # would: opens MAP, edits the first entity of the first group through the
 # Fields grid, saves and quits. Run inside a virtual X display:

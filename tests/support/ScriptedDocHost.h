@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A document host for tests: answers questions from a scripted queue and
@@ -43,7 +44,10 @@ public:
         return b;
     }
 
-    void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override { m_aRecent.emplace_back(nKind, strPath); }
+    void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override
+    {
+        m_aRecent.emplace_back(nKind, strPath);
+    }
 
     void FileNew() override
     {

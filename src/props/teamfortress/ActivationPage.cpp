@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/ActivationPage.h"
 
 #include "props/NumberEdit.h"
@@ -13,14 +14,14 @@
 CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
     : CTeamFortressPage(doc, QStringLiteral("Activation Criteria"), pParent)
 {
-    m_pTouched = Check(QStringLiteral("Touched by a player"),
-                       QStringLiteral("The goal activates when a player walks into it."));
+    m_pTouched =
+        Check(QStringLiteral("Touched by a player"), QStringLiteral("The goal activates when a player walks into it."));
     m_pDetpack = Check(QStringLiteral("Touched by a detpack"),
                        QStringLiteral("The goal activates when a detpack explodes within reach of it, as for a wall "
                                       "that demolitions men can blow up."));
-    m_pTargetName = TextBox(QStringLiteral(
-        "The name (targetname) by which Quake triggers, buttons and other entities fire this entity: it "
-        "activates when something that targets this name is used."));
+    m_pTargetName = TextBox(
+        QStringLiteral("The name (targetname) by which Quake triggers, buttons and other entities fire this entity: it "
+                       "activates when something that targets this name is used."));
     m_pTimer = NumberBox(QStringLiteral("How many seconds the timer waits between one activation and the next."));
     m_pTimerLabel = Label(QStringLiteral("Timer (secs)"), m_pTimer);
     m_pTargetNameLabel = Label(QStringLiteral("TargetName"), m_pTargetName);
@@ -55,15 +56,16 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
     };
     for (const CGuardRow& row : kConditions)
     {
-        const QString strName = QStringLiteral("%1 %2").arg(QLatin1String(row.m_pszCheck), QLatin1String(row.m_pszAfter));
+        const QString strName =
+            QStringLiteral("%1 %2").arg(QLatin1String(row.m_pszCheck), QLatin1String(row.m_pszAfter));
         m_aConditionGuards.push_back(fnGuard(QLatin1String(row.m_pszCheck), strName, QLatin1String(row.m_pszHelp)));
     }
     m_else = fnGuard(QStringLiteral("Activate Goal"), QString(),
                      QStringLiteral("When the criteria are not met, the goal of this number is activated instead."));
     QLineEdit* pTarget = TextBox(QStringLiteral(
         "The Quake entities (doors, lights, triggers) with this targetname are fired when it activates."));
-    QLineEdit* pKillTarget = TextBox(QStringLiteral(
-        "The Quake entities with this targetname are removed from the level when it activates."));
+    QLineEdit* pKillTarget = TextBox(
+        QStringLiteral("The Quake entities with this targetname are removed from the level when it activates."));
 
     m_pMustAlso = Check(QStringLiteral("Players must also be"),
                         QStringLiteral("A timer goal normally fires whoever is about; checked, it fires only for "

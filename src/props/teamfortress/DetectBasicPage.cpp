@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/DetectBasicPage.h"
 
 #include "props/teamfortress/MenuEdit.h"
@@ -64,8 +65,8 @@ CDetectBasicPage::CDetectBasicPage(CTavikDoc& doc, QWidget* pParent)
     QRadioButton* pTeamScores = Radio(QStringLiteral("Team Scores"), strScore);
     QCheckBox* pPersist = Check(QStringLiteral("Class Persistance"),
                                 QStringLiteral("Players keep their class from one level to the next."));
-    QCheckBox* pAutoteam = Check(QStringLiteral("Autoteam"),
-                                 QStringLiteral("New players are put on the team with the fewest players."));
+    QCheckBox* pAutoteam =
+        Check(QStringLiteral("Autoteam"), QStringLiteral("New players are put on the team with the fewest players."));
     QCheckBox* pCheat = Check(QStringLiteral("Cheat Checking"),
                               QStringLiteral("The server checks players for known cheats (changed models and "
                                              "skins, speed)."));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/EffectsPage.h"
 
 #include "props/NumberEdit.h"
@@ -32,8 +33,8 @@ CEffectsPage::CEffectsPage(CTavikDoc& doc, QWidget* pParent)
                                                    "happening."),
                                     true);
     pDelay->setAccessibleName(QStringLiteral("Pause seconds"));
-    QCheckBox* pEndLevel = Check(QStringLiteral("End the level"),
-                                 QStringLiteral("Activating it ends the level and shows the scores."));
+    QCheckBox* pEndLevel =
+        Check(QStringLiteral("End the level"), QStringLiteral("Activating it ends the level and shows the scores."));
     m_pGive = Check(QStringLiteral("Give Item to APA"),
                     QStringLiteral("The goal item of this number is given to the players the goal affects (APA): "
                                    "a flag handed over, a key, a backpack."));
@@ -58,25 +59,25 @@ CEffectsPage::CEffectsPage(CTavikDoc& doc, QWidget* pParent)
     const std::size_t nStay = DataExchange().RadioGroup({m_pFor, m_pForever}, m_nStay);
     const std::size_t nWait = DataExchange().NumberBox(m_pWait, m_nWait, -1, 32000);
     m_pWaitRow = &Custom(
-        {nStay, nWait},
-        [this](CPropPage& page) {
-            std::string strRaw;
-            page.GetIntField("wait", m_nWait, 0);
-            page.GetStringField("wait", strRaw);
-            m_nStay = m_nWait == -1 ? 1 : 0;
-            // Seconds with a fraction: the box shows whole ones only.
-            if (CPropPage::ParseFloat(strRaw) != static_cast<double>(m_nWait))
-                m_pWaitRow->KeepLoaded(strRaw);
-        },
-        [this](CPropPage& page) {
-            if (m_pWaitRow->IsKept())
-                return;
-            if (m_nStay == 1)
-                page.SetIntField("wait", -1, true);
-            else
-                page.SetIntField("wait", m_nWait, m_nWait != 0);
-        })
-        .Keys({"wait"});
+                      {nStay, nWait},
+                      [this](CPropPage& page) {
+                          std::string strRaw;
+                          page.GetIntField("wait", m_nWait, 0);
+                          page.GetStringField("wait", strRaw);
+                          m_nStay = m_nWait == -1 ? 1 : 0;
+                          // Seconds with a fraction: the box shows whole ones only.
+                          if (CPropPage::ParseFloat(strRaw) != static_cast<double>(m_nWait))
+                              m_pWaitRow->KeepLoaded(strRaw);
+                      },
+                      [this](CPropPage& page) {
+                          if (m_pWaitRow->IsKept())
+                              return;
+                          if (m_nStay == 1)
+                              page.SetIntField("wait", -1, true);
+                          else
+                              page.SetIntField("wait", m_nWait, m_nWait != 0);
+                      })
+                      .Keys({"wait"});
     Number(pDelay, "delay_time", 0, 32000);
     QGroupBox* pTable = TargetTable();
     CFieldBinding& give = Guarded(m_pGive, m_pGiveNo, "items", 0, 32000);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "props/teamfortress/TeamFortressPage.h"
@@ -30,6 +31,6 @@ private:
     QCheckBox* m_apItemChecks[3];
     CNumberEdit* m_apItemEdits[3];
     CFieldBinding* m_pWaitRow = nullptr;
-    int m_nStay = 0;  // radio index: 0 "For", 1 "Forever"
+    int m_nStay = 0; // radio index: 0 "For", 1 "Forever"
     int m_nWait = 0;
 };

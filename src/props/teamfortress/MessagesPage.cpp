@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/MessagesPage.h"
 
 #include <QGridLayout>
@@ -10,10 +11,10 @@ namespace
 struct CMessageRow
 {
     const char* m_pszLabel;
-    const char* m_pszPlain;  // field of the plain text, or null
-    const char* m_pszNamed;  // field of the text after the player's name, or null
-    const char* m_pszWho;    // who reads it
-    bool m_bPlayerRow;       // not on timer goals
+    const char* m_pszPlain; // field of the plain text, or null
+    const char* m_pszNamed; // field of the text after the player's name, or null
+    const char* m_pszWho; // who reads it
+    bool m_bPlayerRow; // not on timer goals
 };
 
 const CMessageRow kRows[] = {

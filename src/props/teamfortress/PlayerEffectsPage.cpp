@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/PlayerEffectsPage.h"
 
 #include "props/NumberEdit.h"
@@ -60,9 +61,9 @@ CPlayerEffectsPage::CPlayerEffectsPage(CTavikDoc& doc, QWidget* pParent)
     QCheckBox* apProtection[5];
     for (int i = 0; i < 5; ++i)
     {
-        apProtection[i] = Check(QLatin1String(kProtection[i]),
-                                QStringLiteral("The armour then protects especially well against %1.")
-                                    .arg(QString::fromLatin1(kProtection[i]).toLower()));
+        apProtection[i] =
+            Check(QLatin1String(kProtection[i]), QStringLiteral("The armour then protects especially well against %1.")
+                                                     .arg(QString::fromLatin1(kProtection[i]).toLower()));
     }
     m_pSpy = Check(QStringLiteral("Spy can't go undercover"),
                    QStringLiteral("A spy carrying the item cannot disguise himself, and loses his disguise when he "
@@ -70,7 +71,7 @@ CPlayerEffectsPage::CPlayerEffectsPage(CTavikDoc& doc, QWidget* pParent)
     m_pHalfSpeed = Check(QStringLiteral("Moves at half speed"),
                          QStringLiteral("The carrier runs at half speed while he has the item."));
     m_pGlows = Check(QStringLiteral("Glows"), QStringLiteral("The carrier glows while he has the item, so that "
-                                                              "everyone sees him coming."));
+                                                             "everyone sees him coming."));
     m_pSilver = Check(QStringLiteral("Silver Key"),
                       QStringLiteral("The carrier's status bar shows the silver key while he has the item."));
     m_pGold = Check(QStringLiteral("Gold Key"),
@@ -78,7 +79,7 @@ CPlayerEffectsPage::CPlayerEffectsPage(CTavikDoc& doc, QWidget* pParent)
 
     auto* pPage = Grid(this);
     int nGroup = 0;
-    const auto fnAmounts = [&](const char* pszTitle, const CAmount (&aRows)[4], bool bSigned) {
+    const auto fnAmounts = [&](const char* pszTitle, const CAmount(&aRows)[4], bool bSigned) {
         QGroupBox* pGroup = Group(QLatin1String(pszTitle));
         QGridLayout* pGrid = Grid(pGroup);
         std::vector<std::pair<const char*, CNumberEdit*>> aEdits;
@@ -143,10 +144,22 @@ CPlayerEffectsPage::CPlayerEffectsPage(CTavikDoc& doc, QWidget* pParent)
     StoreHere(result);
     Number(pArmor, "armorvalue");
     StoreHere(armorClass);
-    static const char* const kStoreOrder[] = {
-        "count", "frags", "health", "lives", "ammo_shells", "ammo_nails", "ammo_rockets", "ammo_cells",
-        "ammo_detpack", "ammo_medikit", "no_grenades_1", "no_grenades_2", "invincible_finished",
-        "invisible_finished", "super_damage_finished", "radsuit_finished"};
+    static const char* const kStoreOrder[] = {"count",
+                                              "frags",
+                                              "health",
+                                              "lives",
+                                              "ammo_shells",
+                                              "ammo_nails",
+                                              "ammo_rockets",
+                                              "ammo_cells",
+                                              "ammo_detpack",
+                                              "ammo_medikit",
+                                              "no_grenades_1",
+                                              "no_grenades_2",
+                                              "invincible_finished",
+                                              "invisible_finished",
+                                              "super_damage_finished",
+                                              "radsuit_finished"};
     for (const char* pszKey : kStoreOrder)
     {
         for (const auto* pGroup : {&aAmmo, &aTfAmmo, &aStats, &aPowerUps})
@@ -203,7 +216,8 @@ void CPlayerEffectsPage::AdaptToSheetKind()
 {
     const bool bItem = IsItem();
     Show({m_pGlows, m_pHalfSpeed, m_pSilver, m_pGold, m_pIcons}, bItem);
-    m_pCarrier->setTitle(bItem ? QStringLiteral("Carrier Modifications") : QStringLiteral("Affected Player(s) Modifications"));
+    m_pCarrier->setTitle(bItem ? QStringLiteral("Carrier Modifications")
+                               : QStringLiteral("Affected Player(s) Modifications"));
     m_pSpy->setText(bItem ? QStringLiteral("Spy can't go undercover") : QStringLiteral("Undisguise Spy"));
     m_pSpy->setWhatsThis(bItem ? QStringLiteral("A spy carrying the item cannot disguise himself, and loses his "
                                                 "disguise when he picks it up.")

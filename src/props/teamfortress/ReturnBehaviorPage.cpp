@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/ReturnBehaviorPage.h"
 
 #include "props/NumberEdit.h"
@@ -62,10 +63,10 @@ CReturnBehaviorPage::CReturnBehaviorPage(CTavikDoc& doc, QWidget* pParent)
     Bit(m_pRemoveInstead, activation, 5).Inverted();
     Number(m_pSeconds, "pausetime", 0, 3600);
     Guarded(m_pActivate, m_pActivateNo, "impulse", 0, 32000);
-    for (const auto& [pEdit, pszKey] : {std::pair{pDropOwner, "team_drop"}, std::pair{pDropOwnerNamed, "netname_team_drop"},
-                                         std::pair{pDropOther, "non_team_drop"},
-                                         std::pair{pDropOtherNamed, "netname_non_team_drop"},
-                                         std::pair{pReturnOwner, "noise3"}, std::pair{pReturnOther, "noise4"}})
+    for (const auto& [pEdit, pszKey] :
+         {std::pair{pDropOwner, "team_drop"}, std::pair{pDropOwnerNamed, "netname_team_drop"},
+          std::pair{pDropOther, "non_team_drop"}, std::pair{pDropOtherNamed, "netname_non_team_drop"},
+          std::pair{pReturnOwner, "noise3"}, std::pair{pReturnOther, "noise4"}})
         Text(pEdit, pszKey).Terminated();
 
     auto* pPage = Grid(this);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/StatusPage.h"
 
 #include "props/NumberEdit.h"
@@ -37,8 +38,8 @@ CStatusPage::CStatusPage(CTavikDoc& doc, QWidget* pParent) : CTeamFortressPage(d
     static const CTextRow kRows[] = {
         {"Item has been moved:", "team_str_moved", "non_team_str_moved", "lies away from its place", false},
         {"Item has NOT been moved:", "team_str_home", "non_team_str_home", "is at home", false},
-        {"Item is being carried:", "team_str_carried", "non_team_str_carried", "is carried, followed by the carrier's name",
-         true},
+        {"Item is being carried:", "team_str_carried", "non_team_str_carried",
+         "is carried, followed by the carrier's name", true},
     };
     QLineEdit* apOwner[3];
     QLineEdit* apOther[3];
@@ -53,10 +54,10 @@ CStatusPage::CStatusPage(CTavikDoc& doc, QWidget* pParent) : CTeamFortressPage(d
         QGridLayout* pGrid = Grid(pGroup);
         for (int i = 0; i < 3; ++i)
         {
-            apBoxes[i] = TextBox(QStringLiteral("Shown to %1 when the item %2.")
-                                     .arg(bOwner ? QStringLiteral("the team that owns the item")
-                                                 : QStringLiteral("the other teams"),
-                                          QLatin1String(kRows[i].m_pszWhen)));
+            apBoxes[i] = TextBox(
+                QStringLiteral("Shown to %1 when the item %2.")
+                    .arg(bOwner ? QStringLiteral("the team that owns the item") : QStringLiteral("the other teams"),
+                         QLatin1String(kRows[i].m_pszWhen)));
             pGrid->addWidget(Label(QLatin1String(kRows[i].m_pszLabel), apBoxes[i]), i, 0);
             pGrid->addWidget(apBoxes[i], i, 1);
             if (kRows[i].m_bNamed)

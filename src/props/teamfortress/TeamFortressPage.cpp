@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/TeamFortressPage.h"
 
 #include "catalogue/Catalogue.h"
@@ -191,8 +192,8 @@ QGroupBox* CTeamFortressPage::TargetTable()
                 continue;
             apEdit[r][c] = NumberBox(QStringLiteral("When this activates it %1: %2. 0: none.")
                                          .arg(QLatin1String(kVerbs[r]), QLatin1String(kWhat[c])));
-            apEdit[r][c]->setAccessibleName(QStringLiteral("%1 %2").arg(QLatin1String(kRows[r]),
-                                                                         QLatin1String(kColumns[c])));
+            apEdit[r][c]->setAccessibleName(
+                QStringLiteral("%1 %2").arg(QLatin1String(kRows[r]), QLatin1String(kColumns[c])));
             pGrid->addWidget(apEdit[r][c], r + 1, c + 1);
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "props/BoundPage.h"
@@ -23,8 +24,8 @@ public:
     CTeamFortressPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent = nullptr);
 
     // The list entries the pages use.
-    static QStringList TeamList();    // "Team 1" to "Team 4"
-    static QStringList SkillList();   // "0.0 (Easy)" ... "3.0 (Nightmare)"
+    static QStringList TeamList(); // "Team 1" to "Team 4"
+    static QStringList SkillList(); // "0.0 (Easy)" ... "3.0 (Nightmare)"
 
 protected:
     bool IsGoal() const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/TeamsPage.h"
 
 #include "props/NumberEdit.h"
@@ -13,17 +14,17 @@ namespace
 struct CClass
 {
     const char* m_pszName; // check box
-    int m_nBit;            // in the illegal-class mask
+    int m_nBit; // in the illegal-class mask
     const char* m_pszMenuLine;
 };
 
 // Check box order; the menu lists the classes by their keys 1-9, then 0.
 const CClass kClasses[CTeamsPage::kClassCount] = {
-    {"Scout", 0, "1.. Scout   \\n"},          {"Sniper", 1, "2.. Sniper  \\n"},
-    {"Soldier", 2, "3.. Soldier \\n"},        {"Demolitions Man", 3, "4.. Demoman \\n"},
-    {"Combat Medic", 4, "5.. Medic   \\n"},   {"Heavy Weapons Guy", 5, "6.. Hvwep   \\n"},
-    {"Pyro", 6, "7.. Pyro    \\n"},           {"Spy", 8, "8.. Spy     \\n"},
-    {"Engineer", 9, "9.. Engineer\\n"},       {"Random Playerclass", 7, "0.. Randompc\\n"},
+    {"Scout", 0, "1.. Scout   \\n"},        {"Sniper", 1, "2.. Sniper  \\n"},
+    {"Soldier", 2, "3.. Soldier \\n"},      {"Demolitions Man", 3, "4.. Demoman \\n"},
+    {"Combat Medic", 4, "5.. Medic   \\n"}, {"Heavy Weapons Guy", 5, "6.. Hvwep   \\n"},
+    {"Pyro", 6, "7.. Pyro    \\n"},         {"Spy", 8, "8.. Spy     \\n"},
+    {"Engineer", 9, "9.. Engineer\\n"},     {"Random Playerclass", 7, "0.. Randompc\\n"},
 };
 constexpr int kCoveredBits = 0x3FF;
 
@@ -65,9 +66,8 @@ CTeamsPage::CTeamsPage(CTavikDoc& doc, QWidget* pParent) : CTeamFortressPage(doc
     m_pPlayers->setAccessibleName(QStringLiteral("Players"));
     for (int i = 0; i < kClassCount; ++i)
     {
-        m_apClass[static_cast<std::size_t>(i)] =
-            Check(QLatin1String(kClasses[i].m_pszName),
-                  QStringLiteral("Players of this team may not choose this class."));
+        m_apClass[static_cast<std::size_t>(i)] = Check(
+            QLatin1String(kClasses[i].m_pszName), QStringLiteral("Players of this team may not choose this class."));
     }
     m_pCivilian = Check(QStringLiteral("Can Only Play Civilian"),
                         QStringLiteral("Players of this team cannot choose a class: they play civilians, as the "
@@ -85,7 +85,8 @@ CTeamsPage::CTeamsPage(CTavikDoc& doc, QWidget* pParent) : CTeamFortressPage(doc
     aItems.push_back(dx.RadioGroup({m_pUnlimited, pLimitPlayers}, m_shown.m_nPlayersChoice));
     aItems.push_back(dx.NumberBox(m_pPlayers, m_shown.m_nPlayers, 0, 32000));
     for (int i = 0; i < kClassCount; ++i)
-        aItems.push_back(dx.CheckBox(m_apClass[static_cast<std::size_t>(i)], m_shown.m_anIllegal[static_cast<std::size_t>(i)]));
+        aItems.push_back(
+            dx.CheckBox(m_apClass[static_cast<std::size_t>(i)], m_shown.m_anIllegal[static_cast<std::size_t>(i)]));
     aItems.push_back(dx.CheckBox(m_pCivilian, m_shown.m_nCivilian));
     aItems.push_back(dx.CheckBox(m_pAutoBuild, m_shown.m_nAutoBuild));
     CFieldBinding& teams = Custom({}, nullptr, nullptr);
@@ -104,7 +105,8 @@ CTeamsPage::CTeamsPage(CTavikDoc& doc, QWidget* pParent) : CTeamFortressPage(doc
             slot.m_nCivilian = nMask == -1 ? 1 : 0;
             slot.m_nUncovered = nMask == -1 ? 0 : nMask & ~kCoveredBits;
             for (int i = 0; i < kClassCount; ++i)
-                slot.m_anIllegal[static_cast<std::size_t>(i)] = nMask != -1 && (nMask & (1 << kClasses[i].m_nBit)) ? 1 : 0;
+                slot.m_anIllegal[static_cast<std::size_t>(i)] =
+                    nMask != -1 && (nMask & (1 << kClasses[i].m_nBit)) ? 1 : 0;
             page.GetIntField(kLives[t], slot.m_nLives, 0);
             slot.m_nLivesChoice = slot.m_nLives != 0 ? 1 : 0;
             page.GetIntField(kPlayers[t], slot.m_nPlayers, 0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The whole program in a test: application, document and main window,
@@ -178,8 +179,8 @@ private:
             break;
         case CQtDocHost::PROMPT_YESNO:
         case CQtDocHost::PROMPT_YESNOCANCEL:
-            answer.m_nButton = prompt.m_nKind == CQtDocHost::PROMPT_YESNO ? CQtDocHost::BUTTON_NO
-                                                                            : CQtDocHost::BUTTON_CANCEL;
+            answer.m_nButton =
+                prompt.m_nKind == CQtDocHost::PROMPT_YESNO ? CQtDocHost::BUTTON_NO : CQtDocHost::BUTTON_CANCEL;
             if (!m_aButtons.empty())
             {
                 answer.m_nButton = m_aButtons.front();

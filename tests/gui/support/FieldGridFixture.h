@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A field grid in an active top-level window, filled like the Fields page
@@ -55,10 +56,7 @@ public:
     QWidget* Window() const { return m_pWindow.get(); }
     bool IsActive() const { return m_bActive; }
 
-    QRect CellRect(int nRow, int nColumn) const
-    {
-        return m_pList->visualRect(m_pList->model()->index(nRow, nColumn));
-    }
+    QRect CellRect(int nRow, int nColumn) const { return m_pList->visualRect(m_pList->model()->index(nRow, nColumn)); }
     QPoint CellCenter(int nRow, int nColumn) const { return CellRect(nRow, nColumn).center(); }
 
     void Click(int nRow, int nColumn) const
