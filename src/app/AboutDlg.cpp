@@ -35,7 +35,7 @@ CAboutDlg::CAboutDlg(const QString& strHomepage, QWidget* pParent) : QDialog(pPa
     m_pLink->setOpenExternalLinks(false);
     m_pLink->setCursor(Qt::PointingHandCursor);
     m_pLink->setToolTip(strHomepage);
-    connect(m_pLink, &QLabel::linkActivated, this, [this](const QString& strLink) { emit HomepageRequested(strLink); });
+    connect(m_pLink, &QLabel::linkActivated, this, [this](const QString& strLink) { emit homepageRequested(strLink); });
 
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);

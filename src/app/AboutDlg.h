@@ -19,7 +19,7 @@ public:
 signals:
     // The link was clicked; the application opens the address and reports
     // a failure.
-    void HomepageRequested(const QString& strAddress);
+    void homepageRequested(const QString& strAddress);
 
 private:
     QLabel* m_pLink;

@@ -108,7 +108,7 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
         if (bVisible && !m_pProblems->isFloating() && m_pProblems->height() < kProblemsHeight / 2)
             m_frame.resizeDocks({m_pProblems}, {kProblemsHeight}, Qt::Vertical);
     });
-    connect(&tree, &CTavikView::CommandStatesChanged, this, [this] {
+    connect(&tree, &CTavikView::commandStatesChanged, this, [this] {
         const CTavikView::CNode* pCaret = m_tree.GetCaretItem();
         m_pGraph->Highlight(pCaret && !pCaret->IsGroup()
                                 ? std::optional<std::size_t>(static_cast<std::size_t>(pCaret->GetEntityIndex()))

@@ -318,7 +318,7 @@ void CMainFrame::CreateClient()
     m_pActiveView = m_pTree;
     // The tree's context menus share the frame's actions.
     m_pTree->SetActionProvider([this](int nID) { return GetAction(nID); });
-    connect(m_pTree, &CTavikView::CommandStatesChanged, this, &CMainFrame::UpdateCommandUI);
+    connect(m_pTree, &CTavikView::commandStatesChanged, this, &CMainFrame::UpdateCommandUI);
     m_pPanels = new CAnalysisPanels(*this, m_doc, *m_pTree, *m_pPane, *pFilterBox);
     m_pPanels->AddToMenus(*m_pEditMenu, *m_pViewMenu);
 }

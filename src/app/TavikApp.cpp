@@ -119,7 +119,7 @@ bool CTavikApp::InitInstance(const QString& strFile, bool bShow)
     BuildClassnameLists();
 
     m_pFrame = std::make_unique<CMainFrame>(*this, m_doc);
-    connect(m_pFrame.get(), &CMainFrame::closed, this, &CTavikApp::MainWindowClosed);
+    connect(m_pFrame.get(), &CMainFrame::closed, this, &CTavikApp::mainWindowClosed);
     m_host.SetParentWidget(m_pFrame.get());
     // A picture run shows the window as it first appears, not as this
     // user left it.
@@ -406,7 +406,7 @@ void CTavikApp::OpenHomepage()
 void CTavikApp::OnAppAbout()
 {
     CAboutDlg dlg(m_strHomepage, m_pFrame.get());
-    connect(&dlg, &CAboutDlg::HomepageRequested, this, [this] { OpenHomepage(); });
+    connect(&dlg, &CAboutDlg::homepageRequested, this, [this] { OpenHomepage(); });
     dlg.exec();
 }
 

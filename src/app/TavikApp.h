@@ -125,7 +125,7 @@ public:
 
 signals:
     // The main window closed after the user agreed to it: the program ends.
-    void MainWindowClosed();
+    void mainWindowClosed();
 
 private:
     bool SaveDocument(const QString& strPath, bool bTakeName);

@@ -151,7 +151,7 @@ int main(int argc, char** argv)
     }
 
     app.InitInstance(strFile, true);
-    QObject::connect(&app, &CTavikApp::MainWindowClosed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&app, &CTavikApp::mainWindowClosed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     const int nResult = QApplication::exec();
     app.ExitInstance();
     return nResult;

@@ -455,7 +455,7 @@ bool CEntityTreeModel::EntityChanged(int nIndex)
 
 void CEntityTreeModel::Rebuild(const CEntityList& list)
 {
-    emit RebuildStarting();
+    emit rebuildStarting();
     beginResetModel();
     m_bBatch = true;
     m_bCaretMoved = false;
@@ -612,7 +612,7 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
 
     m_bBatch = false;
     endResetModel();
-    emit RebuildFinished();
+    emit rebuildFinished();
 }
 
 // --- multiple selection ------------------------------------------------------

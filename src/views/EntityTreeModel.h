@@ -123,8 +123,8 @@ public:
 
 signals:
     // Emitted around the reset of a rebuild so the view can keep its state.
-    void RebuildStarting();
-    void RebuildFinished();
+    void rebuildStarting();
+    void rebuildFinished();
     // Before a removal moves the caret outside a rebuild; the view makes
     // the new item current.
     void caretMoving(CNode* pNew);

@@ -69,10 +69,12 @@ CTavikView::CTavikView(CTavikDoc& doc, QWidget* pParent)
     : QTreeView(pParent), m_doc(doc), m_pModel(new CEntityTreeModel(this))
 {
     m_pModel->SetEntityList(&m_doc.GetEntityList());
-    connect(m_pModel, &CEntityTreeModel::caretMoving, this, &CTavikView::OnCaretMoving);
-    connect(m_pModel, &CEntityTreeModel::labelEdited, this, &CTavikView::OnLabelEdited);
-    connect(m_pModel, &CEntityTreeModel::RebuildStarting, this, &CTavikView::OnRebuildStarting);
-    connect(m_pModel, &CEntityTreeModel::RebuildFinished, this, &CTavikView::OnRebuildFinished);
+    // An item about to go holds the caret: move it on first, so Qt never
+    // has to pick another current item itself.
+    connect(m_pModel, &CEntityTreeModel::caretMoving, this, &CTavikView::SetCaretItem);
+    connect(m_pModel, &CEntityTreeModel::labelEdited, this, &CTavikView::RenameEntity);
+    connect(m_pModel, &CEntityTreeModel::rebuildStarting, this, &CTavikView::SaveViewState);
+    connect(m_pModel, &CEntityTreeModel::rebuildFinished, this, &CTavikView::RestoreViewState);
 
     setModel(m_pModel);
     setItemDelegate(new CTreeItemDelegate(this));
@@ -134,7 +136,7 @@ void CTavikView::ClearTree()
     ++m_nSyncCurrent;
     m_pModel->Clear();
     --m_nSyncCurrent;
-    emit CommandStatesChanged();
+    emit commandStatesChanged();
 }
 
 void CTavikView::RemoveFrame(CPropFrame* pFrame)
@@ -305,7 +307,7 @@ void CTavikView::ResumeRedraw()
     }
 }
 
-void CTavikView::OnRebuildStarting()
+void CTavikView::SaveViewState()
 {
     // The rebuild resets the view: remember what it would forget.
     m_timerEdit.stop();
@@ -318,7 +320,7 @@ void CTavikView::OnRebuildStarting()
     }
 }
 
-void CTavikView::OnRebuildFinished()
+void CTavikView::RestoreViewState()
 {
     ++m_nSyncCurrent;
     for (int i = 0; i < m_pModel->GetGroupCount(); ++i)
@@ -339,7 +341,7 @@ void CTavikView::OnRebuildFinished()
     }
     else
     {
-        emit CommandStatesChanged();
+        emit commandStatesChanged();
     }
 }
 
@@ -387,13 +389,6 @@ bool CTavikView::SelectRange(const CNode* pAnchor, const CNode* pTarget)
     return b;
 }
 
-void CTavikView::OnCaretMoving(CNode* pNew)
-{
-    // An item about to go holds the caret: move it on first, so Qt never
-    // has to pick another current item itself.
-    SetCaretItem(pNew);
-}
-
 void CTavikView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTreeView::currentChanged(current, previous);
@@ -422,7 +417,7 @@ void CTavikView::OnSelChanged()
         pCaret && !pCaret->IsGroup() && static_cast<std::size_t>(pCaret->GetEntityIndex()) < list.GetCount();
     emit entityActivated(bEntity ? pCaret->GetEntityIndex() : -1);
     setFocus();
-    emit CommandStatesChanged();
+    emit commandStatesChanged();
 }
 
 // --- mouse and keys ----------------------------------------------------------
@@ -472,7 +467,7 @@ void CTavikView::mousePressEvent(QMouseEvent* pEvent)
             m_pModel->ClearSelectionExcept(m_pModel->GetAnchor());
         m_pModel->SelectRange(m_pModel->GetAnchor(), pTarget);
         viewport()->update();
-        emit CommandStatesChanged();
+        emit commandStatesChanged();
         pEvent->accept();
         return;
     }
@@ -498,7 +493,7 @@ void CTavikView::mousePressEvent(QMouseEvent* pEvent)
             m_pModel->SetSelected(pCaret, bCaretWasSelected);
         m_pModel->SetAnchor(nullptr);
         viewport()->update();
-        emit CommandStatesChanged();
+        emit commandStatesChanged();
         return;
     }
 
@@ -512,7 +507,7 @@ void CTavikView::mousePressEvent(QMouseEvent* pEvent)
         m_bPressOnCaret = pHit && pHit == pCaret && !pHit->IsGroup();
     }
     QTreeView::mousePressEvent(pEvent);
-    emit CommandStatesChanged();
+    emit commandStatesChanged();
 }
 
 void CTavikView::mouseReleaseEvent(QMouseEvent* pEvent)
@@ -575,7 +570,7 @@ void CTavikView::keyPressEvent(QKeyEvent* pEvent)
         if (!bWasSelected)
             m_pModel->SetSelected(pOld, true);
         viewport()->update();
-        emit CommandStatesChanged();
+        emit commandStatesChanged();
         return;
     }
     if (!IsKeyHandedOnUnchanged(nKey))
@@ -711,7 +706,7 @@ bool CTavikView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* pEv
     if (b && state() == EditingState && !m_bEditingLabel)
     {
         m_bEditingLabel = true;
-        emit CommandStatesChanged();
+        emit commandStatesChanged();
     }
     return b;
 }
@@ -722,11 +717,11 @@ void CTavikView::closeEditor(QWidget* pEditor, QAbstractItemDelegate::EndEditHin
     if (m_bEditingLabel)
     {
         m_bEditingLabel = false;
-        emit CommandStatesChanged();
+        emit commandStatesChanged();
     }
 }
 
-void CTavikView::OnLabelEdited(int nIndex, const QString& strText)
+void CTavikView::RenameEntity(int nIndex, const QString& strText)
 {
     CEntityList& list = m_doc.GetEntityList();
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
@@ -839,7 +834,7 @@ void CTavikView::OnCommand(int nID)
     default:
         break;
     }
-    emit CommandStatesChanged();
+    emit commandStatesChanged();
 }
 
 void CTavikView::OnNewEntity()

@@ -109,7 +109,7 @@ public:
 signals:
     // The caret, the selection or label editing changed: command states
     // may have changed with them.
-    void CommandStatesChanged();
+    void commandStatesChanged();
     // The entity to show after the caret moved: its index, or -1 for a
     // group or nothing.
     void entityActivated(int nIndex);
@@ -134,10 +134,9 @@ private:
     void OnCut();
     void OnUpdateToggleComment(CCmdUI& cmdUI);
     void OnSelChanged();
-    void OnLabelEdited(int nIndex, const QString& strText);
-    void OnRebuildStarting();
-    void OnRebuildFinished();
-    void OnCaretMoving(CNode* pNew);
+    void RenameEntity(int nIndex, const QString& strText);
+    void SaveViewState();
+    void RestoreViewState();
     void StartPendingEdit();
 
     // Delete one item; false when an entity refused.

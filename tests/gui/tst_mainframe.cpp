@@ -725,7 +725,7 @@ void TestMainFrame::AboutBoxNamesVersionAndLink()
     QVERIFY(pLink->text().contains(QStringLiteral("href=\"https://tavik.example.org/\"")));
     QCOMPARE(pLink->toolTip(), QStringLiteral("https://tavik.example.org/"));
     QCOMPARE(pLink->cursor().shape(), Qt::PointingHandCursor);
-    QSignalSpy spy(&dlg, &CAboutDlg::HomepageRequested);
+    QSignalSpy spy(&dlg, &CAboutDlg::homepageRequested);
     emit pLink->linkActivated(QStringLiteral("https://tavik.example.org/"));
     QCOMPARE(spy.count(), 1);
 }
@@ -784,7 +784,7 @@ void TestMainFrame::ClosingAsksAboutUnsavedChanges()
     CAppFixture fixture;
     fixture.Start();
     CMainFrame& frame = fixture.Frame();
-    QSignalSpy spyClosed(&fixture.App(), &CTavikApp::MainWindowClosed);
+    QSignalSpy spyClosed(&fixture.App(), &CTavikApp::mainWindowClosed);
     fixture.Doc().GetEntityList().AddNew();
     fixture.Doc().SetModifiedFlag(true);
 
