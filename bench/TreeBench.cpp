@@ -178,7 +178,7 @@ void BenchBuildTree(benchmark::State& state)
             Settle(view);
             state.ResumeTiming();
         }
-        doc.UpdateAllViews(nullptr, 0);
+        doc.AnnounceListReset();
         Settle(view);
     }
 }
@@ -210,7 +210,7 @@ void BenchUndo(benchmark::State& state)
         doc.GetEntityList().GetAt(nVictim).m_bDeleted = true;
         doc.SetModifiedFlag();
         doc.CheckPoint();
-        doc.UpdateAllViews(nullptr, 0);
+        doc.AnnounceListReset();
         if (pView)
             Settle(*pView);
         nVictim = nVictim % (kEntityCount - 1) + 1;

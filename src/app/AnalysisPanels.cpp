@@ -139,7 +139,7 @@ void CAnalysisPanels::AddToMenus(QMenu& editMenu, QMenu& viewMenu)
     viewMenu.addActions({pProblems, pGraph});
 }
 
-void CAnalysisPanels::OnUpdate(CDocView*, int, const void*)
+void CAnalysisPanels::MarkStale()
 {
     m_bGraphStale = true;
     m_timerIdle.start();

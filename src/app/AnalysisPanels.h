@@ -60,10 +60,13 @@ public:
     void ShowEntity(int nEntity, const QString& strKey);
 
     // CDocView
-    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;
-    void OnDocumentClearing() override {}
+    void OnEntitiesChanged(const std::vector<std::size_t>&, const CEditOrigin*) override { MarkStale(); }
+    void OnListReset() override { MarkStale(); }
+    void OnDocumentClosing() override {}
 
 private:
+    // The panels follow the document once it has been idle for a moment.
+    void MarkStale();
     void RunCheck();
     void RebuildGraph();
     void Step(bool bBackward);

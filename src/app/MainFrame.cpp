@@ -518,7 +518,7 @@ void CMainFrame::ShowHelp(const QString& strPage)
     m_pHelp->activateWindow();
 }
 
-void CMainFrame::OnUpdate(CDocView*, int, const void*)
+void CMainFrame::FollowDocument()
 {
     // The frame is the last view told, so the others are up to date.
     UpdateTitle();

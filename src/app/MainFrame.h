@@ -111,8 +111,10 @@ public:
     void ShowHelp(const QString& strPage = QStringLiteral("index.html"));
 
     // CDocView
-    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;
-    void OnDocumentClearing() override {}
+    void OnEntitiesChanged(const std::vector<std::size_t>&, const CEditOrigin*) override { FollowDocument(); }
+    void OnListReset() override { FollowDocument(); }
+    void OnModifiedChanged(bool) override { UpdateTitle(); }
+    void OnDocumentClosing() override {}
 
     // CCommandTarget
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
@@ -131,6 +133,8 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
+    // Title and command states after any change.
+    void FollowDocument();
     void CreateActions();
     void CreateMenus();
     void CreateToolBars();

@@ -99,22 +99,52 @@ void CTavikDoc::RemoveView(CDocView* pView)
     m_aViews.erase(std::remove(m_aViews.begin(), m_aViews.end(), pView), m_aViews.end());
 }
 
-void CTavikDoc::UpdateAllViews(CDocView* pSender, int nHint, const void* pHint)
+void CTavikDoc::AnnounceChange(std::optional<std::size_t> nIndex, const CEditSource& source)
 {
     // A view may leave the document while it is being told; walk a copy.
     const std::vector<CDocView*> aViews = m_aViews;
     for (CDocView* pView : aViews)
     {
-        if (pView != pSender)
-            pView->OnUpdate(pSender, nHint, pHint);
+        if (pView == source.m_pSender)
+            continue;
+        if (nIndex)
+            pView->OnEntitiesChanged({*nIndex}, source.m_pOrigin);
+        else
+            pView->OnListReset();
     }
+}
+
+void CTavikDoc::AnnounceEntity(std::size_t nIndex, const CEditSource& source)
+{
+    AnnounceChange(nIndex, source);
+}
+
+void CTavikDoc::AnnounceListReset()
+{
+    AnnounceChange(std::nullopt, CEditSource{});
+}
+
+void CTavikDoc::SetModifiedFlag(bool bModified)
+{
+    const bool bWasModified = m_bModified;
+    m_bModified = bModified;
+    NoteModified(bWasModified);
+}
+
+void CTavikDoc::NoteModified(bool bWasModified)
+{
+    if (m_bModified == bWasModified)
+        return;
+    const std::vector<CDocView*> aViews = m_aViews;
+    for (CDocView* pView : aViews)
+        pView->OnModifiedChanged(m_bModified);
 }
 
 void CTavikDoc::ClearViews()
 {
     const std::vector<CDocView*> aViews = m_aViews;
     for (CDocView* pView : aViews)
-        pView->OnDocumentClearing();
+        pView->OnDocumentClosing();
 }
 
 void CTavikDoc::TruncateHullFile()
@@ -157,13 +187,13 @@ bool CTavikDoc::OnNewDocument()
     // Views may store what they showed as they let go of it (a property
     // frame commits its page when it closes); none of that is the new
     // document's.
-    m_bModified = false;
+    SetModifiedFlag(false);
     TruncateHullFile();
     m_listEntities.SetSize(0);
     m_pBsp.reset();
     RememberStamp({}, std::nullopt);
     RestartHistory();
-    UpdateAllViews(nullptr, 0);
+    AnnounceListReset();
     return true;
 }
 
@@ -237,7 +267,7 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
                                    std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp)
 {
     ClearViews();
-    m_bModified = false; // as in OnNewDocument
+    SetModifiedFlag(false); // as in OnNewDocument
     SetPathName(strPath);
     TruncateHullFile();
     m_listEntities.SetSize(0);
@@ -261,7 +291,7 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
     RememberStamp(strPath, result ? std::nullopt : stamp);
 
     RestartHistory();
-    UpdateAllViews(nullptr, 0);
+    AnnounceListReset();
     return result;
 }
 
@@ -365,7 +395,7 @@ CDocResult CTavikDoc::Save(const std::string& strPath)
     {
         return CDocError{EDocError::Unsupported, kUnsupported};
     }
-    m_bModified = false;
+    SetModifiedFlag(false);
     return std::nullopt;
 }
 
@@ -378,10 +408,10 @@ void CTavikDoc::OnFileRevert()
     if (Confirmations().m_bConfirmOnRevert && !m_host.AskYesNo(kRevertQuestion))
         return;
     const std::string strPath = m_strPathName;
-    m_bModified = false;
+    SetModifiedFlag(false);
     m_host.FileNew();
     m_host.OpenDocumentFile(strPath);
-    m_bModified = false;
+    SetModifiedFlag(false);
 }
 
 CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
@@ -429,7 +459,7 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
     m_host.AddToRecentFileList(nKind, strPath);
     m_listEntities.m_nFileKind = nOldKind;
     // What was read before a failed read is kept, and is a change.
-    Commit(0, CEditSource{});
+    Commit(std::nullopt, CEditSource{});
     return result;
 }
 
@@ -463,6 +493,7 @@ void CTavikDoc::RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* ps
 {
     CWaitCursor wait(m_host);
     EndTyping();
+    const bool bWasModified = m_bModified;
     try
     {
         (m_undo.*pfnStep)();
@@ -471,7 +502,8 @@ void CTavikDoc::RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* ps
     {
         m_host.ShowMessage(std::string(pszFailure) + e.what());
     }
-    UpdateAllViews(nullptr, 0);
+    AnnounceListReset();
+    NoteModified(bWasModified);
 }
 
 void CTavikDoc::OnEditUndo()
@@ -488,7 +520,7 @@ void CTavikDoc::ReclassifyEntities()
 {
     for (std::size_t i = 0; i < m_listEntities.GetCount(); ++i)
         m_listEntities.GetAt(i).Reclassify();
-    UpdateAllViews(nullptr, 0);
+    AnnounceListReset();
 }
 
 std::string CTavikDoc::CopyEntities(const std::vector<std::size_t>& aIndices)
@@ -551,22 +583,24 @@ std::size_t CTavikDoc::PasteEntities(std::string_view strText, const CEditSource
         m_hull.SetLength(nHullBefore);
         return 0;
     }
-    Commit(0, source);
+    Commit(std::nullopt, source);
     return m_listEntities.GetCount() - nBefore;
 }
 
-void CTavikDoc::Commit(int nHint, const CEditSource& source)
+void CTavikDoc::Commit(std::optional<std::size_t> nIndex, const CEditSource& source)
 {
     // Marked before the snapshot, so that undoing to this state also
-    // restores "modified".
+    // restores "modified"; the views hear of it after the change itself.
+    const bool bWasModified = m_bModified;
     m_bModified = true;
     // Another keystroke in the box typed into last, with nothing between:
     // the step it belongs to takes the new state.
-    const bool bSameTyping = source.m_pTyping && source.m_pTyping == m_pTyping && nHint == m_nTypingHint;
+    const bool bSameTyping = source.m_pTyping && source.m_pTyping == m_pTyping && nIndex == m_nTypingIndex;
     m_undo.CheckPoint(bSameTyping);
     m_pTyping = source.m_pTyping;
-    m_nTypingHint = nHint;
-    UpdateAllViews(source.m_pSender, nHint, source.m_pHint);
+    m_nTypingIndex = nIndex;
+    AnnounceChange(nIndex, source);
+    NoteModified(bWasModified);
 }
 
 std::optional<std::string> CTavikDoc::CanDelete(std::size_t nIndex) const
@@ -593,7 +627,7 @@ std::size_t CTavikDoc::AddEntity(std::string_view strClassname, std::string_view
     if (!strOrigin.empty())
         entity.SetField(kOrigin, strOrigin, "");
     const std::size_t nIndex = m_listEntities.Add(entity);
-    Commit(static_cast<int>(nIndex) + 1, source);
+    Commit(nIndex, source);
     return nIndex;
 }
 
@@ -636,7 +670,7 @@ CDeleteResult CTavikDoc::DeleteEntities(const std::vector<std::size_t>& aIndices
     }
     // A delete refused at its first entity changed nothing to undo.
     if (!result.m_aDeleted.empty())
-        Commit(0, source);
+        Commit(std::nullopt, source);
     return result;
 }
 
@@ -657,7 +691,7 @@ std::optional<std::string> CTavikDoc::ToggleCommenting(const std::vector<std::si
         bChanged = true;
     }
     if (bChanged)
-        Commit(aIndices.size() == 1 ? static_cast<int>(aIndices.front()) + 1 : 0, source);
+        Commit(aIndices.size() == 1 ? std::optional<std::size_t>(aIndices.front()) : std::nullopt, source);
     return std::nullopt;
 }
 
@@ -674,7 +708,7 @@ void CTavikDoc::Rename(std::size_t nIndex, std::string_view strNetname, const CE
         return;
     const std::string strComment = pField ? pField->m_strComment : std::string();
     entity.SetField(kNetname, strNetname, strComment);
-    Commit(static_cast<int>(nIndex) + 1, source);
+    Commit(nIndex, source);
 }
 
 CFieldStore CTavikDoc::BeginStore(std::size_t nIndex)
@@ -689,5 +723,5 @@ CFieldStore CTavikDoc::BeginStore(std::size_t nIndex)
 void CTavikDoc::EndStore(const CFieldStore& store, const CEditSource& source)
 {
     if (store.HasChanges())
-        Commit(static_cast<int>(store.GetIndex()) + 1, source);
+        Commit(store.GetIndex(), source);
 }

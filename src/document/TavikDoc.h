@@ -21,6 +21,7 @@ class CArchive;
 class CBspFile;
 class CDocHost;
 class CDocView;
+class CEditOrigin;
 class CHullFile;
 class CTextBuffer;
 struct CWriterOptions;
@@ -69,7 +70,8 @@ public:
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& strTitle) { m_strTitle = strTitle; }
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    // Tells the views when the flag changes.
+    void SetModifiedFlag(bool bModified = true);
 
     CEntityList& GetEntityList() { return m_listEntities; }
     const CEntityList& GetEntityList() const { return m_listEntities; }
@@ -88,16 +90,21 @@ public:
     void EnableCheckPoint() { m_undo.EnableCheckPoint(); }
     bool CanUndo() const { return m_undo.CanUndo(); }
     bool CanRedo() const { return m_undo.CanRedo(); }
-    // With the wait cursor; both send hint 0, also when nothing changed.
+    // With the wait cursor; both reset the views' list, also when nothing
+    // changed.
     void OnEditUndo();
     void OnEditRedo();
     const CUndoStore& GetUndoStore() const { return m_undo; }
 
-    // Views and their update notification.
+    // Views and what they are told.
     void AddView(CDocView* pView);
     void RemoveView(CDocView* pView);
     const std::vector<CDocView*>& GetViews() const { return m_aViews; }
-    void UpdateAllViews(CDocView* pSender, int nHint = 0, const void* pHint = nullptr);
+    // Every view but the source's sender hears that the entity changed,
+    // also when no edit changed it (a page whose store found it right).
+    void AnnounceEntity(std::size_t nIndex, const CEditSource& source);
+    // Every view reads the whole list again.
+    void AnnounceListReset();
 
     // Gives every entity its game code under the current map type and
     // rebuilds the views; neither marks the document modified.
@@ -152,8 +159,11 @@ public:
     int GetUndoLevels() const { return m_undo.GetUndoLevels(); }
 
 private:
-    // The end of every edit. nHint as for CDocView::OnUpdate.
-    void Commit(int nHint, const CEditSource& source);
+    // The end of every edit: of one entity, or of the list (none).
+    void Commit(std::optional<std::size_t> nIndex, const CEditSource& source);
+    void AnnounceChange(std::optional<std::size_t> nIndex, const CEditSource& source);
+    // Tells the views when the flag is no longer what it was.
+    void NoteModified(bool bWasModified);
     // Shows a file read: a compiled map (also one just written, from
     // memory), or a text file's bytes; stamp is the file's as it was read.
     CDocResult OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
@@ -174,7 +184,7 @@ private:
     // read or wrote it and the user does not want it overwritten.
     bool ConfirmOverwrite(const std::string& strPath);
     void RememberStamp(const std::string& strPath, std::optional<CFileStamp> stamp);
-    // Undo or Redo with the wait cursor; hint 0 follows either way.
+    // Undo or Redo with the wait cursor; a list reset follows either way.
     void RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* pszFailure);
     std::string DescribeFailure(const std::string& strAction, const std::string& strPath,
                                 const std::string& strReason) const;
@@ -194,6 +204,6 @@ private:
     std::string m_strTitle = "Untitled";
     bool m_bModified = false;
     bool m_bShowSaved = true;
-    const void* m_pTyping = nullptr; // the box the last edit was typed into
-    int m_nTypingHint = 0;
+    const CEditOrigin* m_pTyping = nullptr; // the box the last edit was typed into
+    std::optional<std::size_t> m_nTypingIndex;
 };

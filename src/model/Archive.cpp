@@ -28,10 +28,9 @@ CArchive::CArchive(const std::uint8_t* pData, std::size_t nLength) : m_pData(pDa
 
 CArchive::CArchive(std::size_t& nSize) : m_pnSize(&nSize) {}
 
-void CArchive::WriteRaw(const void* pData, std::size_t nBytes)
+void CArchive::WriteRaw(const char* pData, std::size_t nBytes)
 {
-    const auto* p = static_cast<const std::uint8_t*>(pData);
-    m_pBuffer->insert(m_pBuffer->end(), p, p + nBytes);
+    m_pBuffer->insert(m_pBuffer->end(), pData, pData + nBytes);
 }
 
 void CArchive::ReadRaw(void* pData, std::size_t nBytes)
@@ -51,7 +50,7 @@ void CArchive::WriteUInt(std::uint32_t nValue)
     }
     std::uint8_t a[4];
     PutLE(a, nValue, 4);
-    WriteRaw(a, 4);
+    WriteRaw(reinterpret_cast<const char*>(a), 4);
 }
 
 void CArchive::WriteInt(std::int32_t nValue)
@@ -103,7 +102,7 @@ void CArchive::WriteString(std::string_view str)
         *m_pnSize += static_cast<std::size_t>(nPrefix) + nLength;
         return;
     }
-    WriteRaw(a, static_cast<std::size_t>(nPrefix));
+    WriteRaw(reinterpret_cast<const char*>(a), static_cast<std::size_t>(nPrefix));
     WriteRaw(str.data(), nLength);
 }
 

@@ -50,7 +50,7 @@ public:
     std::size_t GetRemaining() const { return m_nLength - m_nPos; }
 
 private:
-    void WriteRaw(const void* pData, std::size_t nBytes);
+    void WriteRaw(const char* pData, std::size_t nBytes);
     // The next string, left where it lies in the archive's bytes.
     std::string_view ReadStringView();
     void ReadRaw(void* pData, std::size_t nBytes);

@@ -97,8 +97,7 @@ std::size_t FindChar(std::string_view str, char c, std::size_t nFrom)
 {
     if (nFrom >= str.size())
         return std::string_view::npos;
-    const void* p = std::memchr(str.data() + nFrom, c, str.size() - nFrom);
-    return p ? static_cast<std::size_t>(static_cast<const char*>(p) - str.data()) : std::string_view::npos;
+    return str.find(c, nFrom);
 }
 
 // Removes every occurrence of the commented-entity marker from a block line.

@@ -92,12 +92,10 @@ CFieldMap::CArena::~CArena()
     }
 }
 
-bool CFieldMap::CArena::Holds(const void* p) const
+bool CFieldMap::CArena::HoldsByte(const char* p) const
 {
-    const auto* pByte = static_cast<const char*>(p);
-    return std::any_of(m_aChunks.begin(), m_aChunks.end(), [pByte](const CChunk& chunk) {
-        return pByte >= chunk.pBegin && pByte < chunk.pBegin + chunk.nBytes;
-    });
+    return std::any_of(m_aChunks.begin(), m_aChunks.end(),
+                       [p](const CChunk& chunk) { return p >= chunk.pBegin && p < chunk.pBegin + chunk.nBytes; });
 }
 
 void* CFieldMap::CArena::Take(std::size_t nBytes)

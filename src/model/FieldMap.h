@@ -37,7 +37,13 @@ public:
 
         void* Take(std::size_t nBytes);
         std::size_t GetChunkCount() const { return m_aChunks.size(); }
-        bool Holds(const void* p) const;
+        // Whether the object lies in one of the arena's chunks.
+        template <typename T>
+        bool Holds(const T* p) const
+        {
+            return HoldsByte(reinterpret_cast<const char*>(p));
+        }
+        bool HoldsByte(const char* p) const;
 
         // Anonymous memory in whole large pages' worth (kLargePage), which
         // bLarge asks the system to back with large pages: one fault then

@@ -21,7 +21,7 @@ CPropFrame::CPropFrame(CTavikDoc& doc, ESheetKind nSheetKind, QWidget* pParent)
     setWindowTitle(GetFrameTitle(m_nSheetKind));
 
     m_pSheet = CreatePropSheet(m_nSheetKind, m_doc, this);
-    m_pSheet->SetNotifyTarget(nullptr, static_cast<const void*>(this));
+    m_pSheet->SetNotifyTarget(nullptr, &m_origin);
     // The sheet fills the frame, which the user may size as he likes.
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "document/EditOrigin.h"
 
 #include <QWidget>
 
@@ -38,6 +39,8 @@ public:
     void Clear();
     ESheetKind GetSheetKind() const { return m_nSheetKind; }
     CPropSheet* GetSheet() const { return m_pSheet; }
+    // What the document names as the origin of this frame's edits.
+    const CEditOrigin* GetOrigin() const { return &m_origin; }
 
     // Places the frame over the middle of a window.
     void CenterOver(QWidget* pWindow);
@@ -61,4 +64,5 @@ private:
     CTavikDoc& m_doc;
     ESheetKind m_nSheetKind;
     CPropSheet* m_pSheet = nullptr;
+    CEditOrigin m_origin;
 };

@@ -7,6 +7,7 @@
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "props/PropSheet.h"
+#include "props/TypingOrigin.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -92,7 +93,7 @@ void CPropPage::WriteEntity()
     // until the focus leaves it.
     QWidget* pFocus = QApplication::focusWidget();
     if (pFocus && isAncestorOf(pFocus) && (qobject_cast<QLineEdit*>(pFocus) || qobject_cast<QAbstractSpinBox*>(pFocus)))
-        source.m_pTyping = pFocus;
+        source.m_pTyping = CTypingOrigin::Of(pFocus);
     m_doc.EndStore(*store, source);
     m_bStored = true;
 }
@@ -104,12 +105,10 @@ CEditSource CPropPage::Source() const
 
 void CPropPage::NotifyUnlessStored()
 {
-    // An unbound page has nothing to report; hint 0 would claim that every
-    // entity changed.
+    // An unbound page has nothing to report.
     if (m_bStored || m_nIndex < 0 || !m_pList)
         return;
-    const CEditSource source = Source();
-    m_doc.UpdateAllViews(source.m_pSender, m_nIndex + 1, source.m_pHint);
+    m_doc.AnnounceEntity(static_cast<std::size_t>(m_nIndex), Source());
 }
 
 bool CPropPage::UpdateData(bool bSaveAndValidate)

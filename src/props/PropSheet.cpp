@@ -148,9 +148,9 @@ void CPropSheet::OnCurrentChanged(int nIndex)
         pNew->OnSetActive();
 }
 
-void CPropSheet::SetNotifyTarget(CDocView* pSender, const void* pHint)
+void CPropSheet::SetNotifyTarget(CDocView* pSender, const CEditOrigin* pOrigin)
 {
-    m_source = CEditSource{pSender, pHint};
+    m_source = CEditSource{pSender, pOrigin};
 }
 
 bool CPropSheet::HasPendingEdit() const

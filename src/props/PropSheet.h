@@ -67,8 +67,8 @@ public:
     int FindPageForKey(std::string_view strKey) const;
 
     // Who the document names when a page of this sheet stores a change:
-    // the entity pane as sender, a property frame as hint object.
-    void SetNotifyTarget(CDocView* pSender, const void* pHint);
+    // the entity pane as sender, a property frame as origin.
+    void SetNotifyTarget(CDocView* pSender, const CEditOrigin* pOrigin);
     const CEditSource& GetEditSource() const { return m_source; }
 
 private:

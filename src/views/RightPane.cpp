@@ -141,13 +141,19 @@ bool CRightPane::SetActiveTabForKey(std::string_view strKey)
     return m_pSheet && m_pSheet->SetActivePage(m_pSheet->FindPageForKey(strKey));
 }
 
-void CRightPane::OnUpdate(CDocView*, int nHint, const void*)
+void CRightPane::OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin*)
+{
+    if (m_pSheet && m_pSheet->GetEntityIndex() >= 0 &&
+        std::find(aIndices.begin(), aIndices.end(), static_cast<std::size_t>(m_pSheet->GetEntityIndex())) !=
+            aIndices.end())
+        OnListReset();
+}
+
+void CRightPane::OnListReset()
 {
     if (!m_pSheet)
         return;
     const int nIndex = m_pSheet->GetEntityIndex();
-    if (nHint != 0 && nHint - 1 != nIndex)
-        return;
     CEntityList* pList = m_pSheet->GetEntityList();
     if (!pList)
         return;
@@ -162,7 +168,7 @@ void CRightPane::OnUpdate(CDocView*, int nHint, const void*)
     Clear();
 }
 
-void CRightPane::OnDocumentClearing()
+void CRightPane::OnDocumentClosing()
 {
     Reset();
 }

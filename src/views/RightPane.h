@@ -57,8 +57,9 @@ public:
     bool SetActiveTabForKey(std::string_view strKey);
 
     // CDocView
-    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;
-    void OnDocumentClearing() override;
+    void OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin* pOrigin) override;
+    void OnListReset() override;
+    void OnDocumentClosing() override;
 
     // CCommandTarget
     bool OnUpdateCommand(CCmdUI& cmdUI) override;

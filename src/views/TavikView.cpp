@@ -117,7 +117,7 @@ CTavikView::~CTavikView()
 
 void CTavikView::OnInitialUpdate()
 {
-    OnUpdate(nullptr, 0, nullptr);
+    OnListReset();
 }
 
 // --- frames ------------------------------------------------------------------
@@ -248,11 +248,23 @@ void CTavikView::OpenFrameFor(int nIndex)
 
 // --- document updates --------------------------------------------------------
 
-void CTavikView::OnUpdate(CDocView*, int nHint, const void* pHint)
+void CTavikView::OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin* pOrigin)
+{
+    // An entity whose classname a page changed moves to its new group.
+    const bool bPlaced = std::all_of(aIndices.begin(), aIndices.end(),
+                                     [this](std::size_t n) { return m_pModel->EntityChanged(static_cast<int>(n)); });
+    FollowDocument(!bPlaced, &aIndices, pOrigin);
+}
+
+void CTavikView::OnListReset()
+{
+    FollowDocument(true, nullptr, nullptr);
+}
+
+void CTavikView::FollowDocument(bool bRebuild, const std::vector<std::size_t>* paIndices, const CEditOrigin* pOrigin)
 {
     CEntityList& list = m_doc.GetEntityList();
-    // An entity whose classname a page changed moves to its new group.
-    if (nHint == 0 || !m_pModel->EntityChanged(nHint - 1))
+    if (bRebuild)
     {
         SuspendRedraw();
         m_pModel->Rebuild(list);
@@ -271,12 +283,13 @@ void CTavikView::OnUpdate(CDocView*, int nHint, const void* pHint)
         const int nIndex = pFrame->GetEntityIndex();
         if (nIndex < 0)
             continue;
-        if (nHint > 0 && nIndex != nHint - 1)
+        if (paIndices &&
+            std::find(paIndices->begin(), paIndices->end(), static_cast<std::size_t>(nIndex)) == paIndices->end())
             continue;
         if (static_cast<std::size_t>(nIndex) < list.GetCount() &&
             !list.GetAt(static_cast<std::size_t>(nIndex)).m_bDeleted)
         {
-            if (static_cast<const void*>(pFrame) != pHint)
+            if (pFrame->GetOrigin() != pOrigin)
                 pFrame->Refresh();
         }
         else
@@ -286,7 +299,7 @@ void CTavikView::OnUpdate(CDocView*, int nHint, const void* pHint)
     }
 }
 
-void CTavikView::OnDocumentClearing()
+void CTavikView::OnDocumentClosing()
 {
     ClearTree();
 }

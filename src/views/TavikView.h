@@ -99,8 +99,9 @@ public:
     QMenu* CreateContextMenu(CNode* pHit);
 
     // CDocView
-    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;
-    void OnDocumentClearing() override;
+    void OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin* pOrigin) override;
+    void OnListReset() override;
+    void OnDocumentClosing() override;
 
     // CCommandTarget
     bool OnUpdateCommand(CCmdUI& cmdUI) override;
@@ -126,6 +127,9 @@ protected:
     void closeEditor(QWidget* pEditor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // The tree rebuilt or not, and the frames of the entities changed (all
+    // without indices) refreshed, but for the one the edit came from.
+    void FollowDocument(bool bRebuild, const std::vector<std::size_t>* paIndices, const CEditOrigin* pOrigin);
     void OnNewEntity();
     void OnDelete();
     void OnToggleComment();

@@ -207,15 +207,13 @@ void CTreeFilter::Reveal(int nIndex)
     m_view.scrollTo(model.IndexFromNode(pNode));
 }
 
-void CTreeFilter::OnUpdate(CDocView*, int nHint, const void*)
+void CTreeFilter::OnEntitiesChanged(const std::vector<std::size_t>&, const CEditOrigin*)
 {
-    // A whole-list update comes back through the model's reset.
-    if (nHint <= 0 || !IsActive())
-        return;
-    Reapply();
+    if (IsActive())
+        Reapply();
 }
 
-void CTreeFilter::OnDocumentClearing()
+void CTreeFilter::OnDocumentClosing()
 {
     if (m_strText.isEmpty())
         return;

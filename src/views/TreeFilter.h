@@ -44,8 +44,10 @@ public:
     void Reapply();
 
     // CDocView
-    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override;
-    void OnDocumentClearing() override;
+    void OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin* pOrigin) override;
+    // A whole-list change comes back through the model's reset.
+    void OnListReset() override {}
+    void OnDocumentClosing() override;
 
 signals:
     // The counts of the status bar: shown and live entities.

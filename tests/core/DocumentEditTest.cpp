@@ -5,11 +5,14 @@
 
 #include "DocTestSupport.h"
 
+#include "RecordingDocView.h"
 #include "document/DocView.h"
+#include "document/EditOrigin.h"
 #include "document/FieldStore.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,28 +32,11 @@ constexpr const char* kMap = "{\n\"classname\" \"worldspawn\"\n{\n( 1 )\n}\n}\n"
                              "{\n\"classname\" \"func_door\"\n{\n( 2 )\n}\n}\n"
                              "{\n\"classname\" \"info_null\"\n}\n";
 
-struct CRecordingView : CDocView
-{
-    struct CUpdate
-    {
-        CDocView* m_pSender;
-        int m_nHint;
-        const void* m_pHint;
-    };
-    std::vector<CUpdate> m_aUpdates;
-
-    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override
-    {
-        m_aUpdates.push_back({pSender, nHint, pHint});
-    }
-    void OnDocumentClearing() override {}
-};
-
 struct CEditFixture : CDocFixture
 {
-    CRecordingView sender;
-    CRecordingView other;
-    int nFrame = 0; // stands for a property frame
+    CRecordingDocView sender;
+    CRecordingDocView other;
+    CEditOrigin frame; // stands for a property frame
     std::size_t nUndoBefore = 0;
 
     explicit CEditFixture(EFileKind nKind = KIND_MAP)
@@ -61,20 +47,29 @@ struct CEditFixture : CDocFixture
         nUndoBefore = doc.GetUndoStore().GetUndoCount();
     }
 
-    CEditSource Source() { return CEditSource{&sender, &nFrame}; }
+    CEditSource Source() { return CEditSource{&sender, &frame}; }
     CEntity& Entity(std::size_t n) { return doc.GetEntityList().GetAt(n); }
     std::size_t NewSteps() const { return doc.GetUndoStore().GetUndoCount() - nUndoBefore; }
 
-    // One commit with this hint, told to every view but the sender.
-    void ExpectOneCommit(int nHint)
+    // One commit of one entity (none: of the whole list), told to every
+    // view but the sender; every view hears that the document is modified.
+    void ExpectOneCommit(std::optional<std::size_t> nIndex)
     {
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(NewSteps(), 1u);
         EXPECT_TRUE(sender.m_aUpdates.empty());
         ASSERT_EQ(other.m_aUpdates.size(), 1u);
-        EXPECT_EQ(other.m_aUpdates[0].m_pSender, &sender);
-        EXPECT_EQ(other.m_aUpdates[0].m_nHint, nHint);
-        EXPECT_EQ(other.m_aUpdates[0].m_pHint, &nFrame);
+        if (nIndex)
+        {
+            EXPECT_TRUE(other.m_aUpdates[0].IsEntity(*nIndex));
+            EXPECT_EQ(other.m_aUpdates[0].m_pOrigin, &frame);
+        }
+        else
+        {
+            EXPECT_TRUE(other.m_aUpdates[0].m_bReset);
+        }
+        EXPECT_EQ(sender.m_aModified, std::vector<bool>{true});
+        EXPECT_EQ(other.m_aModified, std::vector<bool>{true});
     }
 
     void ExpectNoCommit()
@@ -82,6 +77,7 @@ struct CEditFixture : CDocFixture
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(NewSteps(), 0u);
         EXPECT_TRUE(other.m_aUpdates.empty());
+        EXPECT_TRUE(other.m_aModified.empty());
     }
 };
 } // namespace
@@ -122,7 +118,7 @@ TEST(DocumentEdit, DeleteGoesInOrderUntilTheFirstRefusal)
     EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "func_door"}));
     // The document does not show the text: the caller does.
     EXPECT_TRUE(f.host.m_aMessages.empty());
-    f.ExpectOneCommit(0);
+    f.ExpectOneCommit(std::nullopt);
 }
 
 TEST(DocumentEdit, ADeleteThatDeletesNothingIsNoChange)
@@ -191,13 +187,13 @@ TEST(DocumentEdit, ToggleCommentingFlipsEachEntityGiven)
     EXPECT_TRUE(f.Entity(1).m_bCommented);
     EXPECT_FALSE(f.Entity(3).m_bCommented);
     EXPECT_FALSE(f.Entity(2).m_bCommented);
-    f.ExpectOneCommit(0);
+    f.ExpectOneCommit(std::nullopt);
 
     // One entity: the views hear which.
     CEditFixture g;
     EXPECT_EQ(g.doc.ToggleCommenting({2}, g.Source()), std::nullopt);
     EXPECT_TRUE(g.Entity(2).m_bCommented);
-    g.ExpectOneCommit(3);
+    g.ExpectOneCommit(2);
 
     // Nothing given: no change.
     CEditFixture h;
@@ -227,7 +223,7 @@ TEST(DocumentEdit, AddAndRename)
     EXPECT_FALSE(added.HasField("origin"));
     EXPECT_EQ(added.m_nGameCode, GAME_TEAMFORTRESS);
     EXPECT_FALSE(added.m_bHasBrushes);
-    f.ExpectOneCommit(5);
+    f.ExpectOneCommit(4);
     SetMapType(MAPTYPE_QUAKE);
     EXPECT_EQ(f.Entity(f.doc.AddEntity("light", "", "8 -16 24", f.Source())).GetFieldValue("origin"), "8 -16 24");
 
@@ -237,7 +233,7 @@ TEST(DocumentEdit, AddAndRename)
     EXPECT_EQ(g.Entity(1).GetNetname(), "lantern");
     EXPECT_EQ(g.Entity(1).GetFieldComment("netname"), " by the door");
     EXPECT_EQ(g.Entity(1).GetFields().begin()->first, "classname");
-    g.ExpectOneCommit(2);
+    g.ExpectOneCommit(1);
     g.doc.Rename(3, "spot", CEditSource{});
     EXPECT_EQ(g.Entity(3).GetFieldComment("netname"), "");
     EXPECT_EQ(g.Entity(3).GetNetname(), "spot");
@@ -259,7 +255,7 @@ TEST(DocumentEdit, AStoreCommitsOnceAndOnlyWhenItChangedSomething)
     EXPECT_EQ(light.GetFieldValue("light"), "300");
     EXPECT_EQ(light.GetNetname(), "lantern");
     EXPECT_EQ(light.GetFieldComment("netname"), "");
-    f.ExpectOneCommit(2);
+    f.ExpectOneCommit(1);
 
     // Nothing changed: no undo step, the views not told.
     CEditFixture g;
@@ -284,7 +280,7 @@ TEST(DocumentEdit, ReplacingAllFieldsKeepsTheGivenOrder)
         aKeys.push_back(strKey);
     EXPECT_EQ(aKeys, (std::vector<std::string>{"netname", "classname"}));
     EXPECT_EQ(f.Entity(1).GetFieldComment("netname"), " by the door");
-    f.ExpectOneCommit(2);
+    f.ExpectOneCommit(1);
 }
 
 TEST(DocumentEdit, AStoreReachesNoDeletedOrMissingEntity)
@@ -310,5 +306,5 @@ TEST(DocumentEdit, PasteIsOneCommitOfTheWholeList)
     EXPECT_EQ(f.doc.PasteEntities("{\r\n\"classname\" \"light\"\r\n}\r\n{\n}\n", f.Source()), 2u);
     EXPECT_EQ(f.doc.GetEntityList().GetCount(), 6u);
     EXPECT_TRUE(f.Entity(5).m_bDeleted); // no fields
-    f.ExpectOneCommit(0);
+    f.ExpectOneCommit(std::nullopt);
 }

@@ -3,10 +3,12 @@
 // randomised run checked against states recorded independently.
 
 #include "DocTestSupport.h"
+#include "RecordingDocView.h"
 
 #include "document/Confirmations.h"
 #include "document/TavikDoc.h"
 #include "document/DocView.h"
+#include "document/EditOrigin.h"
 #include "document/UndoStore.h"
 #include "model/Archive.h"
 #include "model/FileKind.h"
@@ -21,12 +23,7 @@ namespace
 struct CUndoFixture : CDocFixture
 {
     // One user change: an entity with the given netname is appended.
-    void Change(const std::string& strNetname)
-    {
-        doc.GetEntityList().Add(CEntity("light", strNetname, ""));
-        doc.SetModifiedFlag();
-        doc.CheckPoint();
-    }
+    void Change(const std::string& strNetname) { doc.AddEntity("light", strNetname, "", CEditSource{}); }
 
     std::string LastNetname() const
     {
@@ -35,15 +32,6 @@ struct CUndoFixture : CDocFixture
     }
 };
 
-// Counts how often the views were told, and with which hints.
-class CRecordingView : public CDocView
-{
-public:
-    std::vector<int> m_aHints;
-    int m_nClearing = 0;
-    void OnUpdate(CDocView*, int nHint, const void*) override { m_aHints.push_back(nHint); }
-    void OnDocumentClearing() override { ++m_nClearing; }
-};
 } // namespace
 
 TEST(Undo, RightAfterOpeningNothingCanBeUndoneAndOneChangeCanBe)
@@ -134,22 +122,32 @@ TEST(Undo, ASuspendedBracketTakesOneStep)
 TEST(Undo, RestoresTheModifiedFlagStoredWithTheSnapshot)
 {
     CUndoFixture f;
+    CRecordingDocView view;
+    f.doc.AddView(&view);
     f.Change("a");
     EXPECT_TRUE(f.doc.IsModified());
+    f.Change("b"); // already modified: nothing to tell
+    f.doc.OnEditUndo();
     f.doc.OnEditUndo();
     EXPECT_FALSE(f.doc.IsModified()); // as it was right after New
     f.doc.OnEditRedo();
     EXPECT_TRUE(f.doc.IsModified());
+    f.doc.SetModifiedFlag(false);
+    f.doc.SetModifiedFlag(false);
+    EXPECT_EQ(view.m_aModified, (std::vector<bool>{true, false, true, false}));
+    f.doc.RemoveView(&view);
 }
 
-TEST(Undo, UndoAndRedoTellEveryViewHintZeroEvenWhenNothingChanged)
+TEST(Undo, UndoAndRedoResetEveryViewsListEvenWhenNothingChanged)
 {
     CUndoFixture f;
-    CRecordingView view;
+    CRecordingDocView view;
     f.doc.AddView(&view);
     f.doc.OnEditUndo();
     f.doc.OnEditRedo();
-    EXPECT_EQ(view.m_aHints, (std::vector<int>{0, 0}));
+    ASSERT_EQ(view.m_aUpdates.size(), 2u);
+    EXPECT_TRUE(view.m_aUpdates[0].m_bReset);
+    EXPECT_TRUE(view.m_aUpdates[1].m_bReset);
     EXPECT_EQ(f.host.m_nWaitCount, 2);
     EXPECT_EQ(f.host.m_nWaitDepth, 0);
     f.doc.RemoveView(&view);
@@ -373,36 +371,36 @@ TEST(Undo, KeystrokesInOneBoxMakeOneStepUntilTheBoxIsLeft)
     f.doc.SetUndoLevels(10);
     f.doc.GetEntityList().Add(CEntity("light", "", ""));
     f.doc.CheckPoint();
-    int nBoxA = 0;
-    int nBoxB = 0;
-    const auto fnType = [&](const int* pBox, const char* pszValue) {
+    const CEditOrigin boxA;
+    const CEditOrigin boxB;
+    const auto fnType = [&](const CEditOrigin* pBox, const char* pszValue) {
         CFieldStore store = f.doc.BeginStore(0);
         store.SetValue("light", pszValue);
         f.doc.EndStore(store, CEditSource{nullptr, nullptr, pBox});
     };
     const std::size_t nStart = f.doc.GetUndoStore().GetUndoCount();
-    fnType(&nBoxA, "1");
-    fnType(&nBoxA, "15");
-    fnType(&nBoxA, "150");
+    fnType(&boxA, "1");
+    fnType(&boxA, "15");
+    fnType(&boxA, "150");
     EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 1);
     // Another box, or the same one after leaving it, is a new step; so is
     // an edit that comes from no box.
-    fnType(&nBoxB, "x");
+    fnType(&boxB, "x");
     EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 2);
     f.doc.EndTyping();
-    fnType(&nBoxB, "xy");
+    fnType(&boxB, "xy");
     EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 3);
     f.doc.Rename(0, "lamp", {});
     EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 4);
-    fnType(&nBoxB, "xyz");
+    fnType(&boxB, "xyz");
     EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), nStart + 5);
     // Undo takes the keystrokes of box A back at once.
-    fnType(&nBoxA, "1");
-    fnType(&nBoxA, "15");
+    fnType(&boxA, "1");
+    fnType(&boxA, "15");
     f.doc.OnEditUndo();
     EXPECT_EQ(f.doc.GetEntityList().GetAt(0).GetFieldValue("light"), "xyz");
     // After an Undo the next keystroke starts its own step.
-    fnType(&nBoxA, "9");
+    fnType(&boxA, "9");
     f.doc.OnEditUndo();
     EXPECT_EQ(f.doc.GetEntityList().GetAt(0).GetFieldValue("light"), "xyz");
 }

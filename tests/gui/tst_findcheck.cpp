@@ -212,7 +212,7 @@ void TestFindCheck::MalformedQueryShowsNothingAndSaysWhere()
     f.Doc().GetEntityList().GetAt(1).SetField("wait", "1", "");
     f.Doc().SetModifiedFlag();
     f.Doc().CheckPoint();
-    f.Doc().UpdateAllViews(nullptr, 2);
+    f.Doc().AnnounceEntity(1, CEditSource{});
     QCOMPARE(w.FilterCount(), QStringLiteral("Filter: ") + strError);
 
     if (bAtStart)
@@ -246,7 +246,7 @@ void TestFindCheck::FilterFollowsEditsAndUndoAndEndsWithNewAndOpen()
     list.GetAt(3).RemoveField("targetname");
     f.Doc().SetModifiedFlag();
     f.Doc().CheckPoint();
-    f.Doc().UpdateAllViews(nullptr, 4);
+    f.Doc().AnnounceEntity(3, CEditSource{});
     QCOMPARE(w.FilterCount(), QStringLiteral("1 of 6 entities"));
     QVERIFY(!w.GroupShown("light"));
     // Undo brings the field back; the filter stays and shows it again.
@@ -314,7 +314,7 @@ void TestFindCheck::ANewEntityIsShownUnderAFilter()
     QCOMPARE(w.GroupText("info_null"), QStringLiteral("info_null (1)"));
     QCOMPARE(w.Caret(), 6);
     QCOMPARE(w.FilterCount(), QStringLiteral("2 of 7 entities"));
-    f.Doc().UpdateAllViews(nullptr, 0);
+    f.Doc().AnnounceListReset();
     QVERIFY(!w.GroupShown("info_null"));
     QCOMPARE(w.FilterCount(), QStringLiteral("1 of 7 entities"));
 }
@@ -347,11 +347,11 @@ void TestFindCheck::ProblemsDockListsSortsAndOpensTheTabOfTheKey()
     // A change is checked again once the document rests.
     CEntityList& list = f.Doc().GetEntityList();
     list.GetAt(5).SetField("else_goal", "5", "");
-    f.Doc().UpdateAllViews(nullptr, 6);
+    f.Doc().AnnounceEntity(5, CEditSource{});
     QTRY_COMPARE(table.topLevelItemCount(), 2);
     QCOMPARE(w.m_panels.GetProblemCountLabel()->text(), QStringLiteral("0 errors, 2 warnings"));
     list.GetAt(4).SetField("target", "nowhere", "");
-    f.Doc().UpdateAllViews(nullptr, 5);
+    f.Doc().AnnounceEntity(4, CEditSource{});
     QTRY_COMPARE(table.topLevelItemCount(), 4); // the broken target and t1's lost pointer
 
     // Double click: the entity is selected and its sheet opens on the tab of the key.
@@ -515,7 +515,7 @@ void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
 
     // A change is drawn again: a new reference makes a new edge to a missing goal.
     f.Doc().GetEntityList().GetAt(15).SetField("activate_goal_no", "999", "");
-    f.Doc().UpdateAllViews(nullptr, 16);
+    f.Doc().AnnounceEntity(15, CEditSource{});
     QTRY_VERIFY(graph.scene()->items().size() > 0 && [&graph] {
         for (QGraphicsItem* pItem : graph.scene()->items())
         {

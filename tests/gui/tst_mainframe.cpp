@@ -528,7 +528,7 @@ void TestMainFrame::UpdateRunsBeforeMenusOpenAndAfterDocumentUpdates()
     QVERIFY(pSave->isEnabled());
 
     fixture.Doc().SetModifiedFlag(false);
-    fixture.Doc().UpdateAllViews(nullptr, 0);
+    fixture.Doc().AnnounceListReset();
     QVERIFY(!pSave->isEnabled());
 
     // And once the events in hand are done.

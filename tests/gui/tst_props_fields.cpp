@@ -177,9 +177,9 @@ void TestPropsFields::unchangedStoreAddsNoUndoStepButNotifies()
     QCOMPARE(d.UndoCount(), std::size_t(1));
     QVERIFY(!d.Doc().IsModified());
     QCOMPARE(view.m_aUpdates.size(), std::size_t(1));
-    QCOMPARE(view.m_aUpdates[0].m_nHint, 1);
-    // A frame-less sheet names neither sender nor hint object.
-    QCOMPARE(view.m_aUpdates[0].m_pSender, static_cast<CDocView*>(nullptr));
+    QVERIFY(view.m_aUpdates[0].IsEntity(0));
+    // A frame-less sheet names neither sender nor origin.
+    QCOMPARE(view.m_aUpdates[0].m_pOrigin, static_cast<const CEditOrigin*>(nullptr));
 
     s.list->EditCell(2, 1);
     s.Type(QStringLiteral("door2"));
@@ -375,7 +375,7 @@ void TestPropsFields::rowDragChangesSavedOrder()
     QVERIFY(d.Doc().IsModified());
     QCOMPARE(d.UndoCount(), std::size_t(2));
     QCOMPARE(views.m_aUpdates.size(), std::size_t(1));
-    QCOMPARE(views.m_aUpdates[0].m_nHint, 1);
+    QVERIFY(views.m_aUpdates[0].IsEntity(0));
     s.sheet.CommitActivePage();
     const auto aFields = FieldsOf(d.Entity(0));
     QCOMPARE(aFields[0].first, std::string("target"));

@@ -201,9 +201,9 @@ void TestPropsHosts::frameNotifiesAsHintObject()
     QTest::keyClicks(WorldPage(pFrame->GetSheet())->GetMessageEdit(), QStringLiteral("!"));
     QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Keep!"));
     QVERIFY(!view.m_aUpdates.empty());
-    QCOMPARE(view.m_aUpdates.back().m_nHint, 1);
-    QCOMPARE(view.m_aUpdates.back().m_pSender, static_cast<CDocView*>(nullptr));
-    QCOMPARE(view.m_aUpdates.back().m_pHint, static_cast<const void*>(pFrame.data()));
+    QVERIFY(view.m_aUpdates.back().IsEntity(0));
+    QCOMPARE(pFrame->GetSheet()->GetEditSource().m_pSender, static_cast<CDocView*>(nullptr));
+    QCOMPARE(view.m_aUpdates.back().m_pOrigin, pFrame->GetOrigin());
     delete pFrame;
 }
 
@@ -330,9 +330,10 @@ void TestPropsHosts::paneNotifiesAsSenderAndIgnoresOwnChanges()
     QTest::keyClicks(pEdit, QStringLiteral("s"));
     QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Keeps"));
     QCOMPARE(view.m_aUpdates.size(), std::size_t(1));
-    QCOMPARE(view.m_aUpdates[0].m_pSender, static_cast<CDocView*>(&pane));
-    QCOMPARE(view.m_aUpdates[0].m_nHint, 1);
-    QCOMPARE(view.m_aUpdates[0].m_pHint, static_cast<const void*>(nullptr));
+    // The pane names itself as the sender, so it is not told of its own edit.
+    QCOMPARE(pane.GetSheet()->GetEditSource().m_pSender, static_cast<CDocView*>(&pane));
+    QVERIFY(view.m_aUpdates[0].IsEntity(0));
+    QCOMPARE(view.m_aUpdates[0].m_pOrigin, static_cast<const CEditOrigin*>(nullptr));
     // Not reloaded: a reload would have reset the box's own undo.
     QVERIFY(pEdit->isUndoAvailable());
 }
@@ -355,7 +356,7 @@ void TestPropsHosts::paneReloadsOnFrameChange()
     QTest::keyClicks(WorldPage(pOther->GetSheet())->GetMessageEdit(), QStringLiteral("?"));
     QCOMPARE(pPaneEdit->text(), QStringLiteral("unsaved"));
     // Hint 0 reloads.
-    d.Doc().UpdateAllViews(nullptr, 0);
+    d.Doc().AnnounceListReset();
     QCOMPARE(pPaneEdit->text(), QStringLiteral("Keep!"));
     delete pFrame;
     delete pOther;
@@ -373,7 +374,7 @@ void TestPropsHosts::paneEmptiesWhenEntityGoes()
     d.Entity(3).m_bDeleted = true;
     d.Doc().SetModifiedFlag();
     d.Doc().CheckPoint();
-    d.Doc().UpdateAllViews(nullptr, 0);
+    d.Doc().AnnounceListReset();
     QVERIFY(!pane.GetSheet());
     QCOMPARE(pane.GetSheetKind(), SHEET_NONE);
 }
@@ -406,7 +407,7 @@ void TestPropsHosts::paneUndoKeepsOrRemovesEntity()
     added.SetField("classname", "func_added", "");
     d.Doc().SetModifiedFlag();
     d.Doc().CheckPoint();
-    d.Doc().UpdateAllViews(nullptr, 0);
+    d.Doc().AnnounceListReset();
     Select(pane, d, 6);
     QVERIFY(pane.GetSheet());
     d.Doc().OnEditUndo();

@@ -319,7 +319,7 @@ void TestPropsPages::typingStoresAtOnceWithOneUndoStep()
     QCOMPARE(d.UndoCount(), nUndo + 1);
     QVERIFY(d.Doc().IsModified());
     QCOMPARE(view.m_aUpdates.size(), std::size_t(1));
-    QCOMPARE(view.m_aUpdates[0].m_nHint, 1);
+    QVERIFY(view.m_aUpdates[0].IsEntity(0));
 
     QTest::keyClick(pEdit, Qt::Key_Backspace);
     QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("The Base"));
@@ -341,7 +341,7 @@ void TestPropsPages::unchangedStoreAddsNoUndoStepButNotifies()
     QCOMPARE(d.UndoCount(), std::size_t(1));
     QVERIFY(!d.Doc().IsModified());
     QCOMPARE(view.m_aUpdates.size(), std::size_t(1));
-    QCOMPARE(view.m_aUpdates[0].m_nHint, 1);
+    QVERIFY(view.m_aUpdates[0].IsEntity(0));
 
     pCombo->setCurrentIndex(2);
     emit pCombo->activated(2);

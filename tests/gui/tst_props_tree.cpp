@@ -155,7 +155,7 @@ void TestPropsTree::undoRemovingEntityClosesEverything()
     added.SetField("classname", "info_null", "");
     d.Doc().SetModifiedFlag();
     d.Doc().CheckPoint();
-    d.Doc().UpdateAllViews(nullptr, 0);
+    d.Doc().AnnounceListReset();
     e.Select(3);
     e.tree.OpenPropertyFrame(&d.List(), 3, SHEET_OTHER);
     QCOMPARE(e.tree.GetOpenFrameCount(), 1);

@@ -189,7 +189,7 @@ private slots:
         QVERIFY(t.Open(SampleMap(), QStringLiteral("sample.map")));
         // Renaming does not move an item; a whole-list update leaves it in place.
         t.List().GetAt(1).SetField("netname", "zzz", "");
-        t.m_doc.UpdateAllViews(nullptr, 0);
+        t.m_doc.AnnounceListReset();
         QCOMPARE(Children(t, t.Group("light")), QStringList({"amber", "zzz", "light"}));
         // A pasted entity joins its group in sorted position.
         t.m_doc.PasteEntities(EntityText("light", "beacon"));
@@ -197,7 +197,7 @@ private slots:
         // A classname changed behind the tree's back: the entity moves to its
         // new group and is shown once.
         t.List().GetAt(4).SetField("classname", "info_null", "");
-        t.m_doc.UpdateAllViews(nullptr, 0);
+        t.m_doc.AnnounceListReset();
         QCOMPARE(Children(t, t.Group("info_null")), QStringList({"info_null"}));
         QCOMPARE(Children(t, t.Group("light")).size(), 3);
     }
@@ -232,10 +232,10 @@ private slots:
         };
         QCOMPARE(fnOrder(), (std::vector<int>{1, 2, 3}));
         same.List().GetAt(1).m_bDeleted = true;
-        same.m_doc.UpdateAllViews(nullptr, 0);
+        same.m_doc.AnnounceListReset();
         QCOMPARE(fnOrder(), (std::vector<int>{2, 3}));
         same.List().GetAt(1).m_bDeleted = false;
-        same.m_doc.UpdateAllViews(nullptr, 0);
+        same.m_doc.AnnounceListReset();
         QCOMPARE(fnOrder(), (std::vector<int>{1, 2, 3}));
     }
 
@@ -257,10 +257,10 @@ private slots:
         QCOMPARE(fnOrder(), (std::vector<int>{2, 3, 5, 7, 1, 4, 6}));
         QCOMPARE(Children(t, t.Group("light")), QStringList({"A", "a", "a", "Amber", "b", "B", "light"}));
         t.List().GetAt(3).m_bDeleted = true;
-        t.m_doc.UpdateAllViews(nullptr, 0);
+        t.m_doc.AnnounceListReset();
         QCOMPARE(fnOrder(), (std::vector<int>{2, 5, 7, 1, 4, 6}));
         t.List().GetAt(3).m_bDeleted = false;
-        t.m_doc.UpdateAllViews(nullptr, 0);
+        t.m_doc.AnnounceListReset();
         QCOMPARE(fnOrder(), (std::vector<int>{2, 3, 5, 7, 1, 4, 6}));
     }
 
@@ -324,11 +324,11 @@ private slots:
             QVERIFY(fnShown() == fnExpected());
             for (std::size_t i = 1; i < t.List().GetCount(); i += 3)
                 t.List().GetAt(i).m_bDeleted = true;
-            t.m_doc.UpdateAllViews(nullptr, 0);
+            t.m_doc.AnnounceListReset();
             QVERIFY(fnShown() == fnExpected());
             for (std::size_t i = 1; i < t.List().GetCount(); i += 3)
                 t.List().GetAt(i).m_bDeleted = false;
-            t.m_doc.UpdateAllViews(nullptr, 0);
+            t.m_doc.AnnounceListReset();
             QVERIFY(fnShown() == fnExpected());
             QCOMPARE(fnShown().size(), t.List().GetCount());
         }

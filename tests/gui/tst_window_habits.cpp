@@ -304,7 +304,7 @@ void TestWindowHabits::titlesNameTheFileAndTheEntity()
     Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
     QCOMPARE(Tree(f)->GetOpenFrame(6)->windowTitle(), QStringLiteral("Quake Trigger Properties \u2014 light"));
     Entity(f, 4).SetField("netname", "capture point", "");
-    f.Doc().UpdateAllViews(nullptr, 5, nullptr);
+    f.Doc().AnnounceEntity(4, CEditSource{});
     QCOMPARE(pGoal->windowTitle(), QStringLiteral("Goal Properties \u2014 capture point"));
 }
 

@@ -226,7 +226,7 @@ private slots:
         QVERIFY(!pItem->m_pNextSameIndex);
         QVERIFY(!pModel->FindGroup("light")); // its only entity left it
         // A whole-list update keeps it there, once.
-        f.Doc().UpdateAllViews(nullptr, 0);
+        f.Doc().AnnounceListReset();
         pItem = pModel->FindAnyEntityItem(1);
         QVERIFY(pItem && !pItem->m_pNextSameIndex);
         QCOMPARE(pItem->m_pParent->m_strText, std::string("light_fluoro"));

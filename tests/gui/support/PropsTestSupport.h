@@ -5,6 +5,7 @@
 // through the scripted host, and a view that records the document's
 // update notifications.
 
+#include "RecordingDocView.h"
 #include "ScriptedDocHost.h"
 
 #include "catalogue/Catalogue.h"
@@ -25,29 +26,13 @@
 #include <vector>
 
 // Every notification a view received.
-class CRecordingView : public CDocView
+class CRecordingView : public CRecordingDocView
 {
 public:
-    struct CUpdate
-    {
-        CDocView* m_pSender;
-        int m_nHint;
-        const void* m_pHint;
-    };
-
     explicit CRecordingView(CTavikDoc& doc) : m_doc(doc) { m_doc.AddView(this); }
     ~CRecordingView() override { m_doc.RemoveView(this); }
     CRecordingView(const CRecordingView&) = delete;
     CRecordingView& operator=(const CRecordingView&) = delete;
-
-    void OnUpdate(CDocView* pSender, int nHint, const void* pHint) override
-    {
-        m_aUpdates.push_back(CUpdate{pSender, nHint, pHint});
-    }
-    void OnDocumentClearing() override { ++m_nClearing; }
-
-    std::vector<CUpdate> m_aUpdates;
-    int m_nClearing = 0;
 
 private:
     CTavikDoc& m_doc;
