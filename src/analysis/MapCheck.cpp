@@ -27,6 +27,9 @@ constexpr std::string_view kMapTypeNames[] = {"Quake", "TeamFortress", "Quake II
 // ones of Quake II alone in another, and a map may use either.
 bool IsKnownClassname(std::string_view strClassname, EMapType nMapType)
 {
+    // The compilers' own: every game's maps carry them until compiled.
+    if (IsFoldedIntoWorld(strClassname))
+        return true;
     const std::array<std::array<const CClassnameList*, 3>, 4> aLists = {{
         {&QuakeClassnames, nullptr, nullptr},
         {&QuakeClassnamesTF, &TeamFortressClassnames, nullptr},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/QtDocHost.h"
 
+#include "app/MainFrame.h"
 #include "app/TavikApp.h"
 #include "ui/FileNames.h"
 #include "ui/Latin1.h"
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 CQtDocHost::CQtDocHost(CTavikApp* pApp) : m_pApp(pApp) {}
 
@@ -175,6 +177,12 @@ void CQtDocHost::ShowMessage(const std::string& strText)
 bool CQtDocHost::AskYesNo(const std::string& strText)
 {
     return RunBox(PROMPT_YESNO, ToQString(strText)) == BUTTON_YES;
+}
+
+void CQtDocHost::ShowNote(const std::string& strText)
+{
+    if (CMainFrame* pFrame = m_pApp ? m_pApp->GetMainFrame() : nullptr)
+        pFrame->statusBar()->showMessage(ToQString(strText));
 }
 
 void CQtDocHost::AddToRecentFileList(EFileKind nKind, const std::string& strPath)

@@ -69,6 +69,8 @@ public:
     // CDocHost
     void ShowMessage(const std::string& strText) override;
     bool AskYesNo(const std::string& strText) override;
+    // On the main window's status bar, until the next message there.
+    void ShowNote(const std::string& strText) override;
     void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override;
     void FileNew() override;
     bool OpenDocumentFile(const std::string& strPath) override;

@@ -42,5 +42,6 @@ EGameCode ClassifyGame(std::string_view strClassname, EMapType nMapType);
 ESheetKind GetSheetKind(std::string_view strClassname);
 
 // Brush entities a map compiler merges into the world instead of making
-// a model of their own: they get no model number.
+// a model of their own: they get no model number, a compiled map holds
+// none of them, and every map type knows them.
 bool IsFoldedIntoWorld(std::string_view strClassname);

@@ -12,4 +12,5 @@ class CCliDocHost : public CNullDocHost
 {
 public:
     bool AskYesNo(const std::string& strText) override;
+    void ShowNote(const std::string& strText) override;
 };

@@ -208,7 +208,9 @@ const std::vector<CCommand>& Commands()
          "Writes OUT.bsp: the geometry of MAP.bsp with the entities of ENTITIES (a\n"
          ".map or .ent file) in place of its own, as Open, Replace Entities With\n"
          "and Save do in the editor. Brush entities get their \"model\" numbers in\n"
-         "entity order. OUT.bsp is replaced only once it was written whole.",
+         "entity order. Entities a compiler merges into the world (func_group,\n"
+         "func_detail and its variants) are left out, and how many is said on\n"
+         "standard error. OUT.bsp is replaced only once it was written whole.",
          "OUT.bsp was written",
          "MAP.bsp cannot be loaded, ENTITIES cannot be read, a file is not of the\n"
          "     kind named or OUT.bsp cannot be written (an old OUT.bsp is kept)",

@@ -22,6 +22,9 @@ public:
     // The application's File New and open-file operations (Revert uses them).
     virtual void FileNew() = 0;
     virtual bool OpenDocumentFile(const std::string& strPath) = 0;
+    // A word on what an operation did that the user did not ask for,
+    // shown without stopping the work (the status bar, standard error).
+    virtual void ShowNote(const std::string&) {}
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 };

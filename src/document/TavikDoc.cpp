@@ -5,6 +5,7 @@
 
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
+#include "catalogue/Catalogue.h"
 #include "document/Confirmations.h"
 #include "document/DocHost.h"
 #include "document/DocView.h"
@@ -26,6 +27,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <system_error>
 
 namespace
@@ -56,6 +58,40 @@ std::string_view EntityTextOf(const CBspFile& bsp)
     while (!str.empty() && str.back() == '\0')
         str.remove_suffix(1);
     return str;
+}
+
+// Drops the entities from nFirst on that a compiler merges into the world:
+// a compiled map holds none of them, and an engine would meet entities it
+// has no spawn function for. Returns what was dropped, as a sentence.
+std::string LeaveOutFolded(CEntityList& list, std::size_t nFirst)
+{
+    std::map<std::string, std::size_t> mapDropped;
+    std::size_t nKept = nFirst;
+    for (std::size_t i = nFirst; i < list.GetCount(); ++i)
+    {
+        CEntity& entity = list.GetAt(i);
+        if (IsFoldedIntoWorld(entity.GetClassname()))
+        {
+            ++mapDropped[entity.GetClassname()];
+            continue;
+        }
+        if (nKept != i)
+            list.GetAt(nKept) = std::move(entity);
+        ++nKept;
+    }
+    const std::size_t nDropped = list.GetCount() - nKept;
+    if (nDropped == 0)
+        return {};
+    list.SetSize(nKept);
+    std::string str = "Left out " + std::to_string(nDropped) + (nDropped == 1 ? " entity" : " entities") +
+                      " a compiler merges into the world:";
+    const char* pszSeparator = " ";
+    for (const auto& [strClassname, nCount] : mapDropped)
+    {
+        str += pszSeparator + std::to_string(nCount) + " " + strClassname;
+        pszSeparator = ", ";
+    }
+    return str + ".";
 }
 } // namespace
 
@@ -439,6 +475,7 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
 
     CWaitCursor wait(m_host);
     const EFileKind nOldKind = m_listEntities.m_nFileKind;
+    const std::size_t nFirst = bReplace ? 0 : m_listEntities.GetCount();
     if (bReplace)
     {
         ClearViews();
@@ -458,6 +495,11 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
         m_options = optionsBefore;
     m_host.AddToRecentFileList(nKind, strPath);
     m_listEntities.m_nFileKind = nOldKind;
+    if (nOldKind == KIND_BSP)
+    {
+        if (const std::string strNote = LeaveOutFolded(m_listEntities, nFirst); !strNote.empty())
+            m_host.ShowNote(strNote);
+    }
     // What was read before a failed read is kept, and is a change.
     Commit(std::nullopt, CEditSource{});
     return result;

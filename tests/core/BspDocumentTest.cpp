@@ -7,6 +7,7 @@
 #include "bsp/BspFile.h"
 #include "model/FileKind.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -330,4 +331,26 @@ TEST(BspDocument, AfterFileNewTheOldLumpsAreGoneAndSavingAsACompiledMapIsRefused
                                                            "into: a new document cannot be saved as a BSP"});
     EXPECT_FALSE(fs::exists(pathOut));
     EXPECT_TRUE(f.doc.OnSaveDocument((f.dir / "new.ent").string()));
+}
+
+// Appending a text map to a compiled map leaves the merged entities out
+// too; a text map takes them all.
+TEST(BspDocument, OnlyACompiledMapLeavesOutWhatTheCompilerMerges)
+{
+    CBspDocFixture f;
+    ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy("q1_cube.bsp", "own.bsp")));
+    const std::size_t nOwn = f.doc.GetEntityList().GetCount();
+    EXPECT_FALSE(f.doc.Append(FixturePath("base1-test.map").string()));
+    EXPECT_EQ(f.host.m_aNotes,
+              std::vector<std::string>{"Left out 1 entity a compiler merges into the world: 1 func_group."});
+    const std::vector<std::string> aClassnames = f.Classnames();
+    EXPECT_EQ(std::count(aClassnames.begin(), aClassnames.end(), "func_group"), 0);
+    EXPECT_GT(aClassnames.size(), nOwn);
+
+    CBspDocFixture text;
+    ASSERT_TRUE(text.doc.OnOpenDocument(text.Copy("light_general.map", "own.map")));
+    EXPECT_FALSE(text.doc.Replace(FixturePath("qbspfeatures.map").string()));
+    const std::vector<std::string> aText = text.Classnames();
+    EXPECT_EQ(std::count(aText.begin(), aText.end(), "func_detail"), 12);
+    EXPECT_TRUE(text.host.m_aNotes.empty());
 }

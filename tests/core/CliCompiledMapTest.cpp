@@ -164,6 +164,22 @@ TEST(CliCompiledMap, ReplacePutsTheEntitiesOfATextFileIntoTheGeometry)
     }
 }
 
+// The words on what replace left out, and a lump without any of it.
+TEST(CliCompiledMap, ReplaceTellsWhatItLeftOut)
+{
+    CTempDir dir;
+    const fs::path pathOut = dir / "out.bsp";
+    const CCliResult result = RunTavikEnt({"replace", FixturePath("formats/qbspfeatures_bsp2.bsp").string(),
+                                           FixturePath("qbspfeatures.map").string(), "-o", pathOut.string()},
+                                          dir);
+    ASSERT_EQ(result.m_nExit, 0) << result.m_strErr;
+    EXPECT_EQ(
+        result.m_strErr,
+        "tavik-ent: Left out 20 entities a compiler merges into the world: 12 func_detail, 2 func_detail_fence, 3 "
+        "func_detail_illusionary, 3 func_detail_wall.\n");
+    EXPECT_EQ(LumpBytes(ReadFileBytes(pathOut), 0).find("func_detail"), std::string::npos);
+}
+
 TEST(CliCompiledMap, ReplaceErrorsAreOneLineAndWriteNothing)
 {
     CTempDir dir;

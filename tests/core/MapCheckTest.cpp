@@ -199,6 +199,48 @@ TEST(MapCheck, UnknownClassnamesFollowTheMapType)
     }
 }
 
+// The classnames a compiler merges into the world are in every game's maps
+// before they are compiled; one spelt like them is not.
+TEST(MapCheck, TheCompilersOwnClassnamesAreKnownUnderEveryMapType)
+{
+    const CEntityList list =
+        Read(kWorld + Block({{"classname", "func_group"}}) + Block({{"classname", "func_detail"}}) +
+             Block({{"classname", "func_detail_wall"}}) + Block({{"classname", "func_detail_illusionary"}}) +
+             Block({{"classname", "func_detail_fence"}}) + Block({{"classname", "func_details"}}));
+    for (EMapType nMapType : {MAPTYPE_QUAKE, MAPTYPE_TEAMFORTRESS, MAPTYPE_QUAKE2, MAPTYPE_TEAMFORTRESS2})
+    {
+        std::vector<std::size_t> aUnknown;
+        for (const CFinding& f : CMapCheck::Run(list, nMapType))
+        {
+            if (f.m_strKey == "classname")
+                aUnknown.push_back(f.m_nEntity);
+        }
+        EXPECT_EQ(aUnknown, std::vector<std::size_t>{6}) << "map type " << nMapType;
+    }
+
+    // Maps saved by a level editor, full of them: no classname finding names one.
+    for (const char* pszMap : {"qbspfeatures.map", "light_general.map"})
+    {
+        CWriterOptions options;
+        CHullFile hull;
+        CEntityList map;
+        ReadText(ReadFileBytes(FixturePath(pszMap)), KIND_MAP, map, options, hull);
+        std::size_t nCompilerOwn = 0;
+        for (std::size_t i = 0; i < map.GetCount(); ++i)
+            nCompilerOwn +=
+                map.GetAt(i).GetClassname().starts_with("func_detail") || map.GetAt(i).GetClassname() == "func_group";
+        EXPECT_GT(nCompilerOwn, 0u) << pszMap;
+        for (const CFinding& f : CMapCheck::Run(map, MAPTYPE_QUAKE))
+        {
+            if (f.m_strKey != "classname")
+                continue;
+            const std::string& strClassname = map.GetAt(f.m_nEntity).GetClassname();
+            EXPECT_FALSE(strClassname.starts_with("func_detail") || strClassname == "func_group")
+                << pszMap << ": " << f.m_strText;
+        }
+    }
+}
+
 TEST(MapCheck, CountsBySeverity)
 {
     const std::vector<CFinding> a = {

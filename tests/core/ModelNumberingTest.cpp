@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,19 @@ std::vector<std::string> BrushModelsOf(const CEntityList& list)
 }
 } // namespace
 
+// Classname counts of the entities a compiled map holds.
+std::map<std::string, std::size_t> ClassnamesIn(const std::string& strBsp)
+{
+    CDocFixture f;
+    EXPECT_TRUE(f.doc.OnOpenDocument(strBsp));
+    std::map<std::string, std::size_t> map;
+    for (std::size_t i = 0; i < f.doc.GetEntityList().GetCount(); ++i)
+        ++map[f.doc.GetEntityList().GetAt(i).GetClassname()];
+    return map;
+}
+
+// The entities come out as the compiler wrote them: those it merges into
+// the world are left out (and that is said), every other has its number.
 TEST(ModelNumbering, ReplacingFromTheSourceMapGivesTheCompiledNumbers)
 {
     for (const CCompiledPair& pair : kCompiledPairs)
@@ -202,17 +216,37 @@ TEST(ModelNumbering, ReplacingFromTheSourceMapGivesTheCompiledNumbers)
         ASSERT_FALSE(aCompiled.empty());
         ASSERT_EQ(aCompiled.size() + 1, f.doc.GetBspFile()->GetModelCount());
 
+        const std::map<std::string, std::size_t> mapCompiled = ClassnamesIn(strBsp);
+        std::size_t nCompiled = 0;
+        for (const auto& [strClassname, nCount] : mapCompiled)
+            nCompiled += nCount;
+        CDocFixture source;
+        ASSERT_TRUE(source.doc.OnOpenDocument(strMap));
+        const std::size_t nLeftOut = source.doc.GetEntityList().GetCount() - nCompiled;
+
         ASSERT_FALSE(f.doc.Replace(strMap));
         const std::string strOut = (f.dir / "out.bsp").string();
         ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
         EXPECT_TRUE(f.host.m_aQuestions.empty());
         EXPECT_TRUE(f.host.m_aMessages.empty());
         EXPECT_EQ(BrushModelsOf(f.doc.GetEntityList()), aCompiled);
+        EXPECT_EQ(ClassnamesIn(strOut), mapCompiled);
+        std::string strNote;
+        if (nLeftOut > 0)
+        {
+            ASSERT_EQ(f.host.m_aNotes.size(), 1u);
+            strNote = f.host.m_aNotes[0];
+            EXPECT_TRUE(strNote.starts_with("Left out " + std::to_string(nLeftOut) + " entit")) << strNote;
+        }
+        else
+            EXPECT_TRUE(f.host.m_aNotes.empty());
 
-        // The command line does the same and has nothing to warn about.
-        const CCliResult result = RunTavikEnt({"replace", strBsp, strMap, "-o", (f.dir / "cli.bsp").string()}, f.dir);
+        // The command line does the same, says the same and warns of nothing.
+        const std::string strCli = (f.dir / "cli.bsp").string();
+        const CCliResult result = RunTavikEnt({"replace", strBsp, strMap, "-o", strCli}, f.dir);
         EXPECT_EQ(result.m_nExit, 0);
-        EXPECT_EQ(result.m_strErr, "");
+        EXPECT_EQ(result.m_strErr, strNote.empty() ? std::string() : "tavik-ent: " + strNote + "\n");
+        EXPECT_EQ(ClassnamesIn(strCli), mapCompiled);
     }
 }
 

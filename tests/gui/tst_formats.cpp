@@ -35,6 +35,7 @@ private slots:
     void statusBarNamesTheFormat();
     void mimeTypesFollowTheHeader_data();
     void mimeTypesFollowTheHeader();
+    void replaceFromTheSourceMapSaysWhatItLeftOut();
 };
 
 void TestFormats::statusBarNamesTheFormat_data()
@@ -130,6 +131,27 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TestFormats test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// Replace Entities With from the map the compiled map was made from: the
+// entities the compiler merged into the world stay out, and the status bar
+// says how many.
+void TestFormats::replaceFromTheSourceMapSaysWhatItLeftOut()
+{
+    CAppFixture f;
+    f.Start();
+    const QString strCopy = f.FilePath(QStringLiteral("base1.bsp"));
+    QVERIFY(QFile::copy(CAppFixture::Fixture(QStringLiteral("base1-test.bsp")), strCopy));
+    QCOMPARE(f.App().OpenDocumentFile(strCopy), CTavikApp::OPEN_DONE);
+    f.AnswerDialog(CAppFixture::Fixture(QStringLiteral("base1-test.map")));
+    QVERIFY(f.Frame().ExecuteCommand(ID_FILE_REPLACE));
+    QCOMPARE(f.Frame().statusBar()->currentMessage(),
+             QStringLiteral("Left out 1 entity a compiler merges into the world: 1 func_group."));
+    QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_MESSAGE).empty());
+    const CEntityList& list = f.Doc().GetEntityList();
+    QVERIFY(list.GetCount() > 1);
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+        QVERIFY(list.GetAt(i).GetClassname() != "func_group");
 }
 
 #include "tst_formats.moc"

@@ -21,6 +21,7 @@ public:
 
     // What happened, in order.
     std::vector<std::string> m_aMessages;
+    std::vector<std::string> m_aNotes;
     std::vector<std::string> m_aQuestions;
     std::vector<std::pair<EFileKind, std::string>> m_aRecent;
     int m_nFileNew = 0;
@@ -33,6 +34,7 @@ public:
     CTavikDoc* m_pDoc = nullptr;
 
     void ShowMessage(const std::string& strText) override { m_aMessages.push_back(strText); }
+    void ShowNote(const std::string& strText) override { m_aNotes.push_back(strText); }
 
     bool AskYesNo(const std::string& strText) override
     {
