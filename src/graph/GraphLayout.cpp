@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include <dlfcn.h>
@@ -17,7 +18,6 @@ namespace
 // command. The functions used, each with the library that holds it.
 #define TAVIK_GRAPHVIZ_FUNCTIONS(X)                                                                                    \
     X(LIB_GVC, gvContext)                                                                                              \
-    X(LIB_GVC, gvFreeContext)                                                                                          \
     X(LIB_GVC, gvLayout)                                                                                               \
     X(LIB_GVC, gvFreeLayout)                                                                                           \
     X(LIB_GVC, gvRenderData)                                                                                           \
@@ -45,10 +45,20 @@ struct CGraphviz
     TAVIK_GRAPHVIZ_FUNCTIONS(TAVIK_DECLARE)
 #undef TAVIK_DECLARE
     const Agdesc_t* pDirected = nullptr;
+    // The one context of the process: Graphviz's text measuring keeps
+    // what it learnt about fonts past a freed context and reads it again
+    // in the next one, so a context is never freed.
+    GVC_t* pContext = nullptr;
 };
 
 std::array<std::string, LIB_COUNT> s_aLibraries = kDefaultLibraries;
-std::unique_ptr<CGraphviz> s_pGraphviz;
+// The libraries in use; null until loaded. Never freed, nor are those
+// loaded before the libraries were changed: their contexts live on, and
+// loading the same library again takes its loaded functions and context.
+CGraphviz* s_pGraphviz = nullptr;
+std::vector<CGraphviz*>* s_paLoaded = new std::vector<CGraphviz*>;
+// Graphviz keeps its state in globals: one graph at a time in the process.
+std::mutex s_mutex;
 
 // The functions, loaded on first use; throws std::runtime_error with the
 // loader's reason when a library or a function is missing.
@@ -80,7 +90,16 @@ const CGraphviz& Gv()
     TAVIK_GRAPHVIZ_FUNCTIONS(TAVIK_BIND)
 #undef TAVIK_BIND
     pGraphviz->pDirected = static_cast<const Agdesc_t*>(Find(LIB_CGRAPH, "Agdirected"));
-    s_pGraphviz = std::move(pGraphviz);
+    for (CGraphviz* pLoaded : *s_paLoaded)
+    {
+        if (pLoaded->gvContext == pGraphviz->gvContext && pLoaded->agopen == pGraphviz->agopen)
+            return *(s_pGraphviz = pLoaded);
+    }
+    pGraphviz->pContext = pGraphviz->gvContext();
+    if (!pGraphviz->pContext)
+        throw std::runtime_error("Graphviz could not start");
+    s_paLoaded->push_back(pGraphviz.get());
+    s_pGraphviz = pGraphviz.release();
     return *s_pGraphviz;
 }
 
@@ -114,10 +133,8 @@ void Set(void* pObject, const char* pszName, const std::string& strValue)
 class CGvGraph
 {
 public:
-    explicit CGvGraph(const CGoalGraph& graph) : m_gv(Gv()), m_pContext(m_gv.gvContext())
+    explicit CGvGraph(const CGoalGraph& graph) : m_lock(s_mutex), m_gv(Gv()), m_pContext(m_gv.pContext)
     {
-        if (!m_pContext)
-            throw std::runtime_error("Graphviz could not start");
         m_pGraph = m_gv.agopen(const_cast<char*>("goals"), *m_gv.pDirected, nullptr);
         Set(m_pGraph, "charset", "latin1");
         Set(m_pGraph, "rankdir", "TB");
@@ -153,6 +170,10 @@ public:
                 Set(pEdge, "label", " " + edge.m_strLabel + " "); // room between neighbouring labels
             m_aEdges.push_back(pEdge);
         }
+    }
+    // Apart from the constructor, so that the destructor frees the graph when it throws.
+    void Layout()
+    {
         if (m_gv.gvLayout(m_pContext, m_pGraph, "dot") != 0)
             throw std::runtime_error("Graphviz could not lay the graph out");
         m_bLaidOut = true;
@@ -163,11 +184,11 @@ public:
             m_gv.gvFreeLayout(m_pContext, m_pGraph);
         if (m_pGraph)
             m_gv.agclose(m_pGraph);
-        m_gv.gvFreeContext(m_pContext);
     }
     CGvGraph(const CGvGraph&) = delete;
     CGvGraph& operator=(const CGvGraph&) = delete;
 
+    std::lock_guard<std::mutex> m_lock;
     const CGraphviz& m_gv;
     GVC_t* m_pContext;
     Agraph_t* m_pGraph = nullptr;
@@ -185,6 +206,7 @@ std::string_view CGraphLayout::ShapeOf(int nKind)
 CGraphLayout CGraphLayout::Compute(const CGoalGraph& graph)
 {
     CGvGraph gv(graph);
+    gv.Layout();
     CGraphLayout layout;
     const boxf bb = GD_bb(gv.m_pGraph);
     layout.m_dWidth = bb.UR.x - bb.LL.x;
@@ -226,6 +248,7 @@ CGraphLayout CGraphLayout::Compute(const CGoalGraph& graph)
 std::string CGraphLayout::Render(const CGoalGraph& graph, std::string_view strFormat)
 {
     CGvGraph gv(graph);
+    gv.Layout();
     char* pData = nullptr;
     unsigned int nLength = 0;
     const std::string strFormatZ(strFormat);
@@ -242,7 +265,8 @@ std::string CGraphLayout::Render(const CGoalGraph& graph, std::string_view strFo
 
 void SetGraphvizLibraries(std::string strGvc, std::string strCgraph)
 {
+    const std::lock_guard<std::mutex> lock(s_mutex);
     s_aLibraries = {strGvc.empty() ? kDefaultLibraries[LIB_GVC] : std::move(strGvc),
                     strCgraph.empty() ? kDefaultLibraries[LIB_CGRAPH] : std::move(strCgraph)};
-    s_pGraphviz.reset();
+    s_pGraphviz = nullptr;
 }

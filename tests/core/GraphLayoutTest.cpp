@@ -58,3 +58,31 @@ TEST(GraphLayout, AMissingGraphvizIsAnErrorWithTheReasonAndThePresentOneLoadsAft
     EXPECT_EQ(layout.GetNodes().size(), graph.GetNodes().size());
     EXPECT_GT(layout.GetWidth(), 0.0);
 }
+
+// Every layout and rendering after the first runs in the context the first
+// one made: a freed context left Graphviz's text measuring reading freed
+// memory (the address sanitizer build sees it), and the layouts agree.
+TEST(GraphLayout, LayoutsAndRenderingsInARowAgree)
+{
+    CWriterOptions options;
+    CHullFile hull;
+    CEntityList list;
+    ReadText(ReadFileBytes(FixturePath("tf/1house5b.ent")), KIND_ENT, list, options, hull);
+    const CGoalGraph graph = CGoalGraph::Build(list);
+    const CGraphLayout first = CGraphLayout::Compute(graph);
+    const std::string strSvg = CGraphLayout::Render(graph, "svg");
+    EXPECT_NE(strSvg.find("<svg"), std::string::npos);
+    for (int nTry = 0; nTry < 3; ++nTry)
+    {
+        const CGraphLayout again = CGraphLayout::Compute(graph);
+        ASSERT_EQ(again.GetNodes().size(), first.GetNodes().size());
+        EXPECT_EQ(again.GetWidth(), first.GetWidth());
+        EXPECT_EQ(again.GetHeight(), first.GetHeight());
+        for (std::size_t i = 0; i < first.GetNodes().size(); ++i)
+        {
+            EXPECT_EQ(again.GetNodes()[i].m_ptCentre.m_x, first.GetNodes()[i].m_ptCentre.m_x);
+            EXPECT_EQ(again.GetNodes()[i].m_dWidth, first.GetNodes()[i].m_dWidth);
+        }
+        EXPECT_EQ(CGraphLayout::Render(graph, "svg"), strSvg);
+    }
+}
