@@ -1,19 +1,74 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliSupport.h"
 
-#include "catalogue/MapType.h"
 #include "cli/CliDocHost.h"
 #include "document/TavikDoc.h"
 #include "model/FileKind.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <string_view>
+#include <unistd.h>
+
+namespace
+{
+// Indexed by the map type's number.
+constexpr std::string_view kMapTypeNames[] = {"quake", "teamfortress", "quake2", "teamfortress2"};
+
+struct CKindName
+{
+    std::string_view m_strName;
+    EFileKind m_nKind;
+};
+constexpr CKindName kKindNames[] = {{"map", KIND_MAP}, {"ent", KIND_ENT}, {"bsp", KIND_BSP}};
+
+std::string ReadStandardInput()
+{
+    std::string strBytes;
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+        strBytes.append(buffer, n);
+    if (std::ferror(stdin))
+        throw CCliError(std::string("cannot read standard input: ") + std::strerror(errno));
+    return strBytes;
+}
+
+// A folder of this run's own under the temporary folder, gone with it.
+class CScratchFolder
+{
+public:
+    CScratchFolder()
+    {
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "tavik-ent-XXXXXX").string();
+        if (!::mkdtemp(strTemplate.data()))
+            throw CCliError(std::string("cannot make a temporary folder: ") + std::strerror(errno));
+        m_path = strTemplate;
+    }
+    ~CScratchFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    CScratchFolder(const CScratchFolder&) = delete;
+    CScratchFolder& operator=(const CScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+} // namespace
 
 void ThrowIfFailed(const CDocResult& result)
 {
     if (!result)
         return;
-    if (result->m_nKind == EDocError::CompiledMapUnloadable)
-        throw CBspLoadFailure(result->m_strMessage);
     // A message box may take several lines; a script reads one.
     std::string strLine;
     for (char c : result->m_strMessage)
@@ -64,12 +119,63 @@ void Save(CTavikDoc& doc, const std::string& strPath)
     ThrowIfFailed(doc.Save(strPath));
 }
 
-void ReadMapTypeOption(const std::vector<std::string>& aArgs, std::size_t& i)
+EMapType ParseMapType(const std::string& strValue)
 {
-    if (i + 1 >= aArgs.size())
-        throw CCliError("--map-type needs a value from 0 to 3");
-    const std::string& strType = aArgs[++i];
-    if (strType.size() != 1 || strType[0] < '0' || strType[0] > '3')
-        throw CCliError("--map-type takes 0 to 3, not '" + strType + "'");
-    SetMapType(MapTypeFromStored(strType[0] - '0'));
+    for (std::size_t i = 0; i < std::size(kMapTypeNames); ++i)
+    {
+        if (strValue == kMapTypeNames[i] || strValue == std::to_string(i))
+            return MapTypeFromStored(static_cast<int>(i));
+    }
+    throw CUsageError("--map-type takes quake, teamfortress, quake2 or teamfortress2 (or 0 to 3), not '" + strValue +
+                      "'");
+}
+
+void ApplyMapTypeOption(const CCommandLine& args)
+{
+    if (const std::optional<std::string> strType = args.Value(kMapTypeOption.m_strName))
+        SetMapType(ParseMapType(*strType));
+}
+
+EFileKind StdioKind(const CCommandLine& args)
+{
+    const std::optional<std::string> strKind = args.Value(kKindOption.m_strName);
+    if (!strKind)
+        return KIND_ENT;
+    for (const CKindName& kind : kKindNames)
+    {
+        if (*strKind == kind.m_strName)
+            return kind.m_nKind;
+    }
+    throw CUsageError("--kind takes map, ent or bsp, not '" + *strKind + "'");
+}
+
+void OpenOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine& args)
+{
+    if (strPath != "-")
+        return Open(doc, strPath);
+    doc.DisableCheckPoint();
+    const EFileKind nKind = StdioKind(args);
+    ThrowIfFailed(doc.OpenBytes(ReadStandardInput(), nKind, kStdinName));
+}
+
+void SaveOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine& args)
+{
+    if (strPath != "-")
+        return Save(doc, strPath);
+    // The document saves only whole files, so the file is written aside
+    // and then copied out.
+    const EFileKind nKind = StdioKind(args);
+    const CScratchFolder folder;
+    std::string strName = "out.";
+    for (const CKindName& kind : kKindNames)
+    {
+        if (kind.m_nKind == nKind)
+            strName += kind.m_strName;
+    }
+    const std::filesystem::path path = folder.Path() / strName;
+    Save(doc, path.string());
+    std::ifstream in(path, std::ios::binary);
+    std::cout << in.rdbuf();
+    if (!in || !std::cout.flush())
+        throw CCliError(std::string("cannot write standard output: ") + std::strerror(errno));
 }

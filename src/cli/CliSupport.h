@@ -1,31 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/MapType.h"
+#include "cli/CommandLine.h"
 #include "document/DocError.h"
 #include "model/FileKind.h"
 
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 class CTavikDoc;
 
-// A failure the user can cause; its text is the one line printed.
+// The exit status of every command, the same in the editor's own command
+// line: 0 done (for check: nothing found), 1 findings, 2 trouble.
+enum : int
+{
+    EXIT_DONE = 0,
+    EXIT_FINDINGS = 1,
+    EXIT_TROUBLE = 2,
+};
+
+// A failure the user can cause (unreadable or unsupported input, a failed
+// write); its text is the one line printed, the run ends with EXIT_TROUBLE.
 struct CCliError : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };
 
-// A compiled map that cannot be loaded is reported the way the compiled-
-// map tools of the trade do it, on standard output.
-struct CBspLoadFailure : std::runtime_error
+// Arguments the command cannot take; also EXIT_TROUBLE.
+struct CUsageError : CCliError
 {
-    using std::runtime_error::runtime_error;
+    using CCliError::CCliError;
 };
 
-// Throws the failure of a document operation: a compiled map that cannot
-// be loaded as CBspLoadFailure, anything else as CCliError in one line.
+// Throws the failure of a document operation as CCliError in one line.
 void ThrowIfFailed(const CDocResult& result);
 EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKind> aAllowed);
 // The document the command works on, made on first use. It is never
@@ -38,6 +49,25 @@ CTavikDoc& RunDocument();
 void Open(CTavikDoc& doc, const std::string& strPath);
 void Save(CTavikDoc& doc, const std::string& strPath);
 
-// Reads "--map-type N" at aArgs[i] (i moves past the value) and sets the
-// process-wide map type.
-void ReadMapTypeOption(const std::vector<std::string>& aArgs, std::size_t& i);
+// The options several commands share.
+inline constexpr COptionSpec kMapTypeOption{"--map-type", "", true};
+inline constexpr COptionSpec kJsonOption{"--json", "", false};
+// The kind of file "-" stands for: map, ent (the default) or bsp.
+inline constexpr COptionSpec kKindOption{"--kind", "", true};
+
+// What "-" is called in messages and listings.
+inline constexpr const char* kStdinName = "<stdin>";
+// Opens a file operand; "-" is standard input, read to its end as the
+// kind --kind names.
+void OpenOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine& args);
+// Saves to a file operand; "-" writes standard output as the kind --kind
+// names.
+void SaveOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine& args);
+// The kind "-" stands for.
+EFileKind StdioKind(const CCommandLine& args);
+
+// A map type by name (quake, teamfortress, quake2, teamfortress2) or by
+// its number 0 to 3; throws CUsageError for anything else.
+EMapType ParseMapType(const std::string& strValue);
+// Sets the process-wide map type when the command line names one.
+void ApplyMapTypeOption(const CCommandLine& args);

@@ -6,6 +6,7 @@
 #include "graph/GraphLayout.h"
 #include "model/SafeFileWriter.h"
 
+#include <iostream>
 #include <optional>
 #include <string_view>
 
@@ -20,33 +21,32 @@ std::string FormatOf(const std::string& strPath)
         if (strPath.size() > strEnd.size() && strPath.ends_with(strEnd))
             return std::string(strFormat);
     }
-    throw CCliError("graph writes .svg, .dot or .png files, not " + strPath);
+    throw CUsageError("graph writes .svg, .dot or .png files, not " + strPath);
 }
 } // namespace
 
 int RunGraph(const std::vector<std::string>& aArgs)
 {
-    std::optional<std::string> strFile, strOut;
-    for (std::size_t i = 0; i < aArgs.size(); ++i)
-    {
-        if (aArgs[i] == "-o" || aArgs[i] == "--output")
-        {
-            if (i + 1 >= aArgs.size())
-                throw CCliError(aArgs[i] + " needs a file");
-            strOut = aArgs[++i];
-        }
-        else if (!strFile)
-            strFile = aArgs[i];
-        else
-            throw CCliError("graph takes one file, not also '" + aArgs[i] + "'");
-    }
-    if (!strFile || !strOut)
-        throw CCliError("graph needs FILE -o OUT.svg|.dot|.png");
-    const std::string strFormat = FormatOf(*strOut);
+    static constexpr COptionSpec kOptions[] = {kKindOption, {"--output", "-o", true}, {"--format", "", true}};
+    const CCommandLine args(aArgs, kOptions);
+    const std::vector<std::string>& aFiles = args.Operands();
+    const std::optional<std::string> strOut = args.Value("--output");
+    if (aFiles.size() > 1)
+        throw CUsageError("graph takes one file, not also '" + aFiles[1] + "'");
+    if (aFiles.empty() || !strOut)
+        throw CUsageError("graph needs FILE -o OUT.svg|.dot|.png");
+    // Standard output has no name to end in a format.
+    const std::string strFormat =
+        *strOut == "-" ? FormatOf("-." + args.Value("--format").value_or("svg")) : FormatOf(*strOut);
 
     CTavikDoc& doc = RunDocument();
-    Open(doc, *strFile);
+    OpenOperand(doc, aFiles[0], args);
     const std::string strData = CGraphLayout::Render(CGoalGraph::Build(doc.GetEntityList()), strFormat);
+    if (*strOut == "-")
+    {
+        std::cout.write(strData.data(), static_cast<std::streamsize>(strData.size()));
+        return EXIT_DONE;
+    }
 
     CSafeFileWriter writer(*strOut);
     std::string strError;
@@ -55,5 +55,5 @@ int RunGraph(const std::vector<std::string>& aArgs)
         pOut->write(strData.data(), static_cast<std::streamsize>(strData.size()));
     if (!pOut || !writer.Commit(strError))
         throw CCliError("Unable to write " + *strOut + ": " + strError);
-    return 0;
+    return EXIT_DONE;
 }

@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Output.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
 
@@ -13,71 +14,107 @@
 namespace
 {
 constexpr std::string_view kGameNames[] = {"Quake", "TeamFortress", "Quake II", "TeamFortress II", "unknown"};
-} // namespace
+constexpr COptionSpec kOptions[] = {
+    kMapTypeOption, kJsonOption, kKindOption, {"--fields", "", false}, {"--where", "", true}};
 
-int RunList(const std::vector<std::string>& aArgs)
+int GameOf(const CEntity& entity)
 {
-    std::optional<std::string> strFile;
-    std::optional<CEntityQuery> query;
-    bool bFields = false;
-    for (std::size_t i = 0; i < aArgs.size(); ++i)
-    {
-        if (aArgs[i] == "--map-type")
-            ReadMapTypeOption(aArgs, i);
-        else if (aArgs[i] == "--fields")
-            bFields = true;
-        else if (aArgs[i] == "--where")
-        {
-            if (i + 1 >= aArgs.size())
-                throw CCliError("--where needs a query");
-            query.emplace(aArgs[++i]);
-            if (!query->IsValid())
-                throw CCliError("--where: " + query->GetError()->Describe());
-        }
-        else if (!strFile)
-            strFile = aArgs[i];
-        else
-            throw CCliError("list takes one file, not also '" + aArgs[i] + "'");
-    }
-    if (!strFile)
-        throw CCliError("list needs a file");
+    const int nStored = static_cast<int>(entity.m_nGameCode);
+    return nStored >= 0 && nStored <= int(GAME_UNKNOWN) ? nStored : int(GAME_UNKNOWN);
+}
 
-    CTavikDoc& doc = RunDocument();
-    Open(doc, *strFile);
-    const CEntityList& list = doc.GetEntityList();
-    std::string strOut;
+std::string FlagsOf(const CEntity& entity)
+{
+    return {entity.m_bHasBrushes ? 'B' : '-', entity.m_bCommented ? 'C' : '-', entity.m_bDeleted ? 'D' : '-'};
+}
+
+// Columns of one file's entities; with several files each line starts
+// with the file's name, as grep does.
+void AppendTsv(std::string& strOut, const std::string& strPrefix, const CEntityList& list,
+               const std::optional<CEntityQuery>& query, bool bFields)
+{
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
         const CEntity& entity = list.GetAt(i);
         if (query && !query->Matches(entity))
             continue;
-        strOut += std::to_string(i);
-        strOut += '\t';
-        strOut += entity.GetClassname();
-        strOut += '\t';
-        strOut += entity.GetNetname();
-        strOut += '\t';
-        strOut += entity.m_bHasBrushes ? 'B' : '-';
-        strOut += entity.m_bCommented ? 'C' : '-';
-        strOut += entity.m_bDeleted ? 'D' : '-';
-        strOut += '\t';
-        const int nStored = static_cast<int>(entity.m_nGameCode);
-        const int nGame = nStored >= 0 && nStored <= int(GAME_UNKNOWN) ? nStored : int(GAME_UNKNOWN);
-        strOut += std::to_string(nGame);
-        strOut += ' ';
-        strOut += kGameNames[nGame];
-        strOut += '\n';
+        const int nGame = GameOf(entity);
+        strOut += strPrefix + std::to_string(i) + '\t' + EscapeTsv(entity.GetClassname()) + '\t' +
+                  EscapeTsv(entity.GetNetname()) + '\t' + FlagsOf(entity) + '\t' + std::to_string(nGame) + ' ' +
+                  std::string(kGameNames[nGame]) + '\n';
         if (!bFields)
             continue;
         for (const auto& [strKey, field] : entity.GetFields())
-        {
-            strOut += '\t';
-            strOut += strKey;
-            strOut += '\t';
-            strOut += field.m_strValue;
-            strOut += '\n';
-        }
+            strOut += strPrefix + '\t' + EscapeTsv(strKey) + '\t' + EscapeTsv(field.m_strValue) + '\n';
     }
-    std::cout << strOut;
-    return 0;
+}
+
+CJson JsonEntities(const CEntityList& list, const std::optional<CEntityQuery>& query, bool bFields)
+{
+    CJson aEntities = CJson::array();
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const CEntity& entity = list.GetAt(i);
+        if (query && !query->Matches(entity))
+            continue;
+        const int nGame = GameOf(entity);
+        CJson json = {
+            {"index", i},
+            {"classname", JsonText(entity.GetClassname())},
+            {"netname", JsonText(entity.GetNetname())},
+            {"brushes", entity.m_bHasBrushes},
+            {"commented", entity.m_bCommented},
+            {"deleted", entity.m_bDeleted},
+            {"game", nGame},
+            {"game_name", kGameNames[nGame]},
+        };
+        if (bFields)
+        {
+            // An array, not an object: fields keep their order.
+            CJson aFields = CJson::array();
+            for (const auto& [strKey, field] : entity.GetFields())
+                aFields.push_back({{"key", JsonText(strKey)}, {"value", JsonText(field.m_strValue)}});
+            json["fields"] = std::move(aFields);
+        }
+        aEntities.push_back(std::move(json));
+    }
+    return aEntities;
+}
+} // namespace
+
+int RunList(const std::vector<std::string>& aArgs)
+{
+    const CCommandLine args(aArgs, kOptions);
+    ApplyMapTypeOption(args);
+    std::optional<CEntityQuery> query;
+    if (const std::optional<std::string> strWhere = args.Value("--where"))
+    {
+        query.emplace(*strWhere);
+        if (!query->IsValid())
+            throw CUsageError("--where: " + query->GetError()->Describe());
+    }
+    const std::vector<std::string>& aFiles = args.Operands();
+    if (aFiles.empty())
+        throw CUsageError("list needs a file");
+    const bool bFields = args.Has("--fields");
+    const bool bJson = args.Has(kJsonOption.m_strName);
+
+    CTavikDoc& doc = RunDocument();
+    std::string strOut;
+    CJson aFileDocs = CJson::array();
+    for (const std::string& strFile : aFiles)
+    {
+        OpenOperand(doc, strFile, args);
+        const CEntityList& list = doc.GetEntityList();
+        if (bJson)
+            aFileDocs.push_back({{"file", JsonText(strFile == "-" ? kStdinName : strFile)},
+                                 {"entities", JsonEntities(list, query, bFields)}});
+        else
+            AppendTsv(strOut, aFiles.size() > 1 ? EscapeTsv(strFile) + '\t' : std::string(), list, query, bFields);
+    }
+    if (bJson)
+        WriteJson(std::cout, {{"files", std::move(aFileDocs)}});
+    else
+        std::cout << strOut;
+    return EXIT_DONE;
 }

@@ -299,6 +299,36 @@ CDocResult CTavikDoc::Open(const std::string& strPath)
     return OpenDocument(strPath, nKind, std::move(pBsp), std::move(pText), stamp);
 }
 
+CDocResult CTavikDoc::OpenBytes(std::string strBytes, EFileKind nKind, const std::string& strName)
+{
+    std::shared_ptr<const CTextBuffer> pText = CTextBuffer::FromString(std::move(strBytes));
+    std::unique_ptr<CBspFile> pBsp;
+    if (nKind == KIND_BSP)
+    {
+        pBsp = std::make_unique<CBspFile>();
+        try
+        {
+            pBsp->LoadFromMemory(pText->GetText(), strName);
+        }
+        catch (const CBspError& e)
+        {
+            return CDocError{EDocError::CompiledMapUnloadable, e.what()};
+        }
+        pText.reset();
+    }
+    else if (nKind == KIND_MAP || nKind == KIND_ENT)
+    {
+        std::string strReason;
+        if (!CTextCheck::LooksLikeEntityText(pText->GetText(), strReason))
+            return CDocError{EDocError::CannotOpen, "Unable to open " + strName + ": " + strReason};
+    }
+    else
+    {
+        return CDocError{EDocError::Unsupported, kUnsupported};
+    }
+    return OpenDocument(strName, nKind, std::move(pBsp), std::move(pText), std::nullopt);
+}
+
 CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
                                    std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Entity.h"
+#include "model/EntityPlaces.h"
 
 #include <cstddef>
 #include <memory>
@@ -62,6 +63,9 @@ public:
     bool m_bWriteHeader = true;
     EFileKind m_nFileKind = KIND_NONE;
     int m_nReserved = 0;
+    // When set, reading appends where each entity and its fields were read
+    // from (diagnostics that name a line); the list's owner owns it.
+    std::vector<CEntityPlaces>* m_pPlaces = nullptr;
 
 private:
     // Entities live in blocks that never move once made: appending never

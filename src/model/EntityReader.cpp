@@ -146,6 +146,8 @@ bool CEntityReader::Refill()
 {
     if (m_bInputEnded)
         return false;
+    if (m_pPlaces)
+        CountLinesTo(m_nPos);
     const std::size_t nKeep = m_strText.size() - m_nPos;
     // What is not consumed yet moves to the front of the window, which is
     // reused as it is, so a large map costs no fresh memory; it only grows
@@ -300,10 +302,13 @@ void CEntityReader::ParseEntityList(CEntityList& list)
     {
         CEntity& entity = list.AddNew();
         entity.m_nFileKind = list.m_nFileKind;
+        if (list.m_pPlaces)
+            m_pPlaces = &list.m_pPlaces->emplace_back();
         // Room kept for fields that never came would be most of a large
         // map's memory beside its text.
         entity.GatherFieldsIn(m_mapGathered);
         ParseEntity(entity);
+        m_pPlaces = nullptr;
         entity.SettleFields(m_mapGathered, &list.GetFieldArena());
         if (entity.GetFieldCount() == 0)
             entity.m_bDeleted = true;
@@ -313,8 +318,30 @@ void CEntityReader::ParseEntityList(CEntityList& list)
         GiveBackTo(m_strText.size());
 }
 
+void CEntityReader::CountLinesTo(std::size_t nPos)
+{
+    for (std::size_t i = m_nCounted - m_nBase; i < nPos && i < m_strText.size(); ++i)
+    {
+        const char c = m_strText[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= m_strText.size() || m_strText[i + 1] != '\n')))
+        {
+            ++m_nLine;
+            m_nLineStart = m_nBase + i + 1;
+        }
+    }
+    m_nCounted = std::max(m_nCounted, m_nBase + nPos);
+}
+
+CTextPlace CEntityReader::PlaceAt(std::size_t nPos)
+{
+    CountLinesTo(nPos);
+    return {m_nLine, m_nBase + nPos - m_nLineStart + 1};
+}
+
 void CEntityReader::GiveBackTo(std::size_t nPos)
 {
+    if (m_pPlaces)
+        CountLinesTo(nPos);
     m_pBuffer->GiveBack(m_strText.data() + m_nGivenBack, m_strText.data() + nPos);
     m_nGivenBack = nPos;
 }
@@ -347,6 +374,8 @@ void CEntityReader::ParseEntity(CEntity& entity)
         const std::size_t nBrace = FindChar(m_strText, '{', m_nPos);
         if (nBrace != std::string_view::npos)
         {
+            if (m_pPlaces)
+                m_pPlaces->m_open = PlaceAt(nBrace);
             m_nPos = nBrace + 1;
             break;
         }
@@ -380,6 +409,10 @@ void CEntityReader::ParseEntity(CEntity& entity)
             {
                 FlushHeldComments(entity);
                 bOwnLine = false;
+                CTextPlace place;
+                if (m_pPlaces && strHere.data() >= m_strText.data() &&
+                    strHere.data() < m_strText.data() + m_strText.size())
+                    place = PlaceAt(static_cast<std::size_t>(strHere.data() - m_strText.data()));
                 std::string_view strKey, strValue;
                 const std::size_t nKeyEnd = FindChar(strHere, '"', 1);
                 strRest = {};
@@ -413,6 +446,8 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 else
                     entity.SetField(strKey, strValue, {});
                 m_strLastKey.assign(strKey);
+                if (m_pPlaces)
+                    m_pPlaces->m_aFields.emplace_back(m_strLastKey, place);
                 break;
             }
             case '/':

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/EntityPlaces.h"
 #include "model/FieldMap.h"
 
 #include <cstddef>
@@ -107,6 +108,10 @@ private:
             GiveBackTo(m_nPos);
     }
     void GiveBackTo(std::size_t nPos);
+    // Counts the line ends of the text in hand before nPos (into the text
+    // in hand); done before text is let go, so no line is missed.
+    void CountLinesTo(std::size_t nPos);
+    CTextPlace PlaceAt(std::size_t nPos);
     // A slice when the text lies in the kept buffer, else a copy.
     CText KeptText(std::string_view str) const;
 
@@ -115,6 +120,13 @@ private:
     std::string_view m_strText; // the text in hand: all of it, or the window
     std::size_t m_nPos = 0; // into m_strText
     std::size_t m_nBase = 0; // input characters before m_strText
+    // Counting lines, only while places are recorded: the entity being
+    // read, how far the text was counted, the line there and its start
+    // (positions from the start of the input).
+    CEntityPlaces* m_pPlaces = nullptr;
+    std::size_t m_nCounted = 0;
+    std::size_t m_nLine = 1;
+    std::size_t m_nLineStart = 0;
     std::size_t m_nWindow = kDefaultWindow;
     bool m_bInputEnded = true;
     CWriterOptions& m_options;

@@ -24,7 +24,7 @@ const std::string kMap = "{\n\"classname\" \"worldspawn\"\n}\n"
 void ExpectOneLineError(const CCliResult& result, const std::string& strExpected, const std::string& strWhere)
 {
     SCOPED_TRACE(strWhere);
-    EXPECT_EQ(result.m_nExit, 1);
+    EXPECT_EQ(result.m_nExit, 2);
     EXPECT_EQ(result.m_strOut, "");
     EXPECT_EQ(result.m_strErr, "tavik-ent: " + strExpected + "\n");
 }
@@ -67,7 +67,7 @@ TEST(CliAnalysis, ListWhereAndFields)
 
     ExpectOneLineError(RunTavikEnt({"list", strPath, "--where", "a |"}, dir),
                        "--where: column 3: '|' needs a term after it", "bad query");
-    ExpectOneLineError(RunTavikEnt({"list", strPath, "--where"}, dir), "--where needs a query", "no query");
+    ExpectOneLineError(RunTavikEnt({"list", strPath, "--where"}, dir), "option '--where' needs a value", "no query");
     // The query is refused before the file is read.
     ExpectOneLineError(RunTavikEnt({"list", (dir / "none.map").string(), "--where", "\"x"}, dir),
                        "--where: column 1: the quote opened here is not closed", "bad query, no file");
@@ -88,25 +88,25 @@ TEST(CliAnalysis, CheckPrintsFindingsAndExitsOneOnAnError)
         {"clean.map",
          {"--map-type", "1"},
          0,
-         {"@clean.map: entity 3 (info_tfgoal): warning: classname: the map has TeamFortress entities but no "
-          "info_tfdetect to hold its map-wide settings",
-          "@clean.map: entity 4 (info_tfgoal): note: targetname: nothing points at \"quiet\""}},
+         {"@clean.map:17:1: warning: classname: the map has TeamFortress entities but no "
+          "info_tfdetect to hold its map-wide settings [entity 3, info_tfgoal]",
+          "@clean.map:25:1: note: targetname: nothing points at \"quiet\" [entity 4, info_tfgoal]"}},
         {"broken.ent",
          {"--map-type", "1"},
          1,
-         {"@broken.ent: entity 3 (info_tfgoal): warning: classname: the map has TeamFortress entities but no "
-          "info_tfdetect to hold its map-wide settings",
-          "@broken.ent: entity 4 (info_tfgoal): note: targetname: nothing points at \"quiet\"",
-          "@broken.ent: entity 6 (info_tfgoal): error: else_goal: no goal has goal_no 9"}},
+         {"@broken.ent:17:1: warning: classname: the map has TeamFortress entities but no "
+          "info_tfdetect to hold its map-wide settings [entity 3, info_tfgoal]",
+          "@broken.ent:25:1: note: targetname: nothing points at \"quiet\" [entity 4, info_tfgoal]",
+          "@broken.ent:31:1: error: else_goal: no goal has goal_no 9 [entity 6, info_tfgoal]"}},
         // Under Quake the TeamFortress classnames are unknown.
         {"clean.map",
          {},
          0,
-         {"@clean.map: entity 3 (info_tfgoal): warning: classname: \"info_tfgoal\" is not a known Quake classname",
-          "@clean.map: entity 3 (info_tfgoal): warning: classname: the map has TeamFortress entities but no "
-          "info_tfdetect to hold its map-wide settings",
-          "@clean.map: entity 4 (info_tfgoal): warning: classname: \"info_tfgoal\" is not a known Quake classname",
-          "@clean.map: entity 4 (info_tfgoal): note: targetname: nothing points at \"quiet\""}},
+         {"@clean.map:17:1: warning: classname: \"info_tfgoal\" is not a known Quake classname [entity 3, info_tfgoal]",
+          "@clean.map:17:1: warning: classname: the map has TeamFortress entities but no "
+          "info_tfdetect to hold its map-wide settings [entity 3, info_tfgoal]",
+          "@clean.map:23:1: warning: classname: \"info_tfgoal\" is not a known Quake classname [entity 4, info_tfgoal]",
+          "@clean.map:25:1: note: targetname: nothing points at \"quiet\" [entity 4, info_tfgoal]"}},
     };
     for (const auto& c : aCases)
     {
@@ -119,8 +119,9 @@ TEST(CliAnalysis, CheckPrintsFindingsAndExitsOneOnAnError)
             aExpected.push_back(dir.Path().string() + "/" + str.substr(1));
         SCOPED_TRACE(c.m_pszFile);
         EXPECT_EQ(result.m_nExit, c.m_nExit);
-        EXPECT_EQ(result.m_strErr, "");
         EXPECT_EQ(SplitLines(result.m_strOut), aExpected);
+        // The summary alone goes to standard error.
+        EXPECT_EQ(SplitLines(result.m_strErr).size(), 1u) << result.m_strErr;
     }
     // A real map with its real broken links.
     const CCliResult real = RunTavikEnt({"check", FixturePath("tf/3on3fort1.ent").string(), "--map-type", "1"}, dir);
@@ -129,11 +130,13 @@ TEST(CliAnalysis, CheckPrintsFindingsAndExitsOneOnAnError)
 
     ExpectOneLineError(RunTavikEnt({"check"}, dir), "check needs a file", "no file");
     ExpectOneLineError(RunTavikEnt({"check", (dir / "clean.map").string(), "--map-type", "7"}, dir),
-                       "--map-type takes 0 to 3, not '7'", "bad map type");
+                       "--map-type takes quake, teamfortress, quake2 or teamfortress2 (or 0 to 3), not '7'",
+                       "bad map type");
     const CCliResult missing = RunTavikEnt({"check", (dir / "missing.map").string()}, dir);
-    EXPECT_EQ(missing.m_nExit, 1);
+    EXPECT_EQ(missing.m_nExit, 2);
     EXPECT_EQ(missing.m_strOut, "");
-    EXPECT_EQ(std::count(missing.m_strErr.begin(), missing.m_strErr.end(), '\n'), 1) << missing.m_strErr;
+    // The file's failure, then the summary.
+    EXPECT_EQ(SplitLines(missing.m_strErr).size(), 2u) << missing.m_strErr;
 }
 
 TEST(CliAnalysis, GraphWritesEachFormat)
@@ -172,7 +175,7 @@ TEST(CliAnalysis, GraphWritesEachFormat)
     ExpectOneLineError(RunTavikEnt({"graph", strIn}, dir), "graph needs FILE -o OUT.svg|.dot|.png", "no output");
     const CCliResult missing =
         RunTavikEnt({"graph", (dir / "none.ent").string(), "-o", (dir / "old.svg").string()}, dir);
-    EXPECT_EQ(missing.m_nExit, 1);
+    EXPECT_EQ(missing.m_nExit, 2);
     EXPECT_EQ(ReadFileBytes(dir / "old.svg"), "old");
     EXPECT_FALSE(fs::exists(dir / "g.gif"));
 }

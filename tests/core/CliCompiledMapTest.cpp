@@ -67,7 +67,7 @@ void ExpectSameGeometry(const fs::path& pathOut, const fs::path& pathIn)
 void ExpectOneLineError(const CCliResult& result, const std::string& strWhere)
 {
     SCOPED_TRACE(strWhere);
-    EXPECT_EQ(result.m_nExit, 1);
+    EXPECT_EQ(result.m_nExit, 2);
     EXPECT_EQ(result.m_strOut, "");
     EXPECT_EQ(std::count(result.m_strErr.begin(), result.m_strErr.end(), '\n'), 1) << result.m_strErr;
 }
@@ -206,7 +206,7 @@ TEST(CliCompiledMap, ReplaceErrorsAreOneLineAndWriteNothing)
     }
 }
 
-TEST(CliCompiledMap, AMapThatCannotBeLoadedPrintsTheErrorLinesOnStandardOutput)
+TEST(CliCompiledMap, AMapThatCannotBeLoadedIsToldOnStandardErrorOnly)
 {
     CTempDir dir;
     std::string strOdd = ReadFileBytes(FixturePath("q1_cube.bsp"));
@@ -244,9 +244,9 @@ TEST(CliCompiledMap, AMapThatCannotBeLoadedPrintsTheErrorLinesOnStandardOutput)
     {
         SCOPED_TRACE(aArgs[0] + " " + aArgs[1]);
         const CCliResult result = RunTavikEnt(aArgs, dir);
-        EXPECT_EQ(result.m_nExit, 1);
-        EXPECT_EQ(result.m_strOut, "************ ERROR ************\n" + strMessage + "\n");
-        EXPECT_EQ(result.m_strErr, "");
+        EXPECT_EQ(result.m_nExit, 2);
+        EXPECT_EQ(result.m_strOut, "");
+        EXPECT_EQ(result.m_strErr, "tavik-ent: " + strMessage + "\n");
         EXPECT_FALSE(fs::exists(strOut));
         EXPECT_FALSE(fs::exists(dir / "out.ent"));
     }

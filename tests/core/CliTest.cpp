@@ -28,7 +28,7 @@ const std::string kSmallMap = "// Game: Quake\n"
 void ExpectOneLineError(const CCliResult& result, const std::string& strWhere)
 {
     SCOPED_TRACE(strWhere);
-    EXPECT_EQ(result.m_nExit, 1);
+    EXPECT_EQ(result.m_nExit, 2);
     EXPECT_EQ(result.m_strOut, "");
     ASSERT_FALSE(result.m_strErr.empty());
     EXPECT_EQ(std::count(result.m_strErr.begin(), result.m_strErr.end(), '\n'), 1) << result.m_strErr;
@@ -129,7 +129,7 @@ TEST(Cli, ListErrors)
         {"list", dir.Path().string() + "/"},         {"list", path.string(), "--map-type", "4"},
         {"list", path.string(), "--map-type", "-1"}, {"list", path.string(), "--map-type", "x"},
         {"list", path.string(), "--map-type"},       {"list"},
-        {"list", path.string(), path.string()},
+        {"list", path.string(), "--feilds"},         {"list", path.string(), "--fields=yes"},
     };
     for (const auto& aArgs : aCases)
     {
@@ -323,8 +323,8 @@ TEST(Cli, HelpOnEveryCommand)
     EXPECT_NE(RunTavikEnt({"list", "--help"}, dir).m_strOut.find("--map-type"), std::string::npos);
     EXPECT_NE(RunTavikEnt({"convert", "--help"}, dir).m_strOut.find("--abbreviations"), std::string::npos);
 
-    EXPECT_EQ(RunTavikEnt({}, dir).m_nExit, 1);
-    EXPECT_EQ(RunTavikEnt({"frobnicate"}, dir).m_nExit, 1);
+    EXPECT_EQ(RunTavikEnt({}, dir).m_nExit, 2);
+    EXPECT_EQ(RunTavikEnt({"frobnicate"}, dir).m_nExit, 2);
 }
 
 namespace
@@ -349,7 +349,8 @@ std::string HelpWords(const std::string& strCommand, const CTempDir& dir)
 TEST(Cli, HelpTellsWhatEachExitStatusMeans)
 {
     CTempDir dir;
-    // Every command's help ends in the meaning of 0 and of 1.
+    // Every command's help ends in the meaning of 0, of 1 where the command
+    // has findings, and of 2.
     for (const std::string& strLine : SplitLines(RunTavikEnt({"--help"}, dir).m_strOut))
     {
         const std::string strLead = "  tavik-ent ";
@@ -361,12 +362,18 @@ TEST(Cli, HelpTellsWhatEachExitStatusMeans)
         SCOPED_TRACE(strCommand);
         const std::size_t nAt = strHelp.find("\nExit status:\n  0  ");
         ASSERT_NE(nAt, std::string::npos);
-        EXPECT_NE(strHelp.find("\n  1  ", nAt), std::string::npos);
+        EXPECT_NE(strHelp.find("\n  2  ", nAt), std::string::npos);
+        const bool bFindings = strCommand == "check" || strCommand == "replace";
+        EXPECT_EQ(strHelp.find("\n  1  ", nAt) != std::string::npos, bFindings);
     }
 
     // Each run below ends as its command's help says, in the words the help uses.
     WriteFileBytes(dir / "clean.map", "{\n\"classname\" \"worldspawn\"\n}\n");
     const std::string strClean = (dir / "clean.map").string();
+    // One brush entity more than the cube's compiled map has models.
+    WriteFileBytes(dir / "door.map",
+                   "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_door\"\n{\n( 1 )\n}\n}\n");
+    const std::string strDoor = (dir / "door.map").string();
     const std::string strBroken = FixturePath("tf/3on3fort1.ent").string();
     const std::string strBsp = FixturePath("q1_cube.bsp").string();
     const std::string strOut = (dir / "out").string();
@@ -380,18 +387,22 @@ TEST(Cli, HelpTellsWhatEachExitStatusMeans)
         {{"list", strClean, "--where", "nothing_is_called_this"},
          0,
          "0 the entities were listed (also when none matches)"},
-        {{"list", strClean, "--where", "light |"}, 1, "the query is malformed"},
-        {{"list", strClean, "--map-type", "7"}, 1, "or an option is wrong"},
-        {{"list", (dir / "missing.map").string()}, 1, "1 FILE cannot be read"},
+        {{"list", strClean, "--where", "light |"}, 2, "the query is malformed"},
+        {{"list", strClean, "--map-type", "7"}, 2, "or an option is wrong"},
+        {{"list", (dir / "missing.map").string()}, 2, "2 FILE cannot be read"},
         {{"check", strClean}, 0, "0 no finding is an error"},
         {{"check", strBroken, "--map-type", "1"}, 1, "1 at least one finding is an error"},
-        {{"graph", strBroken, "-o", strOut + ".txt"}, 1, "OUT does not end in .svg, .dot or .png"},
+        {{"check", strClean, (dir / "missing.map").string()}, 2, "2 a FILE cannot be read"},
+        {{"graph", strBroken, "-o", strOut + ".txt"}, 2, "OUT does not end in .svg, .dot or .png"},
         {{"graph", strBroken, "-o", strOut + ".dot"}, 0, "0 OUT was written"},
-        {{"convert", strClean, strOut + ".bsp"}, 1, "OUT's kind cannot be made from IN"},
+        {{"convert", strClean, strOut + ".bsp"}, 2, "OUT's kind cannot be made from IN"},
         {{"convert", strClean, strOut + ".ent"}, 0, "0 OUT was written"},
-        {{"replace", (dir / "missing.bsp").string(), strClean, "-o", strOut + ".bsp"}, 1, "1 MAP.bsp cannot be loaded"},
+        {{"replace", (dir / "missing.bsp").string(), strClean, "-o", strOut + ".bsp"}, 2, "2 MAP.bsp cannot be loaded"},
         {{"replace", strBsp, strClean, "-o", strOut + ".bsp"}, 0, "0 OUT.bsp was written"},
-        {{"info", strClean}, 1, "1 MAP.bsp is not a compiled map"},
+        {{"replace", strBsp, strDoor, "-o", strOut + "2.bsp", "--strict"},
+         1,
+         "1 with --strict: the brush entities do not match the models; nothing written"},
+        {{"info", strClean}, 2, "2 MAP.bsp is not a compiled map"},
         {{"info", strBsp}, 0, "0 the lumps were listed"},
     };
     for (const CCase& c : aCases)
@@ -437,7 +448,7 @@ TEST(Cli, EveryRunLeavesTheTemporaryFolderAsItFoundIt)
     for (std::size_t i = 0; i < aRuns.size(); ++i)
     {
         SCOPED_TRACE(aRuns[i][0] + " " + aRuns[i][1]);
-        EXPECT_EQ(aResults[i].m_nExit, i + 1 < aRuns.size() ? 0 : 1) << aResults[i].m_strErr;
+        EXPECT_EQ(aResults[i].m_nExit, i + 1 < aRuns.size() ? 0 : 2) << aResults[i].m_strErr;
     }
     EXPECT_TRUE(fs::is_empty(pathTmp));
     // The world came back whole from the file, after the program's header.

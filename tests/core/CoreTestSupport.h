@@ -22,6 +22,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -179,14 +180,20 @@ inline std::string ShellQuote(const std::string& str)
 }
 
 // Runs tavik-ent with the arguments; output is caught in files of dir.
-inline CCliResult RunTavikEnt(const std::vector<std::string>& aArgs, const CTempDir& dir)
+// Runs tavik-ent with the given bytes on standard input (none by default).
+inline CCliResult RunTavikEnt(const std::vector<std::string>& aArgs, const CTempDir& dir,
+                              const std::optional<std::string>& strInput = std::nullopt)
 {
     std::string strCommand = ShellQuote(TAVIK_ENT_EXE);
     for (const std::string& str : aArgs)
         strCommand += " " + ShellQuote(str);
     const fs::path pathOut = dir / ".cli-stdout";
     const fs::path pathErr = dir / ".cli-stderr";
-    strCommand += " >" + ShellQuote(pathOut.string()) + " 2>" + ShellQuote(pathErr.string()) + " </dev/null";
+    const fs::path pathIn = dir / ".cli-stdin";
+    if (strInput)
+        WriteFileBytes(pathIn, *strInput);
+    strCommand += " >" + ShellQuote(pathOut.string()) + " 2>" + ShellQuote(pathErr.string()) + " <" +
+                  (strInput ? ShellQuote(pathIn.string()) : std::string("/dev/null"));
     const int nStatus = std::system(strCommand.c_str());
     CCliResult result;
     if (nStatus != -1 && WIFEXITED(nStatus))

@@ -125,6 +125,22 @@ std::vector<CInput> HostileInputs()
     return a;
 }
 
+// A value's tabs, line ends and backslashes as the listing escapes them.
+std::string Escaped(const std::string& str)
+{
+    std::string strOut;
+    for (char c : str)
+    {
+        const char* const pszEscape = c == '\t'   ? "\\t"
+                                      : c == '\n' ? "\\n"
+                                      : c == '\r' ? "\\r"
+                                      : c == '\\' ? "\\\\"
+                                                  : nullptr;
+        strOut += pszEscape ? std::string(pszEscape) : std::string(1, c);
+    }
+    return strOut;
+}
+
 std::string Listing(const CEntityList& list)
 {
     static const char* const apszGames[] = {"Quake", "TeamFortress", "Quake II", "TeamFortress II", "unknown"};
@@ -132,7 +148,7 @@ std::string Listing(const CEntityList& list)
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
         const CEntity& entity = list.GetAt(i);
-        str += std::to_string(i) + "\t" + entity.GetClassname() + "\t" + entity.GetNetname() + "\t";
+        str += std::to_string(i) + "\t" + Escaped(entity.GetClassname()) + "\t" + Escaped(entity.GetNetname()) + "\t";
         str += entity.m_bHasBrushes ? 'B' : '-';
         str += entity.m_bCommented ? 'C' : '-';
         str += entity.m_bDeleted ? 'D' : '-';
@@ -282,7 +298,7 @@ TEST(Robustness, TavikEntListsDamagedFiles)
             std::string strReason;
             if (!CTextCheck::LooksLikeEntityText(input.m_strText, strReason))
             {
-                EXPECT_EQ(result.m_nExit, 1);
+                EXPECT_EQ(result.m_nExit, 2);
                 EXPECT_NE(result.m_strErr.find(CTextCheck::kNotText), std::string::npos) << result.m_strErr;
                 continue;
             }

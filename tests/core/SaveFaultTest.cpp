@@ -298,7 +298,7 @@ TEST(SaveFault, ListAndInfoFailWhenTheirOutputCannotBeWritten)
         strCommand += " >/dev/full 2>" + ShellQuote((dir / "err").string());
         const int nStatus = std::system(strCommand.c_str());
         ASSERT_TRUE(WIFEXITED(nStatus));
-        EXPECT_EQ(WEXITSTATUS(nStatus), 1);
+        EXPECT_EQ(WEXITSTATUS(nStatus), 2);
         EXPECT_EQ(ReadFileBytes(dir / "err"),
                   "tavik-ent: cannot write standard output: " + std::string(std::strerror(ENOSPC)) + "\n");
     }
@@ -317,7 +317,7 @@ TEST(SaveFault, AFileSizeLimitFailsTheSaveInOneLineAndKeepsTheOldFile)
                                    ShellQuote((dir / "out.ent").string()) + " 2>" + ShellQuote((dir / "err").string());
     const int nStatus = std::system(strCommand.c_str());
     ASSERT_TRUE(WIFEXITED(nStatus)) << "ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(nStatus), 1);
+    EXPECT_EQ(WEXITSTATUS(nStatus), 2);
     const std::string strErr = ReadFileBytes(dir / "err");
     EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
     EXPECT_NE(strErr.find(std::strerror(EFBIG)), std::string::npos) << strErr;
