@@ -15,7 +15,7 @@ build=${TAVIK_BUILD_DIR:-$here/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # Debian packages, and why they are here, are listed in README.md.
-packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgraphviz-dev)
+packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgraphviz-dev nlohmann-json3-dev)
 if [ "$mode" = test ]; then
   packages+=(clang-14 libclang-rt-14-dev llvm-14 xvfb xauth xdotool libbenchmark-dev strace)
 fi
