@@ -245,8 +245,7 @@ const std::vector<CCommand>& Commands()
          "  -o, --output OUT.bsp  the compiled map to write\n"
          "  --strict              write nothing when the brush entities do not match\n"
          "                        the models of MAP.bsp (otherwise a warning only)",
-         "OUT.bsp was written",
-         "with --strict: the brush entities do not match the models; nothing written",
+         "OUT.bsp was written", "with --strict: the brush entities do not match the models; nothing written",
          "MAP.bsp cannot be loaded, ENTITIES cannot be read, a file is not of the\n"
          "     kind named or OUT.bsp cannot be written (an old OUT.bsp is kept)",
          RunReplace},
