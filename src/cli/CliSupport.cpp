@@ -97,11 +97,7 @@ CTavikDoc& RunDocument()
     // Held by pointers that stay reachable, so a leak checker does not
     // count them either.
     static CCliDocHost* s_pHost = new CCliDocHost;
-    static CTavikDoc* s_pDoc = [] {
-        auto* pDoc = new CTavikDoc(*s_pHost);
-        pDoc->DisableShowingSaved(); // the run ends with its save
-        return pDoc;
-    }();
+    static CTavikDoc* s_pDoc = new CTavikDoc(*s_pHost);
     return *s_pDoc;
 }
 

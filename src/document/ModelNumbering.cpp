@@ -57,7 +57,7 @@ CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount)
 
     CModelNumbering result;
     result.m_nModels = nModelCount > 0 ? nModelCount - 1 : 0;
-    result.m_nAssigned = aNeedy.size();
+    result.m_aAssigned = aNeedy;
     unsigned long nNext = 1;
     for (std::size_t nIndex : aNeedy)
     {

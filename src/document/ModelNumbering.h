@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class CEntityList;
 
@@ -12,7 +13,7 @@ struct CModelNumbering
 {
     std::size_t m_nNumbered = 0; // written brush entities with a number
     std::size_t m_nModels = 0; // brush models of the compiled map, the world not counted
-    std::size_t m_nAssigned = 0; // numbers given now rather than kept
+    std::vector<std::size_t> m_aAssigned; // the entities given a number now rather than kept
     bool m_bMismatch = false;
 
     // The warning for a mismatch, naming both counts; empty when they match.

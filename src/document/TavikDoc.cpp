@@ -363,7 +363,15 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
 
 CModelNumbering CTavikDoc::NumberModels()
 {
-    return ::NumberModels(m_listEntities, m_pBsp ? m_pBsp->GetModelCount() : 0);
+    CModelNumbering numbering = ::NumberModels(m_listEntities, m_pBsp ? m_pBsp->GetModelCount() : 0);
+    // The numbers are written: the views show them too.
+    if (!numbering.m_aAssigned.empty())
+    {
+        const std::vector<CDocView*> aViews = m_aViews;
+        for (CDocView* pView : aViews)
+            pView->OnEntitiesChanged(numbering.m_aAssigned, nullptr);
+    }
+    return numbering;
 }
 
 CDocResult CTavikDoc::WriteText(const std::string& strPath)
@@ -437,12 +445,9 @@ CDocResult CTavikDoc::Save(const std::string& strPath)
         {
             return CDocError{EDocError::CannotWrite, e.what()};
         }
-        // Show the file as written, with a fresh history.
-        if (!m_bShowSaved)
-            RememberStamp(strPath, CFileStamp::Of(strPath));
-        else if (CDocResult error =
-                     OpenDocument(strPath, KIND_BSP, std::move(m_pBsp), nullptr, CFileStamp::Of(strPath)))
-            return error;
+        // The document is what was written: it stays as it is, history,
+        // views and all, as after saving a text file.
+        RememberStamp(strPath, CFileStamp::Of(strPath));
     }
     else if (nKind == KIND_MAP || nKind == KIND_ENT)
     {

@@ -83,9 +83,6 @@ public:
     CDocHost& GetHost() { return m_host; }
     // The lumps of the compiled map the entities came from, when there is one.
     const CBspFile* GetBspFile() const { return m_pBsp.get(); }
-    // For a run that ends with its save: a saved compiled map is not read
-    // back to be shown, nobody would see it.
-    void DisableShowingSaved() { m_bShowSaved = false; }
 
     // Undo history.
     void CheckPoint() { m_undo.CheckPoint(); }
@@ -153,7 +150,8 @@ public:
     std::size_t PasteEntities(std::string_view strText, const CEditSource& source = {});
 
     // Numbers the brush entities that hold no model number yet, against
-    // the models of the document's compiled map (none when there is none).
+    // the models of the document's compiled map (none when there is none),
+    // and tells the views which entities got one.
     CModelNumbering NumberModels();
 
     // The box typed into lost the focus: the next keystroke starts a step.
@@ -206,7 +204,6 @@ private:
     std::string m_strPathName;
     std::string m_strTitle = "Untitled";
     bool m_bModified = false;
-    bool m_bShowSaved = true;
     const CEditOrigin* m_pTyping = nullptr; // the box the last edit was typed into
     std::optional<std::size_t> m_nTypingIndex;
 };

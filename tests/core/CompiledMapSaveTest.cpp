@@ -1,15 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a compiled map writes its untouched lumps from the bytes it was
-// opened with and shows the written file without reading it back: the
-// document and its lumps must be what opening the written file gives.
+// opened with and stays as it was, history included, without reading the
+// file back: what it shows and its lumps must be what opening the written
+// file gives.
 
 #include "DocTestSupport.h"
 
 #include "bsp/BspFile.h"
 
+#include <sstream>
+
 using namespace tavik_test;
 
-TEST(CompiledMapSave, TheDocumentAfterASaveIsTheWrittenFileOpened)
+namespace
+{
+// What the views show of a document: the entities not deleted, in order,
+// with everything they hold.
+std::string DumpShown(const CTavikDoc& doc)
+{
+    std::ostringstream out;
+    const CEntityList& list = doc.GetEntityList();
+    out << "modified=" << doc.IsModified() << " kind=" << list.m_nFileKind << '\n';
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const CEntity& e = list.GetAt(i);
+        if (e.m_bDeleted)
+            continue;
+        out << e.GetClassname() << '|' << e.GetNetname() << '|' << e.m_bHasBrushes << e.m_bCommented << e.m_nGameCode
+            << '|' << e.GetComments() << '\n';
+        for (const auto& [strKey, field] : e.GetFields())
+            out << "  " << strKey << '=' << field.m_strValue << "//" << field.m_strComment << '\n';
+    }
+    return out.str();
+}
+} // namespace
+
+TEST(CompiledMapSave, TheDocumentAfterASaveIsTheWrittenFileAndKeepsItsHistory)
 {
     for (const char* pszFixture : {"base1-test.bsp", "q1_cube.bsp", "formats/qbspfeatures_bsp2.bsp",
                                    "formats/hl_liquids_bmodels.bsp", "formats/q2_light_group.bsp"})
@@ -17,11 +43,13 @@ TEST(CompiledMapSave, TheDocumentAfterASaveIsTheWrittenFileOpened)
         SCOPED_TRACE(pszFixture);
         CDocFixture f;
         ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy(pszFixture, "in.bsp")));
-        // An edit, a deleted entity and a commented one, so that the shown
-        // list differs from the one saved.
+        // An edit through the document and a deleted entity, so that the
+        // history has a step and the list holds an entity not written.
         CEntityList& list = f.doc.GetEntityList();
         ASSERT_GE(list.GetCount(), 2u);
-        list.GetAt(1).SetField("_note", "saved once", "");
+        CFieldStore store = f.doc.BeginStore(1);
+        store.SetValue("_note", "saved once");
+        f.doc.EndStore(store, {});
         // A point entity: removing a brush entity would renumber the models.
         for (std::size_t i = list.GetCount(); i-- > 1;)
         {
@@ -31,15 +59,16 @@ TEST(CompiledMapSave, TheDocumentAfterASaveIsTheWrittenFileOpened)
                 break;
             }
         }
-        f.doc.SetModifiedFlag();
+        const std::size_t nCount = list.GetCount();
         const std::string strOut = (f.dir / "out.bsp").string();
         ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
         EXPECT_FALSE(f.doc.IsModified());
-        EXPECT_FALSE(f.doc.CanUndo());
+        EXPECT_TRUE(f.doc.CanUndo());
+        EXPECT_EQ(list.GetCount(), nCount);
 
         CDocFixture g;
         ASSERT_TRUE(g.doc.OnOpenDocument(strOut));
-        EXPECT_EQ(Dump(f.doc), Dump(g.doc));
+        EXPECT_EQ(DumpShown(f.doc), DumpShown(g.doc));
         ASSERT_NE(f.doc.GetBspFile(), nullptr);
         const std::vector<CBspLumpInfo> aShown = f.doc.GetBspFile()->GetLumps();
         const std::vector<CBspLumpInfo> aRead = g.doc.GetBspFile()->GetLumps();
@@ -61,36 +90,4 @@ TEST(CompiledMapSave, TheDocumentAfterASaveIsTheWrittenFileOpened)
         EXPECT_EQ(ReadFileBytes(strAgain), ReadFileBytes(strOut));
         EXPECT_EQ(ReadFileBytes(strFromRead), ReadFileBytes(strOut));
     }
-}
-
-TEST(CompiledMapSave, ARunThatEndsWithItsSaveWritesTheSameBytesWithoutReadingThemBack)
-{
-    CDocFixture f, g;
-    g.doc.DisableShowingSaved();
-    std::vector<std::string> aOut;
-    for (CDocFixture* p : {&f, &g})
-    {
-        ASSERT_TRUE(p->doc.OnOpenDocument(p->Copy("base1-test.bsp", "in.bsp")));
-        CEntityList& list = p->doc.GetEntityList();
-        list.GetAt(1).SetField("_note", "saved once", "");
-        for (std::size_t i = list.GetCount(); i-- > 1;)
-        {
-            if (!list.GetAt(i).m_bHasBrushes)
-            {
-                list.GetAt(i).m_bDeleted = true;
-                break;
-            }
-        }
-        p->doc.SetModifiedFlag();
-        aOut.push_back((p->dir / "out.bsp").string());
-        ASSERT_TRUE(p->doc.OnSaveDocument(aOut.back()));
-        EXPECT_FALSE(p->doc.IsModified());
-    }
-    EXPECT_TRUE(ReadFileBytes(aOut[0]) == ReadFileBytes(aOut[1]));
-    // Not read back: the deleted entity is still held, the shown map dropped it.
-    EXPECT_EQ(g.doc.GetEntityList().GetCount(), f.doc.GetEntityList().GetCount() + 1);
-    // Saved again, the same bytes.
-    const std::string strAgain = (g.dir / "again.bsp").string();
-    ASSERT_TRUE(g.doc.OnSaveDocument(strAgain));
-    EXPECT_TRUE(ReadFileBytes(strAgain) == ReadFileBytes(aOut[1]));
 }

@@ -4,7 +4,15 @@
 
 #include "AppFixture.h"
 
+#include "app/AnalysisPanels.h"
+#include "document/NullDocHost.h"
 #include "model/FileKind.h"
+#include "props/PropSheet.h"
+#include "views/EntityTreeModel.h"
+#include "views/FilterBox.h"
+#include "views/RightPane.h"
+#include "views/TavikView.h"
+#include "views/TreeFilter.h"
 
 #include <QDir>
 #include <QLabel>
@@ -36,6 +44,7 @@ private slots:
     void mimeTypesFollowTheHeader_data();
     void mimeTypesFollowTheHeader();
     void replaceFromTheSourceMapSaysWhatItLeftOut();
+    void savingACompiledMapKeepsWhereTheUserWas();
 };
 
 void TestFormats::statusBarNamesTheFormat_data()
@@ -74,7 +83,7 @@ void TestFormats::statusBarNamesTheFormat()
     QCOMPARE(pLabel->text(), strFormat);
     QCOMPARE(pLabel->parentWidget(), static_cast<QWidget*>(f.Frame().statusBar()));
 
-    // Saved under a new name, it is reopened in its own format.
+    // Saved under a new name, it stays in its own format.
     f.Doc().GetEntityList().GetAt(0).SetField("message", "saved again", "");
     const QString strSaved = f.FilePath(QStringLiteral("saved.bsp"));
     QVERIFY(f.Doc().OnSaveDocument(ToStdPath(strSaved)));
@@ -152,6 +161,69 @@ void TestFormats::replaceFromTheSourceMapSaysWhatItLeftOut()
     QVERIFY(list.GetCount() > 1);
     for (std::size_t i = 0; i < list.GetCount(); ++i)
         QVERIFY(list.GetAt(i).GetClassname() != "func_group");
+}
+
+// Save of a compiled map leaves the window as it was: the history, the
+// selected entity, the filter, the expanded groups and the open tab stay,
+// and what is shown is what the file now holds.
+void TestFormats::savingACompiledMapKeepsWhereTheUserWas()
+{
+    CAppFixture f;
+    f.Start();
+    const QString strPath = f.FilePath(QStringLiteral("base1.bsp"));
+    QVERIFY(QFile::copy(CAppFixture::Fixture(QStringLiteral("base1-test.bsp")), strPath));
+    QCOMPARE(f.App().OpenDocumentFile(strPath), CTavikApp::OPEN_DONE);
+    CTavikView& tree = *f.Frame().GetTreeView();
+    CEntityTreeModel& model = *tree.GetModel();
+    CRightPane& pane = *f.Frame().GetRightPane();
+    CFilterBox& box = *f.Frame().findChild<CFilterBox*>(QStringLiteral("filterBox"));
+
+    box.setText(QStringLiteral("light|func_door"));
+    QVERIFY(f.Frame().GetAnalysisPanels()->GetFilter()->IsActive());
+    CEntityTreeModel::CNode* pLights = model.FindGroup("light");
+    CEntityTreeModel::CNode* pDoors = model.FindGroup("func_door");
+    QVERIFY(pLights && pDoors);
+    tree.expand(model.IndexFromNode(pLights));
+    tree.collapse(model.IndexFromNode(pDoors));
+    QVERIFY(!pLights->m_aChildren.empty());
+    CEntityTreeModel::CNode* pLight = pLights->m_aChildren.front();
+    tree.SetCaretItem(pLight);
+    const int nLight = pLight->GetEntityIndex();
+    QCOMPARE(pane.GetEntityIndex(), nLight);
+    QVERIFY(pane.SetActiveTab(QStringLiteral("Fields")));
+
+    CFieldStore store = f.Doc().BeginStore(static_cast<std::size_t>(nLight));
+    store.SetValue("_note", "before the save");
+    f.Doc().EndStore(store, {});
+    QVERIFY(f.Doc().IsModified());
+    QVERIFY(f.App().DoFileSave());
+
+    QVERIFY(!f.Doc().IsModified());
+    QVERIFY(f.Doc().CanUndo());
+    QCOMPARE(box.text(), QStringLiteral("light|func_door"));
+    QVERIFY(f.Frame().GetAnalysisPanels()->GetFilter()->IsActive());
+    pLights = model.FindGroup("light");
+    pDoors = model.FindGroup("func_door");
+    QVERIFY(pLights && pDoors);
+    QVERIFY(tree.isExpanded(model.IndexFromNode(pLights)));
+    QVERIFY(!tree.isExpanded(model.IndexFromNode(pDoors)));
+    QVERIFY(tree.GetCaretItem() && tree.GetCaretItem()->GetEntityIndex() == nLight);
+    QCOMPARE(pane.GetEntityIndex(), nLight);
+    CPropSheet* pSheet = pane.GetSheet();
+    QVERIFY(pSheet);
+    QCOMPARE(pSheet->tabText(pSheet->currentIndex()), QStringLiteral("Fields"));
+
+    // The file holds what is shown.
+    CNullDocHost host;
+    CTavikDoc saved(host);
+    QVERIFY(saved.OnOpenDocument(ToStdPath(strPath)));
+    QCOMPARE(saved.GetEntityList().GetCount(), f.Doc().GetEntityList().GetCount());
+    for (std::size_t i = 0; i < saved.GetEntityList().GetCount(); ++i)
+        QVERIFY(saved.GetEntityList().GetAt(i).GetFields() == f.Doc().GetEntityList().GetAt(i).GetFields());
+
+    // The step before the save can still be undone.
+    f.Doc().OnEditUndo();
+    QVERIFY(!f.Doc().GetEntityList().GetAt(static_cast<std::size_t>(nLight)).HasField("_note"));
 }
 
 #include "tst_formats.moc"
