@@ -11,31 +11,31 @@
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
-bool CPageDump::Run(CTavikApp& app, const CPageDumpRequest& request, QString& strOut, QString& strError)
+CPageDump::EResult CPageDump::Run(CTavikApp& app, const CPageDumpRequest& request, QString& strOut, QString& strError)
 {
     CMainFrame* pFrame = app.GetMainFrame();
     if (!pFrame || app.OpenDocumentFile(request.m_strMap) != CTavikApp::OPEN_DONE)
     {
         strError = QStringLiteral("%1 could not be opened").arg(request.m_strMap);
-        return false;
+        return DUMP_FAILED;
     }
     pFrame->ExecuteCommand(ID_VIEW_EXPAND_ALL);
     if (request.m_nSelect && !CScreenshot::SelectEntity(*pFrame->GetTreeView(), *request.m_nSelect))
     {
         strError = QStringLiteral("the tree shows no entity %1").arg(*request.m_nSelect);
-        return false;
+        return DUMP_FAILED;
     }
     CRightPane* pPane = pFrame->GetRightPane();
     if (!request.m_strTab.isEmpty() && !pPane->SetActiveTab(request.m_strTab))
     {
         strError = QStringLiteral("the entity pane shows no tab \"%1\"").arg(request.m_strTab);
-        return false;
+        return DUMP_FAILED;
     }
     CPropPage* pPage = pPane->GetSheet() ? pPane->GetSheet()->GetActivePage() : nullptr;
     if (!pPage)
     {
         strError = QStringLiteral("no entity is selected");
-        return false;
+        return DUMP_FAILED;
     }
     for (const QString& strSet : request.m_aSets)
     {
@@ -43,20 +43,20 @@ bool CPageDump::Run(CTavikApp& app, const CPageDumpRequest& request, QString& st
         if (nEquals < 0)
         {
             strError = QStringLiteral("--set \"%1\" needs LABEL=VALUE").arg(strSet);
-            return false;
+            return DUMP_FAILED;
         }
         QString strWhy;
         if (!CPageScript::Set(*pPage, strSet.left(nEquals), strSet.mid(nEquals + 1), strWhy))
         {
             strError = QStringLiteral("--set \"%1\": %2").arg(strSet, strWhy);
-            return false;
+            return DUMP_REFUSED;
         }
     }
     if (!request.m_strSave.isEmpty() && !app.DoSaveAs())
     {
         strError = QStringLiteral("%1 could not be saved").arg(request.m_strSave);
-        return false;
+        return DUMP_FAILED;
     }
     strOut = CPageScript::Format(CPageScript::Describe(*pPage));
-    return true;
+    return DUMP_DONE;
 }

@@ -25,7 +25,13 @@ struct CPageDumpRequest
 class CPageDump
 {
 public:
-    // The page's lines in strOut; false with the reason in strError (the
+    enum EResult
+    {
+        DUMP_DONE,
+        DUMP_REFUSED, // the page did not take a --set change
+        DUMP_FAILED, // the map, the entity, the tab or the save was not to be had
+    };
+    // The page's lines in strOut; otherwise the reason in strError (the
     // document is then not saved).
-    static bool Run(CTavikApp& app, const CPageDumpRequest& request, QString& strOut, QString& strError);
+    static EResult Run(CTavikApp& app, const CPageDumpRequest& request, QString& strOut, QString& strError);
 };

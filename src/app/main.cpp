@@ -32,16 +32,85 @@ void AnswerUnattended(CQtDocHost& host, const QString& strSave)
         return answer;
     });
 }
+
+// After the options' help, as every command of tavik-ent ends.
+constexpr const char* kExitStatus = "\nExit status:\n"
+                                    "  0  done\n"
+                                    "  1  with --dump: the page refused a --set change\n"
+                                    "  2  trouble: bad usage, a file that cannot be opened or saved, no such\n"
+                                    "     entity or tab, a picture that cannot be written\n";
+
+// Qt's own options, which QApplication takes out of the command line
+// itself; whether a value follows.
+struct CQtOption
+{
+    const char* m_pszName;
+    bool m_bValue;
+};
+constexpr CQtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"reverse", false},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"widgetcount", false},
+    {"display", true},         {"geometry", true},
+    {"title", true},           {"icon", true},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},           {"qmljsdebugger", true},
+};
+
+// The arguments without Qt's own options, which are left to QApplication.
+QStringList WithoutQtOptions(const QStringList& aArgs)
+{
+    QStringList aOut;
+    for (qsizetype i = 0; i < aArgs.size(); ++i)
+    {
+        const QString& str = aArgs[i];
+        if (str == QLatin1String("--"))
+        {
+            aOut.append(aArgs.mid(i));
+            break;
+        }
+        const QString strName = str.startsWith(QLatin1String("--")) ? str.mid(2) : str.mid(1);
+        const CQtOption* pFound = nullptr;
+        for (const CQtOption& option : kQtOptions)
+        {
+            if (i > 0 && str.startsWith(QLatin1Char('-')) &&
+                strName.section(QLatin1Char('='), 0, 0) == QLatin1String(option.m_pszName))
+                pFound = &option;
+        }
+        if (!pFound)
+            aOut.append(str);
+        else if (pFound->m_bValue && !strName.contains(QLatin1Char('=')))
+            ++i;
+    }
+    return aOut;
+}
+
+// The option as the user typed it, for "unknown option '--feilds'".
+QString TypedOption(const QStringList& aArgs, const QString& strName)
+{
+    for (const QString& str : aArgs)
+    {
+        if (str == QLatin1String("--"))
+            break;
+        const QString strBare = str.section(QLatin1Char('='), 0, 0);
+        if (strBare == QLatin1String("--") + strName || strBare == QLatin1String("-") + strName)
+            return strBare;
+    }
+    return (strName.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + strName;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     InterruptCleanup().Install("tavik");
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QLatin1String(CTavikApp::kOrganisation));
-    QCoreApplication::setApplicationName(QLatin1String(CTavikApp::kApplication));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
-
+    // The options are read before any window system is asked for, so help,
+    // version and a wrong option need no display.
+    QStringList aArgs;
+    for (int i = 0; i < argc; ++i)
+        aArgs.append(QString::fromLocal8Bit(argv[i]));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Entity editor for Quake-family maps."));
     parser.addHelpOption();
@@ -65,7 +134,42 @@ int main(int argc, char** argv)
                                             row[2] ? QLatin1String(row[2]) : QString()));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .map, .ent or .bsp file to open."),
                                  QStringLiteral("[file]"));
-    parser.process(application);
+    if (!parser.parse(WithoutQtOptions(aArgs)))
+    {
+        const QStringList aUnknown = parser.unknownOptionNames();
+        const QString strError = aUnknown.isEmpty()
+                                     ? parser.errorText()
+                                     : QStringLiteral("unknown option '%1'").arg(TypedOption(aArgs, aUnknown.first()));
+        std::fprintf(stderr, "tavik: %s\n", strError.toLocal8Bit().constData());
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+    {
+        std::fputs(
+            parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tavik")).toLocal8Bit(),
+            stdout);
+        if (parser.isSet(QStringLiteral("help-all")))
+        {
+            std::fputs("\nQt's own options, taken before the others:\n", stdout);
+            for (const CQtOption& option : kQtOptions)
+                std::printf("  -%s%s\n", option.m_pszName, option.m_bValue ? " <value>" : "");
+        }
+        std::fputs(kExitStatus, stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version")))
+    {
+        std::printf("tavik %s\n", TAVIK_VERSION);
+        return 0;
+    }
+    // A dump shows nothing: it needs no display either.
+    if (parser.isSet(QStringLiteral("dump")) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QLatin1String(CTavikApp::kOrganisation));
+    QCoreApplication::setApplicationName(QLatin1String(CTavikApp::kApplication));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
 
     const QStringList aFiles = parser.positionalArguments();
     if (aFiles.size() > 1)
@@ -100,10 +204,11 @@ int main(int argc, char** argv)
         app.InitInstance(QString(), false);
         QString strOut;
         QString strError;
-        if (!CPageDump::Run(app, request, strOut, strError))
+        if (const CPageDump::EResult nResult = CPageDump::Run(app, request, strOut, strError);
+            nResult != CPageDump::DUMP_DONE)
         {
             std::fprintf(stderr, "tavik: %s\n", strError.toLocal8Bit().constData());
-            return 1;
+            return nResult == CPageDump::DUMP_REFUSED ? 1 : 2;
         }
         // Field text is 8-bit: printed byte for byte.
         std::fputs(strOut.toLatin1().constData(), stdout);
@@ -144,7 +249,7 @@ int main(int argc, char** argv)
         if (!CScreenshot::Take(app, request, strError))
         {
             std::fprintf(stderr, "tavik: %s\n", strError.toLocal8Bit().constData());
-            return 1;
+            return 2;
         }
         // A picture run leaves the user's settings and recent lists alone.
         return 0;

@@ -293,3 +293,54 @@ TEST(CliScripting, StrictReplaceWritesNothingOnAMismatch)
     EXPECT_EQ(loose.m_nExit, 0) << loose.m_strErr;
     EXPECT_TRUE(fs::exists(strOut));
 }
+
+#ifdef TAVIK_EXE
+namespace
+{
+// The editor run with no display to be had, as a build machine runs it.
+CCliResult RunTavikWithoutDisplay(const std::vector<std::string>& aArgs, const CTempDir& dir)
+{
+    std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + ShellQuote(TAVIK_EXE);
+    for (const std::string& str : aArgs)
+        strCommand += " " + ShellQuote(str);
+    const fs::path pathOut = dir / ".cli-stdout";
+    const fs::path pathErr = dir / ".cli-stderr";
+    strCommand += " >" + ShellQuote(pathOut.string()) + " 2>" + ShellQuote(pathErr.string()) + " </dev/null";
+    const int nStatus = std::system(strCommand.c_str());
+    CCliResult result;
+    if (nStatus != -1 && WIFEXITED(nStatus))
+        result.m_nExit = WEXITSTATUS(nStatus);
+    result.m_strOut = ReadFileBytes(pathOut);
+    result.m_strErr = ReadFileBytes(pathErr);
+    return result;
+}
+} // namespace
+
+TEST(CliScripting, TheEditorsOwnOptionsNeedNoDisplay)
+{
+    CTempDir dir;
+    const CCliResult help = RunTavikWithoutDisplay({"--help"}, dir);
+    EXPECT_EQ(help.m_nExit, 0) << help.m_strErr;
+    EXPECT_TRUE(help.m_strOut.starts_with("Usage: tavik [options] [file]\n")) << help.m_strOut;
+    for (const char* psz : {"--dump", "--screenshot", "--select", "\nExit status:\n  0  ", "\n  1  ", "\n  2  "})
+        EXPECT_NE(help.m_strOut.find(psz), std::string::npos) << psz;
+
+    const CCliResult version = RunTavikWithoutDisplay({"--version"}, dir);
+    EXPECT_EQ(version.m_nExit, 0);
+    EXPECT_EQ(version.m_strOut, std::string("tavik ") + TAVIK_VERSION + "\n");
+
+    const CCliResult unknown = RunTavikWithoutDisplay({"--feilds"}, dir);
+    EXPECT_EQ(unknown.m_nExit, 2);
+    EXPECT_EQ(unknown.m_strOut, "");
+    EXPECT_EQ(unknown.m_strErr, "tavik: unknown option '--feilds'\n");
+
+    // A dump draws on the offscreen platform by itself; --opt=value works.
+    const std::string strMap = FixturePath("tf/2v2.ent").string();
+    const CCliResult dump = RunTavikWithoutDisplay({"--dump", "--select=153", strMap}, dir);
+    EXPECT_EQ(dump.m_nExit, 0) << dump.m_strErr;
+    EXPECT_TRUE(dump.m_strOut.starts_with("text\tID/Goal name\t")) << dump.m_strOut;
+    const CCliResult missing = RunTavikWithoutDisplay({"--dump", (dir / "none.ent").string()}, dir);
+    EXPECT_EQ(missing.m_nExit, 2);
+    EXPECT_EQ(missing.m_strOut, "");
+}
+#endif

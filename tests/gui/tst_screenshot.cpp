@@ -160,10 +160,10 @@ void TestScreenshot::ProgramWritesThePictureOffscreen()
     QVERIFY(CountColours(image) > 20);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("config/Brannock/Tavik.conf"))));
 
-    // A map that cannot be read fails the run and writes no picture.
+    // A map that cannot be read is trouble (status 2) and writes no picture.
     const QString strBad = dir.filePath(QStringLiteral("bad.png"));
     QVERIFY(Run(strProgram, {QStringLiteral("--screenshot"), strBad, dir.filePath(QStringLiteral("missing.map"))}, env,
-                strOutput) == 1);
+                strOutput) == 2);
     QVERIFY(strOutput.contains(QStringLiteral("missing.map")));
     QVERIFY(!QFileInfo::exists(strBad));
 }
