@@ -4,8 +4,6 @@
 #include "app/TavikApp.h"
 #include "document/TavikDoc.h"
 #include "ui/Clipboard.h"
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
 #include "ui/FileNames.h"
 
 #include <algorithm>
@@ -18,73 +16,10 @@ constexpr const char* kImportFilter =
 constexpr const char* kExportFilter = "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||";
 } // namespace
 
-bool CDocCommands::OnUpdateCommand(CCmdUI& cmdUI)
+void CDocCommands::Paste()
 {
-    switch (cmdUI.GetID())
-    {
-    case ID_FILE_SAVE:
-        // A cell still being typed into is a change about to be stored.
-        cmdUI.Enable(m_doc.IsModified() || m_app.HasPendingEdits());
-        return true;
-    case ID_FILE_REVERT:
-        cmdUI.Enable(m_doc.CanRevert());
-        return true;
-    case ID_EDIT_UNDO:
-        cmdUI.Enable(m_doc.CanUndo());
-        return true;
-    case ID_EDIT_REDO:
-        cmdUI.Enable(m_doc.CanRedo());
-        return true;
-    case ID_EDIT_PASTE:
-        cmdUI.Enable(ClipboardHasText());
-        return true;
-    case ID_FILE_APPEND:
-    case ID_FILE_REPLACE:
-    case ID_FILE_EXPORT:
-    case ID_FILE_SEND_MAIL:
-        cmdUI.Enable(true);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CDocCommands::OnCommand(int nID)
-{
-    switch (nID)
-    {
-    case ID_FILE_SAVE:
-        m_app.DoFileSave();
-        break;
-    case ID_FILE_REVERT:
-        m_doc.OnFileRevert();
-        break;
-    case ID_EDIT_UNDO:
-        m_doc.OnEditUndo();
-        break;
-    case ID_EDIT_REDO:
-        m_doc.OnEditRedo();
-        break;
-    case ID_EDIT_PASTE:
-        if (const std::optional<std::string> strText = ClipboardText())
-            m_doc.PasteEntities(*strText, CEditSource{});
-        break;
-    case ID_FILE_APPEND:
-        OnFileImport(false);
-        break;
-    case ID_FILE_REPLACE:
-        OnFileImport(true);
-        break;
-    case ID_FILE_EXPORT:
-        OnFileExport();
-        break;
-    case ID_FILE_SEND_MAIL:
-        m_app.OnFileSendMail();
-        break;
-    default:
-        return;
-    }
-    m_app.OnDocumentChanged();
+    if (const std::optional<std::string> strText = ClipboardText())
+        m_doc.PasteEntities(*strText, CEditSource{});
 }
 
 void CDocCommands::Report(const CDocResult& result)
@@ -94,7 +29,7 @@ void CDocCommands::Report(const CDocResult& result)
         m_app.GetHost().ShowMessage(result->m_strMessage);
 }
 
-void CDocCommands::OnFileImport(bool bReplace)
+void CDocCommands::Import(bool bReplace)
 {
     CFileDialogRequest request;
     request.m_strTitle = bReplace ? "Replace With Entities From..." : "Import From...";
@@ -109,7 +44,7 @@ void CDocCommands::OnFileImport(bool bReplace)
     Report(bReplace ? m_doc.Replace(strStdPath) : m_doc.Append(strStdPath));
 }
 
-void CDocCommands::OnFileExport()
+void CDocCommands::Export()
 {
     CFileDialogRequest request;
     request.m_strTitle = "Export To...";

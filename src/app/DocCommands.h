@@ -2,26 +2,26 @@
 #pragma once
 
 #include "document/DocError.h"
-#include "ui/CommandTarget.h"
 
 class CTavikApp;
 class CTavikDoc;
 
-// The document's place in the command route: Save, Revert, Append,
-// Replace, Export and Mail To act on the document. The file commands ask
-// for the name here and show what the document's operation reports.
-class CDocCommands : public CCommandTarget
+// The commands that act on the document with a question on the way:
+// Append, Replace and Export ask for the file here and show what the
+// document's operation reports; Paste takes the clipboard's text.
+class CDocCommands
 {
 public:
     CDocCommands(CTavikApp& app, CTavikDoc& doc) : m_app(app), m_doc(doc) {}
 
-    bool OnUpdateCommand(CCmdUI& cmdUI) override;
-    void OnCommand(int nID) override;
+    void Append() { Import(false); }
+    void Replace() { Import(true); }
+    void Export();
+    void Paste();
 
 private:
     void Report(const CDocResult& result);
-    void OnFileImport(bool bReplace);
-    void OnFileExport();
+    void Import(bool bReplace);
 
     CTavikApp& m_app;
     CTavikDoc& m_doc;

@@ -2,6 +2,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AnalysisPanels.h"
+#include "app/DocCommands.h"
 #include "app/HelpWindow.h"
 #include "app/KeyboardLocks.h"
 #include "app/TavikApp.h"
@@ -11,9 +12,8 @@
 #include "document/TavikDoc.h"
 #include "model/FileKind.h"
 #include "model/WriterOptions.h"
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
-#include "ui/CommandTable.h"
+#include "ui/ActionTable.h"
+#include "ui/Clipboard.h"
 #include "ui/FileNames.h"
 #include "ui/InputFilter.h"
 #include "ui/Resources.h"
@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputDialog>
-#include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -47,10 +46,10 @@
 
 namespace
 {
-constexpr int kSeparator = 0;
-constexpr int kRecentMaps = -1;
-constexpr int kRecentEnts = -2;
-constexpr int kRecentBsps = -3;
+QKeySequence Keys(QKeyCombination combination)
+{
+    return QKeySequence(combination);
+}
 
 int RecentSlot(EFileKind nKind)
 {
@@ -90,37 +89,35 @@ CMainFrame::CMainFrame(CTavikApp& app, CTavikDoc& doc, QWidget* pParent) : QMain
     CreateStatusBar();
     CreateClient();
 
-    m_timerIdle.setSingleShot(true);
-    m_timerIdle.setInterval(0);
-    connect(&m_timerIdle, &QTimer::timeout, this, [this] {
-        UpdateCommandUI();
-        UpdateLockIndicators();
-    });
+    m_timerLocks.setSingleShot(true);
+    m_timerLocks.setInterval(0);
+    connect(&m_timerLocks, &QTimer::timeout, this, &CMainFrame::UpdateLockIndicators);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) {
         // Leaving a box ends the undo step its keystrokes were making.
         m_doc.EndTyping();
-        if (!pNow)
-            return;
-        if (pNow == m_pTree || m_pTree->isAncestorOf(pNow))
+        if (pNow && (pNow == m_pTree || m_pTree->isAncestorOf(pNow)))
             SetActiveView(m_pTree);
-        else if (pNow == m_pPane || m_pPane->isAncestorOf(pNow))
+        else if (pNow && (pNow == m_pPane || m_pPane->isAncestorOf(pNow)))
             SetActiveView(m_pPane);
-        RequestIdleUpdate();
+        // A cell editor opening or closing starts or ends an edit Save stores.
+        RefreshActions();
     });
     if (QClipboard* pClipboard = QApplication::clipboard())
-        connect(pClipboard, &QClipboard::dataChanged, this, &CMainFrame::RequestIdleUpdate);
+        connect(pClipboard, &QClipboard::dataChanged, this, &CMainFrame::RefreshActions);
     qApp->installEventFilter(this);
 
     resize(840, 428);
     m_doc.AddView(this);
     UpdateRecentFileMenus();
     UpdateTitle();
-    UpdateCommandUI();
+    RefreshActions();
     UpdateLockIndicators();
 }
 
 CMainFrame::~CMainFrame()
 {
+    // The commands' states are asked of the panes no more.
+    m_pActionTable = nullptr;
     qApp->removeEventFilter(this);
     m_doc.RemoveView(this);
     // The views leave the document with their windows, the filter first.
@@ -135,86 +132,368 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateActions()
 {
-    for (const CCommandInfo& info : CCommandTable::GetAll())
+    m_pActionTable = new CActionTable(*this);
+    CActionTable& t = *m_pActionTable;
+    CActions& a = m_actions;
+    CTavikApp& app = m_app;
+    CTavikDoc& doc = m_doc;
+    CDocCommands& docCommands = m_app.GetDocCommands();
+    CConfirmations& confirm = Confirmations();
+    // A switch the command flips and whose state its check mark shows.
+    const auto toggle = [&t](const char* pszText, const char* pszPrompt, const char* pszOwnIcon, bool& bSwitch,
+                             std::vector<QKeySequence> aKeys = {}) {
+        return t.Add({pszText, std::move(aKeys), pszPrompt, nullptr, pszOwnIcon, [&bSwitch] { bSwitch = !bSwitch; },
+                      nullptr, [&bSwitch] { return bSwitch; }});
+    };
+    const auto mapType = [&](const char* pszText, const char* pszPrompt, const char* pszOwnIcon, EMapType nType,
+                             bool bChoosable) {
+        return t.Add({pszText,
+                      {},
+                      pszPrompt,
+                      nullptr,
+                      pszOwnIcon,
+                      [this, nType] { SetMapTypeCommand(nType); },
+                      // TeamFortress II is shown for a map type read from the
+                      // settings, never chosen here.
+                      [bChoosable] { return bChoosable; },
+                      [nType] { return GetMapType() == nType; }});
+    };
+    const auto toolBar = [&](const char* pszText, const char* pszPrompt, EToolBar nBar) {
+        return t.Add({pszText,
+                      {},
+                      pszPrompt,
+                      nullptr,
+                      nullptr,
+                      // Hidden and shown again, a toolbar keeps its place.
+                      [this, nBar] { m_apToolBars[nBar]->setVisible(m_apToolBars[nBar]->isHidden()); },
+                      nullptr,
+                      [this, nBar] { return !m_apToolBars[nBar]->isHidden(); }});
+    };
+    const auto inTree = [this](bool (CTavikView::*pfnCan)() const) {
+        return [this, pfnCan] { return IsTreeActive() && (m_pTree->*pfnCan)(); };
+    };
+    const auto treeCommand = [this](bool (CTavikView::*pfnCommand)()) {
+        return [this, pfnCommand] { (m_pTree->*pfnCommand)(); };
+    };
+    const Qt::KeyboardModifiers ctrlNum = Qt::ControlModifier | Qt::KeypadModifier;
+
+    // File
+    a.m_pNew = t.Add({"&New\tCtrl+N",
+                      {Keys(Qt::CTRL | Qt::Key_N)},
+                      "Create a new document\nNew",
+                      "document-new",
+                      "new",
+                      StoringEditsFirst([&app] { app.OnFileNew(); })});
+    a.m_pOpen = t.Add({"&Open...\tCtrl+O",
+                       {Keys(Qt::CTRL | Qt::Key_O)},
+                       "Open an existing document\nOpen",
+                       "document-open",
+                       "open",
+                       StoringEditsFirst([&app] { app.OnFileOpen(); })});
+    a.m_pSave = t.Add({"&Save\tCtrl+S",
+                       {Keys(Qt::CTRL | Qt::Key_S)},
+                       "Save the active document\nSave",
+                       "document-save",
+                       "save",
+                       StoringEditsFirst([&app] { app.DoFileSave(); }),
+                       // A cell still being typed into is a change about to be stored.
+                       [this, &doc] { return doc.IsModified() || HasPendingEdits(); }});
+    a.m_pSaveAs = t.Add({"Save &As...\tF12",
+                         {Keys(QKeyCombination(Qt::Key_F12))},
+                         "Save the active document with a new name\nSave As",
+                         "document-save-as",
+                         nullptr,
+                         StoringEditsFirst([&app] { app.DoSaveAs(); })});
+    a.m_pRevert = t.Add({"&Revert\tCtrl+R",
+                         {Keys(Qt::CTRL | Qt::Key_R)},
+                         "Revert back to last saved version\nRevert",
+                         "document-revert",
+                         "revert",
+                         StoringEditsFirst([&doc] { doc.OnFileRevert(); }),
+                         [&doc] { return doc.CanRevert(); }});
+    a.m_pAppend = t.Add({"A&ppend Entities From...\tCtrl+P",
+                         {Keys(Qt::CTRL | Qt::Key_P)},
+                         "Append entities from a file\nAppend Entities",
+                         nullptr,
+                         "append",
+                         StoringEditsFirst([&docCommands] { docCommands.Append(); })});
+    a.m_pReplace = t.Add({"Rep&lace Entities With...\tCtrl+L",
+                          {Keys(Qt::CTRL | Qt::Key_L)},
+                          "Replaces entities with those from a file\nReplace Entities",
+                          nullptr,
+                          "replace",
+                          StoringEditsFirst([&docCommands] { docCommands.Replace(); })});
+    a.m_pExport = t.Add({"&Export Entities To...\tCtrl+E",
+                         {Keys(Qt::CTRL | Qt::Key_E)},
+                         "Export entities to a file\nExport Entities",
+                         nullptr,
+                         "export",
+                         StoringEditsFirst([&docCommands] { docCommands.Export(); })});
+    a.m_pMailTo = t.Add({"&Mail To...",
+                         {},
+                         "Send this file to a mail recipient\nMail this file",
+                         "mail-send",
+                         "mail",
+                         StoringEditsFirst([&app] { app.OnFileSendMail(); })});
+    // The window manager delivers Alt+F4 as a close request.
+    a.m_pExit = t.Add({"E&xit\tAlt+F4",
+                       {},
+                       "Quit the application; prompts to save documents\nExit",
+                       "application-exit",
+                       nullptr,
+                       StoringEditsFirst([&app] { app.OnAppExit(); })});
+    // Ten entries for each recent-file list; the menus give them their
+    // texts whenever the File menu opens.
+    for (EFileKind nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
     {
-        auto* pAction = new QAction(this);
-        pAction->setText(QString::fromLatin1(info.m_pszText));
-        if (!info.m_aKeys.empty())
-            pAction->setShortcuts(QList<QKeySequence>(info.m_aKeys.begin(), info.m_aKeys.end()));
-        pAction->setShortcutContext(Qt::WindowShortcut);
-        pAction->setStatusTip(info.GetStatusTip());
-        pAction->setWhatsThis(info.GetStatusTip());
-        const QString strToolTip = info.GetToolTip();
-        if (!strToolTip.isEmpty())
+        for (int i = 0; i < static_cast<int>(CActions::kRecentEntries); ++i)
         {
-            pAction->setToolTip(strToolTip);
-            pAction->setIconText(strToolTip);
+            a.m_aapRecent[static_cast<std::size_t>(RecentSlot(nKind))][static_cast<std::size_t>(i)] =
+                t.Add({"",
+                       {},
+                       "Open this document",
+                       nullptr,
+                       nullptr,
+                       StoringEditsFirst([&app, nKind, i] { app.OpenRecentFile(nKind, i); }),
+                       [&app, nKind, i] {
+                           const CRecentFileList* pList = app.GetRecentFileList(nKind);
+                           return pList && i < pList->GetSize();
+                       }});
         }
-        pAction->setIcon(CommandIcon(info));
-        // Menus show the toolbar images beside the commands, whatever the
-        // desktop's habit.
-        if (!pAction->icon().isNull())
-            pAction->setIconVisibleInMenu(true);
-        pAction->setCheckable(info.m_bCheckable);
-        pAction->setEnabled(false);
-        const int nID = info.m_nID;
-        connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
-        // Keys reach every command, also those on no menu or a hidden toolbar.
-        addAction(pAction);
-        m_mapActions.emplace(nID, pAction);
     }
+
+    // Edit
+    a.m_pUndo = t.Add({"&Undo\tCtrl+Z",
+                       {Keys(Qt::CTRL | Qt::Key_Z), Keys(Qt::ALT | Qt::Key_Backspace)},
+                       "Undo the last action\nUndo",
+                       "edit-undo",
+                       "undo",
+                       [&doc] { doc.OnEditUndo(); },
+                       [&doc] { return doc.CanUndo(); }});
+    a.m_pRedo = t.Add({"&Redo\tCtrl+Y",
+                       {Keys(Qt::CTRL | Qt::Key_Y)},
+                       "Redo the previously undone action\nRedo",
+                       "edit-redo",
+                       "redo",
+                       [&doc] { doc.OnEditRedo(); },
+                       [&doc] { return doc.CanRedo(); }});
+    a.m_pCut = t.Add({"Cu&t\tCtrl+X",
+                      {Keys(Qt::CTRL | Qt::Key_X), Keys(Qt::SHIFT | Qt::Key_Delete)},
+                      "Cut the selection and put it on the Clipboard\nCut",
+                      "edit-cut",
+                      "cut",
+                      treeCommand(&CTavikView::CutSelection),
+                      inTree(&CTavikView::CanActOnSelection)});
+    a.m_pCopy = t.Add({"&Copy\tCtrl+C",
+                       {Keys(Qt::CTRL | Qt::Key_C), Keys(Qt::CTRL | Qt::Key_Insert)},
+                       "Copy the selection and put it on the Clipboard\nCopy",
+                       "edit-copy",
+                       "copy",
+                       treeCommand(&CTavikView::CopySelection),
+                       inTree(&CTavikView::CanActOnSelection)});
+    a.m_pPaste = t.Add({"&Paste\tCtrl+V",
+                        {Keys(Qt::CTRL | Qt::Key_V), Keys(Qt::SHIFT | Qt::Key_Insert)},
+                        "Insert Clipboard contents\nPaste",
+                        "edit-paste",
+                        "paste",
+                        [&docCommands] { docCommands.Paste(); },
+                        [] { return ClipboardHasText(); }});
+    // From the entity pane too: the tree makes the entity.
+    a.m_pNewEntity = t.Add({"&New Entity\tIns",
+                            {Keys(QKeyCombination(Qt::Key_Insert))},
+                            "Create a new Entity\nNew Entity",
+                            nullptr,
+                            "new-entity",
+                            treeCommand(&CTavikView::AddEntity),
+                            [this] { return m_pActiveView == m_pPane || m_pTree->CanAddEntity(); }});
+    a.m_pToggleComment = t.Add({"Toggle Commenting\tAlt+&/",
+                                {Keys(Qt::ALT | Qt::Key_Slash)},
+                                "Toggle Entity Comment State\nToggle Commenting",
+                                nullptr,
+                                "toggle-comment",
+                                treeCommand(&CTavikView::ToggleCommenting),
+                                inTree(&CTavikView::CanToggleCommenting),
+                                [this] { return IsTreeActive() && m_pTree->IsCaretCommented(); },
+                                [this] { return m_pTree->GetToggleCommentText(); }});
+    a.m_pDelete = t.Add({"&Delete\tDel",
+                         {Keys(QKeyCombination(Qt::Key_Delete))},
+                         "Delete the current Entity\nDelete",
+                         "edit-delete",
+                         "delete",
+                         treeCommand(&CTavikView::DeleteSelection),
+                         inTree(&CTavikView::CanActOnSelection)});
+    a.m_pProperties =
+        t.Add({"Properties\t&Enter",
+               {Keys(QKeyCombination(Qt::Key_Return)), Keys(QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter))},
+               "Edit this Entity's properties\nProperties",
+               "document-properties",
+               "properties",
+               treeCommand(&CTavikView::OpenProperties),
+               inTree(&CTavikView::CanActOnSelection)});
+
+    // View
+    a.m_pFileToolBar = toolBar("&File Toolbar", "Show or hide the File toolbar\nToggle File ToolBar", TOOLBAR_FILE);
+    a.m_pEntityToolBar =
+        toolBar("&Entity Toolbar", "Show or hide the Entity toolbar\nToggle Entity ToolBar", TOOLBAR_ENTITY);
+    a.m_pOptionsToolBar =
+        toolBar("&Options Toolbar", "Show or hide the Options toolbar\nToggle Options ToolBar", TOOLBAR_OPTIONS);
+    a.m_pStatusBar = t.Add({"&Status Bar",
+                            {},
+                            "Show or hide the status bar\nToggle StatusBar",
+                            nullptr,
+                            nullptr,
+                            [this] { statusBar()->setVisible(statusBar()->isHidden()); },
+                            nullptr,
+                            [this] { return !statusBar()->isHidden(); }});
+    // Wherever the focus is: the tree answers.
+    a.m_pExpandAll = t.Add({"E&xpand All\tCtrl-Num *",
+                            {Keys(QKeyCombination(ctrlNum, Qt::Key_Asterisk))},
+                            "Expand all tree view branches\nExpand All Branches",
+                            nullptr,
+                            nullptr,
+                            treeCommand(&CTavikView::ExpandAllGroups),
+                            [this] { return m_pTree->CanExpandOrCollapse(); }});
+    a.m_pCollapseAll = t.Add({"Co&llapse All\tCtrl-Num /",
+                              {Keys(QKeyCombination(ctrlNum, Qt::Key_Slash))},
+                              "Collapse all tree view branches\nCollapse All Branches",
+                              nullptr,
+                              nullptr,
+                              treeCommand(&CTavikView::CollapseAllGroups),
+                              [this] { return m_pTree->CanExpandOrCollapse(); }});
+    // With two panes the next and the previous pane are the same one.
+    a.m_pNextPane = t.Add({"Next Pane",
+                           {Keys(QKeyCombination(Qt::Key_F6))},
+                           "Switch to the next window pane\nNext Pane",
+                           nullptr,
+                           nullptr,
+                           [this] { SwitchPane(); }});
+    a.m_pPreviousPane = t.Add({"Previous Pane",
+                               {Keys(Qt::SHIFT | Qt::Key_F6)},
+                               "Switch back to the previous window pane\nPrevious Pane",
+                               nullptr,
+                               nullptr,
+                               [this] { SwitchPane(); }});
+
+    // Options
+    CWriterOptions& options = m_doc.GetWriterOptions();
+    a.m_pUseAbbreviations =
+        toggle("Use &Abbreviations\tCtrl+A", "Use abbreviations when saving file\nUse Abbreviations",
+               "use-abbreviations", options.m_bUseAbbreviations, {Keys(Qt::CTRL | Qt::Key_A)});
+    a.m_pUseComments =
+        toggle("Use Co&mments\tCtrl+M", "Use comments to store netnames when saving file\nUse Comments When Saving",
+               "use-comments", options.m_bUseComments, {Keys(Qt::CTRL | Qt::Key_M)});
+    a.m_pConfirmRevert = toggle("Confirm on &Revert", "Check to confirm when reverting\nConfirm on Revert",
+                                "confirm-revert", confirm.m_bConfirmOnRevert);
+    a.m_pConfirmDelete = toggle("Confirm on &Delete", "Check to confirm all entity deletions\nConfirm on Delete",
+                                "confirm-delete", confirm.m_bConfirmOnDeletion);
+    a.m_pConfirmBrushDelete = toggle("Confirm on &Brush Delete",
+                                     "Check to confirm all entity with brush deletions\nConfirm on Brush Deletion",
+                                     "confirm-brush-delete", confirm.m_bConfirmOnBrushDeletion);
+    a.m_pMapQuake =
+        mapType("&Quake Map", "Map being edited is a Quake Map\nEditing Quake Map", "map-quake", MAPTYPE_QUAKE, true);
+    a.m_pMapTeamFortress =
+        mapType("&TeamFortress Map", "Map being edited is a TeamFortress Map\nEditing TeamFortress Map",
+                "map-teamfortress", MAPTYPE_TEAMFORTRESS, true);
+    a.m_pMapQuake2 = mapType("Quake &II Map", "Map being edited is a Quake II Map\nEditing Quake II Map", "map-quake2",
+                             MAPTYPE_QUAKE2, true);
+    a.m_pMapTeamFortress2 =
+        mapType("Team&Fortress II Map", "Map being edited is a TeamFortress II Map\nEditing TeamFortress II Map",
+                "map-teamfortress2", MAPTYPE_TEAMFORTRESS2, false);
+    a.m_pUndoLevels =
+        t.Add({"&Undo Levels...", {}, "Choose how many changes can be undone\nUndo Levels", nullptr, nullptr, [this] {
+                   ChooseUndoLevels();
+               }});
+
+    // Help
+    a.m_pHelpTopics =
+        t.Add({"&Help Topics", {}, "List Help topics\nHelp Topics", "help-contents", nullptr, [this] { ShowHelp(); }});
+    a.m_pHelp = t.Add({"Help",
+                       {Keys(QKeyCombination(Qt::Key_F1))},
+                       "Display help for current task or command\nHelp",
+                       nullptr,
+                       nullptr,
+                       [this] { ShowHelp(); }});
+    a.m_pContextHelp = t.Add({"Context Help",
+                              {Keys(Qt::SHIFT | Qt::Key_F1)},
+                              "Display help for clicked on buttons, menus and windows\nHelp",
+                              nullptr,
+                              "context-help",
+                              [] { QWhatsThis::enterWhatsThisMode(); }});
+    a.m_pHomepage = t.Add({"&Tavik Homepage", {}, "Go to the Tavik homepage\nWeb Page", "go-home", nullptr, [&app] {
+                               app.OpenHomepage();
+                           }});
+    a.m_pAbout = t.Add({"&About Tavik...",
+                        {},
+                        "Display program information, version number and copyright\nAbout",
+                        "help-about",
+                        "about",
+                        [&app] { app.OnAppAbout(); }});
 }
 
-QMenu* CMainFrame::AddMenu(const QString& strTitle, const std::vector<int>& aIDs)
+std::function<void()> CMainFrame::StoringEditsFirst(std::function<void()> fnCommand)
+{
+    // A file command acts on the document as the user sees it: what is still
+    // being typed into a page or a cell is stored first (and so counts as a
+    // change the save question knows about).
+    return [this, fnCommand = std::move(fnCommand)] {
+        CommitEdits();
+        fnCommand();
+    };
+}
+
+const std::vector<QAction*>& CMainFrame::GetAllActions() const
+{
+    return m_pActionTable->GetAll();
+}
+
+QMenu* CMainFrame::AddMenu(const QString& strTitle, const std::vector<QAction*>& apItems)
 {
     QMenu* pMenu = menuBar()->addMenu(strTitle);
-    for (int nID : aIDs)
+    for (QAction* pAction : apItems)
     {
-        if (nID == kSeparator)
-        {
+        if (pAction)
+            pMenu->addAction(pAction);
+        else
             pMenu->addSeparator();
-            continue;
-        }
-        if (nID == kRecentMaps || nID == kRecentEnts || nID == kRecentBsps)
-        {
-            static const char* const s_apszTitles[] = {"Recent .map &Files", "Recent .en&t Files",
-                                                       "Recent .&bsp Files"};
-            static const char* const s_apszPlaceholders[] = {"Recent .map Files", "Recent .ent Files",
-                                                             "Recent .bsp Files"};
-            const int nSlot = -nID - 1;
-            QMenu* pSub = pMenu->addMenu(QString::fromLatin1(s_apszTitles[nSlot]));
-            auto* pPlaceholder = new QAction(QString::fromLatin1(s_apszPlaceholders[nSlot]), this);
-            pPlaceholder->setEnabled(false);
-            pSub->addAction(pPlaceholder);
-            m_apRecentMenus[static_cast<std::size_t>(nSlot)] = pSub;
-            m_apRecentPlaceholders[static_cast<std::size_t>(nSlot)] = pPlaceholder;
-            continue;
-        }
-        pMenu->addAction(GetAction(nID));
     }
-    connect(pMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     return pMenu;
+}
+
+QMenu* CMainFrame::AddRecentMenu(QMenu& menu, EFileKind nKind)
+{
+    static const char* const s_apszTitles[] = {"Recent .map &Files", "Recent .en&t Files", "Recent .&bsp Files"};
+    static const char* const s_apszPlaceholders[] = {"Recent .map Files", "Recent .ent Files", "Recent .bsp Files"};
+    const auto nSlot = static_cast<std::size_t>(RecentSlot(nKind));
+    QMenu* pSub = menu.addMenu(QString::fromLatin1(s_apszTitles[nSlot]));
+    auto* pPlaceholder = new QAction(QString::fromLatin1(s_apszPlaceholders[nSlot]), this);
+    pPlaceholder->setEnabled(false);
+    pSub->addAction(pPlaceholder);
+    m_apRecentMenus[nSlot] = pSub;
+    m_apRecentPlaceholders[nSlot] = pPlaceholder;
+    return pSub;
 }
 
 void CMainFrame::CreateMenus()
 {
-    m_pFileMenu = AddMenu(QStringLiteral("&File"),
-                          {ID_FILE_NEW, ID_FILE_OPEN, kSeparator, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_REVERT,
-                           kSeparator, ID_FILE_APPEND, ID_FILE_REPLACE, ID_FILE_EXPORT, ID_FILE_SEND_MAIL, kSeparator,
-                           kRecentMaps, kRecentEnts, kRecentBsps, kSeparator, ID_APP_EXIT});
+    const CActions& a = m_actions;
+    m_pFileMenu =
+        AddMenu(QStringLiteral("&File"), {a.m_pNew, a.m_pOpen, nullptr, a.m_pSave, a.m_pSaveAs, a.m_pRevert, nullptr,
+                                          a.m_pAppend, a.m_pReplace, a.m_pExport, a.m_pMailTo, nullptr});
+    for (EFileKind nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
+        AddRecentMenu(*m_pFileMenu, nKind);
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(a.m_pExit);
     connect(m_pFileMenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecentFileMenus);
-    m_pEditMenu = AddMenu(QStringLiteral("&Edit"),
-                          {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, kSeparator,
-                           ID_EDIT_NEW_ENTITY, ID_EDIT_TOGGLE_COMMENT, ID_EDIT_DELETE, kSeparator, ID_EDIT_PROPERTIES});
-    m_pViewMenu =
-        AddMenu(QStringLiteral("&View"), {ID_VIEW_FILE_TOOLBAR, ID_VIEW_ENTITY_TOOLBAR, ID_VIEW_OPTIONS_TOOLBAR,
-                                          ID_VIEW_STATUS_BAR, kSeparator, ID_VIEW_EXPAND_ALL, ID_VIEW_COLLAPSE_ALL});
+    m_pEditMenu =
+        AddMenu(QStringLiteral("&Edit"), {a.m_pUndo, a.m_pRedo, nullptr, a.m_pCut, a.m_pCopy, a.m_pPaste, nullptr,
+                                          a.m_pNewEntity, a.m_pToggleComment, a.m_pDelete, nullptr, a.m_pProperties});
+    m_pViewMenu = AddMenu(QStringLiteral("&View"), {a.m_pFileToolBar, a.m_pEntityToolBar, a.m_pOptionsToolBar,
+                                                    a.m_pStatusBar, nullptr, a.m_pExpandAll, a.m_pCollapseAll});
     AddMenu(QStringLiteral("&Options"),
-            {ID_OPTIONS_USE_ABBREVIATIONS, ID_OPTIONS_USE_COMMENTS, kSeparator, ID_OPTIONS_CONFIRM_REVERT,
-             ID_OPTIONS_CONFIRM_DELETE, ID_OPTIONS_CONFIRM_BRUSH_DELETE, kSeparator, ID_OPTIONS_MAP_QUAKE,
-             ID_OPTIONS_MAP_TEAMFORTRESS, ID_OPTIONS_MAP_QUAKE2, ID_OPTIONS_MAP_TEAMFORTRESS2, kSeparator,
-             ID_OPTIONS_UNDO_LEVELS});
-    AddMenu(QStringLiteral("&Help"), {ID_HELP_FINDER, kSeparator, ID_HELP_HOMEPAGE, ID_APP_ABOUT});
+            {a.m_pUseAbbreviations, a.m_pUseComments, nullptr, a.m_pConfirmRevert, a.m_pConfirmDelete,
+             a.m_pConfirmBrushDelete, nullptr, a.m_pMapQuake, a.m_pMapTeamFortress, a.m_pMapQuake2,
+             a.m_pMapTeamFortress2, nullptr, a.m_pUndoLevels});
+    AddMenu(QStringLiteral("&Help"), {a.m_pHelpTopics, nullptr, a.m_pHomepage, a.m_pAbout});
 }
 
 void CMainFrame::CreateToolBars()
@@ -223,22 +502,22 @@ void CMainFrame::CreateToolBars()
     {
         const char* m_pszTitle;
         const char* m_pszName;
-        std::vector<int> m_aIDs;
+        std::vector<QAction*> m_apItems;
     };
+    const CActions& a = m_actions;
     const CBar aBars[] = {
         {"File",
          "FileToolBar",
-         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_REVERT, kSeparator, ID_FILE_APPEND, ID_FILE_REPLACE,
-          ID_FILE_EXPORT, kSeparator, ID_FILE_SEND_MAIL, kSeparator, ID_APP_ABOUT, ID_CONTEXT_HELP}},
+         {a.m_pNew, a.m_pOpen, a.m_pSave, a.m_pRevert, nullptr, a.m_pAppend, a.m_pReplace, a.m_pExport, nullptr,
+          a.m_pMailTo, nullptr, a.m_pAbout, a.m_pContextHelp}},
         {"Entity",
          "EntityToolBar",
-         {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, kSeparator,
-          ID_EDIT_NEW_ENTITY, kSeparator, ID_EDIT_PROPERTIES, ID_EDIT_TOGGLE_COMMENT, ID_EDIT_DELETE}},
+         {a.m_pUndo, a.m_pRedo, nullptr, a.m_pCut, a.m_pCopy, a.m_pPaste, nullptr, a.m_pNewEntity, nullptr,
+          a.m_pProperties, a.m_pToggleComment, a.m_pDelete}},
         {"Options",
          "OptionsToolBar",
-         {ID_OPTIONS_USE_ABBREVIATIONS, ID_OPTIONS_USE_COMMENTS, kSeparator, ID_OPTIONS_CONFIRM_DELETE,
-          ID_OPTIONS_CONFIRM_BRUSH_DELETE, ID_OPTIONS_CONFIRM_REVERT, kSeparator, ID_OPTIONS_MAP_QUAKE,
-          ID_OPTIONS_MAP_TEAMFORTRESS, ID_OPTIONS_MAP_QUAKE2, ID_OPTIONS_MAP_TEAMFORTRESS2}},
+         {a.m_pUseAbbreviations, a.m_pUseComments, nullptr, a.m_pConfirmDelete, a.m_pConfirmBrushDelete,
+          a.m_pConfirmRevert, nullptr, a.m_pMapQuake, a.m_pMapTeamFortress, a.m_pMapQuake2, a.m_pMapTeamFortress2}},
     };
     for (std::size_t i = 0; i < 3; ++i)
     {
@@ -251,14 +530,14 @@ void CMainFrame::CreateToolBars()
         pBar->setMovable(true);
         pBar->setFloatable(true);
         pBar->setAllowedAreas(Qt::AllToolBarAreas);
-        for (int nID : aBars[i].m_aIDs)
+        for (QAction* pAction : aBars[i].m_apItems)
         {
-            if (nID == kSeparator)
-                pBar->addSeparator();
+            if (pAction)
+                pBar->addAction(pAction);
             else
-                pBar->addAction(GetAction(nID));
+                pBar->addSeparator();
         }
-        connect(pBar, &QToolBar::visibilityChanged, this, &CMainFrame::RequestIdleUpdate);
+        connect(pBar, &QToolBar::visibilityChanged, this, &CMainFrame::RefreshActions);
         m_apToolBars[i] = pBar;
     }
 }
@@ -303,7 +582,6 @@ void CMainFrame::CreateClient()
     pLeftLayout->addWidget(m_pTree, 1);
     m_pPane = new CRightPane(m_doc, m_pSplitter);
     connect(m_pTree, &CTavikView::entityActivated, m_pPane, &CRightPane::ShowEntity);
-    connect(m_pPane, &CRightPane::treeCommandRequested, m_pTree, &CTavikView::OnCommand);
     m_pSplitter->addWidget(pLeft);
     m_pSplitter->addWidget(m_pPane);
     m_pTree->setMinimumWidth(80);
@@ -317,16 +595,10 @@ void CMainFrame::CreateClient()
     setCentralWidget(m_pSplitter);
     m_pActiveView = m_pTree;
     // The tree's context menus share the frame's actions.
-    m_pTree->SetActionProvider([this](int nID) { return GetAction(nID); });
-    connect(m_pTree, &CTavikView::commandStatesChanged, this, &CMainFrame::UpdateCommandUI);
+    m_pTree->SetSharedActions(&m_actions);
+    connect(m_pTree, &CTavikView::commandStatesChanged, this, &CMainFrame::RefreshActions);
     m_pPanels = new CAnalysisPanels(*this, m_doc, *m_pTree, *m_pPane, *pFilterBox);
     m_pPanels->AddToMenus(*m_pEditMenu, *m_pViewMenu);
-}
-
-QAction* CMainFrame::GetAction(int nID) const
-{
-    const auto it = m_mapActions.find(nID);
-    return it == m_mapActions.end() ? nullptr : it->second;
 }
 
 QMenu* CMainFrame::GetRecentMenu(EFileKind nKind) const
@@ -346,64 +618,28 @@ CHelpWindow* CMainFrame::GetHelpWindow() const
     return m_pHelp;
 }
 
-void CMainFrame::SetActiveView(CCommandTarget* pView)
+void CMainFrame::SetActiveView(QWidget* pView)
 {
-    if (pView == m_pTree || pView == m_pPane)
-        m_pActiveView = pView;
+    if (pView != m_pTree && pView != m_pPane)
+        return;
+    m_pActiveView = pView;
+    RefreshActions();
 }
 
-CCommandTarget* CMainFrame::Route(CCmdUI& cmdUI)
+bool CMainFrame::IsTreeActive() const
 {
-    CCommandTarget* const apTargets[] = {m_pActiveView, &m_app.GetDocCommands(), this, &m_app};
-    for (CCommandTarget* pTarget : apTargets)
-    {
-        if (pTarget && pTarget->OnUpdateCommand(cmdUI))
-            return pTarget;
-    }
-    return nullptr;
+    return m_pActiveView == m_pTree;
 }
 
-void CMainFrame::ApplyState(int nID, const CCmdUI& cmdUI)
+void CMainFrame::RefreshActions()
 {
-    QAction* pAction = GetAction(nID);
-    if (!pAction)
+    // Not before the panes the commands ask exist, nor once they are going.
+    if (!m_pActionTable || !m_pTree || !m_pPane)
         return;
-    pAction->setEnabled(cmdUI.IsEnabled());
-    if (pAction->isCheckable())
-        pAction->setChecked(cmdUI.IsChecked());
-    if (cmdUI.GetText() && pAction->text() != *cmdUI.GetText())
-        pAction->setText(*cmdUI.GetText());
-}
-
-void CMainFrame::WatchTreeSelection()
-{
-    // The tree may give itself a new model, and with it a new selection.
-    QItemSelectionModel* pSelection = m_pTree ? m_pTree->selectionModel() : nullptr;
-    if (pSelection == m_pWatchedSelection)
-        return;
-    m_pWatchedSelection = pSelection;
-    if (!pSelection)
-        return;
-    connect(pSelection, &QItemSelectionModel::currentChanged, this, &CMainFrame::RequestIdleUpdate);
-    connect(pSelection, &QItemSelectionModel::selectionChanged, this, &CMainFrame::RequestIdleUpdate);
-}
-
-void CMainFrame::UpdateCommandUI()
-{
-    if (m_bUpdating)
-        return;
-    m_bUpdating = true;
-    WatchTreeSelection();
-    for (const auto& [nID, pAction] : m_mapActions)
-    {
-        CCmdUI cmdUI(nID);
-        Route(cmdUI);
-        ApplyState(nID, cmdUI);
-    }
+    m_pActionTable->Refresh();
     // Some changes (New Entity, a delete) tell no view; the marker follows
     // here as the menus do.
     setWindowModified(m_doc.IsModified());
-    m_bUpdating = false;
 }
 
 void CMainFrame::CommitEdits()
@@ -417,29 +653,6 @@ void CMainFrame::CommitEdits()
 bool CMainFrame::HasPendingEdits() const
 {
     return (m_pPane && m_pPane->HasPendingEdit()) || (m_pTree && m_pTree->HasPendingFrameEdit());
-}
-
-bool CMainFrame::ExecuteCommand(int nID)
-{
-    // A file command acts on the document as the user sees it: what is still
-    // being typed into a page or a cell is stored first (and so counts as a
-    // change the save question knows about).
-    if ((nID >= ID_FILE_NEW && nID <= ID_APP_EXIT) || (nID >= ID_FILE_MRU_MAP_FIRST && nID <= ID_FILE_MRU_LAST))
-        CommitEdits();
-    CCmdUI cmdUI(nID);
-    CCommandTarget* pTarget = Route(cmdUI);
-    ApplyState(nID, cmdUI);
-    if (!pTarget || !cmdUI.IsEnabled())
-        return false;
-    pTarget->OnCommand(nID);
-    RequestIdleUpdate();
-    return true;
-}
-
-void CMainFrame::RequestIdleUpdate()
-{
-    if (!m_timerIdle.isActive())
-        m_timerIdle.start();
 }
 
 void CMainFrame::UpdateTitle()
@@ -493,9 +706,8 @@ void CMainFrame::UpdateRecentFileMenus()
         QAction* pPlaceholder = GetRecentPlaceholder(nKind);
         if (!pList || !pMenu || !pPlaceholder)
             continue;
-        std::vector<QAction*> apEntries;
-        for (int i = 0; i < pList->GetMaxSize(); ++i)
-            apEntries.push_back(GetAction(pList->GetFirstID() + i));
+        const auto& apSlot = m_actions.m_aapRecent[static_cast<std::size_t>(RecentSlot(nKind))];
+        const std::vector<QAction*> apEntries(apSlot.begin(), apSlot.end());
         pList->UpdateMenu(*pMenu, *pPlaceholder, apEntries, strCurrentDir);
     }
 }
@@ -522,7 +734,7 @@ void CMainFrame::FollowDocument()
 {
     // The frame is the last view told, so the others are up to date.
     UpdateTitle();
-    UpdateCommandUI();
+    RefreshActions();
 }
 
 void CMainFrame::SwitchPane()
@@ -546,155 +758,15 @@ void CMainFrame::SetMapTypeCommand(EMapType nMapType)
     m_doc.ReclassifyEntities();
 }
 
-bool CMainFrame::OnUpdateCommand(CCmdUI& cmdUI)
+void CMainFrame::ChooseUndoLevels()
 {
-    const CWriterOptions& options = m_doc.GetWriterOptions();
-    const CConfirmations& confirm = Confirmations();
-    switch (cmdUI.GetID())
-    {
-    case ID_OPTIONS_USE_ABBREVIATIONS:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(options.m_bUseAbbreviations);
-        return true;
-    case ID_OPTIONS_USE_COMMENTS:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(options.m_bUseComments);
-        return true;
-    case ID_OPTIONS_CONFIRM_DELETE:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(confirm.m_bConfirmOnDeletion);
-        return true;
-    case ID_OPTIONS_CONFIRM_BRUSH_DELETE:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(confirm.m_bConfirmOnBrushDeletion);
-        return true;
-    case ID_OPTIONS_CONFIRM_REVERT:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(confirm.m_bConfirmOnRevert);
-        return true;
-    case ID_OPTIONS_MAP_QUAKE:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(GetMapType() == MAPTYPE_QUAKE);
-        return true;
-    case ID_OPTIONS_MAP_TEAMFORTRESS:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(GetMapType() == MAPTYPE_TEAMFORTRESS);
-        return true;
-    case ID_OPTIONS_MAP_QUAKE2:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(GetMapType() == MAPTYPE_QUAKE2);
-        return true;
-    case ID_OPTIONS_MAP_TEAMFORTRESS2:
-        // Shown for a map type read from the settings, never chosen here.
-        cmdUI.Enable(false);
-        cmdUI.SetCheck(GetMapType() == MAPTYPE_TEAMFORTRESS2);
-        return true;
-    case ID_VIEW_FILE_TOOLBAR:
-    case ID_VIEW_ENTITY_TOOLBAR:
-    case ID_VIEW_OPTIONS_TOOLBAR:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(!m_apToolBars[static_cast<std::size_t>(cmdUI.GetID() - ID_VIEW_FILE_TOOLBAR)]->isHidden());
-        return true;
-    case ID_VIEW_STATUS_BAR:
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(!statusBar()->isHidden());
-        return true;
-    case ID_HELP_HOMEPAGE:
-    case ID_HELP_FINDER:
-    case ID_HELP:
-    case ID_CONTEXT_HELP:
-    case ID_NEXT_PANE:
-    case ID_PREV_PANE:
-    case ID_OPTIONS_UNDO_LEVELS:
-        cmdUI.Enable(true);
-        return true;
-    case ID_VIEW_EXPAND_ALL:
-    case ID_VIEW_COLLAPSE_ALL:
-        // Reached when the pane has the focus: the tree still answers.
-        return m_pTree->OnUpdateCommand(cmdUI);
-    default:
-        return false;
-    }
-}
-
-void CMainFrame::OnCommand(int nID)
-{
-    CWriterOptions& options = m_doc.GetWriterOptions();
-    CConfirmations& confirm = Confirmations();
-    switch (nID)
-    {
-    case ID_OPTIONS_USE_ABBREVIATIONS:
-        options.m_bUseAbbreviations = !options.m_bUseAbbreviations;
-        break;
-    case ID_OPTIONS_USE_COMMENTS:
-        options.m_bUseComments = !options.m_bUseComments;
-        break;
-    case ID_OPTIONS_CONFIRM_DELETE:
-        confirm.m_bConfirmOnDeletion = !confirm.m_bConfirmOnDeletion;
-        break;
-    case ID_OPTIONS_CONFIRM_BRUSH_DELETE:
-        confirm.m_bConfirmOnBrushDeletion = !confirm.m_bConfirmOnBrushDeletion;
-        break;
-    case ID_OPTIONS_CONFIRM_REVERT:
-        confirm.m_bConfirmOnRevert = !confirm.m_bConfirmOnRevert;
-        break;
-    case ID_OPTIONS_MAP_QUAKE:
-        SetMapTypeCommand(MAPTYPE_QUAKE);
-        break;
-    case ID_OPTIONS_MAP_TEAMFORTRESS:
-        SetMapTypeCommand(MAPTYPE_TEAMFORTRESS);
-        break;
-    case ID_OPTIONS_MAP_QUAKE2:
-        SetMapTypeCommand(MAPTYPE_QUAKE2);
-        break;
-    case ID_OPTIONS_MAP_TEAMFORTRESS2:
-        SetMapTypeCommand(MAPTYPE_TEAMFORTRESS2);
-        break;
-    case ID_VIEW_FILE_TOOLBAR:
-    case ID_VIEW_ENTITY_TOOLBAR:
-    case ID_VIEW_OPTIONS_TOOLBAR:
-    {
-        // Hidden and shown again, a toolbar keeps its place.
-        QToolBar* pBar = m_apToolBars[static_cast<std::size_t>(nID - ID_VIEW_FILE_TOOLBAR)];
-        pBar->setVisible(pBar->isHidden());
-        break;
-    }
-    case ID_VIEW_STATUS_BAR:
-        statusBar()->setVisible(statusBar()->isHidden());
-        break;
-    case ID_HELP_HOMEPAGE:
-        m_app.OpenHomepage();
-        break;
-    case ID_HELP_FINDER:
-    case ID_HELP:
-        ShowHelp();
-        break;
-    case ID_CONTEXT_HELP:
-        QWhatsThis::enterWhatsThisMode();
-        break;
-    case ID_NEXT_PANE:
-    case ID_PREV_PANE:
-        SwitchPane();
-        break;
-    case ID_VIEW_EXPAND_ALL:
-    case ID_VIEW_COLLAPSE_ALL:
-        m_pTree->ExecuteCommand(nID);
-        break;
-    case ID_OPTIONS_UNDO_LEVELS:
-    {
-        bool bOk = false;
-        const int nLevels = QInputDialog::getInt(
-            this, QStringLiteral("Undo Levels"),
-            QStringLiteral("How many changes can be undone (1 to %1):").arg(CUndoStore::kMaxUndoLevels),
-            m_doc.GetUndoLevels(), 1, CUndoStore::kMaxUndoLevels, 1, &bOk);
-        if (bOk)
-            m_doc.SetUndoLevels(nLevels);
-        break;
-    }
-    default:
-        return;
-    }
-    UpdateCommandUI();
+    bool bOk = false;
+    const int nLevels = QInputDialog::getInt(
+        this, QStringLiteral("Undo Levels"),
+        QStringLiteral("How many changes can be undone (1 to %1):").arg(CUndoStore::kMaxUndoLevels),
+        m_doc.GetUndoLevels(), 1, CUndoStore::kMaxUndoLevels, 1, &bOk);
+    if (bOk)
+        m_doc.SetUndoLevels(nLevels);
 }
 
 bool CMainFrame::TakesKeyFromShortcuts(QWidget* pWidget, const QKeyEvent& event) const
@@ -734,19 +806,11 @@ bool CMainFrame::eventFilter(QObject* pObject, QEvent* pEvent)
         }
         break;
     }
-    case QEvent::Show:
-        // Context menus built by the views show the actions' current state.
-        if (qobject_cast<QMenu*>(pObject))
-            UpdateCommandUI();
-        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
     case QEvent::WindowActivate:
-        RequestIdleUpdate();
+        if (!m_timerLocks.isActive())
+            m_timerLocks.start();
         break;
     default:
         break;

@@ -4,24 +4,23 @@
 #include "catalogue/MapType.h"
 #include "document/DocView.h"
 #include "model/FileKind.h"
-#include "ui/CommandTarget.h"
+#include "ui/Actions.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
 #include <array>
-#include <map>
+#include <functional>
 #include <vector>
 
+class CActionTable;
 class CAnalysisPanels;
-class CCmdUI;
 class CHelpWindow;
 class CRightPane;
 class CTavikApp;
 class CTavikDoc;
 class CTavikView;
-class QItemSelectionModel;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -29,11 +28,11 @@ class QSplitter;
 class QToolBar;
 
 // The main window: menus, the File, Entity and Options toolbars, the
-// status bar, and the entity tree and entity pane side by side. It owns
-// one action per command and routes every command: active view, document,
-// frame, application; a command runs only while the target that updates
-// it leaves it enabled.
-class CMainFrame : public QMainWindow, public CDocView, public CCommandTarget
+// status bar, and the entity tree and entity pane side by side. It makes
+// one action per command from its command table, wiring each to the
+// functions of the part that carries it out (tree, document, application
+// or the window itself).
+class CMainFrame : public QMainWindow, public CDocView
 {
     Q_OBJECT
 
@@ -59,9 +58,9 @@ public:
     CMainFrame(CTavikApp& app, CTavikDoc& doc, QWidget* pParent = nullptr);
     ~CMainFrame() override;
 
-    // The one action of a command (menus, toolbars, context menus).
-    QAction* GetAction(int nID) const;
-    const std::map<int, QAction*>& GetActions() const { return m_mapActions; }
+    // The one action of each command (menus, toolbars, context menus, keys).
+    const CActions& GetActions() const { return m_actions; }
+    const std::vector<QAction*>& GetAllActions() const;
 
     CTavikView* GetTreeView() const { return m_pTree; }
     // Stores what is being edited in the entity pane and in every open
@@ -84,18 +83,14 @@ public:
     QAction* GetRecentPlaceholder(EFileKind nKind) const;
     CHelpWindow* GetHelpWindow() const;
 
-    // The view that gets commands first: the tree or the entity pane,
+    // The pane the Edit commands act in: the tree or the entity pane,
     // whichever last had the focus.
-    CCommandTarget* GetActiveView() const { return m_pActiveView; }
-    void SetActiveView(CCommandTarget* pView);
+    QWidget* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(QWidget* pView);
 
-    // The update step: every action takes the enabled state, check mark
-    // and text its target gives it.
-    void UpdateCommandUI();
-    // Runs a command if its target leaves it enabled; true when it ran.
-    bool ExecuteCommand(int nID);
-    // The update step once the events in hand are handled.
-    void RequestIdleUpdate();
+    // Every action takes the enabled state, check mark and text of its
+    // command; called when something they depend on changed.
+    void RefreshActions();
 
     // "<file>[*] — Tavik", the marker shown while the document is modified.
     void UpdateTitle();
@@ -113,12 +108,8 @@ public:
     // CDocView
     void OnEntitiesChanged(const std::vector<std::size_t>&, const CEditOrigin*) override { FollowDocument(); }
     void OnListReset() override { FollowDocument(); }
-    void OnModifiedChanged(bool) override { UpdateTitle(); }
+    void OnModifiedChanged(bool) override { FollowDocument(); }
     void OnDocumentClosing() override {}
-
-    // CCommandTarget
-    bool OnUpdateCommand(CCmdUI& cmdUI) override;
-    void OnCommand(int nID) override;
 
 signals:
     // The window closed after the user agreed to let the document go.
@@ -140,18 +131,23 @@ private:
     void CreateToolBars();
     void CreateStatusBar();
     void CreateClient();
-    QMenu* AddMenu(const QString& strTitle, const std::vector<int>& aIDs);
+    // A menu of actions; null stands for a separator.
+    QMenu* AddMenu(const QString& strTitle, const std::vector<QAction*>& apItems);
+    QMenu* AddRecentMenu(QMenu& menu, EFileKind nKind);
 
-    CCommandTarget* Route(CCmdUI& cmdUI);
-    void ApplyState(int nID, const CCmdUI& cmdUI);
+    // The Edit commands the tree carries out act while it is the active view.
+    bool IsTreeActive() const;
     void SwitchPane();
     void SetMapTypeCommand(EMapType nMapType);
+    void ChooseUndoLevels();
+    // A command that acts on the file stores what is still being typed first.
+    std::function<void()> StoringEditsFirst(std::function<void()> fnCommand);
     bool TakesKeyFromShortcuts(QWidget* pWidget, const QKeyEvent& event) const;
-    void WatchTreeSelection();
 
     CTavikApp& m_app;
     CTavikDoc& m_doc;
-    std::map<int, QAction*> m_mapActions;
+    CActionTable* m_pActionTable = nullptr;
+    CActions m_actions;
     std::array<QToolBar*, 3> m_apToolBars{};
     std::array<QLabel*, 3> m_apIndicators{};
     std::array<QMenu*, 3> m_apRecentMenus{};
@@ -165,11 +161,10 @@ private:
     CTavikView* m_pTree = nullptr;
     CRightPane* m_pPane = nullptr;
     CAnalysisPanels* m_pPanels = nullptr;
-    CCommandTarget* m_pActiveView = nullptr;
+    QWidget* m_pActiveView = nullptr;
     QPointer<CHelpWindow> m_pHelp;
-    QPointer<QItemSelectionModel> m_pWatchedSelection;
-    QTimer m_timerIdle;
+    // The lock indicators follow the keyboard once the keys in hand are handled.
+    QTimer m_timerLocks;
     bool m_bSplitterSized = false;
     bool m_bLayoutRestored = false;
-    bool m_bUpdating = false;
 };

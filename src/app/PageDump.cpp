@@ -7,7 +7,6 @@
 #include "props/PageScript.h"
 #include "props/PropPage.h"
 #include "props/PropSheet.h"
-#include "ui/CommandIds.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
@@ -19,7 +18,7 @@ CPageDump::EResult CPageDump::Run(CTavikApp& app, const CPageDumpRequest& reques
         strError = QStringLiteral("%1 could not be opened").arg(request.m_strMap);
         return DUMP_FAILED;
     }
-    pFrame->ExecuteCommand(ID_VIEW_EXPAND_ALL);
+    pFrame->GetTreeView()->ExpandAllGroups();
     if (request.m_nSelect && !CScreenshot::SelectEntity(*pFrame->GetTreeView(), *request.m_nSelect))
     {
         strError = QStringLiteral("the tree shows no entity %1").arg(*request.m_nSelect);

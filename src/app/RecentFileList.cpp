@@ -7,10 +7,10 @@
 #include <QMenu>
 #include <QSettings>
 
-CRecentFileList::CRecentFileList(EFileKind nKind, QString strSection, QString strPlaceholder, int nFirstID, int nSize,
+CRecentFileList::CRecentFileList(EFileKind nKind, QString strSection, QString strPlaceholder, int nSize,
                                  int nMaxDisplayLength)
-    : m_nKind(nKind), m_strSection(std::move(strSection)), m_strPlaceholder(std::move(strPlaceholder)),
-      m_nFirstID(nFirstID), m_nSize(nSize), m_nMaxDisplayLength(nMaxDisplayLength)
+    : m_nKind(nKind), m_strSection(std::move(strSection)), m_strPlaceholder(std::move(strPlaceholder)), m_nSize(nSize),
+      m_nMaxDisplayLength(nMaxDisplayLength)
 {
 }
 

@@ -18,13 +18,12 @@ class QSettings;
 class CRecentFileList
 {
 public:
-    CRecentFileList(EFileKind nKind, QString strSection, QString strPlaceholder, int nFirstID, int nSize = 10,
+    CRecentFileList(EFileKind nKind, QString strSection, QString strPlaceholder, int nSize = 10,
                     int nMaxDisplayLength = 30);
 
     EFileKind GetKind() const { return m_nKind; }
     const QString& GetSection() const { return m_strSection; }
     const QString& GetPlaceholder() const { return m_strPlaceholder; }
-    int GetFirstID() const { return m_nFirstID; }
     int GetMaxSize() const { return m_nSize; }
 
     int GetSize() const { return static_cast<int>(m_aPaths.size()); }
@@ -66,7 +65,6 @@ private:
     EFileKind m_nKind;
     QString m_strSection;
     QString m_strPlaceholder;
-    int m_nFirstID;
     int m_nSize;
     int m_nMaxDisplayLength;
     std::vector<QString> m_aPaths;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Screenshot.h"
 
-#include "ui/CommandIds.h"
 #include "app/AnalysisPanels.h"
 #include "app/MainFrame.h"
 #include "views/FilterBox.h"
@@ -92,7 +91,7 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
     }
     if (!request.m_strFilter.isEmpty())
         pFrame->GetAnalysisPanels()->GetFilterBox().setText(request.m_strFilter);
-    pFrame->ExecuteCommand(ID_VIEW_EXPAND_ALL);
+    pFrame->GetTreeView()->ExpandAllGroups();
     pFrame->GetTreeView()->scrollToTop();
     Settle();
     if (request.m_nSelect)
@@ -119,7 +118,7 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
     if (request.m_nOver == CScreenshotRequest::OVER_FRAME)
     {
         CTavikView& tree = *pFrame->GetTreeView();
-        if (!request.m_nSelect || !pFrame->ExecuteCommand(ID_EDIT_PROPERTIES) || !tree.GetOpenFrame(*request.m_nSelect))
+        if (!request.m_nSelect || !tree.OpenProperties() || !tree.GetOpenFrame(*request.m_nSelect))
         {
             strError = QStringLiteral("a property frame needs an entity to show (--select)");
             return false;
@@ -153,8 +152,6 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
             pOver->move(rc.topLeft());
         Settle();
     }
-    pFrame->UpdateCommandUI();
-    Settle();
     QPixmap pixmap = pFrame->grab();
     if (pixmap.isNull())
     {

@@ -9,8 +9,6 @@
 #include "document/Confirmations.h"
 #include "model/EntityWriter.h"
 #include "model/FileKind.h"
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
 #include "ui/FileNames.h"
 #include "ui/Latin1.h"
 #include "ui/Resources.h"
@@ -42,12 +40,9 @@ QString DefaultHomepage()
 
 CTavikApp::CTavikApp(QObject* pParent)
     : QObject(pParent), m_host(this), m_doc(m_host), m_docCommands(*this, m_doc),
-      m_listMaps(KIND_MAP, QStringLiteral("Recent Map List"), QStringLiteral("Recent .map Files"),
-                 ID_FILE_MRU_MAP_FIRST),
-      m_listEnts(KIND_ENT, QStringLiteral("Recent Ent List"), QStringLiteral("Recent .ent Files"),
-                 ID_FILE_MRU_ENT_FIRST),
-      m_listBsps(KIND_BSP, QStringLiteral("Recent BSP List"), QStringLiteral("Recent .bsp Files"),
-                 ID_FILE_MRU_BSP_FIRST),
+      m_listMaps(KIND_MAP, QStringLiteral("Recent Map List"), QStringLiteral("Recent .map Files")),
+      m_listEnts(KIND_ENT, QStringLiteral("Recent Ent List"), QStringLiteral("Recent .ent Files")),
+      m_listBsps(KIND_BSP, QStringLiteral("Recent BSP List"), QStringLiteral("Recent .bsp Files")),
       m_strHomepage(DefaultHomepage())
 {
     m_fnOpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
@@ -166,24 +161,13 @@ CRecentFileList* CTavikApp::GetRecentFileList(EFileKind nKind)
     }
 }
 
-CRecentFileList* CTavikApp::FindRecentFileList(int nID, int& nIndex)
-{
-    for (CRecentFileList* pList : {&m_listMaps, &m_listEnts, &m_listBsps})
-    {
-        if (nID >= pList->GetFirstID() && nID < pList->GetFirstID() + pList->GetMaxSize())
-        {
-            nIndex = nID - pList->GetFirstID();
-            return pList;
-        }
-    }
-    nIndex = -1;
-    return nullptr;
-}
-
 void CTavikApp::AddToRecentFileList(EFileKind nKind, const QString& strPath)
 {
     if (CRecentFileList* pList = GetRecentFileList(nKind))
         pList->Add(strPath);
+    // The list's entries are commands whose state follows it.
+    if (m_pFrame)
+        m_pFrame->RefreshActions();
 }
 
 void CTavikApp::OnDocumentChanged()
@@ -191,7 +175,7 @@ void CTavikApp::OnDocumentChanged()
     if (m_pFrame)
     {
         m_pFrame->UpdateTitle();
-        m_pFrame->UpdateCommandUI();
+        m_pFrame->RefreshActions();
     }
 }
 
@@ -265,10 +249,9 @@ CTavikApp::EOpen CTavikApp::OpenDocumentFile(const QString& strPath)
     return bOk ? OPEN_DONE : OPEN_FAILED;
 }
 
-void CTavikApp::OnOpenRecentFile(int nID)
+void CTavikApp::OpenRecentFile(EFileKind nKind, int nIndex)
 {
-    int nIndex = -1;
-    CRecentFileList* pList = FindRecentFileList(nID, nIndex);
+    CRecentFileList* pList = GetRecentFileList(nKind);
     if (!pList || nIndex < 0 || nIndex >= pList->GetSize())
         return;
     const QString strPath = pList->GetAt(nIndex);
@@ -414,55 +397,4 @@ void CTavikApp::OnAppExit()
 {
     if (m_pFrame)
         m_pFrame->close();
-}
-
-bool CTavikApp::OnUpdateCommand(CCmdUI& cmdUI)
-{
-    const int nID = cmdUI.GetID();
-    switch (nID)
-    {
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_FILE_SAVE_AS:
-    case ID_APP_ABOUT:
-    case ID_APP_EXIT:
-        cmdUI.Enable(true);
-        return true;
-    default:
-        break;
-    }
-    int nIndex = -1;
-    if (CRecentFileList* pList = FindRecentFileList(nID, nIndex))
-    {
-        cmdUI.Enable(nIndex < pList->GetSize());
-        return true;
-    }
-    return false;
-}
-
-void CTavikApp::OnCommand(int nID)
-{
-    switch (nID)
-    {
-    case ID_FILE_NEW:
-        OnFileNew();
-        return;
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return;
-    case ID_FILE_SAVE_AS:
-        DoSaveAs();
-        return;
-    case ID_APP_ABOUT:
-        OnAppAbout();
-        return;
-    case ID_APP_EXIT:
-        OnAppExit();
-        return;
-    default:
-        break;
-    }
-    int nIndex = -1;
-    if (FindRecentFileList(nID, nIndex))
-        OnOpenRecentFile(nID);
 }

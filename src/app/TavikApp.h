@@ -5,7 +5,6 @@
 #include "app/QtDocHost.h"
 #include "app/RecentFileList.h"
 #include "document/TavikDoc.h"
-#include "ui/CommandTarget.h"
 
 #include <QObject>
 #include <QString>
@@ -22,7 +21,7 @@ class QSettings;
 // The application: settings, the three recent-file lists, start-up and
 // exit, and the File New, Open and Save As commands. It owns the one
 // document and the main window.
-class CTavikApp : public QObject, public CCommandTarget
+class CTavikApp : public QObject
 {
     Q_OBJECT
 
@@ -81,8 +80,6 @@ public:
 
     // The list for KIND_MAP, KIND_ENT or KIND_BSP; null for another kind.
     CRecentFileList* GetRecentFileList(EFileKind nKind);
-    // The list whose block of command identifiers holds nID, and the entry.
-    CRecentFileList* FindRecentFileList(int nID, int& nIndex);
     void AddToRecentFileList(EFileKind nKind, const QString& strPath);
 
     // File commands.
@@ -96,7 +93,9 @@ public:
     bool SaveModified();
     // Opens a file as the document (the framework's open-file operation).
     EOpen OpenDocumentFile(const QString& strPath);
-    void OnOpenRecentFile(int nID);
+    // Opens entry nIndex of a recent-file list; one that fails to open
+    // leaves the list.
+    void OpenRecentFile(EFileKind nKind, int nIndex);
     void OnFileSendMail();
     void OnAppAbout();
     void OnAppExit();
@@ -118,10 +117,6 @@ public:
     std::function<bool(const QUrl&)> m_fnOpenUrl;
     std::function<bool(const QString& strProgram, const QStringList& aArguments)> m_fnStartProgram;
     std::function<QString(const QString& strProgram)> m_fnFindProgram;
-
-    // CCommandTarget
-    bool OnUpdateCommand(CCmdUI& cmdUI) override;
-    void OnCommand(int nID) override;
 
 signals:
     // The main window closed after the user agreed to it: the program ends.

@@ -5,8 +5,6 @@
 #include "fieldgrid/TavikListCtrl.h"
 #include "model/Entity.h"
 #include "model/FieldKeys.h"
-#include "ui/CommandIds.h"
-#include "ui/CommandTable.h"
 #include "ui/Latin1.h"
 #include "ui/Resources.h"
 
@@ -50,10 +48,8 @@ CFieldsPage::CFieldsPage(CTavikDoc& doc, QWidget* pParent)
 
     // The menu items show the images of the commands they stand for on
     // the toolbar: New Entity and Delete.
-    if (const CCommandInfo* pInfo = CCommandTable::Find(ID_EDIT_NEW_ENTITY))
-        m_pInsertAction->setIcon(CommandIcon(*pInfo));
-    if (const CCommandInfo* pInfo = CCommandTable::Find(ID_EDIT_DELETE))
-        m_pDeleteAction->setIcon(CommandIcon(*pInfo));
+    m_pInsertAction->setIcon(CommandIcon(nullptr, "new-entity"));
+    m_pDeleteAction->setIcon(CommandIcon("edit-delete", "delete"));
 
     connect(m_pList, &CTavikListCtrl::fieldChanged, this, &CPropPage::OnFieldChanged);
     // Fields keep their order, so a dropped row is an edit of the entity:

@@ -25,27 +25,14 @@ class CTavikDoc;
 // page (OnFieldChanged), and so do leaving the tab, deactivating the host
 // and switching the host to another entity.
 //
-// A page is written in three parts: its controls and their members,
-// declared once through DataExchange(); ReadEntity, which fetches the
-// fields into the members and pushes them into the controls; WriteEntity,
-// which pulls the controls and stores the members through the Set*Field
-// operations. Both overrides end by calling the base, whose store is the
-// document's edit: one undo step, the views told. In short:
+// Pages with controls derive from CBoundPage, which declares them in a
+// table of field bindings; the Fields grid derives from this class
+// directly. ReadEntity and WriteEntity end by calling the base, whose store
+// is the document's edit: one undo step, the views told.
 //
-//     CMyPage(CTavikDoc& doc) : CPropPage(doc, "Title")
-//     {   ...create controls, lay them out...
-//         DataExchange().NumberBox(m_pGoal, m_nGoal, 0, 32000); }
-//     void ReadEntity() override
-//     {   if (IsBound()) { GetIntField("goal_no", m_nGoal); UpdateData(false); }
-//         CPropPage::ReadEntity(); }
-//     void WriteEntity() override
-//     {   if (IsBound()) { UpdateData(true); SetIntField("goal_no", m_nGoal, m_nGoal != 0); }
-//         CPropPage::WriteEntity(); }
-//
-// Flag fields edited bit by bit are kept in hidden integer members, so
-// bits without a control survive. A page whose layout depends on the sheet
-// kind adapts its controls in an OnSetActive override before calling the
-// base, which loads. The page is added to its sheets in the sheet table.
+// A page whose layout depends on the sheet kind adapts its controls in an
+// OnSetActive override before calling the base, which loads. The page is
+// added to its sheets in the sheet table.
 class CPropPage : public QWidget
 {
     Q_OBJECT

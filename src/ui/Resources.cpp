@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Resources.h"
 
-#include "ui/CommandTable.h"
-
 #include <QFile>
 
 // Q_INIT_RESOURCE must not be used inside a namespace.
@@ -17,18 +15,18 @@ void InitTavikResources()
     (void)s_bDone;
 }
 
-QIcon CommandIcon(const CCommandInfo& info)
+QIcon CommandIcon(const char* pszThemeIcon, const char* pszOwnIcon)
 {
     InitTavikResources();
     QIcon iconOwn;
-    if (info.m_pszOwnIcon)
-        iconOwn = QIcon(QStringLiteral(":/icons/toolbar/%1.png").arg(QLatin1String(info.m_pszOwnIcon)));
-    if (info.m_pszThemeIcon)
-        return QIcon::fromTheme(QLatin1String(info.m_pszThemeIcon), iconOwn);
+    if (pszOwnIcon)
+        iconOwn = QIcon(QStringLiteral(":/icons/toolbar/%1.png").arg(QLatin1String(pszOwnIcon)));
+    if (pszThemeIcon)
+        return QIcon::fromTheme(QLatin1String(pszThemeIcon), iconOwn);
     // A command no standard name covers may still be drawn by a theme
     // that knows the program's own names.
-    if (info.m_pszOwnIcon)
-        return QIcon::fromTheme(QStringLiteral("tavik-") + QLatin1String(info.m_pszOwnIcon), iconOwn);
+    if (pszOwnIcon)
+        return QIcon::fromTheme(QStringLiteral("tavik-") + QLatin1String(pszOwnIcon), iconOwn);
     return iconOwn;
 }
 

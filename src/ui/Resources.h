@@ -3,8 +3,6 @@
 
 #include <QIcon>
 
-struct CCommandInfo;
-
 // The images, help pages and icons compiled into the program live in a
 // resource file of the tavik_ui library; a static library's resources
 // must be registered explicitly. Safe to call any number of times.
@@ -12,8 +10,9 @@ void InitTavikResources();
 
 // A command's image: the desktop theme's icon when there is one (its
 // freedesktop name, or "tavik-<own name>" for commands no standard name
-// covers), else the program's own; a null icon for a command without one.
-QIcon CommandIcon(const CCommandInfo& info);
+// covers), else the program's own (resources/icons/toolbar/<own name>.png);
+// a null icon when both names are null.
+QIcon CommandIcon(const char* pszThemeIcon, const char* pszOwnIcon);
 
 // The program's own icon (window, About box).
 QIcon ProgramIcon();

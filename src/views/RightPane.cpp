@@ -5,8 +5,6 @@
 #include "model/EntityList.h"
 #include "props/PropSheet.h"
 #include "props/SheetTable.h"
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
 #include "views/TavikView.h"
 
 #include <QCloseEvent>
@@ -171,31 +169,6 @@ void CRightPane::OnListReset()
 void CRightPane::OnDocumentClosing()
 {
     Reset();
-}
-
-bool CRightPane::OnUpdateCommand(CCmdUI& cmdUI)
-{
-    switch (cmdUI.GetID())
-    {
-    case ID_EDIT_NEW_ENTITY:
-        cmdUI.Enable(true);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CRightPane::OnCommand(int nID)
-{
-    switch (nID)
-    {
-    case ID_EDIT_NEW_ENTITY:
-        // The tree carries it out for the pane.
-        emit treeCommandRequested(nID);
-        break;
-    default:
-        break;
-    }
 }
 
 void CRightPane::closeEvent(QCloseEvent* pEvent)

@@ -3,7 +3,6 @@
 
 #include "catalogue/Catalogue.h"
 #include "document/DocView.h"
-#include "ui/CommandTarget.h"
 
 #include <QPointer>
 
@@ -21,7 +20,7 @@ class CTavikDoc;
 // Its pages name the pane as sender of their changes, so it never reloads
 // itself; a change from elsewhere to its entity reloads the active page,
 // and an entity that is gone empties it.
-class CRightPane : public QScrollArea, public CDocView, public CCommandTarget
+class CRightPane : public QScrollArea, public CDocView
 {
     Q_OBJECT
 
@@ -60,15 +59,6 @@ public:
     void OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin* pOrigin) override;
     void OnListReset() override;
     void OnDocumentClosing() override;
-
-    // CCommandTarget
-    bool OnUpdateCommand(CCmdUI& cmdUI) override;
-    void OnCommand(int nID) override;
-
-signals:
-    // A command of the tree given while the pane is active (New Entity,
-    // Paste): whoever holds both passes it on.
-    void treeCommandRequested(int nID);
 
 protected:
     bool event(QEvent* pEvent) override;

@@ -9,8 +9,7 @@
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "props/PropFrame.h"
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
+#include "ui/Actions.h"
 #include "ui/Latin1.h"
 #include "views/AddEntityDlg.h"
 #include "views/TreeIcons.h"
@@ -555,7 +554,7 @@ void CTavikView::mouseDoubleClickEvent(QMouseEvent* pEvent)
         return;
     SetCaretItem(pHit);
     if (!pHit->IsGroup())
-        ExecuteCommand(ID_EDIT_PROPERTIES);
+        OpenProperties();
 }
 
 void CTavikView::keyPressEvent(QKeyEvent* pEvent)
@@ -622,44 +621,47 @@ void CTavikView::contextMenuEvent(QContextMenuEvent* pEvent)
 QMenu* CTavikView::CreateContextMenu(CNode* pHit)
 {
     auto* pMenu = new QMenu(this);
-    const auto add = [&](int nID, const char* pszText) {
+    // The items carry the tree's own commands (Paste the window's), with
+    // the images and prompts of the window's actions.
+    const auto add = [&](const char* pszText, QAction* pShared, bool bEnabled, bool (CTavikView::*pfnCommand)()) {
         QAction* pAction = pMenu->addAction(QString::fromLatin1(pszText));
-        CCmdUI cmdUI(nID);
-        const bool bHandled = OnUpdateCommand(cmdUI);
-        // Paste is the document's command: the window's action carries it.
-        QAction* pShared = m_fnActions ? m_fnActions(nID) : nullptr;
-        pAction->setEnabled(bHandled ? cmdUI.IsEnabled() : pShared && pShared->isEnabled());
-        if (cmdUI.IsChecked())
-        {
-            pAction->setCheckable(true);
-            pAction->setChecked(true);
-        }
+        pAction->setEnabled(bEnabled);
         if (pShared)
         {
             pAction->setIcon(pShared->icon());
             pAction->setStatusTip(pShared->statusTip());
         }
-        if (bHandled)
-            connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
+        if (pfnCommand)
+            connect(pAction, &QAction::triggered, this, [this, pfnCommand] { (this->*pfnCommand)(); });
         else if (pShared)
             connect(pAction, &QAction::triggered, pShared, &QAction::trigger);
+        return pAction;
     };
+    const CActions* pShared = m_pSharedActions;
+    QAction* pPaste = pShared ? pShared->m_pPaste : nullptr;
+    const auto addPaste = [&] { add("&Paste\tCtrl+V", pPaste, pPaste && pPaste->isEnabled(), nullptr); };
+    const bool bSelection = CanActOnSelection();
+    add("&New Entity\tIns", pShared ? pShared->m_pNewEntity : nullptr, CanAddEntity(), &CTavikView::AddEntity);
     if (!pHit)
     {
-        add(ID_EDIT_NEW_ENTITY, "&New Entity\tIns");
-        add(ID_EDIT_PASTE, "&Paste\tCtrl+V");
+        addPaste();
         return pMenu;
     }
-    add(ID_EDIT_NEW_ENTITY, "&New Entity\tIns");
-    add(ID_EDIT_CUT, "Cu&t\tCtrl+X");
-    add(ID_EDIT_COPY, "&Copy\tCtrl+C");
-    add(ID_EDIT_PASTE, "&Paste\tCtrl+V");
-    add(ID_EDIT_DELETE, "&Delete\tDel");
+    add("Cu&t\tCtrl+X", pShared ? pShared->m_pCut : nullptr, bSelection, &CTavikView::CutSelection);
+    add("&Copy\tCtrl+C", pShared ? pShared->m_pCopy : nullptr, bSelection, &CTavikView::CopySelection);
+    addPaste();
+    add("&Delete\tDel", pShared ? pShared->m_pDelete : nullptr, bSelection, &CTavikView::DeleteSelection);
     pMenu->addSeparator();
-    add(ID_EDIT_TOGGLE_COMMENT,
-        pHit->IsGroup() ? "Toggle Entities' Commenting\tAlt+/" : "Toggle Entity's Commenting\tAlt+/");
+    QAction* pToggle =
+        add(pHit->IsGroup() ? "Toggle Entities' Commenting\tAlt+/" : "Toggle Entity's Commenting\tAlt+/",
+            pShared ? pShared->m_pToggleComment : nullptr, CanToggleCommenting(), &CTavikView::ToggleCommenting);
+    if (IsCaretCommented())
+    {
+        pToggle->setCheckable(true);
+        pToggle->setChecked(true);
+    }
     pMenu->addSeparator();
-    add(ID_EDIT_PROPERTIES, "&Properties...\tEnter");
+    add("&Properties...\tEnter", pShared ? pShared->m_pProperties : nullptr, bSelection, &CTavikView::OpenProperties);
     return pMenu;
 }
 
@@ -745,109 +747,92 @@ void CTavikView::RenameEntity(int nIndex, const QString& strText)
 
 // --- commands ----------------------------------------------------------------
 
-
-bool CTavikView::IsCommandEnabled(int nID)
+bool CTavikView::CanAddEntity() const
 {
-    CCmdUI cmdUI(nID);
-    return OnUpdateCommand(cmdUI) && cmdUI.IsEnabled();
+    return !m_bEditingLabel;
 }
 
-bool CTavikView::ExecuteCommand(int nID)
+bool CTavikView::CanActOnSelection() const
 {
-    if (!IsCommandEnabled(nID))
+    return GetCaretItem() != nullptr && !m_bEditingLabel;
+}
+
+bool CTavikView::CanToggleCommenting() const
+{
+    return GetCaretItem() != nullptr && !m_bEditingLabel && m_doc.GetEntityList().m_nFileKind != KIND_BSP;
+}
+
+bool CTavikView::IsCaretCommented() const
+{
+    const CNode* pCaret = GetCaretItem();
+    if (!CanToggleCommenting() || pCaret->IsGroup())
         return false;
-    OnCommand(nID);
+    const CEntityList& list = m_doc.GetEntityList();
+    const auto nIndex = static_cast<std::size_t>(pCaret->GetEntityIndex());
+    return nIndex < list.GetCount() && list.GetAt(nIndex).m_bCommented;
+}
+
+QString CTavikView::GetToggleCommentText() const
+{
+    if (CanToggleCommenting() && GetCaretItem()->IsGroup())
+        return QStringLiteral("Toggle Comment State\tAlt+&/");
+    return IsCaretCommented() ? QStringLiteral("Uncomment Entity\tAlt+&/")
+                              : QStringLiteral("Comment out Entity\tAlt+&/");
+}
+
+bool CTavikView::CanExpandOrCollapse() const
+{
+    return !m_pModel->IsEmpty();
+}
+
+bool CTavikView::RunCommand(bool bEnabled, void (CTavikView::*pfnCommand)())
+{
+    // Whatever delivered it, a disabled command does nothing.
+    if (!bEnabled)
+        return false;
+    (this->*pfnCommand)();
+    emit commandStatesChanged();
     return true;
 }
 
-void CTavikView::OnUpdateToggleComment(CCmdUI& cmdUI)
+bool CTavikView::AddEntity()
 {
-    const CNode* pCaret = GetCaretItem();
-    const CEntityList& list = m_doc.GetEntityList();
-    if (!pCaret || m_bEditingLabel || list.m_nFileKind == KIND_BSP)
-    {
-        cmdUI.Enable(false);
-        cmdUI.SetCheck(false);
-        cmdUI.SetText(QStringLiteral("Comment out Entity\tAlt+&/"));
-    }
-    else if (pCaret->IsGroup())
-    {
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(false);
-        cmdUI.SetText(QStringLiteral("Toggle Comment State\tAlt+&/"));
-    }
-    else
-    {
-        const std::size_t nIndex = static_cast<std::size_t>(pCaret->GetEntityIndex());
-        const bool bCommented = nIndex < list.GetCount() && list.GetAt(nIndex).m_bCommented;
-        cmdUI.Enable(true);
-        cmdUI.SetCheck(bCommented);
-        cmdUI.SetText(bCommented ? QStringLiteral("Uncomment Entity\tAlt+&/")
-                                 : QStringLiteral("Comment out Entity\tAlt+&/"));
-    }
+    return RunCommand(CanAddEntity(), &CTavikView::OnNewEntity);
 }
 
-bool CTavikView::OnUpdateCommand(CCmdUI& cmdUI)
+bool CTavikView::DeleteSelection()
 {
-    const bool bCaret = GetCaretItem() != nullptr;
-    switch (cmdUI.GetID())
-    {
-    case ID_EDIT_NEW_ENTITY:
-        cmdUI.Enable(!m_bEditingLabel);
-        return true;
-    case ID_EDIT_DELETE:
-    case ID_EDIT_PROPERTIES:
-    case ID_EDIT_CUT:
-    case ID_EDIT_COPY:
-        cmdUI.Enable(bCaret && !m_bEditingLabel);
-        return true;
-    case ID_EDIT_TOGGLE_COMMENT:
-        OnUpdateToggleComment(cmdUI);
-        return true;
-    case ID_VIEW_EXPAND_ALL:
-    case ID_VIEW_COLLAPSE_ALL:
-        cmdUI.Enable(!m_pModel->IsEmpty());
-        return true;
-    default:
-        return false;
-    }
+    return RunCommand(CanActOnSelection(), &CTavikView::OnDelete);
 }
 
-void CTavikView::OnCommand(int nID)
+bool CTavikView::CutSelection()
 {
-    // Whatever delivered it, a disabled command does nothing.
-    if (!IsCommandEnabled(nID))
-        return;
-    switch (nID)
-    {
-    case ID_EDIT_NEW_ENTITY:
-        OnNewEntity();
-        break;
-    case ID_EDIT_DELETE:
-        OnDelete();
-        break;
-    case ID_EDIT_PROPERTIES:
-        OnProperties();
-        break;
-    case ID_EDIT_TOGGLE_COMMENT:
-        OnToggleComment();
-        break;
-    case ID_EDIT_CUT:
-        OnCut();
-        break;
-    case ID_EDIT_COPY:
-        OnCopy();
-        break;
-    case ID_VIEW_EXPAND_ALL:
-        expandAll();
-        break;
-    case ID_VIEW_COLLAPSE_ALL:
-        collapseAll();
-        break;
-    default:
-        break;
-    }
-    emit commandStatesChanged();
+    return RunCommand(CanActOnSelection(), &CTavikView::OnCut);
+}
+
+bool CTavikView::CopySelection()
+{
+    return RunCommand(CanActOnSelection(), &CTavikView::OnCopy);
+}
+
+bool CTavikView::OpenProperties()
+{
+    return RunCommand(CanActOnSelection(), &CTavikView::OnProperties);
+}
+
+bool CTavikView::ToggleCommenting()
+{
+    return RunCommand(CanToggleCommenting(), &CTavikView::OnToggleComment);
+}
+
+bool CTavikView::ExpandAllGroups()
+{
+    return RunCommand(CanExpandOrCollapse(), &CTavikView::expandAll);
+}
+
+bool CTavikView::CollapseAllGroups()
+{
+    return RunCommand(CanExpandOrCollapse(), &CTavikView::collapseAll);
 }
 
 void CTavikView::OnNewEntity()
@@ -1043,50 +1028,15 @@ void CTavikView::OnToggleComment()
 void CTavikView::OnProperties()
 {
     // Collect first: opening a frame may move the focus and the caret.
-    std::vector<int> aIndices;
-    for (CNode* pItem = m_pModel->FirstSelected(); pItem; pItem = m_pModel->NextSelected(pItem))
-    {
-        if (!m_pModel->IsItemToProcess(pItem))
-            continue;
-        if (pItem->IsGroup())
-        {
-            for (const CNode* pChild : pItem->m_aChildren)
-            {
-                if (!pChild->m_bHidden)
-                    aIndices.push_back(pChild->GetEntityIndex());
-            }
-        }
-        else
-        {
-            aIndices.push_back(pItem->GetEntityIndex());
-        }
-    }
-    for (const int nIndex : aIndices)
-        OpenFrameFor(nIndex);
+    for (const std::size_t nIndex : IndicesOf(CollectSelection()))
+        OpenFrameFor(static_cast<int>(nIndex));
 }
 
 void CTavikView::OnCopy()
 {
     if (!GetCaretItem())
         return;
-    std::vector<std::size_t> aIndices;
-    for (CNode* pItem = m_pModel->FirstSelected(); pItem; pItem = m_pModel->NextSelected(pItem))
-    {
-        if (!m_pModel->IsItemToProcess(pItem))
-            continue;
-        if (pItem->IsGroup())
-        {
-            for (const CNode* pChild : pItem->m_aChildren)
-            {
-                if (!pChild->m_bHidden)
-                    aIndices.push_back(static_cast<std::size_t>(pChild->GetEntityIndex()));
-            }
-        }
-        else
-        {
-            aIndices.push_back(static_cast<std::size_t>(pItem->GetEntityIndex()));
-        }
-    }
+    const std::vector<std::size_t> aIndices = IndicesOf(CollectSelection());
     const std::string strText = m_doc.CopyEntities(aIndices);
     // Plain text whose characters are the bytes (Latin-1), so another
     // program sees the same characters and pasting back gives the bytes.

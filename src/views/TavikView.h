@@ -3,7 +3,6 @@
 
 #include "catalogue/Catalogue.h"
 #include "document/DocView.h"
-#include "ui/CommandTarget.h"
 #include "views/EntityTreeModel.h"
 
 #include <QPointer>
@@ -15,6 +14,7 @@
 #include <set>
 #include <vector>
 
+struct CActions;
 class CAddEntityDlg;
 class CEntityList;
 class CPropFrame;
@@ -24,17 +24,15 @@ class QMenu;
 
 // The entity tree (left pane): one bold group per classname with its
 // entities under it. Several items can be selected at once (Ctrl and
-// Shift, as in a list); the caret is the view's current item. Commands
-// reach it through CCommandTarget; the frame routes them and supplies
-// the shared actions whose icons the context menus show.
-class CTavikView : public QTreeView, public CDocView, public CCommandTarget
+// Shift, as in a list); the caret is the view's current item. The tree
+// offers its commands and their states; the main window wires them to its
+// actions, whose images and prompts the context menus show.
+class CTavikView : public QTreeView, public CDocView
 {
     Q_OBJECT
 
 public:
     using CNode = CEntityTreeModel::CNode;
-    // The frame's action for a command, or none.
-    using ActionProvider = std::function<QAction*(int nID)>;
     // Shows the Add Entity dialog modally and answers its result code.
     using DialogRunner = std::function<int(CAddEntityDlg& dlg)>;
 
@@ -63,13 +61,32 @@ public:
     const std::map<ESheetKind, QSize>& GetFrameSizes() const { return m_mapFrameSizes; }
     void SetFrameSize(ESheetKind nSheetKind, const QSize& size) { m_mapFrameSizes[nSheetKind] = size; }
 
-    void SetActionProvider(ActionProvider fnProvider) { m_fnActions = std::move(fnProvider); }
+    // The window's actions, for the context menus (none: plain items).
+    void SetSharedActions(const CActions* pActions) { m_pSharedActions = pActions; }
     void SetDialogRunner(DialogRunner fnRunner) { m_fnRunDialog = std::move(fnRunner); }
 
-    // Runs the update step of a command this view handles.
-    bool IsCommandEnabled(int nID);
-    // The update step, then the command when it left it enabled.
-    bool ExecuteCommand(int nID);
+    // The tree's commands. Each does nothing and answers false while it is
+    // disabled, whatever delivers it.
+    // New Entity: not while a label is being edited.
+    bool CanAddEntity() const;
+    // Delete, Cut, Copy and Properties: a caret, no label being edited.
+    bool CanActOnSelection() const;
+    // Not in a compiled map, whose entity lump has no comments.
+    bool CanToggleCommenting() const;
+    // The caret is a commented-out entity (the command's check mark).
+    bool IsCaretCommented() const;
+    // The menu text of Toggle Commenting for the caret.
+    QString GetToggleCommentText() const;
+    bool CanExpandOrCollapse() const;
+    bool AddEntity();
+    bool DeleteSelection();
+    bool CutSelection();
+    bool CopySelection();
+    bool ToggleCommenting();
+    // Opens a property frame for every entity selected.
+    bool OpenProperties();
+    bool ExpandAllGroups();
+    bool CollapseAllGroups();
 
     // Caret and multiple selection.
     CNode* GetCaretItem() const;
@@ -103,10 +120,6 @@ public:
     void OnListReset() override;
     void OnDocumentClosing() override;
 
-    // CCommandTarget
-    bool OnUpdateCommand(CCmdUI& cmdUI) override;
-    void OnCommand(int nID) override;
-
 signals:
     // The caret, the selection or label editing changed: command states
     // may have changed with them.
@@ -136,14 +149,13 @@ private:
     void OnProperties();
     void OnCopy();
     void OnCut();
-    void OnUpdateToggleComment(CCmdUI& cmdUI);
+    bool RunCommand(bool bEnabled, void (CTavikView::*pfnCommand)());
     void OnSelChanged();
     void RenameEntity(int nIndex, const QString& strText);
     void SaveViewState();
     void RestoreViewState();
     void StartPendingEdit();
 
-    // Delete one item; false when an entity refused.
     // A selected item in selection order; m_bProcess false for a group
     // whose children are selected (they are processed instead). The
     // entities it stands for, in item order.
@@ -169,7 +181,7 @@ private:
 
     CTavikDoc& m_doc;
     CEntityTreeModel* m_pModel;
-    ActionProvider m_fnActions;
+    const CActions* m_pSharedActions = nullptr;
     DialogRunner m_fnRunDialog;
     std::map<int, QPointer<CPropFrame>> m_mapFrames; // by full entity index
     std::map<ESheetKind, QSize> m_mapFrameSizes; // by sheet kind

@@ -46,11 +46,10 @@ void TestAppSettings::DefaultsWithoutStoredSettings()
         QCOMPARE(fixture.App().GetRecentFileList(nKind)->GetSize(), 0);
 
     // The menu shows the same.
-    fixture.Frame().UpdateCommandUI();
-    QVERIFY(fixture.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
-    QVERIFY(!fixture.Action(ID_OPTIONS_CONFIRM_DELETE)->isChecked());
-    QVERIFY(fixture.Action(ID_OPTIONS_CONFIRM_BRUSH_DELETE)->isChecked());
-    QVERIFY(fixture.Action(ID_OPTIONS_CONFIRM_REVERT)->isChecked());
+    QVERIFY(fixture.Actions().m_pMapQuake->isChecked());
+    QVERIFY(!fixture.Actions().m_pConfirmDelete->isChecked());
+    QVERIFY(fixture.Actions().m_pConfirmBrushDelete->isChecked());
+    QVERIFY(fixture.Actions().m_pConfirmRevert->isChecked());
 }
 
 void TestAppSettings::UnreadableValuesKeepTheirDefaults_data()
@@ -106,10 +105,10 @@ void TestAppSettings::OptionsChosenInOneRunHoldInTheNext()
     CAppFixture fixture;
     CAppFixture::ClearSettings();
     fixture.Start();
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_TEAMFORTRESS));
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_CONFIRM_DELETE));
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_CONFIRM_BRUSH_DELETE));
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_CONFIRM_REVERT));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pMapTeamFortress));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pConfirmDelete));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pConfirmBrushDelete));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pConfirmRevert));
     fixture.Stop();
 
     // A new program in the same process starts from what the last one read
@@ -120,12 +119,11 @@ void TestAppSettings::OptionsChosenInOneRunHoldInTheNext()
     QCOMPARE(Confirmations().m_bConfirmOnDeletion, true);
     QCOMPARE(Confirmations().m_bConfirmOnBrushDeletion, false);
     QCOMPARE(Confirmations().m_bConfirmOnRevert, false);
-    fixture.Frame().UpdateCommandUI();
-    QVERIFY(fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS)->isChecked());
-    QVERIFY(!fixture.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
+    QVERIFY(fixture.Actions().m_pMapTeamFortress->isChecked());
+    QVERIFY(!fixture.Actions().m_pMapQuake->isChecked());
 
     // Changes of a run that does not end normally are not kept.
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_QUAKE2));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pMapQuake2));
     fixture.App().ReadSettings();
     QCOMPARE(GetMapType(), MAPTYPE_TEAMFORTRESS);
 }
@@ -135,8 +133,8 @@ void TestAppSettings::SettingsAreWrittenUnderTheirNames()
     CAppFixture fixture;
     CAppFixture::ClearSettings();
     fixture.Start();
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_QUAKE2));
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_CONFIRM_DELETE));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pMapQuake2));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pConfirmDelete));
     fixture.Stop();
 
     QSettings settings(QStringLiteral("Brannock"), QStringLiteral("Tavik"));
@@ -187,14 +185,13 @@ void TestAppSettings::MapTypeThreeFromSettingsShowsCheckedButDisabled()
     }
     fixture.Start();
     QCOMPARE(GetMapType(), MAPTYPE_TEAMFORTRESS2);
-    fixture.Frame().UpdateCommandUI();
-    QAction* pTf2 = fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS2);
+    QAction* pTf2 = fixture.Actions().m_pMapTeamFortress2;
     QVERIFY(pTf2->isChecked());
     QVERIFY(!pTf2->isEnabled());
-    QVERIFY(!fixture.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
+    QVERIFY(!fixture.Actions().m_pMapQuake->isChecked());
     // Nothing can choose it, not even a stale enabled action.
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_QUAKE));
-    QVERIFY(!fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_TEAMFORTRESS2));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pMapQuake));
+    QVERIFY(!Trigger(fixture.Frame().GetActions().m_pMapTeamFortress2));
     pTf2->setEnabled(true);
     pTf2->trigger();
     QCOMPARE(GetMapType(), MAPTYPE_QUAKE);
@@ -207,7 +204,7 @@ void TestAppSettings::WriterOptionsAreNotStored()
     CAppFixture fixture;
     CAppFixture::ClearSettings();
     fixture.Start();
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_USE_ABBREVIATIONS));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pUseAbbreviations));
     QVERIFY(WriterOptions().m_bUseAbbreviations);
     fixture.Stop();
     QSettings settings(QStringLiteral("Brannock"), QStringLiteral("Tavik"));

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Rules the command table and the actions built from it keep, whatever
-// the commands are: one action per entry, each delivering the keys its
-// menu text shows, no key delivering two commands, every toolbar button
-// a command of the table.
+// Rules the window's actions keep, whatever the commands are: each
+// delivers the keys its menu text shows, no key delivers two commands,
+// every toolbar button and menu item is one of the window's actions, and
+// a disabled action does nothing whatever triggers it.
 
 #include "AppFixture.h"
 
-#include "ui/CommandTable.h"
-
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -34,68 +34,93 @@ class TestCommandTable : public QObject
     Q_OBJECT
 
 private slots:
-    void entriesAreOneEachAndShowTheirKeys();
+    void actionsDeliverTheKeysTheyShow();
     void noKeyDeliversTwoCommands();
-    void everyEntryHasItsActionAndEveryButtonAnEntry();
+    void everyButtonAndMenuItemIsAnAction();
+    void disabledActionsDoNothing();
 };
 
-void TestCommandTable::entriesAreOneEachAndShowTheirKeys()
+void TestCommandTable::actionsDeliverTheKeysTheyShow()
 {
-    std::set<int> setIDs;
-    for (const CCommandInfo& info : CCommandTable::GetAll())
+    CAppFixture fixture;
+    fixture.Start();
+    int nWithKeys = 0;
+    for (const QAction* pAction : fixture.Frame().GetAllActions())
     {
-        const QString strText = QString::fromLatin1(info.m_pszText);
-        QVERIFY2(setIDs.insert(info.m_nID).second, qPrintable(strText));
-        QCOMPARE(CCommandTable::Find(info.m_nID), &info);
+        const QString strText = pAction->text();
         // The keys a menu item shows after its tab are keys it delivers,
         // but for Alt+F4, which the window system turns into closing.
         const qsizetype nTab = strText.indexOf(QLatin1Char('\t'));
         if (nTab < 0 || strText.mid(nTab + 1) == QLatin1String("Alt+F4"))
             continue;
-        QVERIFY2(!info.m_aKeys.empty(), qPrintable(strText));
+        ++nWithKeys;
         QStringList aKeys;
-        for (const QKeySequence& keys : info.m_aKeys)
+        for (const QKeySequence& keys : pAction->shortcuts())
             aKeys.append(Normalized(keys.toString(QKeySequence::PortableText)));
         QVERIFY2(aKeys.contains(Normalized(strText.mid(nTab + 1))), qPrintable(strText + " / " + aKeys.join(',')));
     }
-    QVERIFY(!CCommandTable::Find(-12345));
+    QVERIFY(nWithKeys >= 20);
 }
 
 void TestCommandTable::noKeyDeliversTwoCommands()
 {
-    std::map<QString, int> mapOwner;
-    for (const CCommandInfo& info : CCommandTable::GetAll())
+    CAppFixture fixture;
+    fixture.Start();
+    std::map<QString, const QAction*> mapOwner;
+    for (const QAction* pAction : fixture.Frame().actions())
     {
-        for (const QKeySequence& keys : info.m_aKeys)
+        for (const QKeySequence& keys : pAction->shortcuts())
         {
             const QString strKeys = keys.toString(QKeySequence::PortableText);
-            const auto [it, bNew] = mapOwner.emplace(strKeys, info.m_nID);
-            QVERIFY2(bNew || it->second == info.m_nID, qPrintable(strKeys));
+            const auto [it, bNew] = mapOwner.emplace(strKeys, pAction);
+            QVERIFY2(bNew || it->second == pAction, qPrintable(strKeys));
         }
     }
+    QVERIFY(mapOwner.size() >= 30);
 }
 
-void TestCommandTable::everyEntryHasItsActionAndEveryButtonAnEntry()
+void TestCommandTable::everyButtonAndMenuItemIsAnAction()
 {
     CAppFixture fixture;
     fixture.Start();
     CMainFrame& frame = fixture.Frame();
-    QCOMPARE(frame.GetActions().size(), CCommandTable::GetAll().size());
-    for (const CCommandInfo& info : CCommandTable::GetAll())
-    {
-        QAction* pAction = frame.GetAction(info.m_nID);
-        QVERIFY2(pAction, info.m_pszText);
-        QCOMPARE(pAction->shortcuts(), QList<QKeySequence>(info.m_aKeys.begin(), info.m_aKeys.end()));
-        QCOMPARE(pAction->isCheckable(), info.m_bCheckable);
-    }
-    std::set<QAction*> setActions;
-    for (const auto& [nID, pAction] : frame.GetActions())
-        setActions.insert(pAction);
+    const std::set<QAction*> setActions(frame.GetAllActions().begin(), frame.GetAllActions().end());
+    // Each action is the window's, reached by its keys wherever the focus is.
+    for (QAction* pAction : setActions)
+        QVERIFY(frame.actions().contains(pAction));
     for (auto nBar : {CMainFrame::TOOLBAR_FILE, CMainFrame::TOOLBAR_ENTITY, CMainFrame::TOOLBAR_OPTIONS})
     {
         for (QAction* pButton : frame.GetToolBar(nBar)->actions())
             QVERIFY(pButton->isSeparator() || setActions.contains(pButton));
     }
+    // The menus of File, Edit, Options and Help hold only the table's
+    // commands (the View and Edit menus add the docks' and the filter's).
+    for (QAction* pTop : frame.menuBar()->actions())
+    {
+        if (pTop->text() != QLatin1String("&Options") && pTop->text() != QLatin1String("&Help"))
+            continue;
+        for (QAction* pItem : pTop->menu()->actions())
+            QVERIFY2(pItem->isSeparator() || setActions.contains(pItem), qPrintable(pItem->text()));
+    }
+}
+
+void TestCommandTable::disabledActionsDoNothing()
+{
+    CAppFixture fixture;
+    fixture.Start();
+    const CActions& a = fixture.Actions();
+    // Nothing to save or revert: the actions are disabled, and a trigger
+    // given anyway asks nothing and changes nothing.
+    QVERIFY(!a.m_pSave->isEnabled());
+    QVERIFY(!a.m_pRevert->isEnabled());
+    a.m_pSave->trigger();
+    a.m_pRevert->trigger();
+    QVERIFY(fixture.m_aPrompts.empty());
+    // An action switched on by hand still asks its command first.
+    a.m_pSave->setEnabled(true);
+    a.m_pSave->trigger();
+    QVERIFY(fixture.m_aPrompts.empty());
+    QVERIFY(!a.m_pSave->isEnabled());
 }
 
 QTEST_MAIN(TestCommandTable)

@@ -258,7 +258,7 @@ void TestFindCheck::FilterFollowsEditsAndUndoAndEndsWithNewAndOpen()
     w.m_tree.expand(w.m_model.IndexFromNode(w.Group("light")));
     QVERIFY(w.EntityShown(3) && !w.EntityShown(1));
 
-    f.Action(ID_FILE_NEW)->trigger();
+    f.Actions().m_pNew->trigger();
     QCOMPARE(w.m_box.text(), QString());
     QCOMPARE(w.FilterCount(), QString());
     w.m_box.setText(QStringLiteral("light"));

@@ -153,7 +153,7 @@ void TestFormats::replaceFromTheSourceMapSaysWhatItLeftOut()
     QVERIFY(QFile::copy(CAppFixture::Fixture(QStringLiteral("base1-test.bsp")), strCopy));
     QCOMPARE(f.App().OpenDocumentFile(strCopy), CTavikApp::OPEN_DONE);
     f.AnswerDialog(CAppFixture::Fixture(QStringLiteral("base1-test.map")));
-    QVERIFY(f.Frame().ExecuteCommand(ID_FILE_REPLACE));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pReplace));
     QCOMPARE(f.Frame().statusBar()->currentMessage(),
              QStringLiteral("Left out 1 entity a compiler merges into the world: 1 func_group."));
     QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_MESSAGE).empty());

@@ -10,11 +10,12 @@
 #include "catalogue/Catalogue.h"
 #include "model/EntityWriter.h"
 #include "model/FileKind.h"
-#include "ui/CommandTable.h"
 #include "ui/Latin1.h"
+#include "views/AddEntityDlg.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -60,22 +61,23 @@ QMenu* TopMenu(CMainFrame& frame, const QString& strTitle)
     return nullptr;
 }
 
-std::vector<int> ToolBarIDs(CMainFrame& frame, CMainFrame::EToolBar nBar)
+using ActionMember = QAction* CActions::*;
+
+// The buttons of a toolbar, null for a separator.
+std::vector<QAction*> ToolBarButtons(CMainFrame& frame, CMainFrame::EToolBar nBar)
 {
-    std::vector<int> a;
+    std::vector<QAction*> a;
     for (QAction* pAction : frame.GetToolBar(nBar)->actions())
-    {
-        if (pAction->isSeparator())
-        {
-            a.push_back(0);
-            continue;
-        }
-        for (const auto& [nID, pCommand] : frame.GetActions())
-        {
-            if (pCommand == pAction)
-                a.push_back(nID);
-        }
-    }
+        a.push_back(pAction->isSeparator() ? nullptr : pAction);
+    return a;
+}
+
+// The window's actions of the commands, null for a null entry.
+std::vector<QAction*> Pick(const CMainFrame& frame, std::initializer_list<ActionMember> aMembers)
+{
+    std::vector<QAction*> a;
+    for (ActionMember pMember : aMembers)
+        a.push_back(pMember ? frame.GetActions().*pMember : nullptr);
     return a;
 }
 
@@ -85,6 +87,41 @@ std::string GoalsText()
 {
     return PointEntity("info_tfgoal", "flag") + PointEntity("light") + PointEntity("info_tfgoal", "second");
 }
+// The keys each command answers.
+const struct
+{
+    ActionMember m_pAction;
+    const char* m_pszName;
+    QStringList m_aKeys;
+} kKeyRows[] = {
+    {&CActions::m_pNew, "New", {"Ctrl+N"}},
+    {&CActions::m_pOpen, "Open", {"Ctrl+O"}},
+    {&CActions::m_pSave, "Save", {"Ctrl+S"}},
+    {&CActions::m_pSaveAs, "SaveAs", {"F12"}},
+    {&CActions::m_pRevert, "Revert", {"Ctrl+R"}},
+    {&CActions::m_pAppend, "Append", {"Ctrl+P"}},
+    {&CActions::m_pReplace, "Replace", {"Ctrl+L"}},
+    {&CActions::m_pExport, "Export", {"Ctrl+E"}},
+    {&CActions::m_pUndo, "Undo", {"Ctrl+Z", "Alt+Backspace"}},
+    {&CActions::m_pRedo, "Redo", {"Ctrl+Y"}},
+    {&CActions::m_pCut, "Cut", {"Ctrl+X", "Shift+Del"}},
+    {&CActions::m_pCopy, "Copy", {"Ctrl+C", "Ctrl+Ins"}},
+    {&CActions::m_pPaste, "Paste", {"Ctrl+V", "Shift+Ins"}},
+    {&CActions::m_pNewEntity, "NewEntity", {"Ins"}},
+    {&CActions::m_pToggleComment, "ToggleComment", {"Alt+/"}},
+    {&CActions::m_pDelete, "Delete", {"Del"}},
+    {&CActions::m_pProperties, "Properties", {"Return", "Num+Enter"}},
+    {&CActions::m_pExpandAll, "ExpandAll", {"Ctrl+Num+*"}},
+    {&CActions::m_pCollapseAll, "CollapseAll", {"Ctrl+Num+/"}},
+    {&CActions::m_pUseAbbreviations, "UseAbbreviations", {"Ctrl+A"}},
+    {&CActions::m_pUseComments, "UseComments", {"Ctrl+M"}},
+    {&CActions::m_pHelp, "Help", {"F1"}},
+    {&CActions::m_pContextHelp, "ContextHelp", {"Shift+F1"}},
+    {&CActions::m_pNextPane, "NextPane", {"F6"}},
+    {&CActions::m_pPreviousPane, "PreviousPane", {"Shift+F6"}},
+    {&CActions::m_pMailTo, "MailTo", {}},
+    {&CActions::m_pMapQuake, "MapQuake", {}},
+};
 } // namespace
 
 class TestMainFrame : public QObject
@@ -104,7 +141,8 @@ private slots:
     void DisabledCommandByShortcutDoesNothing();
     void EnabledCommandRunsByShortcut();
     void KeysTypedIntoEditorsStayThere();
-    void UpdateRunsBeforeMenusOpenAndAfterDocumentUpdates();
+    void ActionStatesFollowWhatTheyDependOn();
+    void NewEntityFromThePaneAddsInTheTree();
     void MapTypeSwitchReclassifiesAndMovesTheCheckMark();
     void PaneSwitchingWithF6();
     void CommandsWithToolbarButtonsShowImages();
@@ -137,10 +175,7 @@ void TestMainFrame::MenusHoldEveryText()
              (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "-",
                           "&New Entity\tIns", "Comment out Entity\tAlt+&/", "&Delete\tDel", "-", "Properties\t&Enter",
                           "-", "&Find Entities", "Find &Next", "Find &Previous"}));
-    // Toggle Commenting reads as the tree's update step words it (no entity
-    // chosen); the table holds its name.
-    QCOMPARE(QString::fromLatin1(CCommandTable::Find(ID_EDIT_TOGGLE_COMMENT)->m_pszText),
-             QStringLiteral("Toggle Commenting\tAlt+&/"));
+    // Toggle Commenting reads as the tree words it (no entity chosen).
     QCOMPARE(MenuItems(TopMenu(frame, "&View")),
              (QStringList{"&File Toolbar", "&Entity Toolbar", "&Options Toolbar", "&Status Bar", "-",
                           "E&xpand All\tCtrl-Num *", "Co&llapse All\tCtrl-Num /", "-", "&Problems", "&Goal Graph"}));
@@ -154,53 +189,21 @@ void TestMainFrame::MenusHoldEveryText()
 
 void TestMainFrame::CommandsHaveTheirKeys_data()
 {
-    QTest::addColumn<int>("nID");
+    QTest::addColumn<int>("nRow");
     QTest::addColumn<QStringList>("aKeys");
-    const struct
-    {
-        int m_nID;
-        QStringList m_aKeys;
-    } aRows[] = {
-        {ID_FILE_NEW, {"Ctrl+N"}},
-        {ID_FILE_OPEN, {"Ctrl+O"}},
-        {ID_FILE_SAVE, {"Ctrl+S"}},
-        {ID_FILE_SAVE_AS, {"F12"}},
-        {ID_FILE_REVERT, {"Ctrl+R"}},
-        {ID_FILE_APPEND, {"Ctrl+P"}},
-        {ID_FILE_REPLACE, {"Ctrl+L"}},
-        {ID_FILE_EXPORT, {"Ctrl+E"}},
-        {ID_EDIT_UNDO, {"Ctrl+Z", "Alt+Backspace"}},
-        {ID_EDIT_REDO, {"Ctrl+Y"}},
-        {ID_EDIT_CUT, {"Ctrl+X", "Shift+Del"}},
-        {ID_EDIT_COPY, {"Ctrl+C", "Ctrl+Ins"}},
-        {ID_EDIT_PASTE, {"Ctrl+V", "Shift+Ins"}},
-        {ID_EDIT_NEW_ENTITY, {"Ins"}},
-        {ID_EDIT_TOGGLE_COMMENT, {"Alt+/"}},
-        {ID_EDIT_DELETE, {"Del"}},
-        {ID_EDIT_PROPERTIES, {"Return", "Num+Enter"}},
-        {ID_VIEW_EXPAND_ALL, {"Ctrl+Num+*"}},
-        {ID_VIEW_COLLAPSE_ALL, {"Ctrl+Num+/"}},
-        {ID_OPTIONS_USE_ABBREVIATIONS, {"Ctrl+A"}},
-        {ID_OPTIONS_USE_COMMENTS, {"Ctrl+M"}},
-        {ID_HELP, {"F1"}},
-        {ID_CONTEXT_HELP, {"Shift+F1"}},
-        {ID_NEXT_PANE, {"F6"}},
-        {ID_PREV_PANE, {"Shift+F6"}},
-        {ID_FILE_SEND_MAIL, {}},
-        {ID_OPTIONS_MAP_QUAKE, {}},
-    };
-    for (const auto& row : aRows)
-        QTest::newRow(CCommandTable::Find(row.m_nID)->m_pszText) << row.m_nID << row.m_aKeys;
+    for (std::size_t i = 0; i < std::size(kKeyRows); ++i)
+        QTest::newRow(kKeyRows[i].m_pszName) << static_cast<int>(i) << kKeyRows[i].m_aKeys;
 }
 
 void TestMainFrame::CommandsHaveTheirKeys()
 {
-    QFETCH(int, nID);
+    QFETCH(int, nRow);
     QFETCH(QStringList, aKeys);
     CAppFixture fixture;
     fixture.Start();
     QStringList aHave;
-    for (const QKeySequence& keys : fixture.Action(nID)->shortcuts())
+    for (const QKeySequence& keys :
+         (fixture.Actions().*kKeyRows[static_cast<std::size_t>(nRow)].m_pAction)->shortcuts())
         aHave.append(keys.toString(QKeySequence::PortableText));
     QCOMPARE(aHave, aKeys);
 }
@@ -211,31 +214,29 @@ void TestMainFrame::PromptsAndToolTips()
     fixture.Start();
     const struct
     {
-        int m_nID;
+        ActionMember m_pAction;
         const char* m_pszPrompt;
         const char* m_pszTip;
     } aRows[] = {
-        {ID_OPTIONS_USE_COMMENTS, "Use comments to store netnames when saving file", "Use Comments When Saving"},
-        {ID_OPTIONS_CONFIRM_BRUSH_DELETE, "Check to confirm all entity with brush deletions",
+        {&CActions::m_pUseComments, "Use comments to store netnames when saving file", "Use Comments When Saving"},
+        {&CActions::m_pConfirmBrushDelete, "Check to confirm all entity with brush deletions",
          "Confirm on Brush Deletion"},
-        {ID_OPTIONS_MAP_QUAKE2, "Map being edited is a Quake II Map", "Editing Quake II Map"},
-        {ID_VIEW_ENTITY_TOOLBAR, "Show or hide the Entity toolbar", "Toggle Entity ToolBar"},
-        {ID_HELP_HOMEPAGE, "Go to the Tavik homepage", "Web Page"},
-        {ID_FILE_SEND_MAIL, "Send this file to a mail recipient", "Mail this file"},
-        {ID_EDIT_PASTE, "Insert Clipboard contents", "Paste"},
-        {ID_FILE_REPLACE, "Replaces entities with those from a file", "Replace Entities"},
-        {ID_VIEW_STATUS_BAR, "Show or hide the status bar", "Toggle StatusBar"},
-        {ID_APP_EXIT, "Quit the application; prompts to save documents", "Exit"},
+        {&CActions::m_pMapQuake2, "Map being edited is a Quake II Map", "Editing Quake II Map"},
+        {&CActions::m_pEntityToolBar, "Show or hide the Entity toolbar", "Toggle Entity ToolBar"},
+        {&CActions::m_pHomepage, "Go to the Tavik homepage", "Web Page"},
+        {&CActions::m_pMailTo, "Send this file to a mail recipient", "Mail this file"},
+        {&CActions::m_pPaste, "Insert Clipboard contents", "Paste"},
+        {&CActions::m_pReplace, "Replaces entities with those from a file", "Replace Entities"},
+        {&CActions::m_pStatusBar, "Show or hide the status bar", "Toggle StatusBar"},
+        {&CActions::m_pExit, "Quit the application; prompts to save documents", "Exit"},
     };
     for (const auto& row : aRows)
     {
-        QAction* pAction = fixture.Action(row.m_nID);
+        QAction* pAction = fixture.Actions().*row.m_pAction;
         QCOMPARE(pAction->statusTip(), QString::fromLatin1(row.m_pszPrompt));
         QCOMPARE(pAction->toolTip(), QString::fromLatin1(row.m_pszTip));
     }
-    QCOMPARE(fixture.Action(ID_FILE_MRU_BSP_FIRST + 9)->statusTip(), QStringLiteral("Open this document"));
-    // One action per command, also for those the table lists only once.
-    QCOMPARE(fixture.Frame().GetActions().size(), CCommandTable::GetAll().size());
+    QCOMPARE(fixture.Actions().m_aapRecent[2][9]->statusTip(), QStringLiteral("Open this document"));
 }
 
 void TestMainFrame::ToolBarsHoldTheirButtonsInOneRow()
@@ -243,17 +244,19 @@ void TestMainFrame::ToolBarsHoldTheirButtonsInOneRow()
     CAppFixture fixture;
     fixture.Start();
     CMainFrame& frame = fixture.Frame();
+    QCOMPARE(ToolBarButtons(frame, CMainFrame::TOOLBAR_FILE),
+             Pick(frame, {&CActions::m_pNew, &CActions::m_pOpen, &CActions::m_pSave, &CActions::m_pRevert, nullptr,
+                          &CActions::m_pAppend, &CActions::m_pReplace, &CActions::m_pExport, nullptr,
+                          &CActions::m_pMailTo, nullptr, &CActions::m_pAbout, &CActions::m_pContextHelp}));
+    QCOMPARE(ToolBarButtons(frame, CMainFrame::TOOLBAR_ENTITY),
+             Pick(frame, {&CActions::m_pUndo, &CActions::m_pRedo, nullptr, &CActions::m_pCut, &CActions::m_pCopy,
+                          &CActions::m_pPaste, nullptr, &CActions::m_pNewEntity, nullptr, &CActions::m_pProperties,
+                          &CActions::m_pToggleComment, &CActions::m_pDelete}));
     QCOMPARE(
-        ToolBarIDs(frame, CMainFrame::TOOLBAR_FILE),
-        (std::vector<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_REVERT, 0, ID_FILE_APPEND, ID_FILE_REPLACE,
-                          ID_FILE_EXPORT, 0, ID_FILE_SEND_MAIL, 0, ID_APP_ABOUT, ID_CONTEXT_HELP}));
-    QCOMPARE(ToolBarIDs(frame, CMainFrame::TOOLBAR_ENTITY),
-             (std::vector<int>{ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
-                               ID_EDIT_NEW_ENTITY, 0, ID_EDIT_PROPERTIES, ID_EDIT_TOGGLE_COMMENT, ID_EDIT_DELETE}));
-    QCOMPARE(ToolBarIDs(frame, CMainFrame::TOOLBAR_OPTIONS),
-             (std::vector<int>{ID_OPTIONS_USE_ABBREVIATIONS, ID_OPTIONS_USE_COMMENTS, 0, ID_OPTIONS_CONFIRM_DELETE,
-                               ID_OPTIONS_CONFIRM_BRUSH_DELETE, ID_OPTIONS_CONFIRM_REVERT, 0, ID_OPTIONS_MAP_QUAKE,
-                               ID_OPTIONS_MAP_TEAMFORTRESS, ID_OPTIONS_MAP_QUAKE2, ID_OPTIONS_MAP_TEAMFORTRESS2}));
+        ToolBarButtons(frame, CMainFrame::TOOLBAR_OPTIONS),
+        Pick(frame, {&CActions::m_pUseAbbreviations, &CActions::m_pUseComments, nullptr, &CActions::m_pConfirmDelete,
+                     &CActions::m_pConfirmBrushDelete, &CActions::m_pConfirmRevert, nullptr, &CActions::m_pMapQuake,
+                     &CActions::m_pMapTeamFortress, &CActions::m_pMapQuake2, &CActions::m_pMapTeamFortress2}));
 
     int nRight = -1;
     const int nTop = frame.GetToolBar(CMainFrame::TOOLBAR_FILE)->geometry().top();
@@ -282,18 +285,18 @@ void TestMainFrame::ToolBarHiddenAndShownKeepsItsPlace()
     const QRect rectEntity = pEntity->geometry();
     const QRect rectOptions = pOptions->geometry();
 
-    QVERIFY(fixture.Action(ID_VIEW_ENTITY_TOOLBAR)->isChecked());
-    QVERIFY(frame.ExecuteCommand(ID_VIEW_ENTITY_TOOLBAR));
+    QVERIFY(fixture.Actions().m_pEntityToolBar->isChecked());
+    QVERIFY(Trigger(frame.GetActions().m_pEntityToolBar));
     QApplication::processEvents();
     QVERIFY(pEntity->isHidden());
-    QVERIFY(!fixture.Action(ID_VIEW_ENTITY_TOOLBAR)->isChecked());
+    QVERIFY(!fixture.Actions().m_pEntityToolBar->isChecked());
     // The others move up to fill the gap...
     QVERIFY(pOptions->geometry().left() < rectOptions.left());
 
-    QVERIFY(frame.ExecuteCommand(ID_VIEW_ENTITY_TOOLBAR));
+    QVERIFY(Trigger(frame.GetActions().m_pEntityToolBar));
     QApplication::processEvents();
     QVERIFY(!pEntity->isHidden());
-    QVERIFY(fixture.Action(ID_VIEW_ENTITY_TOOLBAR)->isChecked());
+    QVERIFY(fixture.Actions().m_pEntityToolBar->isChecked());
     // ...and make room again when it comes back where it was.
     QCOMPARE(pEntity->geometry(), rectEntity);
     QCOMPARE(pOptions->geometry(), rectOptions);
@@ -302,8 +305,8 @@ void TestMainFrame::ToolBarHiddenAndShownKeepsItsPlace()
     frame.addToolBar(Qt::LeftToolBarArea, pEntity);
     QApplication::processEvents();
     const QRect rectMoved = pEntity->geometry();
-    QVERIFY(frame.ExecuteCommand(ID_VIEW_ENTITY_TOOLBAR));
-    QVERIFY(frame.ExecuteCommand(ID_VIEW_ENTITY_TOOLBAR));
+    QVERIFY(Trigger(frame.GetActions().m_pEntityToolBar));
+    QVERIFY(Trigger(frame.GetActions().m_pEntityToolBar));
     QApplication::processEvents();
     QCOMPARE(frame.toolBarArea(pEntity), Qt::LeftToolBarArea);
     QCOMPARE(pEntity->geometry(), rectMoved);
@@ -329,7 +332,7 @@ void TestMainFrame::StatusBarTextsAndIndicators()
     }
 
     // A command's prompt takes the place of the idle text while it shows.
-    QStatusTipEvent tip(fixture.Action(ID_FILE_REVERT)->statusTip());
+    QStatusTipEvent tip(fixture.Actions().m_pRevert->statusTip());
     QApplication::sendEvent(&frame, &tip);
     QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Revert back to last saved version"));
     QVERIFY(!frame.GetIdleLabel()->isVisible());
@@ -337,12 +340,12 @@ void TestMainFrame::StatusBarTextsAndIndicators()
     QApplication::sendEvent(&frame, &none);
     QVERIFY(frame.GetIdleLabel()->isVisible());
 
-    QVERIFY(frame.ExecuteCommand(ID_VIEW_STATUS_BAR));
+    QVERIFY(Trigger(frame.GetActions().m_pStatusBar));
     QVERIFY(frame.statusBar()->isHidden());
-    QVERIFY(!fixture.Action(ID_VIEW_STATUS_BAR)->isChecked());
-    QVERIFY(frame.ExecuteCommand(ID_VIEW_STATUS_BAR));
+    QVERIFY(!fixture.Actions().m_pStatusBar->isChecked());
+    QVERIFY(Trigger(frame.GetActions().m_pStatusBar));
     QVERIFY(!frame.statusBar()->isHidden());
-    QVERIFY(fixture.Action(ID_VIEW_STATUS_BAR)->isChecked());
+    QVERIFY(fixture.Actions().m_pStatusBar->isChecked());
 }
 
 void TestMainFrame::LockIndicatorsFollowTheKeyboardOnX11()
@@ -438,7 +441,7 @@ void TestMainFrame::DisabledCommandByShortcutDoesNothing()
 
     // Revert asks first when it runs; unmodified, it must not run.
     QVERIFY(Confirmations().m_bConfirmOnRevert);
-    QAction* pRevert = fixture.Action(ID_FILE_REVERT);
+    QAction* pRevert = fixture.Actions().m_pRevert;
     QVERIFY(!pRevert->isEnabled());
     QTest::keyClick(pTree, Qt::Key_R, Qt::ControlModifier);
     QVERIFY(fixture.m_aPrompts.empty());
@@ -450,9 +453,9 @@ void TestMainFrame::DisabledCommandByShortcutDoesNothing()
     QVERIFY(!pRevert->isEnabled());
 
     // The same holds for a command no target handles at all.
-    QAction* pAbbrev = fixture.Action(ID_OPTIONS_USE_ABBREVIATIONS);
+    QAction* pAbbrev = fixture.Actions().m_pUseAbbreviations;
     QVERIFY(pAbbrev->isEnabled());
-    QAction* pTf2 = fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS2);
+    QAction* pTf2 = fixture.Actions().m_pMapTeamFortress2;
     pTf2->setEnabled(true);
     pTf2->trigger();
     QCOMPARE(GetMapType(), MAPTYPE_QUAKE);
@@ -470,8 +473,7 @@ void TestMainFrame::EnabledCommandRunsByShortcut()
     pTree->setFocus();
 
     fixture.Doc().SetModifiedFlag(true);
-    frame.UpdateCommandUI();
-    QVERIFY(fixture.Action(ID_FILE_REVERT)->isEnabled());
+    QVERIFY(fixture.Actions().m_pRevert->isEnabled());
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_NO);
     QTest::keyClick(pTree, Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(fixture.m_aPrompts.size(), std::size_t(1));
@@ -481,10 +483,10 @@ void TestMainFrame::EnabledCommandRunsByShortcut()
     QVERIFY(!WriterOptions().m_bUseComments);
     QTest::keyClick(pTree, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(WriterOptions().m_bUseComments);
-    QVERIFY(fixture.Action(ID_OPTIONS_USE_COMMENTS)->isChecked());
+    QVERIFY(fixture.Actions().m_pUseComments->isChecked());
     QTest::keyClick(pTree, Qt::Key_A, Qt::ControlModifier);
     QVERIFY(WriterOptions().m_bUseAbbreviations);
-    QVERIFY(fixture.Action(ID_OPTIONS_USE_ABBREVIATIONS)->isChecked());
+    QVERIFY(fixture.Actions().m_pUseAbbreviations->isChecked());
     QTest::keyClick(pTree, Qt::Key_A, Qt::ControlModifier);
     QVERIFY(!WriterOptions().m_bUseAbbreviations);
 }
@@ -503,38 +505,73 @@ void TestMainFrame::KeysTypedIntoEditorsStayThere()
     QSignalSpy spyReturn(pEdit, &QLineEdit::returnPressed);
 
     // Enter goes to the edit box even while Properties looks enabled.
-    fixture.Action(ID_EDIT_PROPERTIES)->setEnabled(true);
+    fixture.Actions().m_pProperties->setEnabled(true);
     QTest::keyClick(pEdit, Qt::Key_Return);
     QCOMPARE(spyReturn.count(), 1);
 
     // Other shortcuts still reach their commands from there.
     QTest::keyClick(pEdit, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(WriterOptions().m_bUseComments);
-    QCOMPARE(frame.GetActiveView(), static_cast<CCommandTarget*>(frame.GetRightPane()));
+    QCOMPARE(frame.GetActiveView(), static_cast<QWidget*>(frame.GetRightPane()));
     delete pEdit;
 }
 
-void TestMainFrame::UpdateRunsBeforeMenusOpenAndAfterDocumentUpdates()
+void TestMainFrame::ActionStatesFollowWhatTheyDependOn()
 {
     CAppFixture fixture;
     fixture.Start();
+    QVERIFY(fixture.m_bActive);
     CMainFrame& frame = fixture.Frame();
-    QAction* pSave = fixture.Action(ID_FILE_SAVE);
-    QVERIFY(!pSave->isEnabled());
-
+    const CActions& a = fixture.Actions();
+    // The document's modified flag, as it changes: no menu needs opening.
+    QVERIFY(!a.m_pSave->isEnabled());
     fixture.Doc().SetModifiedFlag(true);
-    QVERIFY(!pSave->isEnabled());
-    emit TopMenu(frame, "&File")->aboutToShow();
-    QVERIFY(pSave->isEnabled());
-
+    QVERIFY(a.m_pSave->isEnabled());
     fixture.Doc().SetModifiedFlag(false);
-    fixture.Doc().AnnounceListReset();
-    QVERIFY(!pSave->isEnabled());
+    QVERIFY(!a.m_pSave->isEnabled());
 
-    // And once the events in hand are done.
-    fixture.Doc().SetModifiedFlag(true);
-    frame.RequestIdleUpdate();
-    QTRY_VERIFY(pSave->isEnabled());
+    // The clipboard.
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(PointEntity("light").c_str()));
+    QTRY_VERIFY(a.m_pPaste->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    QTRY_VERIFY(!a.m_pPaste->isEnabled());
+
+    // The tree's caret, and which pane has the focus.
+    const QString strMap = fixture.WriteFile(QStringLiteral("a.map"), PointEntity("light", "lamp"));
+    QCOMPARE(fixture.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
+    CTavikView& tree = *frame.GetTreeView();
+    tree.setFocus();
+    tree.SetCaretItem(nullptr);
+    QTRY_COMPARE(frame.GetActiveView(), static_cast<QWidget*>(&tree));
+    QVERIFY(!a.m_pDelete->isEnabled());
+    tree.FocusFirstItem();
+    QVERIFY(a.m_pDelete->isEnabled());
+    QCOMPARE(a.m_pToggleComment->text(), QStringLiteral("Toggle Comment State\tAlt+&/"));
+    frame.GetRightPane()->setFocus();
+    QTRY_COMPARE(frame.GetActiveView(), static_cast<QWidget*>(frame.GetRightPane()));
+    for (QAction* pTreeOnly : {a.m_pDelete, a.m_pCut, a.m_pCopy, a.m_pProperties, a.m_pToggleComment})
+        QVERIFY2(!pTreeOnly->isEnabled(), qPrintable(pTreeOnly->text()));
+    QVERIFY(a.m_pNewEntity->isEnabled());
+    QVERIFY(a.m_pExpandAll->isEnabled());
+}
+
+void TestMainFrame::NewEntityFromThePaneAddsInTheTree()
+{
+    CAppFixture fixture;
+    fixture.Start();
+    QVERIFY(fixture.m_bActive);
+    CMainFrame& frame = fixture.Frame();
+    int nRuns = 0;
+    frame.GetTreeView()->SetDialogRunner([&nRuns](CAddEntityDlg&) {
+        ++nRuns;
+        return int(QDialog::Rejected);
+    });
+    frame.GetRightPane()->setFocus();
+    QTRY_COMPARE(frame.GetActiveView(), static_cast<QWidget*>(frame.GetRightPane()));
+    QVERIFY(Trigger(fixture.Actions().m_pNewEntity));
+    QCOMPARE(nRuns, 1);
+    QTest::keyClick(frame.GetRightPane(), Qt::Key_Insert);
+    QCOMPARE(nRuns, 2);
 }
 
 void TestMainFrame::MapTypeSwitchReclassifiesAndMovesTheCheckMark()
@@ -550,29 +587,29 @@ void TestMainFrame::MapTypeSwitchReclassifiesAndMovesTheCheckMark()
     QCOMPARE(list.GetAt(1).m_nGameCode, GAME_QUAKE);
     const std::size_t nUndo = fixture.Doc().GetUndoStore().GetUndoCount();
 
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_TEAMFORTRESS));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pMapTeamFortress));
     QCOMPARE(GetMapType(), MAPTYPE_TEAMFORTRESS);
     QCOMPARE(list.GetAt(0).m_nGameCode, GAME_TEAMFORTRESS);
     QCOMPARE(list.GetAt(2).m_nGameCode, GAME_TEAMFORTRESS); // deleted ones too
-    QVERIFY(fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS)->isChecked());
-    QVERIFY(!fixture.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
+    QVERIFY(fixture.Actions().m_pMapTeamFortress->isChecked());
+    QVERIFY(!fixture.Actions().m_pMapQuake->isChecked());
     QVERIFY(!fixture.Doc().IsModified());
     QCOMPARE(fixture.Doc().GetUndoStore().GetUndoCount(), nUndo);
 
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_QUAKE2));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pMapQuake2));
     QCOMPARE(list.GetAt(0).m_nGameCode, GAME_UNKNOWN);
-    QVERIFY(fixture.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
-    QVERIFY(!fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS)->isChecked());
+    QVERIFY(fixture.Actions().m_pMapQuake2->isChecked());
+    QVERIFY(!fixture.Actions().m_pMapTeamFortress->isChecked());
 
     // From the menu, as the user chooses it.
-    fixture.Action(ID_OPTIONS_MAP_QUAKE)->trigger();
+    fixture.Actions().m_pMapQuake->trigger();
     QCOMPARE(GetMapType(), MAPTYPE_QUAKE);
-    QVERIFY(fixture.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
-    QVERIFY(!fixture.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
+    QVERIFY(fixture.Actions().m_pMapQuake->isChecked());
+    QVERIFY(!fixture.Actions().m_pMapQuake2->isChecked());
     QCOMPARE(list.GetAt(1).m_nGameCode, GAME_QUAKE);
 
-    QVERIFY(!fixture.Action(ID_OPTIONS_MAP_TEAMFORTRESS2)->isEnabled());
-    QVERIFY(!fixture.Frame().ExecuteCommand(ID_OPTIONS_MAP_TEAMFORTRESS2));
+    QVERIFY(!fixture.Actions().m_pMapTeamFortress2->isEnabled());
+    QVERIFY(!Trigger(fixture.Frame().GetActions().m_pMapTeamFortress2));
 }
 
 void TestMainFrame::PaneSwitchingWithF6()
@@ -581,8 +618,8 @@ void TestMainFrame::PaneSwitchingWithF6()
     fixture.Start();
     QVERIFY(fixture.m_bActive);
     CMainFrame& frame = fixture.Frame();
-    auto* pTree = static_cast<CCommandTarget*>(frame.GetTreeView());
-    auto* pPane = static_cast<CCommandTarget*>(frame.GetRightPane());
+    auto* pTree = static_cast<QWidget*>(frame.GetTreeView());
+    auto* pPane = static_cast<QWidget*>(frame.GetRightPane());
     frame.GetTreeView()->setFocus();
     QApplication::processEvents();
     QCOMPARE(frame.GetActiveView(), pTree);
@@ -611,14 +648,26 @@ void TestMainFrame::CommandsWithToolbarButtonsShowImages()
         }
     }
     // The commands no desktop theme has an image for show the program's own.
-    for (int nID : {ID_FILE_APPEND, ID_FILE_REPLACE, ID_FILE_EXPORT, ID_EDIT_TOGGLE_COMMENT, ID_OPTIONS_MAP_QUAKE,
-                    ID_OPTIONS_MAP_TEAMFORTRESS2, ID_OPTIONS_CONFIRM_REVERT, ID_OPTIONS_USE_COMMENTS})
+    const struct
     {
-        const CCommandInfo* pInfo = CCommandTable::Find(nID);
-        QVERIFY(pInfo && pInfo->m_pszOwnIcon && !pInfo->m_pszThemeIcon);
-        const QImage own(QStringLiteral(":/icons/toolbar/%1.png").arg(QLatin1String(pInfo->m_pszOwnIcon)));
+        ActionMember m_pAction;
+        const char* m_pszOwnIcon;
+    } aOwn[] = {
+        {&CActions::m_pAppend, "append"},
+        {&CActions::m_pReplace, "replace"},
+        {&CActions::m_pExport, "export"},
+        {&CActions::m_pToggleComment, "toggle-comment"},
+        {&CActions::m_pMapQuake, "map-quake"},
+        {&CActions::m_pMapTeamFortress2, "map-teamfortress2"},
+        {&CActions::m_pConfirmRevert, "confirm-revert"},
+        {&CActions::m_pUseComments, "use-comments"},
+    };
+    for (const auto& row : aOwn)
+    {
+        const QImage own(QStringLiteral(":/icons/toolbar/%1.png").arg(QLatin1String(row.m_pszOwnIcon)));
         QCOMPARE(own.size(), QSize(16, 16));
-        QCOMPARE(fixture.Action(nID)->icon().pixmap(16, 16).toImage().convertToFormat(own.format()), own);
+        QCOMPARE((fixture.Actions().*row.m_pAction)->icon().pixmap(16, 16).toImage().convertToFormat(own.format()),
+                 own);
     }
     // And the ten images of the entity tree are there for it.
     for (int i = 0; i < 10; ++i)
@@ -631,7 +680,7 @@ void TestMainFrame::HelpTopicsShowsTheManual()
     fixture.Start();
     CMainFrame& frame = fixture.Frame();
     QVERIFY(!frame.GetHelpWindow());
-    QVERIFY(frame.ExecuteCommand(ID_HELP_FINDER));
+    QVERIFY(Trigger(frame.GetActions().m_pHelpTopics));
     CHelpWindow* pHelp = frame.GetHelpWindow();
     QVERIFY(pHelp);
     QVERIFY(pHelp->isVisible());
@@ -663,10 +712,10 @@ void TestMainFrame::ContextHelpEntersWhatsThisMode()
     CAppFixture fixture;
     fixture.Start();
     QVERIFY(!QWhatsThis::inWhatsThisMode());
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_CONTEXT_HELP));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pContextHelp));
     QVERIFY(QWhatsThis::inWhatsThisMode());
     QWhatsThis::leaveWhatsThisMode();
-    QVERIFY(!fixture.Action(ID_EDIT_DELETE)->whatsThis().isEmpty());
+    QVERIFY(!fixture.Actions().m_pDelete->whatsThis().isEmpty());
     QVERIFY(!fixture.Frame().GetTreeView()->whatsThis().isEmpty());
 }
 
@@ -674,14 +723,14 @@ void TestMainFrame::HomepageOpensOrReportsFailure()
 {
     CAppFixture fixture;
     fixture.Start();
-    QVERIFY(fixture.Action(ID_HELP_HOMEPAGE)->isEnabled());
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_HELP_HOMEPAGE));
+    QVERIFY(fixture.Actions().m_pHomepage->isEnabled());
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pHomepage));
     QCOMPARE(fixture.m_aUrls, QList<QUrl>{QUrl(ToQString(kTavikHomepage))});
     QVERIFY(fixture.m_aPrompts.empty());
 
     fixture.m_bUrlOpens = false;
     fixture.App().SetHomepage(QStringLiteral("https://maps.example.net/tavik"));
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_HELP_HOMEPAGE));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pHomepage));
     QCOMPARE(fixture.m_aUrls.last(), QUrl(QStringLiteral("https://maps.example.net/tavik")));
     QCOMPARE(fixture.m_aPrompts.size(), std::size_t(1));
     QCOMPARE(fixture.m_aPrompts[0].m_nKind, CQtDocHost::PROMPT_MESSAGE);
@@ -693,20 +742,20 @@ void TestMainFrame::MailToHandsTheFileToTheMailProgram()
     CAppFixture fixture;
     fixture.Start();
     // Nothing saved yet: said so, nothing started.
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SEND_MAIL));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pMailTo));
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_MESSAGE).size(), std::size_t(1));
     QVERIFY(fixture.m_aPrograms.isEmpty());
 
     const QString strMap = fixture.WriteFile(QStringLiteral("dm 1; \"x\".map"), PointEntity("light"));
     QCOMPARE(fixture.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SEND_MAIL));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pMailTo));
     QCOMPARE(fixture.m_aPrograms.size(), 1);
     // One argument per item, the name as it is: no shell in between.
     QCOMPARE(fixture.m_aPrograms[0],
              (QStringList{"/usr/bin/xdg-email", "--subject", "dm 1; \"x\".map", "--attach", strMap}));
 
     fixture.m_bHaveMail = false;
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SEND_MAIL));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pMailTo));
     QCOMPARE(fixture.m_aPrograms.size(), 1);
     const std::vector<CAppFixture::CPrompt> aMessages = fixture.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
     QCOMPARE(aMessages.size(), std::size_t(2));
@@ -789,7 +838,7 @@ void TestMainFrame::ClosingAsksAboutUnsavedChanges()
     fixture.Doc().SetModifiedFlag(true);
 
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_CANCEL);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_APP_EXIT));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pExit));
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_YESNOCANCEL).size(), std::size_t(1));
     QVERIFY(frame.isVisible());
     QCOMPARE(spyClosed.count(), 0);

@@ -5,7 +5,6 @@
 
 #include "PropsTestSupport.h"
 
-#include "ui/CmdUI.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
 #include "props/FieldsPage.h"
@@ -13,7 +12,6 @@
 #include "props/PropSheet.h"
 #include "props/SheetTable.h"
 #include "props/WorldSpawnPage.h"
-#include "ui/CommandIds.h"
 #include "ui/InputFilter.h"
 #include "ui/Latin1.h"
 #include "views/RightPane.h"
@@ -99,7 +97,6 @@ private slots:
     void paneUndoKeepsOrRemovesEntity();
     void paneStoresBeforeSwitching();
     void paneOpenDropsSheetWithoutStoring();
-    void paneCommands();
 };
 
 void TestPropsHosts::sheetTable()
@@ -456,27 +453,6 @@ void TestPropsHosts::paneOpenDropsSheetWithoutStoring()
     QVERIFY(!d.Entity(0).HasField("message"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!d.Entity(0).HasField("message"));
-}
-
-void TestPropsHosts::paneCommands()
-{
-    CPropsDocument d;
-    QVERIFY(d.Open(kMap));
-    CRightPane pane(d.Doc());
-    // New Entity goes on to the tree; Undo, Redo and Paste are the
-    // document's commands and pass the pane by, as do the tree's own.
-    QSignalSpy spy(&pane, &CRightPane::treeCommandRequested);
-    CCmdUI add(ID_EDIT_NEW_ENTITY);
-    QVERIFY(pane.OnUpdateCommand(add));
-    QVERIFY(add.IsEnabled());
-    pane.OnCommand(ID_EDIT_NEW_ENTITY);
-    QCOMPARE(spy.size(), 1);
-    QCOMPARE(spy.takeFirst().at(0).toInt(), int(ID_EDIT_NEW_ENTITY));
-    for (int nID : {int(ID_EDIT_UNDO), int(ID_EDIT_REDO), int(ID_EDIT_PASTE), int(ID_EDIT_DELETE)})
-    {
-        CCmdUI other(nID);
-        QVERIFY(!pane.OnUpdateCommand(other));
-    }
 }
 
 QTEST_MAIN(TestPropsHosts)

@@ -5,7 +5,6 @@
 
 #include "PropsTestSupport.h"
 
-#include "ui/CommandIds.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/WorldSpawnPage.h"
@@ -114,7 +113,7 @@ void TestPropsTree::deletionClosesFrameAndEmptiesPane()
     QPointer<CPropFrame> pFrame = e.tree.GetOpenFrame(1);
     e.Select(1);
     QVERIFY(e.pane.GetSheet());
-    QVERIFY(e.tree.ExecuteCommand(ID_EDIT_DELETE));
+    QVERIFY(e.tree.DeleteSelection());
     QVERIFY(d.Entity(1).m_bDeleted);
     QCOMPARE(e.tree.GetOpenFrameCount(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

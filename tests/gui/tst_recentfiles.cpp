@@ -16,8 +16,7 @@ namespace
 {
 CRecentFileList MakeList()
 {
-    return CRecentFileList(KIND_MAP, QStringLiteral("Recent Map List"), QStringLiteral("Recent .map Files"),
-                           ID_FILE_MRU_MAP_FIRST);
+    return CRecentFileList(KIND_MAP, QStringLiteral("Recent Map List"), QStringLiteral("Recent .map Files"));
 }
 
 QStringList Paths(const CRecentFileList& list)
@@ -199,7 +198,7 @@ void TestRecentFiles::EmptyListsShowGreyedPlaceholders()
     QVERIFY(pMaps->menuAction()->isEnabled());
     QCOMPARE(pMaps->actions().size(), 1);
     QAction* pEntry = pMaps->actions().first();
-    QCOMPARE(pEntry, fixture.Action(ID_FILE_MRU_MAP_FIRST));
+    QCOMPARE(pEntry, fixture.Actions().m_aapRecent[0][0]);
     QVERIFY(pEntry->text().startsWith(QStringLiteral("&1 ")));
     QVERIFY(pEntry->text().endsWith(QStringLiteral("one.map")));
     QVERIFY(pEntry->isEnabled());
@@ -256,7 +255,7 @@ void TestRecentFiles::GoneFileLeavesItsListWhenChosen()
 
     OpenFileMenu(fixture.Frame());
     QCOMPARE(pMaps->actions().size(), 1);
-    QVERIFY(!fixture.Action(ID_FILE_MRU_MAP_FIRST + 1)->isEnabled());
+    QVERIFY(!fixture.Actions().m_aapRecent[0][1]->isEnabled());
 }
 
 void TestRecentFiles::FailedOpenKeepsTheCurrentDocument()
@@ -268,7 +267,7 @@ void TestRecentFiles::FailedOpenKeepsTheCurrentDocument()
     const QString strBad = fixture.WriteFile(QStringLiteral("broken.bsp"), std::string("not a compiled map"));
     QCOMPARE(fixture.App().OpenDocumentFile(strGood), CTavikApp::OPEN_DONE);
     fixture.App().AddToRecentFileList(KIND_BSP, strBad);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_MRU_BSP_FIRST));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_aapRecent[2][0]));
 
     QCOMPARE(fixture.App().GetRecentFileList(KIND_BSP)->GetSize(), 0);
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_MESSAGE).size(), std::size_t(1));
@@ -295,7 +294,7 @@ void TestRecentFiles::CancelledOpenKeepsTheEntry()
     fixture.Doc().SetModifiedFlag(true);
 
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_CANCEL);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_MRU_ENT_FIRST + 1));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_aapRecent[1][1]));
     const std::vector<CAppFixture::CPrompt> aQuestions = fixture.PromptsOf(CQtDocHost::PROMPT_YESNOCANCEL);
     QCOMPARE(aQuestions.size(), std::size_t(1));
     QCOMPARE(aQuestions[0].m_strText, QStringLiteral("Save changes to b.ent?"));
@@ -305,7 +304,7 @@ void TestRecentFiles::CancelledOpenKeepsTheEntry()
 
     // No: the changes go, the other file opens and moves to the top.
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_NO);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_MRU_ENT_FIRST + 1));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_aapRecent[1][1]));
     QCOMPARE(FromStdPath(fixture.Doc().GetPathName()), strA);
     QCOMPARE(Paths(*fixture.App().GetRecentFileList(KIND_ENT)), (QStringList{strA, strB}));
 }

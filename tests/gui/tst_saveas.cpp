@@ -100,7 +100,7 @@ void TestSaveAs::CompiledMapSavedWithBspFilterAndNoExtension()
     QCOMPARE(fixture.App().OpenDocumentFile(strBsp), CTavikApp::OPEN_DONE);
 
     fixture.AnswerDialog(fixture.FilePath(QStringLiteral("copy")), 2);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pSaveAs));
 
     const std::vector<CAppFixture::CPrompt> aSaves = fixture.PromptsOf(CQtDocHost::PROMPT_SAVE);
     QCOMPARE(aSaves.size(), std::size_t(1));
@@ -129,7 +129,7 @@ void TestSaveAs::NameWithExtensionKeepsItWhateverTheFilter()
     QCOMPARE(fixture.App().OpenDocumentFile(strBsp), CTavikApp::OPEN_DONE);
 
     fixture.AnswerDialog(fixture.FilePath(QStringLiteral("cube.map")), 2);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pSaveAs));
     const QString strSaved = fixture.FilePath(QStringLiteral("cube.map"));
     QVERIFY(QFileInfo::exists(strSaved));
     QVERIFY(!QFileInfo::exists(strSaved + QStringLiteral(".bsp")));
@@ -149,7 +149,7 @@ void TestSaveAs::TextDocumentGetsTheTextFilters()
     fixture.Doc().SetModifiedFlag(true);
 
     fixture.AnswerDialog(fixture.FilePath(QStringLiteral("lights")), 2);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pSaveAs));
     const std::vector<CAppFixture::CPrompt> aSaves = fixture.PromptsOf(CQtDocHost::PROMPT_SAVE);
     QCOMPARE(aSaves.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(aSaves[0].m_request.m_strFilter), QLatin1String(CTavikApp::kSaveFilterText));
@@ -160,8 +160,7 @@ void TestSaveAs::TextDocumentGetsTheTextFilters()
     QCOMPARE(fixture.Doc().GetTitle(), std::string("lights.ent"));
     QCOMPARE(fixture.Doc().GetEntityList().m_nFileKind, KIND_ENT);
     QVERIFY(!fixture.Doc().IsModified());
-    fixture.Frame().UpdateCommandUI();
-    QVERIFY(!fixture.Action(ID_FILE_SAVE)->isEnabled());
+    QVERIFY(!fixture.Actions().m_pSave->isEnabled());
 }
 
 void TestSaveAs::FailedSaveLeavesTheOldFile()
@@ -176,7 +175,7 @@ void TestSaveAs::FailedSaveLeavesTheOldFile()
     // A map cannot become a compiled map: refused, and the file that was
     // there is neither replaced nor removed.
     fixture.AnswerDialog(strOld, 1);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pSaveAs));
     std::vector<CAppFixture::CPrompt> aMessages = fixture.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
     QCOMPARE(aMessages.size(), std::size_t(1));
     QCOMPARE(aMessages[0].m_strText, QStringLiteral("Only BSPs may be saved as a BSP"));
@@ -187,7 +186,7 @@ void TestSaveAs::FailedSaveLeavesTheOldFile()
     // A folder that does not exist.
     const QString strNowhere = fixture.FilePath(QStringLiteral("no/such/dir/x.map"));
     fixture.AnswerDialog(strNowhere, 1);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pSaveAs));
     aMessages = fixture.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
     QCOMPARE(aMessages.size(), std::size_t(2));
     QVERIFY(!QFileInfo::exists(strNowhere));
@@ -204,7 +203,7 @@ void TestSaveAs::CancelSavesNothing()
     QCOMPARE(fixture.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
     const QByteArray before = ReadAll(strMap);
     fixture.Doc().SetModifiedFlag(true);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SAVE_AS)); // the dialog answers Cancel
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pSaveAs)); // the dialog answers Cancel
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_SAVE).size(), std::size_t(1));
     QCOMPARE(ReadAll(strMap), before);
     QVERIFY(fixture.Doc().IsModified());
@@ -216,15 +215,14 @@ void TestSaveAs::SaveWithoutNameAsksForOne()
     CAppFixture fixture;
     fixture.Start();
     // An unmodified document has nothing to save.
-    fixture.Frame().UpdateCommandUI();
-    QVERIFY(!fixture.Action(ID_FILE_SAVE)->isEnabled());
-    QVERIFY(!fixture.Frame().ExecuteCommand(ID_FILE_SAVE));
+    QVERIFY(!fixture.Actions().m_pSave->isEnabled());
+    QVERIFY(!Trigger(fixture.Frame().GetActions().m_pSave));
     QVERIFY(fixture.PromptsOf(CQtDocHost::PROMPT_SAVE).empty());
 
     fixture.Doc().GetEntityList().AddNew();
     fixture.Doc().SetModifiedFlag(true);
     fixture.AnswerDialog(fixture.FilePath(QStringLiteral("fresh")), 1);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SAVE));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pSave));
     const std::vector<CAppFixture::CPrompt> aSaves = fixture.PromptsOf(CQtDocHost::PROMPT_SAVE);
     QCOMPARE(aSaves.size(), std::size_t(1));
     QCOMPARE(aSaves[0].m_request.m_strInitialName, std::string("Untitled"));
@@ -235,7 +233,7 @@ void TestSaveAs::SaveWithoutNameAsksForOne()
     // With a name, Save writes there without asking.
     fixture.Doc().SetModifiedFlag(true);
     QVERIFY(QFile::remove(strSaved));
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_SAVE));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pSave));
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_SAVE).size(), std::size_t(1));
     QVERIFY(QFileInfo::exists(strSaved));
     QVERIFY(!fixture.Doc().IsModified());
@@ -252,7 +250,7 @@ void TestSaveAs::NewAsksToSaveChanges()
 
     // Cancel: nothing happens.
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_CANCEL);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_NEW));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pNew));
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_YESNOCANCEL).back().m_strText,
              QStringLiteral("Save changes to a.map?"));
     QCOMPARE(FromStdPath(fixture.Doc().GetPathName()), strMap);
@@ -260,7 +258,7 @@ void TestSaveAs::NewAsksToSaveChanges()
 
     // Yes: saved first, then the new document.
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_YES);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_NEW));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pNew));
     QVERIFY(ReadAll(strMap).contains("\"netname\" \"changed\""));
     QVERIFY(fixture.Doc().GetPathName().empty());
     QCOMPARE(fixture.Doc().GetEntityList().GetCount(), std::size_t(0));
@@ -270,7 +268,7 @@ void TestSaveAs::NewAsksToSaveChanges()
     fixture.Doc().GetEntityList().AddNew();
     fixture.Doc().SetModifiedFlag(true);
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_NO);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_NEW));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pNew));
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_YESNOCANCEL).back().m_strText,
              QStringLiteral("Save changes to Untitled?"));
     QVERIFY(fixture.PromptsOf(CQtDocHost::PROMPT_SAVE).empty());
@@ -280,7 +278,7 @@ void TestSaveAs::NewAsksToSaveChanges()
     fixture.Doc().GetEntityList().AddNew();
     fixture.Doc().SetModifiedFlag(true);
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_YES);
-    QVERIFY(fixture.Frame().ExecuteCommand(ID_FILE_NEW));
+    QVERIFY(Trigger(fixture.Frame().GetActions().m_pNew));
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_SAVE).size(), std::size_t(1));
     QCOMPARE(fixture.Doc().GetEntityList().GetCount(), std::size_t(1));
     QVERIFY(fixture.Doc().IsModified());

@@ -509,8 +509,8 @@ void TestSessionProps::fieldsGridByClicksAndKeysThenSaved()
     QCOMPARE(Keys(Entity(f, nLight)), QStringList({"style", "classname", "origin", "light"}));
 
     // Saved by the toolbar's and menu's command; only this entity differs.
-    QVERIFY(f.Action(ID_FILE_SAVE)->isEnabled());
-    f.Action(ID_FILE_SAVE)->trigger();
+    QVERIFY(f.Actions().m_pSave->isEnabled());
+    f.Actions().m_pSave->trigger();
     QVERIFY(!f.Doc().IsModified());
     const std::string strExpected = ReplacedOnce(
         strBaseline, "{\n\"classname\" \"light\"\n\"origin\" \"-0 -1056 288\"\n\"light\" \"300\"\n\"wait\" \"1\"\n}\n",
@@ -562,8 +562,8 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     ACTIVATE_MAIN(f);
     ClickEntity(f, 4);
     ClickEntity(f, 5, Qt::ControlModifier);
-    QVERIFY(f.Action(ID_EDIT_PROPERTIES)->isEnabled());
-    f.Action(ID_EDIT_PROPERTIES)->trigger();
+    QVERIFY(f.Actions().m_pProperties->isEnabled());
+    f.Actions().m_pProperties->trigger();
     QCOMPARE(pTree->GetOpenFrameCount(), 4);
     QVERIFY(pTree->GetOpenFrame(4) && pTree->GetOpenFrame(5));
     QCOMPARE(pTree->GetOpenFrame(4)->windowTitle(), QStringLiteral("Goal Properties \u2014 re-supply_pack"));
@@ -574,7 +574,7 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     // one reused.
     ACTIVATE_MAIN(f);
     ClickNode(f, pTree->GetModel()->FindGroup("light"));
-    f.Action(ID_EDIT_PROPERTIES)->trigger();
+    f.Actions().m_pProperties->trigger();
     int nLights = 0;
     for (std::size_t i = 0; i < f.Doc().GetEntityList().GetCount(); ++i)
     {
@@ -724,7 +724,7 @@ void TestSessionProps::deletingTheEntityClosesItsFrameAndEmptiesThePane()
     // pane: neither shows it any more.
     QApplication::clipboard()->setText(QString::fromLatin1(PointEntity("info_notnull")));
     pTree->setFocus();
-    QTRY_VERIFY(f.Action(ID_EDIT_PASTE)->isEnabled()); // the update step runs on idle
+    QTRY_VERIFY(f.Actions().m_pPaste->isEnabled()); // the update step runs on idle
     QTest::keyClick(pTree, Qt::Key_V, Qt::ControlModifier);
     const int nNew = static_cast<int>(f.Doc().GetEntityList().GetCount()) - 1;
     ClickEntity(f, nNew);

@@ -219,46 +219,48 @@ enum EPlace
     PLACE_CELL, // a cell editor of the Fields grid
 };
 
+using ActionMember = QAction* CActions::*;
+
 struct CKey
 {
     const char* m_pszName;
     Qt::Key m_nKey;
     Qt::KeyboardModifiers m_modifiers;
-    int m_nCommand; // the command the window gives it
+    ActionMember m_pCommand; // the command the window gives it
 };
 
 const CKey kWindowKeys[] = {
-    {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, ID_FILE_NEW},
-    {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN},
-    {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, ID_FILE_SAVE},
-    {"F12", Qt::Key_F12, Qt::NoModifier, ID_FILE_SAVE_AS},
-    {"Ctrl+R", Qt::Key_R, Qt::ControlModifier, ID_FILE_REVERT},
-    {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, ID_FILE_APPEND},
-    {"Ctrl+L", Qt::Key_L, Qt::ControlModifier, ID_FILE_REPLACE},
-    {"Ctrl+E", Qt::Key_E, Qt::ControlModifier, ID_FILE_EXPORT},
-    {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, ID_EDIT_UNDO},
-    {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, ID_EDIT_UNDO},
-    {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, ID_EDIT_REDO},
-    {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT},
-    {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, ID_EDIT_CUT},
-    {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, ID_EDIT_COPY},
-    {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, ID_EDIT_COPY},
-    {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, ID_EDIT_PASTE},
-    {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, ID_EDIT_PASTE},
-    {"Insert", Qt::Key_Insert, Qt::NoModifier, ID_EDIT_NEW_ENTITY},
-    {"Alt+/", Qt::Key_Slash, Qt::AltModifier, ID_EDIT_TOGGLE_COMMENT},
-    {"Delete", Qt::Key_Delete, Qt::NoModifier, ID_EDIT_DELETE},
-    {"Enter", Qt::Key_Return, Qt::NoModifier, ID_EDIT_PROPERTIES},
-    {"Num Enter", Qt::Key_Enter, Qt::KeypadModifier, ID_EDIT_PROPERTIES},
-    {"Ctrl+Num *", Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier, ID_VIEW_EXPAND_ALL},
-    {"Ctrl+Num /", Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier, ID_VIEW_COLLAPSE_ALL},
-    {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, ID_OPTIONS_USE_ABBREVIATIONS},
-    {"Ctrl+M", Qt::Key_M, Qt::ControlModifier, ID_OPTIONS_USE_COMMENTS},
-    {"F1", Qt::Key_F1, Qt::NoModifier, ID_HELP},
-    {"Shift+F1", Qt::Key_F1, Qt::ShiftModifier, ID_CONTEXT_HELP},
-    {"F6", Qt::Key_F6, Qt::NoModifier, ID_NEXT_PANE},
-    {"Shift+F6", Qt::Key_F6, Qt::ShiftModifier, ID_PREV_PANE},
-    {"Escape", Qt::Key_Escape, Qt::NoModifier, ID_NONE},
+    {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, &CActions::m_pNew},
+    {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, &CActions::m_pOpen},
+    {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, &CActions::m_pSave},
+    {"F12", Qt::Key_F12, Qt::NoModifier, &CActions::m_pSaveAs},
+    {"Ctrl+R", Qt::Key_R, Qt::ControlModifier, &CActions::m_pRevert},
+    {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, &CActions::m_pAppend},
+    {"Ctrl+L", Qt::Key_L, Qt::ControlModifier, &CActions::m_pReplace},
+    {"Ctrl+E", Qt::Key_E, Qt::ControlModifier, &CActions::m_pExport},
+    {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, &CActions::m_pUndo},
+    {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, &CActions::m_pUndo},
+    {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, &CActions::m_pRedo},
+    {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, &CActions::m_pCut},
+    {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, &CActions::m_pCut},
+    {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, &CActions::m_pCopy},
+    {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, &CActions::m_pCopy},
+    {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, &CActions::m_pPaste},
+    {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, &CActions::m_pPaste},
+    {"Insert", Qt::Key_Insert, Qt::NoModifier, &CActions::m_pNewEntity},
+    {"Alt+/", Qt::Key_Slash, Qt::AltModifier, &CActions::m_pToggleComment},
+    {"Delete", Qt::Key_Delete, Qt::NoModifier, &CActions::m_pDelete},
+    {"Enter", Qt::Key_Return, Qt::NoModifier, &CActions::m_pProperties},
+    {"Num Enter", Qt::Key_Enter, Qt::KeypadModifier, &CActions::m_pProperties},
+    {"Ctrl+Num *", Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier, &CActions::m_pExpandAll},
+    {"Ctrl+Num /", Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier, &CActions::m_pCollapseAll},
+    {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, &CActions::m_pUseAbbreviations},
+    {"Ctrl+M", Qt::Key_M, Qt::ControlModifier, &CActions::m_pUseComments},
+    {"F1", Qt::Key_F1, Qt::NoModifier, &CActions::m_pHelp},
+    {"Shift+F1", Qt::Key_F1, Qt::ShiftModifier, &CActions::m_pContextHelp},
+    {"F6", Qt::Key_F6, Qt::NoModifier, &CActions::m_pNextPane},
+    {"Shift+F6", Qt::Key_F6, Qt::ShiftModifier, &CActions::m_pPreviousPane},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier, nullptr},
 };
 
 bool IsStandardKey(const CKey& key, std::initializer_list<QKeySequence::StandardKey> aKeys)
@@ -272,9 +274,9 @@ bool IsStandardKey(const CKey& key, std::initializer_list<QKeySequence::Standard
     return false;
 }
 
-// The command a key must run with the focus in that place, or ID_NONE
-// when the focused control keeps the key (or no command takes it there).
-int ExpectedCommand(EPlace nPlace, const CKey& key)
+// The command a key must run with the focus in that place, or none when
+// the focused control keeps the key (or no command takes it there).
+ActionMember ExpectedCommand(EPlace nPlace, const CKey& key)
 {
     const bool bPlain = (key.m_modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
     const bool bEditKey = bPlain && (key.m_nKey == Qt::Key_Return || key.m_nKey == Qt::Key_Enter ||
@@ -311,37 +313,35 @@ int ExpectedCommand(EPlace nPlace, const CKey& key)
     switch (nPlace)
     {
     case PLACE_TREE:
-        return key.m_nCommand;
+        return key.m_pCommand;
     case PLACE_TEXT_BOX:
     case PLACE_CELL:
         if (bTextKey || (nPlace == PLACE_CELL && (key.m_modifiers & Qt::ControlModifier)))
-            return ID_NONE;
+            return nullptr;
         // The grid around a cell editor keeps Insert as well.
         if (nPlace == PLACE_CELL && bPlain && key.m_nKey == Qt::Key_Insert)
-            return ID_NONE;
+            return nullptr;
         break;
     case PLACE_GRID:
         if (bPlain && (key.m_nKey == Qt::Key_Insert || key.m_nKey == Qt::Key_Delete || key.m_nKey == Qt::Key_Return ||
                        key.m_nKey == Qt::Key_Enter))
-            return ID_NONE;
+            return nullptr;
         break;
     }
     // The entity pane handles Undo, Redo, New Entity and Paste; the tree's
     // other commands are not offered there, but for Expand All and Collapse
     // All, which work wherever the focus is.
-    switch (key.m_nCommand)
+    for (ActionMember pTreeOnly : {&CActions::m_pCut, &CActions::m_pCopy, &CActions::m_pToggleComment,
+                                   &CActions::m_pDelete, &CActions::m_pProperties})
     {
-    case ID_EDIT_CUT:
-    case ID_EDIT_COPY:
-    case ID_EDIT_TOGGLE_COMMENT:
-    case ID_EDIT_DELETE:
-    case ID_EDIT_PROPERTIES:
-        return ID_NONE;
-    default:
-        return key.m_nCommand;
+        if (key.m_pCommand == pTreeOnly)
+            return nullptr;
     }
+    return key.m_pCommand;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(ActionMember)
 
 class CSessionWindowTest : public QObject
 {
@@ -384,13 +384,13 @@ private slots:
         QCOMPARE(f.App().GetRecentFileList(KIND_ENT)->GetAt(0), strEnt);
 
         // File > Open from the menu, cancelled: the document stays.
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&File"), f.Action(ID_FILE_OPEN)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&File"), f.Actions().m_pOpen));
         QCOMPARE(f.PromptsOf(CQtDocHost::PROMPT_OPEN).size(), std::size_t(2));
         QCOMPARE(FromStdPath(f.Doc().GetPathName()), strEnt);
 
         // And from the menu again, back to the map.
         f.AnswerDialog(strMap);
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&File"), f.Action(ID_FILE_OPEN)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&File"), f.Actions().m_pOpen));
         QCOMPARE(FromStdPath(f.Doc().GetPathName()), strMap);
         QCOMPARE(List(f).GetCount(), std::size_t(29));
     }
@@ -445,7 +445,7 @@ private slots:
         f.Start(strMap);
         CTavikView* pTree = Tree(f);
         // Confirm on Delete from the Options menu; brush deletion is confirmed by default.
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_CONFIRM_DELETE)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Actions().m_pConfirmDelete));
         QVERIFY(Confirmations().m_bConfirmOnDeletion);
         QVERIFY(Confirmations().m_bConfirmOnBrushDeletion);
 
@@ -517,7 +517,7 @@ private slots:
         const QString strMap = CopyFixture(f, QStringLiteral("qbspfeatures.map"), QStringLiteral("features.map"));
         f.Start(strMap);
         CTavikView* pTree = Tree(f);
-        QAction* pToggle = f.Action(ID_EDIT_TOGGLE_COMMENT);
+        QAction* pToggle = f.Actions().m_pToggleComment;
 
         const int nLight = FindEntity(f, "light");
         ClickEntity(f, nLight);
@@ -574,7 +574,7 @@ private slots:
         QVERIFY(nBrush >= 0);
         ClickEntity(f, nBrush);
         // Commenting is not offered, so its key does nothing.
-        QTRY_VERIFY(!f.Action(ID_EDIT_TOGGLE_COMMENT)->isEnabled());
+        QTRY_VERIFY(!f.Actions().m_pToggleComment->isEnabled());
         QTest::keyClick(pTree, Qt::Key_Slash, Qt::AltModifier);
         QVERIFY(!List(f).GetAt(static_cast<std::size_t>(nBrush)).m_bCommented);
         QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_MESSAGE).empty());
@@ -603,7 +603,7 @@ private slots:
         auto* pEdit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(pEdit);
         QCOMPARE(pEdit->text(), QStringLiteral("light"));
-        QTRY_VERIFY(!f.Action(ID_EDIT_DELETE)->isEnabled());
+        QTRY_VERIFY(!f.Actions().m_pDelete->isEnabled());
         // The label's box keeps its keys: Ctrl+A selects, Delete removes.
         QTest::keyClick(pEdit, Qt::Key_End);
         QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
@@ -710,7 +710,7 @@ private slots:
         QTest::keyClick(pTree, Qt::Key_F6);
         QWidget* pInPane = QApplication::focusWidget();
         QVERIFY(pInPane && f.Frame().GetRightPane()->isAncestorOf(pInPane));
-        QCOMPARE(f.Frame().GetActiveView(), static_cast<CCommandTarget*>(f.Frame().GetRightPane()));
+        QCOMPARE(f.Frame().GetActiveView(), static_cast<QWidget*>(f.Frame().GetRightPane()));
         WhenShown<CAddEntityDlg>([&](CAddEntityDlg& dlg) {
             strPreset = dlg.GetClassnameBox()->currentText();
             // Enter in the classname box is OK too.
@@ -736,7 +736,7 @@ private slots:
         const int nDetail = FindEntity(f, "func_detail");
         ClickEntity(f, nFirst);
         ClickEntity(f, nDetail, Qt::ControlModifier);
-        QTRY_VERIFY(!f.Action(ID_EDIT_PASTE)->isEnabled());
+        QTRY_VERIFY(!f.Actions().m_pPaste->isEnabled());
 
         // Ctrl+C: both entities as entity-file text, no header; Paste wakes up.
         QTest::keyClick(pTree, Qt::Key_C, Qt::ControlModifier);
@@ -749,7 +749,7 @@ private slots:
         const std::string& strBrushes = List(f).GetAt(static_cast<std::size_t>(nDetail)).m_strBrushes;
         QVERIFY(!strBrushes.empty());
         QVERIFY(strCopied.find(strBrushes) != std::string::npos);
-        QTRY_VERIFY(f.Action(ID_EDIT_PASTE)->isEnabled());
+        QTRY_VERIFY(f.Actions().m_pPaste->isEnabled());
         QVERIFY(!f.Doc().IsModified());
 
         // Ctrl+V: two new entities at the end, not selected.
@@ -823,7 +823,7 @@ private slots:
         f.Start(CopyFixture(f, QStringLiteral("qbspfeatures.map"), QStringLiteral("features.map")));
         CTavikView* pTree = Tree(f);
         CRightPane* pPane = f.Frame().GetRightPane();
-        QVERIFY(!f.Action(ID_EDIT_UNDO)->isEnabled());
+        QVERIFY(!f.Actions().m_pUndo->isEnabled());
         // Ctrl+Z with nothing to undo does nothing.
         QTest::keyClick(pTree, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), std::size_t(1));
@@ -853,7 +853,7 @@ private slots:
         QVERIFY(pFields);
         CTavikListCtrl* pGrid = pFields->GetList();
         QTest::keyClick(pTree, Qt::Key_F6);
-        QTRY_COMPARE(f.Frame().GetActiveView(), static_cast<CCommandTarget*>(pPane));
+        QTRY_COMPARE(f.Frame().GetActiveView(), static_cast<QWidget*>(pPane));
         pGrid->setFocus();
         QTest::keyClick(pGrid, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!List(f).GetAt(static_cast<std::size_t>(nLight)).m_bDeleted);
@@ -883,17 +883,17 @@ private slots:
         QCOMPARE(Model(f).FindGroup("monster_soldier")->m_nImage, int(CTreeIcons::IMAGE_UNKNOWN));
         const std::size_t nUndo = f.Doc().GetUndoStore().GetUndoCount();
 
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_QUAKE2)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Actions().m_pMapQuake2));
         QCOMPARE(GetMapType(), MAPTYPE_QUAKE2);
-        QVERIFY(f.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
-        QVERIFY(!f.Action(ID_OPTIONS_MAP_QUAKE)->isChecked());
+        QVERIFY(f.Actions().m_pMapQuake2->isChecked());
+        QVERIFY(!f.Actions().m_pMapQuake->isChecked());
         QCOMPARE(List(f).GetAt(static_cast<std::size_t>(nSoldier)).m_nGameCode, GAME_QUAKE2);
         // The group shows the new game's picture at once; nothing to save or undo.
         QCOMPARE(Model(f).FindGroup("monster_soldier")->m_nImage, int(CTreeIcons::IMAGE_QUAKE2));
         QVERIFY(!f.Doc().IsModified());
         QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nUndo);
         // TeamFortress II cannot be chosen.
-        QVERIFY(!ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_TEAMFORTRESS2)));
+        QVERIFY(!ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Actions().m_pMapTeamFortress2));
         QCOMPARE(GetMapType(), MAPTYPE_QUAKE2);
 
         // A group made now shows the new game; the dialog offers Quake II.
@@ -918,15 +918,15 @@ private slots:
         QCOMPARE(List(f).GetAt(634).m_nGameCode, GAME_QUAKE2);
 
         // Back to Quake from the menu: the map type holds at the next start.
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_QUAKE)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Actions().m_pMapQuake));
         QCOMPARE(List(f).GetAt(634).m_nGameCode, GAME_UNKNOWN);
-        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Action(ID_OPTIONS_MAP_QUAKE2)));
+        QVERIFY(ChooseFromMenu(f.Frame(), QStringLiteral("&Options"), f.Actions().m_pMapQuake2));
         f.Doc().SetModifiedFlag(false);
         f.Stop();
         CAppFixture::ResetSwitches();
         f.Start();
         QCOMPARE(GetMapType(), MAPTYPE_QUAKE2);
-        QVERIFY(f.Action(ID_OPTIONS_MAP_QUAKE2)->isChecked());
+        QVERIFY(f.Actions().m_pMapQuake2->isChecked());
     }
 
     void saveSaveAsAndReopenFromTheRecentMenu()
@@ -937,7 +937,7 @@ private slots:
         f.Start(strMap);
         CTavikView* pTree = Tree(f);
         // Nothing changed: Ctrl+S is not offered and writes nothing.
-        QTRY_VERIFY(!f.Action(ID_FILE_SAVE)->isEnabled());
+        QTRY_VERIFY(!f.Actions().m_pSave->isEnabled());
         QTest::keyClick(pTree, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ReadAll(strMap), strOriginal);
 
@@ -955,7 +955,7 @@ private slots:
         QTest::sendKeyEvent(QTest::Release, pEdit, Qt::Key_Eacute, QString(QChar(0xe9)), Qt::NoModifier);
         QTest::keyClick(pEdit, Qt::Key_Return);
         QTRY_VERIFY(!pTree->IsEditingLabel());
-        QTRY_VERIFY(f.Action(ID_FILE_SAVE)->isEnabled());
+        QTRY_VERIFY(f.Actions().m_pSave->isEnabled());
         QTest::keyClick(pTree, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!f.Doc().IsModified());
         const std::string strSaved = ReadAll(strMap);
@@ -1032,7 +1032,7 @@ private slots:
 
         // A text box of the pane keeps its editing keys.
         pMessage->setFocus();
-        QTRY_COMPARE(f.Frame().GetActiveView(), static_cast<CCommandTarget*>(pPane));
+        QTRY_COMPARE(f.Frame().GetActiveView(), static_cast<QWidget*>(pPane));
         QTest::keyClicks(pMessage, QStringLiteral("Base"));
         QTest::keyClick(pMessage, Qt::Key_Home);
         QTest::keyClick(pMessage, Qt::Key_Delete);
@@ -1063,11 +1063,11 @@ private slots:
         QVERIFY(!f.Doc().IsModified());
         QVERIFY(ReadAll(strMap).find("\"message\" \"BaseBase\"\n") != std::string::npos);
         // Commands of the tree are not the pane's: their keys do nothing there.
-        QTRY_VERIFY(!f.Action(ID_EDIT_DELETE)->isEnabled());
-        QVERIFY(!f.Action(ID_EDIT_TOGGLE_COMMENT)->isEnabled());
-        QVERIFY(!f.Action(ID_EDIT_COPY)->isEnabled());
-        QVERIFY(f.Action(ID_EDIT_NEW_ENTITY)->isEnabled());
-        QVERIFY(f.Action(ID_EDIT_UNDO)->isEnabled());
+        QTRY_VERIFY(!f.Actions().m_pDelete->isEnabled());
+        QVERIFY(!f.Actions().m_pToggleComment->isEnabled());
+        QVERIFY(!f.Actions().m_pCopy->isEnabled());
+        QVERIFY(f.Actions().m_pNewEntity->isEnabled());
+        QVERIFY(f.Actions().m_pUndo->isEnabled());
 
         // The Fields grid: its own Insert, and the window's Undo.
         QVERIFY(pPane->SetActiveTab(QStringLiteral("Fields")));
@@ -1106,7 +1106,7 @@ private slots:
         // deletes the entity.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pTree));
-        QTRY_COMPARE(f.Frame().GetActiveView(), static_cast<CCommandTarget*>(pTree));
+        QTRY_COMPARE(f.Frame().GetActiveView(), static_cast<QWidget*>(pTree));
         QTest::keyClick(pTree, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(WriterOptions().m_bUseAbbreviations);
         QTest::keyClick(pTree, Qt::Key_F6, Qt::ShiftModifier);
@@ -1205,18 +1205,18 @@ private slots:
             "Entity files (*.ent)|*.ent|Quake Map files (*.map)|*.map|All files (*.*)|*.*||";
         const struct
         {
-            int m_nCommand;
+            ActionMember m_pCommand;
             CQtDocHost::EPrompt m_nPrompt;
             const char* m_pszTitle;
             const std::string& m_strFilter;
             const char* m_pszAnswer; // a file in the folder that fails
             const char* m_pszFailure; // after the answer's path
         } aCases[] = {
-            {ID_FILE_APPEND, CQtDocHost::PROMPT_OPEN, "Import From...", strImportFilter, "gone.ent",
+            {&CActions::m_pAppend, CQtDocHost::PROMPT_OPEN, "Import From...", strImportFilter, "gone.ent",
              ": No such file or directory\nNo entities were appended."},
-            {ID_FILE_REPLACE, CQtDocHost::PROMPT_OPEN, "Replace With Entities From...", strImportFilter, "gone.ent",
-             ": No such file or directory\nThe entities were not replaced."},
-            {ID_FILE_EXPORT, CQtDocHost::PROMPT_SAVE, "Export To...", strExportFilter, "x.bsp", nullptr},
+            {&CActions::m_pReplace, CQtDocHost::PROMPT_OPEN, "Replace With Entities From...", strImportFilter,
+             "gone.ent", ": No such file or directory\nThe entities were not replaced."},
+            {&CActions::m_pExport, CQtDocHost::PROMPT_SAVE, "Export To...", strExportFilter, "x.bsp", nullptr},
         };
         for (const auto& c : aCases)
         {
@@ -1225,7 +1225,7 @@ private slots:
             f.Start(strMap);
             const std::size_t nCount = List(f).GetCount();
 
-            QVERIFY(f.Frame().ExecuteCommand(c.m_nCommand));
+            QVERIFY(Trigger(f.Actions().*c.m_pCommand));
             const std::vector<CAppFixture::CPrompt> aAsked = f.PromptsOf(c.m_nPrompt);
             QCOMPARE(aAsked.size(), std::size_t(1));
             const CFileDialogRequest& request = aAsked[0].m_request;
@@ -1243,7 +1243,7 @@ private slots:
 
             const QString strAnswer = f.FilePath(QString::fromLatin1(c.m_pszAnswer));
             f.AnswerDialog(strAnswer);
-            QVERIFY(f.Frame().ExecuteCommand(c.m_nCommand));
+            QVERIFY(Trigger(f.Actions().*c.m_pCommand));
             const std::vector<CAppFixture::CPrompt> aShown = f.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
             QCOMPARE(aShown.size(), std::size_t(1));
             QCOMPARE(aShown[0].m_strText, c.m_pszFailure ? QStringLiteral("Unable to open ") + strAnswer +
@@ -1339,7 +1339,7 @@ private slots:
         QTest::addColumn<int>("nPlace");
         QTest::addColumn<int>("nKey");
         QTest::addColumn<int>("nModifiers");
-        QTest::addColumn<int>("nExpected");
+        QTest::addColumn<ActionMember>("pExpected");
         const char* const apszPlaces[] = {"tree", "text box", "grid", "cell"};
         for (int nPlace = PLACE_TREE; nPlace <= PLACE_CELL; ++nPlace)
         {
@@ -1357,7 +1357,7 @@ private slots:
         QFETCH(int, nPlace);
         QFETCH(int, nKey);
         QFETCH(int, nModifiers);
-        QFETCH(int, nExpected);
+        QFETCH(ActionMember, pExpected);
         CAppFixture f;
         f.Start(CopyFixture(f, QStringLiteral("qbspfeatures.map"), QStringLiteral("features.map")));
         // Every command has something to act on: two changes, one of them
@@ -1404,23 +1404,20 @@ private slots:
         const int nRows = pGrid ? pGrid->GetItemCount() : 0;
         pFocus->setFocus();
         QCOMPARE(QApplication::focusWidget(), pFocus);
-        f.Frame().UpdateCommandUI();
-        if (nExpected != ID_NONE)
-            QVERIFY2(f.Action(nExpected)->isEnabled(), "the command has what it needs");
+        if (pExpected)
+            QVERIFY2((f.Actions().*pExpected)->isEnabled(), "the command has what it needs");
 
-        std::vector<int> aRun;
-        for (const auto& [nID, pAction] : f.Frame().GetActions())
-        {
-            const int nCommand = nID;
-            QObject::connect(pAction, &QAction::triggered, pAction, [&aRun, nCommand] { aRun.push_back(nCommand); });
-        }
+        std::vector<QAction*> aRun;
+        for (QAction* pAction : f.Frame().GetAllActions())
+            QObject::connect(pAction, &QAction::triggered, pAction, [&aRun, pAction] { aRun.push_back(pAction); });
         {
             CModalGuard guard;
             QTest::keyClick(pFocus, Qt::Key(nKey), Qt::KeyboardModifiers(nModifiers));
         }
         if (QWhatsThis::inWhatsThisMode())
             QWhatsThis::leaveWhatsThisMode();
-        const std::vector<int> aExpected = nExpected == ID_NONE ? std::vector<int>() : std::vector<int>{nExpected};
+        const std::vector<QAction*> aExpected =
+            pExpected ? std::vector<QAction*>{f.Actions().*pExpected} : std::vector<QAction*>();
         // The grid's own keys act on the grid only, never as window commands.
         if (nPlace == PLACE_CELL)
             QCOMPARE(pGrid->GetItemCount(), nRows);

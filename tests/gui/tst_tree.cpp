@@ -8,8 +8,7 @@
 
 #include "model/FileKind.h"
 #include "props/PropFrame.h"
-#include "ui/CmdUI.h"
-#include "ui/CommandIds.h"
+#include "ui/Actions.h"
 #include "ui/Latin1.h"
 #include "ui/Resources.h"
 #include "views/AddEntityDlg.h"
@@ -64,11 +63,17 @@ QStringList GroupNames(CTreeFixture& t)
     return a;
 }
 
-CCmdUI Update(CTavikView& view, int nID)
+// What Toggle Commenting shows for the caret.
+struct CToggleState
 {
-    CCmdUI cmdUI(nID);
-    view.OnUpdateCommand(cmdUI);
-    return cmdUI;
+    bool m_bEnabled;
+    bool m_bChecked;
+    QString m_strText;
+};
+
+CToggleState ToggleState(const CTavikView& view)
+{
+    return {view.CanToggleCommenting(), view.IsCaretCommented(), view.GetToggleCommentText()};
 }
 
 // Right-clicks at a point and reads the context menu that opens there.
@@ -359,7 +364,7 @@ private slots:
         t.Click(t.Item(7)); // "amber"
         QCOMPARE(pane.GetSheetKind(), SHEET_QUAKE);
 
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
+        QVERIFY(t.View().DeleteSelection());
         QVERIFY(!t.Item(7));
         QVERIFY(t.List().GetAt(7).m_bDeleted);
         // The caret moved on to the next item, which is selected.
@@ -382,7 +387,7 @@ private slots:
             dlg.m_strNetname = "spot";
             return int(QDialog::Accepted);
         });
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_NEW_ENTITY));
+        QVERIFY(t.View().AddEntity());
         const int nNew = static_cast<int>(t.List().GetCount()) - 1;
         QVERIFY(t.Item(nNew));
         QCOMPARE(t.View().GetCaretItem(), t.Item(nNew));
@@ -403,7 +408,7 @@ private slots:
         Confirmations().m_bConfirmOnDeletion = true;
         t.Click(t.Item(1));
         t.m_host.m_aYesNo = {false};
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
+        QVERIFY(t.View().DeleteSelection());
         QCOMPARE(t.m_host.m_aQuestions,
                  std::vector<std::string>({"Are you sure that you want to delete this Entity?"}));
         QVERIFY(!t.List().GetAt(1).m_bDeleted);
@@ -416,7 +421,7 @@ private slots:
         t.Click(t.Item(1));
         t.Click(t.Group("func_door"), Qt::ControlModifier);
         t.m_host.m_aYesNo = {true, false};
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
+        QVERIFY(t.View().DeleteSelection());
         const std::string strBrush =
             "This Entity is tied to one or more brushes.\nAre you sure that you want to delete this Entity?";
         QCOMPARE(t.m_host.m_aQuestions, std::vector<std::string>({strBrush, strBrush}));
@@ -430,12 +435,12 @@ private slots:
         // Without the brush question the rest of the group goes, and the empty group with it.
         Confirmations().m_bConfirmOnBrushDeletion = false;
         t.Click(t.Group("func_door"));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
+        QVERIFY(t.View().DeleteSelection());
         QVERIFY(t.List().GetAt(6).m_bDeleted);
         QVERIFY(!t.Group("func_door"));
         // Deleting the last entity of a group removes the group.
         t.Click(t.Item(3));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
+        QVERIFY(t.View().DeleteSelection());
         QVERIFY(!t.Group("info_tfgoal"));
         // One Delete of many entities is one undo step.
         t.m_doc.OnEditUndo();
@@ -454,16 +459,16 @@ private slots:
         CEntityTreeModel::CNode* pTrigger = pGroup->m_aChildren.front();
         const int nIndex = pTrigger->GetEntityIndex();
         t.Click(pTrigger);
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
+        QVERIFY(t.View().DeleteSelection());
         QCOMPARE(t.m_host.m_aMessages,
                  std::vector<std::string>({"You cannot delete Entities that are\ntied to brushes from a BSP file!"}));
         QVERIFY(!t.List().GetAt(static_cast<std::size_t>(nIndex)).m_bDeleted);
         QCOMPARE(t.Item(nIndex), pTrigger);
         // Commenting out is not offered in a compiled map.
-        const CCmdUI cmdUI = Update(t.View(), ID_EDIT_TOGGLE_COMMENT);
-        QVERIFY(!cmdUI.IsEnabled());
-        QCOMPARE(*cmdUI.GetText(), QStringLiteral("Comment out Entity\tAlt+&/"));
-        t.View().OnCommand(ID_EDIT_TOGGLE_COMMENT);
+        const CToggleState state = ToggleState(t.View());
+        QVERIFY(!state.m_bEnabled);
+        QCOMPARE(state.m_strText, QStringLiteral("Comment out Entity\tAlt+&/"));
+        t.View().ToggleCommenting();
         QCOMPARE(t.m_host.m_aMessages.size(), std::size_t(1));
         QVERIFY(!t.List().GetAt(static_cast<std::size_t>(nIndex)).m_bCommented);
     }
@@ -480,17 +485,17 @@ private slots:
             bool bChecked;
             const char* pszText;
         };
-        CCmdUI cmdUI = Update(t.View(), ID_EDIT_TOGGLE_COMMENT);
-        QVERIFY(!cmdUI.IsEnabled() && !cmdUI.IsChecked());
-        QCOMPARE(*cmdUI.GetText(), QStringLiteral("Comment out Entity\tAlt+&/"));
+        CToggleState state = ToggleState(t.View());
+        QVERIFY(!state.m_bEnabled && !state.m_bChecked);
+        QCOMPARE(state.m_strText, QStringLiteral("Comment out Entity\tAlt+&/"));
 
         t.Click(t.Item(5));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_TOGGLE_COMMENT));
+        QVERIFY(t.View().ToggleCommenting());
         QVERIFY(t.List().GetAt(5).m_bCommented);
         QCOMPARE(t.Item(5)->m_nImage, int(CTreeIcons::IMAGE_COMMENTED_BRUSH));
         QVERIFY(t.m_doc.IsModified() && t.m_doc.CanUndo());
         t.Click(t.Item(1));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_TOGGLE_COMMENT));
+        QVERIFY(t.View().ToggleCommenting());
         QCOMPARE(t.Item(1)->m_nImage, int(CTreeIcons::IMAGE_COMMENTED_POINT));
 
         const CCase aCases[] = {
@@ -501,15 +506,15 @@ private slots:
         for (const CCase& c : aCases)
         {
             t.Click(c.pCaret);
-            cmdUI = Update(t.View(), ID_EDIT_TOGGLE_COMMENT);
-            QCOMPARE(cmdUI.IsEnabled(), c.bEnabled);
-            QCOMPARE(cmdUI.IsChecked(), c.bChecked);
-            QCOMPARE(*cmdUI.GetText(), QString::fromLatin1(c.pszText));
+            state = ToggleState(t.View());
+            QCOMPARE(state.m_bEnabled, c.bEnabled);
+            QCOMPARE(state.m_bChecked, c.bChecked);
+            QCOMPARE(state.m_strText, QString::fromLatin1(c.pszText));
         }
 
         // A group inverts every child: the commented one comes back, the others go.
         t.Click(t.Group("light"));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_TOGGLE_COMMENT));
+        QVERIFY(t.View().ToggleCommenting());
         QVERIFY(!t.List().GetAt(1).m_bCommented);
         QVERIFY(t.List().GetAt(4).m_bCommented && t.List().GetAt(7).m_bCommented);
         QCOMPARE(t.Item(1)->m_nImage, int(CTreeIcons::IMAGE_POINT));
@@ -532,7 +537,7 @@ private slots:
         int nDeleteShortcuts = 0;
         connect(&deleteAction, &QAction::triggered, &t.View(), [&] {
             ++nDeleteShortcuts;
-            t.View().OnCommand(ID_EDIT_DELETE);
+            t.View().DeleteSelection();
         });
 
         // Groups cannot be renamed.
@@ -545,8 +550,8 @@ private slots:
         QVERIFY(pEdit);
         QVERIFY(t.View().IsEditingLabel());
         QCOMPARE(pEdit->text(), QStringLiteral("lamp"));
-        QVERIFY(!t.View().IsCommandEnabled(ID_EDIT_NEW_ENTITY));
-        QVERIFY(!t.View().IsCommandEnabled(ID_EDIT_DELETE));
+        QVERIFY(!t.View().CanAddEntity());
+        QVERIFY(!t.View().CanActOnSelection());
         // Delete edits the text, it deletes no entity.
         pEdit->setCursorPosition(0);
         QTest::keyClick(pEdit, Qt::Key_Delete);
@@ -643,7 +648,7 @@ private slots:
         });
         // The caret presets the classname: a group's text, an entity's classname.
         t.Click(t.Group("Light"));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_NEW_ENTITY));
+        QVERIFY(t.View().AddEntity());
         QCOMPARE(strPreset, std::string("Light"));
         const std::size_t nNew = t.List().GetCount() - 1;
         const CEntity& entity = t.List().GetAt(nNew);
@@ -663,7 +668,7 @@ private slots:
         QVERIFY(t.m_doc.IsModified() && t.m_doc.CanUndo());
 
         t.Click(t.Item(5));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_NEW_ENTITY));
+        QVERIFY(t.View().AddEntity());
         QCOMPARE(strPreset, std::string("func_door"));
         // An existing group takes the new entity.
         QCOMPARE(pGroup->m_aChildren.size(), std::size_t(2));
@@ -671,7 +676,7 @@ private slots:
         // Cancel adds nothing.
         t.View().SetDialogRunner([](CAddEntityDlg&) { return int(QDialog::Rejected); });
         const std::size_t nCount = t.List().GetCount();
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_NEW_ENTITY));
+        QVERIFY(t.View().AddEntity());
         QCOMPARE(t.List().GetCount(), nCount);
         QCOMPARE(nRuns, 2);
     }
@@ -712,7 +717,9 @@ private slots:
         QPixmap pixmap(16, 16);
         pixmap.fill(Qt::red);
         shared.setIcon(QIcon(pixmap));
-        t.View().SetActionProvider([&shared](int nID) { return nID == ID_EDIT_COPY ? &shared : nullptr; });
+        CActions actions;
+        actions.m_pCopy = &shared;
+        t.View().SetSharedActions(&actions);
         pMenu.reset(t.View().CreateContextMenu(nullptr));
         QVERIFY(pMenu->actions().at(0)->icon().isNull());
         pMenu.reset(t.View().CreateContextMenu(t.Item(4)));
@@ -725,22 +732,15 @@ private slots:
         QVERIFY(t.Open(SampleMap(), QStringLiteral("sample.map")));
         Confirmations().m_bConfirmOnDeletion = true;
         // No caret: Delete, Copy, Properties, Toggle are disabled and do nothing when delivered.
-        for (const int nID : {int(ID_EDIT_DELETE), int(ID_EDIT_CUT), int(ID_EDIT_COPY), int(ID_EDIT_PROPERTIES),
-                              int(ID_EDIT_TOGGLE_COMMENT)})
-        {
-            QVERIFY(!t.View().IsCommandEnabled(nID));
-            QVERIFY(!t.View().ExecuteCommand(nID));
-            t.View().OnCommand(nID);
-        }
+        QVERIFY(!t.View().CanActOnSelection());
+        QVERIFY(!t.View().CanToggleCommenting());
+        for (bool (CTavikView::*pfnCommand)() :
+             {&CTavikView::DeleteSelection, &CTavikView::CutSelection, &CTavikView::CopySelection,
+              &CTavikView::OpenProperties, &CTavikView::ToggleCommenting})
+            QVERIFY(!(t.View().*pfnCommand)());
         QVERIFY(t.m_host.m_aQuestions.empty());
         QVERIFY(!t.m_doc.IsModified());
         QCOMPARE(t.View().GetOpenFrameCount(), 0);
-        // Undo, Redo and Paste are the document's commands, not the tree's.
-        for (int nID : {int(ID_EDIT_UNDO), int(ID_EDIT_REDO), int(ID_EDIT_PASTE)})
-        {
-            CCmdUI cmdUI(nID);
-            QVERIFY(!t.View().OnUpdateCommand(cmdUI));
-        }
         QCOMPARE(t.m_host.m_nWaitCount, 0);
 
         // While a label is edited New Entity is disabled.
@@ -752,25 +752,23 @@ private slots:
             return int(QDialog::Rejected);
         });
         QVERIFY(StartEditing(t));
-        t.View().OnCommand(ID_EDIT_NEW_ENTITY);
-        t.View().OnCommand(ID_EDIT_DELETE);
+        QVERIFY(!t.View().CanAddEntity());
+        QVERIFY(!t.View().AddEntity());
+        QVERIFY(!t.View().DeleteSelection());
         QCOMPARE(nRuns, 0);
         QVERIFY(t.m_host.m_aQuestions.empty());
-        // Commands the view does not know are not its own.
-        CCmdUI other(ID_FILE_SAVE);
-        QVERIFY(!t.View().OnUpdateCommand(other));
     }
 
     void expandAndCollapseAll()
     {
         CTreeFixture t;
-        QVERIFY(!t.View().IsCommandEnabled(ID_VIEW_EXPAND_ALL));
-        QVERIFY(!t.View().IsCommandEnabled(ID_VIEW_COLLAPSE_ALL));
+        QVERIFY(!t.View().CanExpandOrCollapse());
+        QVERIFY(!t.View().ExpandAllGroups());
         QVERIFY(t.Open(SampleMap(), QStringLiteral("sample.map")));
-        QVERIFY(t.View().ExecuteCommand(ID_VIEW_EXPAND_ALL));
+        QVERIFY(t.View().ExpandAllGroups());
         for (int i = 0; i < t.Model().GetGroupCount(); ++i)
             QVERIFY(t.View().isExpanded(t.Model().IndexFromNode(t.Model().GetGroup(i))));
-        QVERIFY(t.View().ExecuteCommand(ID_VIEW_COLLAPSE_ALL));
+        QVERIFY(t.View().CollapseAllGroups());
         for (int i = 0; i < t.Model().GetGroupCount(); ++i)
             QVERIFY(!t.View().isExpanded(t.Model().IndexFromNode(t.Model().GetGroup(i))));
     }
@@ -798,14 +796,14 @@ private slots:
         // Properties on a group opens each child's frame.
         t.View().expandAll();
         t.Click(t.Group("light"));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_PROPERTIES));
+        QVERIFY(t.View().OpenProperties());
         QCOMPARE(t.View().GetOpenFrameCount(), 4);
         QVERIFY(t.View().GetOpenFrame(1) && t.View().GetOpenFrame(4) && t.View().GetOpenFrame(7));
 
         // Deleting an entity closes its frame.
         QPointer<CPropFrame> pLamp = t.View().GetOpenFrame(1);
         t.Click(t.Item(1));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
+        QVERIFY(t.View().DeleteSelection());
         QVERIFY(!t.View().GetOpenFrame(1));
         QTRY_VERIFY(!pLamp);
         // A frame whose entity an Undo removes goes with the rebuild.

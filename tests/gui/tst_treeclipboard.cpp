@@ -5,7 +5,6 @@
 #include "TreeFixture.h"
 
 #include "ui/Clipboard.h"
-#include "ui/CommandIds.h"
 #include "ui/Latin1.h"
 
 #include <QClipboard>
@@ -46,7 +45,7 @@ private slots:
         a.View().expandAll();
         a.Click(a.Item(1));
         a.Click(a.Item(3), Qt::ControlModifier);
-        QVERIFY(a.View().ExecuteCommand(ID_EDIT_COPY));
+        QVERIFY(a.View().CopySelection());
         const std::string strClip = ClipboardBytes();
         QVERIFY(strClip.find(strNetname) != std::string::npos);
         QVERIFY(strClip.find("plain") == std::string::npos);
@@ -85,7 +84,7 @@ private slots:
                        EntityText("light", "lamp")));
         t.View().expandAll();
         t.Click(t.Group("info_null"));
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_COPY));
+        QVERIFY(t.View().CopySelection());
         const std::string strClip = ClipboardBytes();
         // In the order the children stand: a, then b.
         const std::size_t nA = strClip.find("\"a\"");
@@ -134,7 +133,7 @@ private slots:
         const std::size_t nIndex = static_cast<std::size_t>(pTrigger->GetEntityIndex());
         QGuiApplication::clipboard()->clear();
         t.Click(pTrigger);
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_CUT));
+        QVERIFY(t.View().CutSelection());
         QVERIFY(ClipboardBytes().find("trigger_once") != std::string::npos);
         QCOMPARE(t.m_host.m_aMessages.size(), std::size_t(1));
         QVERIFY(!t.List().GetAt(nIndex).m_bDeleted);
@@ -144,7 +143,7 @@ private slots:
         const std::size_t nLight = static_cast<std::size_t>(pLight->GetEntityIndex());
         t.View().expand(t.Model().IndexFromNode(t.Group("light")));
         t.Click(pLight);
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_CUT));
+        QVERIFY(t.View().CutSelection());
         QVERIFY(ClipboardBytes().find("\"light\"") != std::string::npos);
         QVERIFY(t.List().GetAt(nLight).m_bDeleted);
     }

@@ -5,7 +5,6 @@
 
 #include "TreeFixture.h"
 
-#include "ui/CommandIds.h"
 #include "ui/Latin1.h"
 
 #include <QMimeData>
@@ -255,13 +254,13 @@ private slots:
         CSample t;
         t.Click(t.Group("info_null"));
         t.Click(t.N("n2"), Qt::ControlModifier);
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_COPY));
+        QVERIFY(t.View().CopySelection());
         const std::string strClip = ToStdString(QGuiApplication::clipboard()->mimeData()->text());
         QCOMPARE(QString::fromStdString(strClip).count(QStringLiteral("\"netname\" \"n2\"")), 1);
         QVERIFY(strClip.find("n1") == std::string::npos && strClip.find("n3") == std::string::npos);
 
         // Delete takes n2 only, not the group's other entities.
-        QVERIFY(t.View().ExecuteCommand(ID_EDIT_DELETE));
+        QVERIFY(t.View().DeleteSelection());
         QVERIFY(!t.N("n2"));
         QVERIFY(t.N("n1") && t.N("n3") && t.N("n4"));
         QVERIFY(t.Group("info_null"));

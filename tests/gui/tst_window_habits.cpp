@@ -17,7 +17,6 @@
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/WorldSpawnPage.h"
-#include "ui/CommandTable.h"
 #include "ui/InputFilter.h"
 #include "ui/Latin1.h"
 #include "views/AddEntityDlg.h"
@@ -293,7 +292,7 @@ void TestWindowHabits::titlesNameTheFileAndTheEntity()
     QTest::keyClick(pWorld->GetMessageEdit(), Qt::Key_X);
     QVERIFY(frame.isWindowModified());
     QCOMPARE(frame.windowHandle()->title(), QStringLiteral("base [*] one.map* \u2014 Tavik"));
-    QVERIFY(frame.ExecuteCommand(ID_EDIT_UNDO));
+    QVERIFY(Trigger(frame.GetActions().m_pUndo));
     QApplication::processEvents();
     QVERIFY(!frame.isWindowModified());
 
@@ -332,12 +331,12 @@ void TestWindowHabits::iconsComeFromTheThemeFirst()
 
     CAppFixture f;
     f.Start();
-    const auto fnColour = [&](int nID) { return f.Action(nID)->icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
-    QCOMPARE(fnColour(ID_FILE_OPEN), QColor(Qt::red));
-    QCOMPARE(fnColour(ID_FILE_APPEND), QColor(Qt::green));
+    const auto fnColour = [](QAction* pAction) { return pAction->icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
+    QCOMPARE(fnColour(f.Actions().m_pOpen), QColor(Qt::red));
+    QCOMPARE(fnColour(f.Actions().m_pAppend), QColor(Qt::green));
     // What the theme lacks is the program's own image.
     const QImage own(QStringLiteral(":/icons/toolbar/replace.png"));
-    QCOMPARE(f.Action(ID_FILE_REPLACE)->icon().pixmap(16, 16).toImage().convertToFormat(own.format()), own);
+    QCOMPARE(f.Actions().m_pReplace->icon().pixmap(16, 16).toImage().convertToFormat(own.format()), own);
 
     QIcon::setThemeName(strOldTheme);
     QIcon::setThemeSearchPaths(aOldPaths);
@@ -508,7 +507,7 @@ void TestWindowHabits::escapeClosesAFrameAndTheHelp()
     QTest::keyClick(pFields->GetList(), Qt::Key_Escape);
     QTRY_VERIFY(!pFrame);
 
-    QVERIFY(f.Frame().ExecuteCommand(ID_HELP_FINDER));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pHelpTopics));
     CHelpWindow* pHelp = f.Frame().GetHelpWindow();
     QVERIFY(pHelp && pHelp->isVisible());
     ACTIVATE(pHelp);
@@ -535,10 +534,10 @@ void TestWindowHabits::duplicateKeyRefusalIsShownAndClears()
     QCOMPARE(pList->GetItemText(nRow, 0), QStringLiteral("wait"));
     // The refusal is news for a moment only; a command's prompt is not.
     QTRY_COMPARE_WITH_TIMEOUT(f.Frame().statusBar()->currentMessage(), QString(), CMainFrame::kRefusalTimeout + 3000);
-    QStatusTipEvent tip(f.Action(ID_FILE_SAVE)->statusTip());
+    QStatusTipEvent tip(f.Actions().m_pSave->statusTip());
     QApplication::sendEvent(&f.Frame(), &tip);
     QTest::qWait(CMainFrame::kRefusalTimeout + 300);
-    QCOMPARE(f.Frame().statusBar()->currentMessage(), f.Action(ID_FILE_SAVE)->statusTip());
+    QCOMPARE(f.Frame().statusBar()->currentMessage(), f.Actions().m_pSave->statusTip());
 }
 
 void TestWindowHabits::newEntityStandsAtTheSelectedOrigin()
@@ -660,20 +659,20 @@ void TestWindowHabits::pasteAndAppendKeepTheMapsOptions()
     // written in long names.
     QGuiApplication::clipboard()->setText(QStringLiteral("{\n\"classname\" \"i_t_g\"\n\"g_a\" \"1\"\n}\n"));
     Tree(f)->setFocus();
-    QTRY_VERIFY(f.Action(ID_EDIT_PASTE)->isEnabled());
+    QTRY_VERIFY(f.Actions().m_pPaste->isEnabled());
     QTest::keyClick(Tree(f), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(f.Doc().GetEntityList().GetCount(), nCount + 1);
     QCOMPARE(Entity(f, static_cast<int>(nCount)).GetClassname(), std::string("info_tfgoal"));
     QCOMPARE(Entity(f, static_cast<int>(nCount)).GetFieldValue("goal_activation"), std::string("1"));
     QVERIFY(!WriterOptions().m_bUseAbbreviations);
-    QVERIFY(!f.Action(ID_OPTIONS_USE_ABBREVIATIONS)->isChecked());
+    QVERIFY(!f.Actions().m_pUseAbbreviations->isChecked());
 
     // So do the entities of a file that uses them, appended.
     f.AnswerDialog(CAppFixture::Fixture(QStringLiteral("tf/2v2.ent")));
-    QVERIFY(f.Frame().ExecuteCommand(ID_FILE_APPEND));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pAppend));
     QVERIFY(f.Doc().GetEntityList().GetCount() > nCount + 1);
     QVERIFY(!WriterOptions().m_bUseAbbreviations);
-    QVERIFY(f.Frame().ExecuteCommand(ID_FILE_SAVE));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pSave));
     const std::string strSaved = CAppFixture::ReadFileBytes(strMap);
     QVERIFY(strSaved.find("\"goal_activation\" \"1\"") != std::string::npos);
     QVERIFY(strSaved.find("\"g_a\"") == std::string::npos);
@@ -714,11 +713,11 @@ void TestWindowHabits::keystrokesInOneBoxMakeOneUndoStep()
     QCOMPARE(fnSteps(), nStart + 3);
 
     // Undo takes back a box's keystrokes at once.
-    QVERIFY(f.Frame().ExecuteCommand(ID_EDIT_UNDO));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pUndo));
     QCOMPARE(Entity(f, 0).GetFieldValue("message"), std::string("150"));
-    QVERIFY(f.Frame().ExecuteCommand(ID_EDIT_UNDO));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pUndo));
     QCOMPARE(Entity(f, 0).GetFieldValue("wad"), strWad);
-    QVERIFY(f.Frame().ExecuteCommand(ID_EDIT_UNDO));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pUndo));
     QCOMPARE(Entity(f, 0).GetFieldValue("message"), strMessage);
     QVERIFY(!f.Doc().IsModified());
 }
@@ -737,7 +736,7 @@ void TestWindowHabits::undoLevelsAreAnOption()
         pDialog->setIntValue(12);
         pDialog->accept();
     });
-    QVERIFY(f.Frame().ExecuteCommand(ID_OPTIONS_UNDO_LEVELS));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pUndoLevels));
     QCOMPARE(f.Doc().GetUndoLevels(), 12);
     // Twelve changes can now be undone, one by one.
     for (int i = 0; i < 14; ++i)
@@ -779,7 +778,7 @@ void TestWindowHabits::saveAsOffersTheDocumentsKind()
     // The user takes what is offered: a name without extension and the
     // filter the dialog opened with.
     f.AnswerDialog(f.FilePath(QStringLiteral("copy")), nFilter);
-    QVERIFY(f.Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pSaveAs));
     const std::vector<CAppFixture::CPrompt> aSave = f.PromptsOf(CQtDocHost::PROMPT_SAVE);
     QCOMPARE(aSave.size(), std::size_t(1));
     QCOMPARE(aSave[0].m_request.m_nFilter, nFilter);
@@ -805,7 +804,7 @@ void TestWindowHabits::lookingAtTheWorldspawnChangesNothing()
     CMainFrame& frame = f.Frame();
     // What a save writes before the worldspawn was looked at.
     f.AnswerDialog(f.FilePath(QStringLiteral("before.map")), 1);
-    QVERIFY(frame.ExecuteCommand(ID_FILE_SAVE_AS));
+    QVERIFY(Trigger(frame.GetActions().m_pSaveAs));
     const std::string strBytes = CAppFixture::ReadFileBytes(f.FilePath(QStringLiteral("before.map")));
     QVERIFY(!strBytes.empty());
     const QString strTitle = frame.windowHandle()->title();
@@ -823,7 +822,7 @@ void TestWindowHabits::lookingAtTheWorldspawnChangesNothing()
     QTest::keyClicks(pEdit, QStringLiteral("lamp"));
     QTest::keyClick(pEdit, Qt::Key_Return);
     QTRY_VERIFY(!Tree(f)->IsEditingLabel());
-    QVERIFY(frame.ExecuteCommand(ID_EDIT_UNDO));
+    QVERIFY(Trigger(frame.GetActions().m_pUndo));
     QApplication::processEvents();
     QVERIFY(!f.Doc().IsModified());
     const std::size_t nUndo = f.Doc().GetUndoStore().GetUndoCount();
@@ -884,7 +883,7 @@ void TestWindowHabits::lookingAtTheWorldspawnChangesNothing()
     QVERIFY(!Entity(f, 0).HasField("worldtype"));
     QCOMPARE(Entity(f, 0).GetFieldCount(), nFields);
     f.AnswerDialog(f.FilePath(QStringLiteral("after.map")), 1);
-    QVERIFY(frame.ExecuteCommand(ID_FILE_SAVE_AS));
+    QVERIFY(Trigger(frame.GetActions().m_pSaveAs));
     QVERIFY(CAppFixture::ReadFileBytes(f.FilePath(QStringLiteral("after.map"))) == strBytes);
 }
 
@@ -908,7 +907,7 @@ void TestWindowHabits::movingTheCaretByKeyKeepsItInView()
     f.Start(f.WriteFile(QStringLiteral("long.map"), strMap));
     QVERIFY(f.m_bActive);
     f.Frame().resize(900, 500);
-    QVERIFY(f.Frame().ExecuteCommand(ID_VIEW_EXPAND_ALL));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pExpandAll));
     QApplication::processEvents();
     CTavikView* pTree = Tree(f);
     pTree->setFocus();

@@ -120,8 +120,8 @@ private slots:
         // the box, all the keystrokes in one step, and the page shows it.
         // (Ctrl+Z inside a text box is the box's own text undo, as in every
         // text box; what it gives is stored too.)
-        QVERIFY(f.Action(ID_EDIT_UNDO)->isEnabled());
-        f.Action(ID_EDIT_UNDO)->trigger();
+        QVERIFY(f.Actions().m_pUndo->isEnabled());
+        f.Actions().m_pUndo->trigger();
         QCOMPARE(f.Doc().GetEntityList().GetAt(0).GetFieldValue("message"), std::string("Start"));
         QCOMPARE(pPage->GetMessageEdit()->text(), QStringLiteral("Start"));
         QVERIFY(!f.Doc().CanUndo());
@@ -250,9 +250,8 @@ private slots:
         QVERIFY(!f.Doc().IsModified()); // still in the editor
         // Save is offered for what is being typed, and saves it: a click on
         // the toolbar's Save leaves the editor open until the command runs.
-        f.Frame().UpdateCommandUI();
-        QVERIFY(f.Action(ID_FILE_SAVE)->isEnabled());
-        f.Action(ID_FILE_SAVE)->trigger();
+        QVERIFY(f.Actions().m_pSave->isEnabled());
+        f.Actions().m_pSave->trigger();
         QVERIFY(!f.Doc().IsModified());
         QVERIFY(ReadAll(strMap).find("\"origin\" \"64 32 16\"") != std::string::npos);
     }

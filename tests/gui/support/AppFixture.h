@@ -6,7 +6,7 @@
 // dialog answered from queues, and the desktop (browser, mail program)
 // replaced by recorders.
 
-#include "ui/CommandIds.h"
+#include "ui/Actions.h"
 #include "ui/FileNames.h"
 #include "app/MainFrame.h"
 #include "app/QtDocHost.h"
@@ -15,6 +15,7 @@
 #include "document/Confirmations.h"
 #include "model/WriterOptions.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,7 @@ public:
     CTavikApp& App() { return *m_pApp; }
     CMainFrame& Frame() { return *m_pApp->GetMainFrame(); }
     CTavikDoc& Doc() { return m_pApp->GetDocument(); }
-    QAction* Action(int nID) { return Frame().GetAction(nID); }
+    const CActions& Actions() { return Frame().GetActions(); }
 
     // Writes a file in the test's own directory and answers its path.
     QString WriteFile(const QString& strName, const std::string& strText)
@@ -195,6 +196,16 @@ private:
     QTemporaryDir m_dirFiles;
     std::unique_ptr<CTavikApp> m_pApp;
 };
+
+// Runs a command as its menu item, button or key would: only while its
+// action is enabled. True when it ran.
+inline bool Trigger(QAction* pAction)
+{
+    if (!pAction || !pAction->isEnabled())
+        return false;
+    pAction->trigger();
+    return true;
+}
 
 inline std::string PointEntity(const std::string& strClassname, const std::string& strNetname = std::string())
 {
