@@ -30,7 +30,7 @@ fi
 
 cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVIK_FUZZ=ON -DTAVIK_BUILD_GUI=OFF -DTAVIK_BUILD_TESTS=OFF -DTAVIK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target fuzz_entity_reader fuzz_bsp_loader fuzz_map_check
+cmake --build "$build" -j "$jobs" --target fuzz_entity_reader fuzz_bsp_loader fuzz_map_check fuzz_definitions
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:abort_on_error=1:print_stacktrace=1}
@@ -56,4 +56,5 @@ status=0
 run entity_reader 16384 || status=1
 run bsp_loader 32768 || status=1
 run map_check 16384 || status=1
+run definitions 16384 || status=1
 exit $status

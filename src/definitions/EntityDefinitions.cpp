@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "definitions/EntityDefinitions.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+long long BitOf(const CKeyOption& option)
+{
+    return std::strtoll(option.m_strValue.c_str(), nullptr, 0);
+}
+
+// A flags key named again (a class adding bits to its base's) keeps every
+// bit; a bit named twice takes the later text.
+void MergeFlags(CKeyDefinition& keyTo, const CKeyDefinition& keyFrom)
+{
+    for (const CKeyOption& option : keyFrom.m_aOptions)
+    {
+        auto it = std::find_if(keyTo.m_aOptions.begin(), keyTo.m_aOptions.end(),
+                               [&](const CKeyOption& o) { return BitOf(o) == BitOf(option); });
+        if (it != keyTo.m_aOptions.end())
+            *it = option;
+        else
+            keyTo.m_aOptions.push_back(option);
+    }
+    std::stable_sort(keyTo.m_aOptions.begin(), keyTo.m_aOptions.end(),
+                     [](const CKeyOption& a, const CKeyOption& b) { return BitOf(a) < BitOf(b); });
+    if (!keyFrom.m_strDescription.empty())
+        keyTo.m_strDescription = keyFrom.m_strDescription;
+    if (!keyFrom.m_strLongDescription.empty())
+        keyTo.m_strLongDescription = keyFrom.m_strLongDescription;
+}
+
+// A key named again takes the place it first had and the later definition.
+void AddKey(std::vector<CKeyDefinition>& aKeys, const CKeyDefinition& key)
+{
+    auto it =
+        std::find_if(aKeys.begin(), aKeys.end(), [&](const CKeyDefinition& k) { return k.m_strName == key.m_strName; });
+    if (it == aKeys.end())
+        aKeys.push_back(key);
+    else if (it->m_nType == KEY_FLAGS && key.m_nType == KEY_FLAGS)
+        MergeFlags(*it, key);
+    else
+        *it = key;
+}
+
+const std::vector<CKeyDefinition> kNoKeys;
+} // namespace
+
+void CEntityDefinitions::AddClass(CClassDefinition classDef)
+{
+    auto it = m_mapIndex.find(classDef.m_strName);
+    if (it != m_mapIndex.end())
+    {
+        m_aClasses[it->second] = std::move(classDef);
+        return;
+    }
+    m_mapIndex.emplace(classDef.m_strName, m_aClasses.size());
+    m_aClasses.push_back(std::move(classDef));
+}
+
+void CEntityDefinitions::Merge(CEntityDefinitions other)
+{
+    for (CClassDefinition& classDef : other.m_aClasses)
+        AddClass(std::move(classDef));
+    for (CDefinitionError& error : other.m_aErrors)
+        m_aErrors.push_back(std::move(error));
+    for (std::string& str : other.m_aSources)
+        m_aSources.push_back(std::move(str));
+    m_aResolved.clear();
+}
+
+void CEntityDefinitions::Resolve()
+{
+    m_aResolved.assign(m_aClasses.size(), {});
+    // 0 not yet, 1 in progress (a base naming itself through others), 2 done.
+    std::vector<int> aState(m_aClasses.size(), 0);
+    for (std::size_t i = 0; i < m_aClasses.size(); ++i)
+        ResolveClass(i, aState);
+}
+
+void CEntityDefinitions::ResolveClass(std::size_t nIndex, std::vector<int>& aState)
+{
+    if (aState[nIndex] != 0)
+        return;
+    aState[nIndex] = 1;
+    const CClassDefinition& classDef = m_aClasses[nIndex];
+    std::vector<CKeyDefinition> aKeys;
+    for (const std::string& strBase : classDef.m_aBases)
+    {
+        auto it = m_mapIndex.find(strBase);
+        if (it == m_mapIndex.end())
+        {
+            AddError({classDef.m_place,
+                      "class " + classDef.m_strName + " names the base class " + strBase + ", which no file defines"});
+            continue;
+        }
+        if (aState[it->second] == 1)
+        {
+            AddError({classDef.m_place, "class " + classDef.m_strName + " is its own base through " + strBase});
+            continue;
+        }
+        ResolveClass(it->second, aState);
+        for (const CKeyDefinition& key : m_aResolved[it->second])
+            AddKey(aKeys, key);
+    }
+    for (const CKeyDefinition& key : classDef.m_aKeys)
+        AddKey(aKeys, key);
+    m_aResolved[nIndex] = std::move(aKeys);
+    aState[nIndex] = 2;
+}
+
+const CClassDefinition* CEntityDefinitions::FindClass(std::string_view strName) const
+{
+    auto it = m_mapIndex.find(std::string(strName));
+    return it == m_mapIndex.end() ? nullptr : &m_aClasses[it->second];
+}
+
+const CClassDefinition* CEntityDefinitions::FindEntityClass(std::string_view strName) const
+{
+    const CClassDefinition* pClass = FindClass(strName);
+    return pClass && pClass->IsEntityClass() ? pClass : nullptr;
+}
+
+const std::vector<CKeyDefinition>& CEntityDefinitions::GetKeys(std::string_view strName) const
+{
+    auto it = m_mapIndex.find(std::string(strName));
+    if (it == m_mapIndex.end() || it->second >= m_aResolved.size())
+        return kNoKeys;
+    return m_aResolved[it->second];
+}
+
+const CKeyDefinition* CEntityDefinitions::FindKey(std::string_view strClass, std::string_view strKey) const
+{
+    for (const CKeyDefinition& key : GetKeys(strClass))
+    {
+        if (key.m_strName == strKey)
+            return &key;
+    }
+    return nullptr;
+}
+
+std::vector<const CClassDefinition*> CEntityDefinitions::GetEntityClasses() const
+{
+    std::vector<const CClassDefinition*> a;
+    for (const CClassDefinition& classDef : m_aClasses)
+    {
+        if (classDef.IsEntityClass())
+            a.push_back(&classDef);
+    }
+    return a;
+}
+
+std::size_t CEntityDefinitions::CountClasses(EClassKind nKind) const
+{
+    return static_cast<std::size_t>(std::count_if(m_aClasses.begin(), m_aClasses.end(),
+                                                  [&](const CClassDefinition& c) { return c.m_nKind == nKind; }));
+}
