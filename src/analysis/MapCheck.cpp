@@ -2,7 +2,9 @@
 #include "analysis/MapCheck.h"
 
 #include "analysis/TfReferences.h"
+#include "catalogue/BuiltinDefinitions.h"
 #include "catalogue/Catalogue.h"
+#include "definitions/EntityDefinitions.h"
 #include "model/EntityList.h"
 
 #include <algorithm>
@@ -22,26 +24,85 @@ constexpr long long kClassBits = (1 << 10) - 1;
 
 constexpr std::string_view kMapTypeNames[] = {"Quake", "TeamFortress", "Quake II", "TeamFortress II"};
 
-// The names a map of each type may use. Wider than the game codes: the
-// Quake II entities common to both Quake II games sit in one list, the
-// ones of Quake II alone in another, and a map may use either.
 bool IsKnownClassname(std::string_view strClassname, EMapType nMapType)
 {
     // The compilers' own: every game's maps carry them until compiled.
     if (IsFoldedIntoWorld(strClassname))
         return true;
-    const std::array<std::array<const CClassnameList*, 3>, 4> aLists = {{
-        {&QuakeClassnames, nullptr, nullptr},
-        {&QuakeClassnamesTF, &TeamFortressClassnames, nullptr},
-        {&QuakeIIClassnames, &QuakeIIClassnamesTF2, nullptr},
-        {&QuakeIIClassnames, &QuakeIIClassnamesTF2, &TeamFortressIIClassnames},
-    }};
-    for (const CClassnameList* pList : aLists[static_cast<std::size_t>(nMapType)])
+    for (const CClassnameList* pList : MapTypeClassnameLists(nMapType))
     {
-        if (pList && pList->Contains(strClassname))
+        if (pList->Contains(strClassname))
             return true;
     }
     return false;
+}
+
+// Keys every entity may carry whatever its class: no definition lists them.
+constexpr std::string_view kUniversalKeys[] = {"classname", "origin", "model"};
+
+// Edits (insert, delete, change, swap of neighbours) that turn a into b, or
+// nLimit + 1 once more are needed.
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t nLimit)
+{
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > nLimit)
+        return nLimit + 1;
+    std::vector<std::size_t> aPrev2(b.size() + 1), aPrev(b.size() + 1), aRow(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        aPrev[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+    {
+        aRow[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j)
+        {
+            const std::size_t nCost = a[i - 1] == b[j - 1] ? 0 : 1;
+            aRow[j] = std::min({aPrev[j] + 1, aRow[j - 1] + 1, aPrev[j - 1] + nCost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                aRow[j] = std::min(aRow[j], aPrev2[j - 2] + 1);
+        }
+        std::swap(aPrev2, aPrev);
+        std::swap(aPrev, aRow);
+    }
+    return std::min(aPrev[b.size()], nLimit + 1);
+}
+
+// A key and its numbered variant (target, target2) are both meant.
+bool DiffersInTrailingDigits(std::string_view a, std::string_view b)
+{
+    if (a.size() > b.size())
+        std::swap(a, b);
+    if (!b.starts_with(a) || a.size() == b.size())
+        return false;
+    return std::all_of(b.begin() + static_cast<std::ptrdiff_t>(a.size()), b.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The defined key a key not defined was likely meant to be: within two
+// edits, or one for short names where two would reach too many keys.
+const CKeyDefinition* LikelyKey(std::string_view strKey, const std::vector<CKeyDefinition>& aKeys)
+{
+    const CKeyDefinition* pBest = nullptr;
+    std::size_t nBest = 3;
+    for (const CKeyDefinition& key : aKeys)
+    {
+        const std::size_t nLimit = std::min(strKey.size(), key.m_strName.size()) >= 5 ? 2 : 1;
+        if (DiffersInTrailingDigits(strKey, key.m_strName))
+            continue;
+        const std::size_t n = EditDistance(strKey, key.m_strName, nLimit);
+        if (n <= nLimit && n < nBest)
+        {
+            nBest = n;
+            pBest = &key;
+        }
+    }
+    return pBest;
+}
+
+std::string ChoiceList(const CKeyDefinition& key)
+{
+    std::string str;
+    for (const CKeyOption& option : key.m_aOptions)
+        str += (str.empty() ? "" : ", ") + option.m_strValue;
+    return str;
 }
 
 bool Counts(const CEntity& entity)
@@ -57,7 +118,11 @@ std::string Quoted(std::string_view str)
 class CChecker
 {
 public:
-    CChecker(const CEntityList& list, EMapType nMapType) : m_list(list), m_nMapType(nMapType) {}
+    CChecker(const CEntityList& list, EMapType nMapType, const CEntityDefinitions* pDefinitions)
+        : m_list(list), m_nMapType(nMapType),
+          m_pDefinitions(pDefinitions && !pDefinitions->GetSources().empty() ? pDefinitions : nullptr)
+    {
+    }
 
     std::vector<CFinding> Run()
     {
@@ -71,7 +136,7 @@ public:
                     Add(SEVERITY_NOTE, link.m_nEntity, "targetname", "nothing points at " + Quoted(strValue));
             }
             else if (!m_setTargetnames.contains(strValue))
-                Add(SEVERITY_ERROR, link.m_nEntity, *link.m_pKey, "no entity has the targetname " + Quoted(strValue));
+                Add(SEVERITY_ERROR, link.m_nEntity, link.m_strKey, "no entity has the targetname " + Quoted(strValue));
         }
         for (const auto& [nIndex, nSheet] : m_aTfEntities)
             CheckNumbers(nIndex, m_list.GetAt(nIndex), nSheet);
@@ -91,18 +156,110 @@ private:
     // What a classname means to the check, worked out once per classname.
     struct CClassInfo
     {
-        ESheetKind m_nSheet;
-        bool m_bKnown;
+        ESheetKind m_nSheet = SHEET_OTHER;
+        bool m_bKnown = true;
+        // The class's keys in the definitions; null without them.
+        const std::vector<CKeyDefinition>* m_pKeys = nullptr;
+        // Keys the definitions call targets that the Quake links do not cover.
+        std::vector<const CKeyDefinition*> m_aTargetKeys;
+        // Each key not defined, with the key it was likely meant to be.
+        std::unordered_map<std::string, const CKeyDefinition*> m_mapLikely;
     };
-    const CClassInfo& ClassInfo(const std::string& strClassname)
+    CClassInfo& ClassInfo(const std::string& strClassname)
     {
         auto it = m_mapClasses.find(strClassname);
         if (it == m_mapClasses.end())
         {
-            const bool bKnown = static_cast<std::size_t>(m_nMapType) >= 4 || IsKnownClassname(strClassname, m_nMapType);
-            it = m_mapClasses.emplace(strClassname, CClassInfo{GetSheetKind(strClassname), bKnown}).first;
+            CClassInfo info;
+            info.m_nSheet = GetSheetKind(strClassname);
+            if (m_pDefinitions)
+            {
+                info.m_bKnown = m_pDefinitions->FindEntityClass(strClassname) || IsFoldedIntoWorld(strClassname);
+                if (m_pDefinitions->FindEntityClass(strClassname))
+                {
+                    info.m_pKeys = &m_pDefinitions->GetKeys(strClassname);
+                    for (const CKeyDefinition& key : *info.m_pKeys)
+                    {
+                        if (key.m_nType == KEY_TARGET_DESTINATION &&
+                            std::find(std::begin(kLinkKeys), std::end(kLinkKeys), key.m_strName) == std::end(kLinkKeys))
+                            info.m_aTargetKeys.push_back(&key);
+                    }
+                }
+            }
+            else
+                info.m_bKnown = static_cast<std::size_t>(m_nMapType) >= 4 || IsKnownClassname(strClassname, m_nMapType);
+            it = m_mapClasses.emplace(strClassname, std::move(info)).first;
         }
         return it->second;
+    }
+
+    // Keys the class does not define but nearly does, and choices outside their lists.
+    void CheckKeys(std::size_t nIndex, const CEntity& entity, CClassInfo& info)
+    {
+        if (!info.m_pKeys || info.m_pKeys->empty())
+            return;
+        for (const auto& [strKey, field] : entity.GetFields())
+        {
+            const CKeyDefinition* pKey = nullptr;
+            for (const CKeyDefinition& key : *info.m_pKeys)
+            {
+                if (key.m_strName == strKey)
+                {
+                    pKey = &key;
+                    break;
+                }
+            }
+            if (pKey)
+            {
+                if (pKey->m_nType == KEY_CHOICES && !pKey->m_aOptions.empty() && !pKey->FindOption(field.m_strValue))
+                    Add(SEVERITY_NOTE, nIndex, strKey,
+                        Quoted(field.m_strValue) + " is none of the choices of " + strKey + " (" + ChoiceList(*pKey) +
+                            ")");
+                continue;
+            }
+            if (std::find(std::begin(kUniversalKeys), std::end(kUniversalKeys), strKey) != std::end(kUniversalKeys))
+                continue;
+            auto it = info.m_mapLikely.find(strKey);
+            if (it == info.m_mapLikely.end())
+            {
+                // A key another class defines is a real word of the game, not a misspelling.
+                const bool bKnownElsewhere = KnownKeys().contains(strKey);
+                it = info.m_mapLikely.emplace(strKey, bKnownElsewhere ? nullptr : LikelyKey(strKey, *info.m_pKeys))
+                         .first;
+            }
+            if (it->second)
+                Add(SEVERITY_WARNING, nIndex, strKey,
+                    Quoted(strKey) + " is not a key of " + entity.GetClassname() + "; did you mean " +
+                        Quoted(it->second->m_strName) + "?");
+        }
+    }
+
+    // Every key name any class of the definitions defines, made on first use.
+    const std::unordered_set<std::string_view>& KnownKeys()
+    {
+        if (m_setKnownKeys.empty())
+        {
+            for (const CClassDefinition& classDef : m_pDefinitions->GetClasses())
+            {
+                for (const CKeyDefinition& key : classDef.m_aKeys)
+                    m_setKnownKeys.insert(key.m_strName);
+            }
+        }
+        return m_setKnownKeys;
+    }
+
+    // The keys of the definitions that name another entity's targetname.
+    void CollectTargetKeys(std::size_t nIndex, const CEntity& entity, const CClassInfo& info)
+    {
+        for (const CKeyDefinition* pKey : info.m_aTargetKeys)
+        {
+            const CField* pField = entity.LookupField(pKey->m_strName);
+            if (!pField)
+                continue;
+            m_setPointedAt.insert(pField->m_strValue);
+            if (!pField->m_strValue.empty())
+                m_aLinks.push_back(CLink{nIndex, pKey->m_strName, pField, false});
+        }
     }
 
     // Every targetname, every name something points at, the first owner of
@@ -127,7 +284,7 @@ private:
                     if (!field.m_strValue.empty())
                     {
                         m_setTargetnames.insert(field.m_strValue);
-                        m_aLinks.push_back(CLink{i, nullptr, &field, true});
+                        m_aLinks.push_back(CLink{i, {}, &field, true});
                     }
                 }
                 else
@@ -138,7 +295,7 @@ private:
                         {
                             m_setPointedAt.insert(field.m_strValue);
                             if (!field.m_strValue.empty())
-                                m_aLinks.push_back(CLink{i, &strLink, &field, false});
+                                m_aLinks.push_back(CLink{i, strLink, &field, false});
                             break;
                         }
                     }
@@ -149,13 +306,18 @@ private:
                 Add(SEVERITY_ERROR, i, "classname", "the entity has no classname; the game drops it");
                 continue;
             }
-            const CClassInfo& info = ClassInfo(entity.GetClassname());
+            CClassInfo& info = ClassInfo(entity.GetClassname());
             if (!info.m_bKnown)
             {
                 Add(SEVERITY_WARNING, i, "classname",
-                    Quoted(entity.GetClassname()) + " is not a known " +
-                        std::string(kMapTypeNames[static_cast<std::size_t>(m_nMapType)]) + " classname");
+                    Quoted(entity.GetClassname()) +
+                        (m_pDefinitions
+                             ? std::string(" is no class of the definitions")
+                             : " is not a known " + std::string(kMapTypeNames[static_cast<std::size_t>(m_nMapType)]) +
+                                   " classname"));
             }
+            CheckKeys(i, entity, info);
+            CollectTargetKeys(i, entity, info);
             const ESheetKind nSheet = info.m_nSheet;
             if (nSheet < SHEET_GOAL || nSheet > SHEET_TEAMSPAWN)
                 continue;
@@ -258,12 +420,13 @@ private:
 
     const CEntityList& m_list;
     EMapType m_nMapType;
+    const CEntityDefinitions* m_pDefinitions;
     std::vector<CFinding> m_aFindings;
     // A targetname, or a key naming one; the entities outlive the check.
     struct CLink
     {
         std::size_t m_nEntity;
-        const std::string_view* m_pKey;
+        std::string_view m_strKey; // empty for a targetname
         const CField* m_pField;
         bool m_bName;
     };
@@ -271,6 +434,7 @@ private:
     std::unordered_set<std::string_view> m_setTargetnames;
     std::unordered_set<std::string_view> m_setPointedAt;
     std::unordered_map<std::string, CClassInfo> m_mapClasses;
+    std::unordered_set<std::string_view> m_setKnownKeys;
     std::vector<std::pair<std::size_t, ESheetKind>> m_aTfEntities;
     std::array<std::unordered_map<long long, std::size_t>, TARGET_KINDS> m_aOwners;
     std::vector<std::size_t> m_aDetections;
@@ -284,9 +448,9 @@ std::string_view SeverityName(int nSeverity)
     return nSeverity >= 0 && nSeverity <= SEVERITY_NOTE ? kNames[nSeverity] : "";
 }
 
-std::vector<CFinding> CMapCheck::Run(const CEntityList& list, EMapType nMapType)
+std::vector<CFinding> CMapCheck::Run(const CEntityList& list, EMapType nMapType, const CEntityDefinitions* pDefinitions)
 {
-    return CChecker(list, nMapType).Run();
+    return CChecker(list, nMapType, pDefinitions).Run();
 }
 
 std::vector<std::size_t> CMapCheck::Count(const std::vector<CFinding>& aFindings)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CEntityList;
+class CEntityDefinitions;
 
 enum : int
 {
@@ -35,11 +36,16 @@ struct CFinding
 // nothing, duplicate numbers, the detection entity, goal states, class
 // masks and classnames unknown under the map type. Deleted and commented-
 // out entities take no part: the game never sees them.
+// With definitions read from files, classnames are checked against them
+// instead, a key close to one the class defines is named as a likely
+// misspelling, a choice outside its list is noted and every key the
+// definitions call a target joins the links.
 class CMapCheck
 {
 public:
     // Findings in entity order, then in the order of the rules.
-    static std::vector<CFinding> Run(const CEntityList& list, EMapType nMapType);
+    static std::vector<CFinding> Run(const CEntityList& list, EMapType nMapType,
+                                     const CEntityDefinitions* pDefinitions = nullptr);
 
     // How many findings have each severity, indexed by severity.
     static std::vector<std::size_t> Count(const std::vector<CFinding>& aFindings);

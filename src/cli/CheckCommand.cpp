@@ -8,10 +8,12 @@
 #include "model/EntityList.h"
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
-constexpr COptionSpec kOptions[] = {kMapTypeOption, kJsonOption, kKindOption, {"--quiet", "-q", false}};
+constexpr COptionSpec kOptions[] = {kMapTypeOption, kJsonOption, kKindOption, {"--quiet", "-q", false},
+                                    kDefinitionsOption};
 
 // The field's place, or the entity's "{" for a finding about no field
 // the entity holds.
@@ -61,6 +63,12 @@ int RunCheck(const std::vector<std::string>& aArgs)
     const bool bQuiet = args.Has("--quiet");
     const bool bJson = args.Has(kJsonOption.m_strName);
 
+    // Faults of the definitions are told and make the run one with trouble, but what was read still serves.
+    int nDefinitionStatus = EXIT_DONE;
+    std::optional<CEntityDefinitions> definitions;
+    if (args.Has(kDefinitionsOption.m_strName))
+        definitions = LoadCliDefinitions(args.Values(kDefinitionsOption.m_strName), nDefinitionStatus);
+
     // A file that cannot be read is told and the others are still checked.
     CTavikDoc& doc = RunDocument();
     std::vector<CEntityPlaces> aPlaces;
@@ -87,7 +95,7 @@ int RunCheck(const std::vector<std::string>& aArgs)
         }
         const std::string strName = strFile == "-" ? kStdinName : strFile;
         const CEntityList& list = doc.GetEntityList();
-        const std::vector<CFinding> aFindings = CMapCheck::Run(list, GetMapType());
+        const std::vector<CFinding> aFindings = CMapCheck::Run(list, GetMapType(), definitions ? &*definitions : nullptr);
         std::string strOut;
         CJson aJsonFindings = CJson::array();
         for (const CFinding& finding : aFindings)
@@ -121,7 +129,7 @@ int RunCheck(const std::vector<std::string>& aArgs)
                   << ", " << Counted(aTotals[SEVERITY_NOTE], "note") << " in " << Counted(nChecked, "file")
                   << (nUnreadable ? ", " + std::to_string(nUnreadable) + " not read" : std::string()) << '\n';
     }
-    if (nUnreadable > 0)
+    if (nUnreadable > 0 || nDefinitionStatus != EXIT_DONE)
         return EXIT_TROUBLE;
     return aTotals[SEVERITY_ERROR] > 0 ? EXIT_FINDINGS : EXIT_DONE;
 }

@@ -71,6 +71,17 @@ std::optional<std::string> CCommandLine::Value(std::string_view strName) const
     return std::nullopt;
 }
 
+std::vector<std::string> CCommandLine::Values(std::string_view strName) const
+{
+    std::vector<std::string> a;
+    for (const CGiven& given : m_aGiven)
+    {
+        if (given.m_strName == strName)
+            a.push_back(given.m_strValue);
+    }
+    return a;
+}
+
 bool CCommandLine::AsksForHelp(const std::vector<std::string>& aArgs)
 {
     for (const std::string& str : aArgs)

@@ -29,6 +29,8 @@ public:
     // The value given last; an option given twice is not an error, the
     // later one wins as in most tools.
     std::optional<std::string> Value(std::string_view strName) const;
+    // Every value of an option that may be given more than once, in order.
+    std::vector<std::string> Values(std::string_view strName) const;
     const std::vector<std::string>& Operands() const { return m_aOperands; }
 
     // Whether the user asked for help: "--help" or "-h" before any "--".

@@ -181,7 +181,7 @@ const std::vector<CCommand>& Commands()
          "FILE cannot be read or is of a kind Tavik does not handle, the query\n"
          "     is malformed or an option is wrong",
          RunList},
-        {"check", "tavik-ent check FILE... [--map-type TYPE] [--quiet] [--json] [--kind KIND]",
+        {"check", "tavik-ent check FILE... [--map-type TYPE] [--definitions DEFS]... [--quiet] [--json] [--kind KIND]",
          "Checks each map and prints one line per finding, as compilers do:\n"
          "  FILE:LINE:COL: error|warning|note: KEY: MESSAGE [entity N, CLASSNAME]\n"
          "LINE and COL are those of the field the finding is about (or of the\n"
@@ -193,6 +193,11 @@ const std::vector<CCommand>& Commands()
          "timers, goal items or spawn points; one info_tfdetect when TeamFortress\n"
          "entities are present; goal_state 1 to 4; class masks hold only class bits;\n"
          "every classname is known under the map type.\n"
+         "With --definitions (repeatable; .fgd or .def files) classnames are\n"
+         "checked against those files instead; a key within two edits of one the\n"
+         "class defines is a warning naming it, a value outside a choices list a\n"
+         "note, and every key the files call a target_destination must name a\n"
+         "targetname. Faults of the files are printed on standard error.\n"
          "Deleted and commented-out entities are not checked.\n"
          "  --map-type TYPE  quake (the default), teamfortress, quake2 or\n"
          "                   teamfortress2, or their numbers 0 to 3\n"
@@ -203,7 +208,22 @@ const std::vector<CCommand>& Commands()
          "  --kind KIND      what \"-\" (standard input) holds: map, ent (the default) or bsp.\n"
          "A file that cannot be read is told and the others are still checked.",
          "no finding is an error (warnings and notes do not count)", "at least one finding is an error",
-         "a FILE cannot be read or an option is wrong", RunCheck},
+         "a FILE cannot be read, a definition file cannot be read or has a fault, or\n"
+         "     an option is wrong",
+         RunCheck},
+        {"definitions", "tavik-ent definitions FILE... [--class NAME]",
+         "Reads entity definition files (.fgd; .def as QUAKED comment blocks) and\n"
+         "prints, tab-separated, one line per point or solid class:\n"
+         "  point|solid, name, description\n"
+         "With --class NAME, one line per key of that class in the order the\n"
+         "Properties tab shows them, inherited keys included:\n"
+         "  key, type, default, description\n"
+         "each choice or flag below its key as a tab, the value, a tab and its text.\n"
+         "A later file replaces a class of the same name read from an earlier one.\n"
+         "Faults are printed on standard error as FILE:LINE:COL: error: text; the\n"
+         "classes around a damaged one are still listed.",
+         "the definitions were read without a fault and listed", "a file has a fault (the rest is listed)",
+         "a file cannot be read, NAME is no class of the files or an option is wrong", RunDefinitions},
         {"graph", "tavik-ent graph FILE -o OUT.svg|OUT.dot|OUT.png [--format FORMAT] [--kind KIND]",
          "Writes the TeamFortress goal graph of FILE, laid out by Graphviz's dot:\n"
          "goals (boxes), timers (octagons), goal items (ellipses), spawn points\n"

@@ -18,6 +18,8 @@ struct CDefinitionError
 {
     CSourcePlace m_place;
     std::string m_strMessage;
+    // The file itself could not be read: nothing of it is known.
+    bool m_bUnreadable = false;
 
     // "FILE:LINE:COL: error: MESSAGE"
     std::string ToString() const;

@@ -62,7 +62,7 @@ CEntityDefinitions LoadDefinitionFiles(const std::vector<std::string>& aPaths)
         defs.AddSource(strPath);
         if (!strText)
         {
-            defs.AddError({{strPath, 1, 1}, "cannot read the file: " + strReason});
+            defs.AddError({{strPath, 1, 1}, "cannot read the file: " + strReason, true});
             continue;
         }
         ReadInto(*strText, strPath, defs, [](const std::string& strInclude) { return ReadBytes(strInclude); });

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The map check: each rule on a small map made to break it, a clean map
-// that breaks none, and the real TeamFortress maps of the fixtures.
+// that breaks none, and the real TeamFortress maps of the fixtures; with
+// definitions, each rule on a small map and the real maps of the fixtures
+// under the definitions of their games.
 
 #include "CoreTestSupport.h"
 
 #include "analysis/MapCheck.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/MapType.h"
+#include "definitions/DefinitionFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +20,12 @@ using namespace tavik_test;
 
 namespace
 {
-CEntityList Read(const std::string& strText)
+CEntityList Read(const std::string& strText, EFileKind nKind = KIND_ENT)
 {
     CWriterOptions options;
     CHullFile hull;
     CEntityList list;
-    ReadText(strText, KIND_ENT, list, options, hull);
+    ReadText(strText, nKind, list, options, hull);
     return list;
 }
 
@@ -45,6 +49,29 @@ std::string Describe(const std::vector<CFinding>& aFindings)
                f.m_strText + "\n";
     return str;
 }
+
+std::vector<std::string> DescribeLines(const std::vector<CFinding>& aFindings)
+{
+    std::vector<std::string> a;
+    for (const CFinding& f : aFindings)
+        a.push_back(std::to_string(f.m_nEntity) + " " + std::string(SeverityName(f.m_nSeverity)) + " " + f.m_strKey +
+                    ": " + f.m_strText);
+    return a;
+}
+
+const char* const kDefinitions = "@BaseClass = Targetname [ targetname(target_source) : \"Name\" ]\n"
+                                 "@SolidClass = worldspawn : \"World\" [ message(string) : \"Message\" ]\n"
+                                 "@PointClass base(Targetname) = light : \"Light\"\n"
+                                 "[\n"
+                                 "  light(integer) : \"Brightness\" : 300\n"
+                                 "  style(choices) : \"Style\" : 0 = [ 0 : \"Normal\" 1 : \"Flicker\" ]\n"
+                                 "  target(target_destination) : \"Target\"\n"
+                                 "  aim(target_destination) : \"Aim at\"\n"
+                                 "  wait(integer) : \"Wait\"\n"
+                                 "]\n"
+                                 "@PointClass base(Targetname) = info_player_teamspawn : \"Spawn\"\n"
+                                 "[ items(integer) : \"Items\" armortype(integer) : \"Armour\" ]\n"
+                                 "@PointClass = info_null : \"Null\" [ speed(integer) : \"Speed\" ]\n";
 } // namespace
 
 TEST(MapCheck, EachRuleOnAMapMadeToBreakIt)
@@ -286,5 +313,108 @@ TEST(MapCheck, RealTeamFortressMapsHaveOnlyTheirRealErrors)
                 aErrors.push_back(std::to_string(f.m_nEntity) + " " + f.m_strKey + ": " + f.m_strText);
         }
         EXPECT_EQ(aErrors, c.m_aErrors) << c.m_pszFile << "\n" << Describe(aFindings);
+    }
+}
+
+TEST(DefinitionCheck, EachRuleOnASmallMap)
+{
+    BuildClassnameLists();
+    const CEntityDefinitions defs = ReadDefinitionText(kDefinitions, "small.fgd");
+    ASSERT_TRUE(defs.GetErrors().empty());
+    const std::string strMap =
+        Block({{"classname", "worldspawn"}, {"message", "hi"}}) +
+        // A misspelt key, a choice outside its list, a target key of the definitions naming nothing.
+        Block({{"classname", "light"},
+               {"origin", "0 0 0"},
+               {"lightt", "200"},
+               {"style", "7"},
+               {"aim", "nowhere"},
+               {"wiat", "1"}}) +
+        // Near misses that are real keys: numbered variants, keys of other classes, keys every entity has.
+        Block({{"classname", "light"}, {"target2", "x"}, {"speed", "3"}, {"style", "1"}, {"aim", "spot"}}) +
+        Block({{"classname", "info_player_teamspawn"}, {"item", "1"}, {"armorclass", "2"}}) +
+        Block({{"classname", "info_null"}, {"targetname", "spot"}}) +
+        // Compiler classnames are known whatever the definitions say; a made-up one is not.
+        Block({{"classname", "func_group"}}) + Block({{"classname", "func_detail_fence"}}) +
+        Block({{"classname", "monster_ogre"}, {"lightt", "1"}});
+    const std::vector<std::string> aExpected = {
+        "1 warning lightt: \"lightt\" is not a key of light; did you mean \"light\"?",
+        "1 note style: \"7\" is none of the choices of style (0, 1)",
+        "1 warning wiat: \"wiat\" is not a key of light; did you mean \"wait\"?",
+        "1 error aim: no entity has the targetname \"nowhere\"",
+        "3 warning item: \"item\" is not a key of info_player_teamspawn; did you mean \"items\"?",
+        "3 warning classname: the map has TeamFortress entities but no info_tfdetect to hold its map-wide settings",
+        "7 warning classname: \"monster_ogre\" is no class of the definitions",
+    };
+    EXPECT_EQ(DescribeLines(CMapCheck::Run(Read(strMap), MAPTYPE_QUAKE, &defs)), aExpected);
+
+    // Built-in definitions (no file read) leave the check as it was without any.
+    const CEntityList list = Read(strMap);
+    const CEntityDefinitions none;
+    EXPECT_EQ(DescribeLines(CMapCheck::Run(list, MAPTYPE_QUAKE, &none)),
+              DescribeLines(CMapCheck::Run(list, MAPTYPE_QUAKE)));
+}
+
+TEST(DefinitionCheck, RealMapsUnderTheirDefinitions)
+{
+    BuildClassnameLists();
+    struct
+    {
+        const char* m_pszMap;
+        const char* m_pszDefinitions;
+        EMapType m_nMapType;
+        // The classes the map uses that its definitions truly do not have.
+        std::vector<std::string> m_aUnknown;
+        bool m_bCompilerClasses; // the map uses func_group or func_detail
+    } const aCases[] = {
+        {"qbspfeatures.map", "Quake.fgd", MAPTYPE_QUAKE, {"rotate_object", "func_rotate_entity"}, true},
+        {"light_general.map", "Quake.fgd", MAPTYPE_QUAKE, {}, true},
+        {"base1-test.map", "Quake2.fgd", MAPTYPE_QUAKE2, {}, true},
+        {"formats/q2_light_group.map", "Quake2.fgd", MAPTYPE_QUAKE2, {}, true},
+        {"formats/hl_liquids_bmodels.map", "HalfLife.fgd", MAPTYPE_QUAKE, {}, false},
+        {"tf/1popahs1xs.map", "Teamfortress.fgd", MAPTYPE_TEAMFORTRESS, {}, false},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszMap);
+        const CEntityDefinitions defs =
+            LoadDefinitionFiles({FixturePath("definitions/" + std::string(c.m_pszDefinitions)).string()});
+        ASSERT_TRUE(defs.GetErrors().empty());
+        std::string strMap = ReadFileBytes(FixturePath(c.m_pszMap));
+        const CEntityList list = Read(strMap, KIND_MAP);
+        std::vector<std::string> aUnknown;
+        bool bCompilerClassesUsed = false;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            bCompilerClassesUsed = bCompilerClassesUsed || IsFoldedIntoWorld(list.GetAt(i).GetClassname());
+        for (const CFinding& finding : CMapCheck::Run(list, c.m_nMapType, &defs))
+        {
+            if (finding.m_strKey == "classname" && finding.m_strText.ends_with("is no class of the definitions"))
+                aUnknown.push_back(list.GetAt(finding.m_nEntity).GetClassname());
+        }
+        EXPECT_EQ(aUnknown, c.m_aUnknown);
+        EXPECT_EQ(bCompilerClassesUsed, c.m_bCompilerClasses);
+
+        // A misspelt key planted in the first entity whose class has keys is named: its first key with the
+        // last letter doubled.
+        std::size_t nEntity = 0;
+        while (nEntity < list.GetCount() && defs.GetKeys(list.GetAt(nEntity).GetClassname()).empty())
+            ++nEntity;
+        ASSERT_LT(nEntity, list.GetCount());
+        const std::string strKey = defs.GetKeys(list.GetAt(nEntity).GetClassname()).front().m_strName;
+        const std::string strPlanted = strKey + strKey.back();
+        std::size_t nBlock = 0;
+        for (std::size_t i = 0; i <= nEntity; ++i)
+            nBlock = strMap.find("\"classname\"", i == 0 ? 0 : nBlock + 1);
+        ASSERT_NE(nBlock, std::string::npos);
+        const std::size_t nLineEnd = strMap.find('\n', nBlock);
+        const CEntityList listPlanted = Read(strMap.insert(nLineEnd + 1, "\"" + strPlanted + "\" \"1\"\n"), KIND_MAP);
+        bool bNamed = false;
+        for (const CFinding& finding : CMapCheck::Run(listPlanted, c.m_nMapType, &defs))
+        {
+            bNamed = bNamed || (finding.m_nEntity == nEntity && finding.m_strKey == strPlanted &&
+                                finding.m_nSeverity == SEVERITY_WARNING &&
+                                finding.m_strText.ends_with("did you mean \"" + strKey + "\"?"));
+        }
+        EXPECT_TRUE(bNamed) << listPlanted.GetAt(nEntity).GetClassname() << " " << strPlanted;
     }
 }
