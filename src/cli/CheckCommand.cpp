@@ -12,8 +12,8 @@
 
 namespace
 {
-constexpr COptionSpec kOptions[] = {kMapTypeOption, kJsonOption, kKindOption, {"--quiet", "-q", false},
-                                    kDefinitionsOption};
+constexpr COptionSpec kOptions[] = {
+    kMapTypeOption, kJsonOption, kKindOption, {"--quiet", "-q", false}, kDefinitionsOption};
 
 // The field's place, or the entity's "{" for a finding about no field
 // the entity holds.
@@ -95,7 +95,8 @@ int RunCheck(const std::vector<std::string>& aArgs)
         }
         const std::string strName = strFile == "-" ? kStdinName : strFile;
         const CEntityList& list = doc.GetEntityList();
-        const std::vector<CFinding> aFindings = CMapCheck::Run(list, GetMapType(), definitions ? &*definitions : nullptr);
+        const std::vector<CFinding> aFindings =
+            CMapCheck::Run(list, GetMapType(), definitions ? &*definitions : nullptr);
         std::string strOut;
         CJson aJsonFindings = CJson::array();
         for (const CFinding& finding : aFindings)

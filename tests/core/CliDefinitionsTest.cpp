@@ -53,7 +53,7 @@ TEST(CliDefinitions, ListsClassesAndTheKeysOfOne)
                                         "spawnflags\tflags\t\t", "\t1\tStart off"}));
 
     const CCliResult missing = RunTavikEnt({"definitions", strDefs, "--class", "monster_ogre"}, dir);
-    EXPECT_EQ(missing.m_nExit, 1);
+    EXPECT_EQ(missing.m_nExit, 2);
     EXPECT_EQ(missing.m_strOut, "");
     EXPECT_EQ(missing.m_strErr, "tavik-ent: no class monster_ogre in the definitions\n");
 }
@@ -94,12 +94,12 @@ TEST(CliDefinitions, FaultsAreLocatedAndFail)
     EXPECT_EQ(result.m_strOut, "point\tb\tB\n") << "the class after the damaged one is kept";
 
     const CCliResult unreadable = RunTavikEnt({"definitions", (dir / "none.fgd").string()}, dir);
-    EXPECT_EQ(unreadable.m_nExit, 1);
+    EXPECT_EQ(unreadable.m_nExit, 2) << "a file that cannot be read is trouble, not a finding";
     EXPECT_EQ(unreadable.m_strErr,
               (dir / "none.fgd").string() + ":1:1: error: cannot read the file: No such file or directory\n");
 
     const CCliResult usage = RunTavikEnt({"definitions"}, dir);
-    EXPECT_EQ(usage.m_nExit, 1);
+    EXPECT_EQ(usage.m_nExit, 2);
     EXPECT_EQ(usage.m_strErr, "tavik-ent: definitions needs at least one definition file\n");
 }
 
@@ -116,23 +116,25 @@ TEST(CliDefinitions, CheckUsesTheDefinitions)
     EXPECT_EQ(
         SplitLines(result.m_strOut),
         (std::vector<std::string>{
-            strMap + ": entity 0 (light): warning: lightt: \"lightt\" is not a key of light; did you mean \"light\"?",
-            strMap + ": entity 0 (light): note: style: \"3\" is none of the choices of style (0, 10)"}));
+            strMap +
+                ":3:1: warning: lightt: \"lightt\" is not a key of light; did you mean \"light\"? [entity 0, light]",
+            strMap + ":4:1: note: style: \"3\" is none of the choices of style (0, 10) [entity 0, light]"}));
 
     // Without definitions the map type's lists decide, and func_detail is not a Quake name.
     const CCliResult plain = RunTavikEnt({"check", strMap}, dir);
     EXPECT_EQ(plain.m_strOut.find("lightt"), std::string::npos);
 
-    // Repeated: the second file adds to the first; a damaged one is told and fails the run.
+    // Repeated: the second file adds to the first; a damaged one is told and makes the run one with trouble.
     const std::string strMod = (dir / "mod.def").string();
     WriteFileBytes(strMod, "/*QUAKED func_detail (0 0 0) ?\n*/\n/*QUAKED broken\n");
     const CCliResult twice = RunTavikEnt({"check", strMap, "--definitions", strDefs, "--definitions", strMod}, dir);
-    EXPECT_EQ(twice.m_nExit, 1);
-    EXPECT_EQ(twice.m_strErr,
-              strMod + ":3:1: error: the QUAKED block is not closed with */ before the end of the file\n");
+    EXPECT_EQ(twice.m_nExit, 2);
+    EXPECT_EQ(twice.m_strErr, strMod +
+                                  ":3:1: error: the QUAKED block is not closed with */ before the end of the file\n"
+                                  "0 errors, 1 warning, 1 note in 1 file\n");
     EXPECT_EQ(SplitLines(twice.m_strOut).size(), 2u);
 
     const CCliResult missing = RunTavikEnt({"check", strMap, "--definitions"}, dir);
-    EXPECT_EQ(missing.m_nExit, 1);
-    EXPECT_EQ(missing.m_strErr, "tavik-ent: --definitions needs a file\n");
+    EXPECT_EQ(missing.m_nExit, 2);
+    EXPECT_EQ(missing.m_strErr, "tavik-ent: option '--definitions' needs a value\n");
 }

@@ -363,7 +363,7 @@ TEST(Cli, HelpTellsWhatEachExitStatusMeans)
         const std::size_t nAt = strHelp.find("\nExit status:\n  0  ");
         ASSERT_NE(nAt, std::string::npos);
         EXPECT_NE(strHelp.find("\n  2  ", nAt), std::string::npos);
-        const bool bFindings = strCommand == "check" || strCommand == "replace";
+        const bool bFindings = strCommand == "check" || strCommand == "replace" || strCommand == "definitions";
         EXPECT_EQ(strHelp.find("\n  1  ", nAt) != std::string::npos, bFindings);
     }
 
