@@ -10,6 +10,7 @@
 #include "ScriptedDocHost.h"
 
 #include "catalogue/Catalogue.h"
+#include "document/Confirmations.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
 #include "views/TavikView.h"
@@ -207,10 +208,9 @@ void BenchUndo(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        doc.GetEntityList().GetAt(nVictim).m_bDeleted = true;
-        doc.SetModifiedFlag();
-        doc.CheckPoint();
-        doc.AnnounceListReset();
+        // Brush entities too, without asking.
+        Confirmations().m_bConfirmOnBrushDeletion = false;
+        doc.DeleteEntities({nVictim}, CEditSource{});
         if (pView)
             Settle(*pView);
         nVictim = nVictim % (kEntityCount - 1) + 1;

@@ -83,20 +83,20 @@ void BenchUndo()
     CSilentHost host;
     CTavikDoc doc(host);
     doc.OnNewDocument();
-    CEntityList& list = doc.GetEntityList();
+    const CEntityList& list = doc.GetEntityList();
+    std::string strEntities;
     std::size_t nBrushBytes = 0;
     const char* const aClassnames[] = {"func_door", "func_wall", "trigger_multiple", "func_plat", "func_button"};
     for (int i = 0; nBrushBytes < 50u * 1000 * 1000 || i < 20000; ++i)
     {
         std::string strBrushes = MakeBrushes(i);
         nBrushBytes += strBrushes.size();
-        CEntity entity(aClassnames[i % 5], "", strBrushes);
-        entity.SetField("targetname", "t" + std::to_string(i), "");
-        entity.SetField("origin", std::to_string(i % 1000) + " 0 64", "");
-        list.Add(entity);
+        strEntities += std::string("{\n\"classname\" \"") + aClassnames[i % 5] + "\"\n\"targetname\" \"t" +
+                       std::to_string(i) + "\"\n\"origin\" \"" + std::to_string(i % 1000) + " 0 64\"\n" + strBrushes +
+                       "}\n";
     }
-    doc.SetModifiedFlag();
-    doc.CheckPoint();
+    // One paste: one checkpoint.
+    doc.PasteEntities(strEntities, CEditSource{});
     const std::size_t nSnapshot = doc.GetUndoStore().GetUndoSnapshot(0).size();
     std::printf("document: %zu entities, %.1f MB of brush text, snapshot %.1f MB\n", list.GetCount(),
                 static_cast<double>(nBrushBytes) / 1e6, static_cast<double>(nSnapshot) / 1e6);

@@ -72,7 +72,7 @@ int RunCheck(const std::vector<std::string>& aArgs)
     // A file that cannot be read is told and the others are still checked.
     CTavikDoc& doc = RunDocument();
     std::vector<CEntityPlaces> aPlaces;
-    doc.GetEntityList().m_pPlaces = &aPlaces;
+    doc.RecordPlaces(&aPlaces);
     std::vector<std::size_t> aTotals(3, 0);
     std::size_t nUnreadable = 0;
     CJson aFileDocs = CJson::array();
@@ -114,7 +114,7 @@ int RunCheck(const std::vector<std::string>& aArgs)
             aFileDocs.push_back({{"file", JsonText(strName)}, {"findings", std::move(aJsonFindings)}});
         std::cout << strOut;
     }
-    doc.GetEntityList().m_pPlaces = nullptr;
+    doc.RecordPlaces(nullptr);
     const std::size_t nChecked = aFiles.size() - nUnreadable;
     if (bJson)
     {

@@ -76,8 +76,11 @@ public:
     // Tells the views when the flag changes.
     void SetModifiedFlag(bool bModified = true);
 
-    CEntityList& GetEntityList() { return m_listEntities; }
+    // Read only: every change goes through the edits below.
     const CEntityList& GetEntityList() const { return m_listEntities; }
+    // While set (null ends it), reading a file records where each entity's
+    // text lies, for diagnostics that name lines and columns.
+    void RecordPlaces(std::vector<CEntityPlaces>* pPlaces) { m_listEntities.m_pPlaces = pPlaces; }
     CHullFile& GetHullFile() { return m_hull; }
     CWriterOptions& GetWriterOptions() { return m_options; }
     CDocHost& GetHost() { return m_host; }

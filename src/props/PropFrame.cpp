@@ -73,13 +73,13 @@ int CPropFrame::GetEntityIndex() const
     return m_pSheet->GetEntityIndex();
 }
 
-void CPropFrame::SetEntityList(CEntityList* pList)
+void CPropFrame::SetEntityList(const CEntityList* pList)
 {
     m_pSheet->SetEntityList(pList);
     UpdateTitle();
 }
 
-CEntity* CPropFrame::GetEntity()
+const CEntity* CPropFrame::GetEntity()
 {
     return m_pSheet->GetEntity();
 }

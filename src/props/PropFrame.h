@@ -31,8 +31,8 @@ public:
     // Each forwards to the sheet.
     void SetEntityIndex(int nIndex);
     int GetEntityIndex() const;
-    void SetEntityList(CEntityList* pList);
-    CEntity* GetEntity();
+    void SetEntityList(const CEntityList* pList);
+    const CEntity* GetEntity();
     void Refresh();
     void CommitActivePage();
     bool HasPendingEdit() const;

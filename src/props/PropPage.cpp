@@ -38,7 +38,7 @@ CPropPage::CPropPage(CTavikDoc& doc, const QString& strTitle, QWidget* pParent)
 
 CPropPage::~CPropPage() = default;
 
-CEntity* CPropPage::GetEntity() const
+const CEntity* CPropPage::GetEntity() const
 {
     if (m_nIndex < 0 || !m_pList || static_cast<std::size_t>(m_nIndex) >= m_pList->GetCount())
         return nullptr;
@@ -214,7 +214,7 @@ void CPropPage::StoreField(std::string_view strKey, bool bWrite, TSame fnSame, T
 {
     if (!CanStore())
         return;
-    CEntity& entity = *GetEntity();
+    const CEntity& entity = *GetEntity();
     const CField* pField = entity.LookupField(strKey);
     if (bWrite)
     {

@@ -51,13 +51,13 @@ public:
 
     // Binding.
     // The entity at the index, or null without index or list.
-    virtual CEntity* GetEntity() const;
-    virtual CEntityList* GetEntityList() const { return m_pList; }
+    virtual const CEntity* GetEntity() const;
+    virtual const CEntityList* GetEntityList() const { return m_pList; }
     virtual int GetEntityIndex() const { return m_nIndex; }
     // With bWriteFirst the previous binding is stored first; then the page
     // loads the new one.
     virtual void SetEntityIndex(int nIndex, bool bWriteFirst);
-    virtual void SetEntityList(CEntityList* pList) { m_pList = pList; }
+    virtual void SetEntityList(const CEntityList* pList) { m_pList = pList; }
     virtual void Clear() { m_nIndex = -1; }
     // Page-specific load and store; the base steps drop the changes not
     // yet stored, or store them as one edit of the document.
@@ -144,7 +144,7 @@ private:
     QString m_strTitle;
     CDataExchange m_dx;
     CPropSheet* m_pSheet = nullptr;
-    CEntityList* m_pList = nullptr;
+    const CEntityList* m_pList = nullptr;
     int m_nIndex = -1;
     ESheetKind m_nSheetKind = SHEET_NONE;
     bool m_bPullPastFailures = false;

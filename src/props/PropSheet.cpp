@@ -67,7 +67,7 @@ void CPropSheet::SetEntityIndex(int nIndex)
         m_apPages[static_cast<std::size_t>(i)]->SetEntityIndex(nIndex, i == m_nActive);
 }
 
-void CPropSheet::SetEntityList(CEntityList* pList)
+void CPropSheet::SetEntityList(const CEntityList* pList)
 {
     for (CPropPage* pPage : m_apPages)
         pPage->SetEntityList(pList);
@@ -91,12 +91,12 @@ void CPropSheet::Clear()
         m_apPages[static_cast<std::size_t>(i)]->Clear();
 }
 
-CEntity* CPropSheet::GetEntity() const
+const CEntity* CPropSheet::GetEntity() const
 {
     return m_apPages.empty() ? nullptr : m_apPages.front()->GetEntity();
 }
 
-CEntityList* CPropSheet::GetEntityList() const
+const CEntityList* CPropSheet::GetEntityList() const
 {
     return m_apPages.empty() ? nullptr : m_apPages.front()->GetEntityList();
 }

@@ -40,7 +40,7 @@ public:
     // Every page from the last to the first; only the active page stores
     // its previous binding first.
     virtual void SetEntityIndex(int nIndex);
-    virtual void SetEntityList(CEntityList* pList);
+    virtual void SetEntityList(const CEntityList* pList);
     // WriteEntity of the active page (an edit still open in it ends first).
     virtual void CommitActivePage();
     // An edit open in the active page that is not stored yet.
@@ -49,8 +49,8 @@ public:
     virtual void Refresh();
     virtual void Clear();
     // Those of the first page.
-    virtual CEntity* GetEntity() const;
-    virtual CEntityList* GetEntityList() const;
+    virtual const CEntity* GetEntity() const;
+    virtual const CEntityList* GetEntityList() const;
     virtual int GetEntityIndex() const;
 
     int GetPageCount() const { return static_cast<int>(m_apPages.size()); }

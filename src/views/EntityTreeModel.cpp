@@ -442,6 +442,10 @@ void CEntityTreeModel::SetImage(CNode* pNode, int nImage)
 bool CEntityTreeModel::EntityChanged(int nIndex)
 {
     const bool bKnown = m_pList && nIndex >= 0 && static_cast<std::size_t>(nIndex) < m_pList->GetCount();
+    // A live entity without an item is new to the tree: only a rebuild
+    // places it.
+    if (bKnown && !FindAnyEntityItem(nIndex) && !m_pList->GetAt(static_cast<std::size_t>(nIndex)).m_bDeleted)
+        return false;
     for (CNode* p = FindAnyEntityItem(nIndex); p; p = p->m_pNextSameIndex)
     {
         if (bKnown && p->m_pParent &&

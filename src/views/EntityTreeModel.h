@@ -79,8 +79,8 @@ public:
     void Clear();
     void SetImage(CNode* pNode, int nImage);
     // Tells the views that an entity's label may have changed; false when
-    // its classname no longer matches its group, so that the caller rebuilds
-    // the tree to move it.
+    // its classname no longer matches its group, or a live entity has no
+    // item yet, so that the caller rebuilds the tree to place it.
     bool EntityChanged(int nIndex);
 
     // The whole-list update: stale items go, missing ones come (among

@@ -64,7 +64,7 @@ bool CRightPane::SetSheetKind(ESheetKind nKind)
 
 void CRightPane::ShowEntity(int nIndex)
 {
-    CEntityList& list = m_doc.GetEntityList();
+    const CEntityList& list = m_doc.GetEntityList();
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
     {
         SetSheetKind(SHEET_NONE);
@@ -95,12 +95,12 @@ int CRightPane::GetEntityIndex() const
     return m_pSheet ? m_pSheet->GetEntityIndex() : -1;
 }
 
-CEntity* CRightPane::GetEntity()
+const CEntity* CRightPane::GetEntity()
 {
     return m_pSheet ? m_pSheet->GetEntity() : nullptr;
 }
 
-void CRightPane::SetEntityList(CEntityList* pList)
+void CRightPane::SetEntityList(const CEntityList* pList)
 {
     if (m_pSheet)
         m_pSheet->SetEntityList(pList);
@@ -152,7 +152,7 @@ void CRightPane::OnListReset()
     if (!m_pSheet)
         return;
     const int nIndex = m_pSheet->GetEntityIndex();
-    CEntityList* pList = m_pSheet->GetEntityList();
+    const CEntityList* pList = m_pSheet->GetEntityList();
     if (!pList)
         return;
     if (nIndex >= 0 && static_cast<std::size_t>(nIndex) < pList->GetCount() &&

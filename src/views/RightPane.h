@@ -40,8 +40,8 @@ public:
 
     void SetEntityIndex(int nIndex);
     int GetEntityIndex() const;
-    CEntity* GetEntity();
-    void SetEntityList(CEntityList* pList);
+    const CEntity* GetEntity();
+    void SetEntityList(const CEntityList* pList);
     void Refresh();
     void CommitActivePage();
     bool HasPendingEdit() const;

@@ -190,7 +190,7 @@ int CTavikView::GetOpenFrameCount() const
     return n;
 }
 
-void CTavikView::OpenPropertyFrame(CEntityList* pList, int nIndex, ESheetKind nSheetKind)
+void CTavikView::OpenPropertyFrame(const CEntityList* pList, int nIndex, ESheetKind nSheetKind)
 {
     CPropFrame* pFrame = GetOpenFrame(nIndex);
     bool bNew = false;
@@ -239,7 +239,7 @@ void CTavikView::PlaceNewFrame(CPropFrame* pFrame)
 
 void CTavikView::OpenFrameFor(int nIndex)
 {
-    CEntityList& list = m_doc.GetEntityList();
+    const CEntityList& list = m_doc.GetEntityList();
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
         return;
     OpenPropertyFrame(&list, nIndex, GetSheetKind(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
@@ -262,7 +262,7 @@ void CTavikView::OnListReset()
 
 void CTavikView::FollowDocument(bool bRebuild, const std::vector<std::size_t>* paIndices, const CEditOrigin* pOrigin)
 {
-    CEntityList& list = m_doc.GetEntityList();
+    const CEntityList& list = m_doc.GetEntityList();
     if (bRebuild)
     {
         SuspendRedraw();
@@ -423,7 +423,7 @@ void CTavikView::currentChanged(const QModelIndex& current, const QModelIndex& p
 
 void CTavikView::OnSelChanged()
 {
-    CEntityList& list = m_doc.GetEntityList();
+    const CEntityList& list = m_doc.GetEntityList();
     const CNode* pCaret = GetCaretItem();
     const bool bEntity =
         pCaret && !pCaret->IsGroup() && static_cast<std::size_t>(pCaret->GetEntityIndex()) < list.GetCount();
@@ -738,7 +738,7 @@ void CTavikView::closeEditor(QWidget* pEditor, QAbstractItemDelegate::EndEditHin
 
 void CTavikView::RenameEntity(int nIndex, const QString& strText)
 {
-    CEntityList& list = m_doc.GetEntityList();
+    const CEntityList& list = m_doc.GetEntityList();
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
         return;
     // The tree is told too: the item shows the new netname that way.
@@ -837,7 +837,7 @@ bool CTavikView::CollapseAllGroups()
 
 void CTavikView::OnNewEntity()
 {
-    CEntityList& list = m_doc.GetEntityList();
+    const CEntityList& list = m_doc.GetEntityList();
     // Owned by the main window as a modal dialog should be: centred over
     // it, kept above it, and the window active again when it closes.
     CAddEntityDlg dlg(window());

@@ -49,7 +49,7 @@ public:
     // A property frame that closes takes itself out of the open-frames table.
     void RemoveFrame(CPropFrame* pFrame);
     // Opens, or brings forward, the one property frame of an entity.
-    void OpenPropertyFrame(CEntityList* pList, int nIndex, ESheetKind nSheetKind);
+    void OpenPropertyFrame(const CEntityList* pList, int nIndex, ESheetKind nSheetKind);
     CPropFrame* GetOpenFrame(int nIndex) const;
     int GetOpenFrameCount() const;
     // Stores the active page of every open frame (an edit still open in it).

@@ -55,7 +55,7 @@ TEST(BorrowedText, UntouchedEntitiesReadFromTheFileAndAnEditedOneOwnsItsText)
         CDocFixture f;
         const std::string strPath = f.Put(strName, strText);
         ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
-        CEntityList& list = f.doc.GetEntityList();
+        const CEntityList& list = f.doc.GetEntityList();
         ASSERT_EQ(list.GetBuffers().size(), 1u);
         EXPECT_EQ(list.GetBuffers()[0]->IsMapped(), bMapped);
         const std::string_view strBuffer = list.GetBuffers()[0]->GetText();
@@ -65,9 +65,9 @@ TEST(BorrowedText, UntouchedEntitiesReadFromTheFileAndAnEditedOneOwnsItsText)
         EXPECT_TRUE(list.GetAt(2).GetClassname().IsBorrowed());
         EXPECT_EQ(list.GetAt(2).m_strBrushes, "// brush 0\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) base 0 0 0 1 1\n}\n");
 
-        CEntity& light = list.GetAt(1);
-        light.SetField("light", "300", " bright");
-        light.SetField("classname", "light_flame", "");
+        SetFieldValue(f.doc, 1, "light", "300");
+        SetFieldValue(f.doc, 1, "classname", "light_flame");
+        const CEntity& light = list.GetAt(1);
         const CField* pField = light.LookupField("light");
         ASSERT_NE(pField, nullptr);
         EXPECT_FALSE(pField->m_strValue.IsBorrowed());
@@ -116,9 +116,7 @@ TEST(BorrowedText, LettingGoOfTheDocumentOrRestoringASnapshotLetsGoOfTheFile)
         ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("c.map", kEntities)));
         pKept = f.doc.GetEntityList().GetBuffers().at(0);
         const std::string strBefore = Dump(f.doc);
-        f.doc.GetEntityList().GetAt(1).SetField("light", "300", "");
-        f.doc.SetModifiedFlag();
-        f.doc.CheckPoint();
+        SetFieldValue(f.doc, 1, "light", "300");
         // Undo reads every text from the snapshot into memory of its own.
         f.doc.OnEditUndo();
         EXPECT_EQ(Dump(f.doc), strBefore);

@@ -5,6 +5,7 @@
 #include "DocTestSupport.h"
 
 #include "bsp/BspFile.h"
+#include "document/ModelNumbering.h"
 #include "model/FileKind.h"
 
 #include <algorithm>
@@ -121,16 +122,15 @@ TEST(BspDocument, AnEditInEveryFormatKeepsEveryOtherLumpEntityAndField)
         const std::string strPath = f.Copy(pszFixture, "map.bsp");
         const CBspFile original = LoadBsp(strPath);
         ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
-        CEntityList& list = f.doc.GetEntityList();
+        const CEntityList& list = f.doc.GetEntityList();
         ASSERT_GE(list.GetCount(), 2u);
         // A new field on the world and one on the last entity.
-        list.GetAt(0).SetField("message", "edited in place", "");
+        SetFieldValue(f.doc, 0, "message", "edited in place");
         std::size_t nLast = list.GetCount() - 1;
         while (nLast > 0 && list.GetAt(nLast).m_bDeleted)
             --nLast;
         ASSERT_GT(nLast, 0u);
-        list.GetAt(nLast).SetField("wait", "3", "");
-        f.doc.SetModifiedFlag();
+        SetFieldValue(f.doc, nLast, "wait", "3");
         const std::string strExpected = Dump(f.doc);
 
         ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
@@ -150,12 +150,11 @@ TEST(BspDocument, EntityTextPastSixtyFourKilobytesIsSavedWholeAndReopens)
     const std::string strPath = f.Copy("q1_cube.bsp", "big.bsp");
     ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
     const std::size_t nBefore = f.doc.GetEntityList().GetCount();
+    std::string strMarkers;
     for (int i = 0; i < 2000; ++i)
-    {
-        CEntity entity("info_notnull", "marker number " + std::to_string(i), "");
-        entity.SetField("origin", std::to_string(i) + " 0 0", "");
-        f.doc.GetEntityList().Add(entity);
-    }
+        strMarkers += "{\n\"classname\" \"info_notnull\"\n\"netname\" \"marker number " + std::to_string(i) +
+                      "\"\n\"origin\" \"" + std::to_string(i) + " 0 0\"\n}\n";
+    AppendEntities(f.doc, strMarkers);
     ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
     EXPECT_GT(LoadBsp(strPath).GetEntityText().size(), 65536u);
     const CEntityList& list = f.doc.GetEntityList();
@@ -286,16 +285,18 @@ TEST(BspDocument, DeletedEntitiesAreNotWrittenIntoTheLumpButStillNumbered)
     CBspDocFixture f;
     const std::string strPath = f.Copy("base1-test.bsp", "base1.bsp");
     ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
-    CEntityList& list = f.doc.GetEntityList();
+    // Deletion of brush entities is refused in a compiled map; numbering
+    // a list that holds a deleted one is what matters here.
+    CEntityList list;
+    for (std::size_t i = 0; i < f.doc.GetEntityList().GetCount(); ++i)
+        list.Add(f.doc.GetEntityList().GetAt(i));
     std::size_t nFirstBrush = 0;
     while (nFirstBrush < list.GetCount() &&
            (!list.GetAt(nFirstBrush).m_bHasBrushes || list.GetAt(nFirstBrush).GetClassname() == "worldspawn"))
         ++nFirstBrush;
     ASSERT_LT(nFirstBrush, list.GetCount());
-    // Deletion of brush entities is refused in the tree; here the number
-    // a deleted one keeps is what matters.
     list.GetAt(nFirstBrush).m_bDeleted = true;
-    f.doc.NumberModels();
+    NumberModels(list, f.doc.GetBspFile()->GetModelCount());
     std::size_t nSecond = nFirstBrush + 1;
     while (nSecond < list.GetCount() && !list.GetAt(nSecond).m_bHasBrushes)
         ++nSecond;
@@ -324,7 +325,7 @@ TEST(BspDocument, AfterFileNewTheOldLumpsAreGoneAndSavingAsACompiledMapIsRefused
     ASSERT_TRUE(f.doc.OnNewDocument());
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_BSP); // the kind stays
     EXPECT_EQ(f.doc.GetBspFile(), nullptr);
-    f.doc.GetEntityList().Add(CEntity("worldspawn", "", ""));
+    f.doc.AddEntity("worldspawn", "", "", CEditSource{});
     const fs::path pathOut = f.dir / "new.bsp";
     EXPECT_FALSE(f.doc.OnSaveDocument(pathOut.string()));
     EXPECT_EQ(f.host.m_aMessages, std::vector<std::string>{"This document holds no compiled map to save the entities "

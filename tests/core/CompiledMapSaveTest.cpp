@@ -45,17 +45,15 @@ TEST(CompiledMapSave, TheDocumentAfterASaveIsTheWrittenFileAndKeepsItsHistory)
         ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy(pszFixture, "in.bsp")));
         // An edit through the document and a deleted entity, so that the
         // history has a step and the list holds an entity not written.
-        CEntityList& list = f.doc.GetEntityList();
+        const CEntityList& list = f.doc.GetEntityList();
         ASSERT_GE(list.GetCount(), 2u);
-        CFieldStore store = f.doc.BeginStore(1);
-        store.SetValue("_note", "saved once");
-        f.doc.EndStore(store, {});
+        SetFieldValue(f.doc, 1, "_note", "saved once");
         // A point entity: removing a brush entity would renumber the models.
         for (std::size_t i = list.GetCount(); i-- > 1;)
         {
             if (!list.GetAt(i).m_bHasBrushes)
             {
-                list.GetAt(i).m_bDeleted = true;
+                DeleteEntities(f.doc, {i});
                 break;
             }
         }

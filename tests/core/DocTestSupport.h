@@ -6,8 +6,10 @@
 // holds that does not go through the snapshot format.
 
 #include "CoreTestSupport.h"
+#include "DocEdits.h"
 #include "ScriptedDocHost.h"
 
+#include "bsp/BspFile.h"
 #include "document/Confirmations.h"
 #include "document/TavikDoc.h"
 
@@ -37,6 +39,18 @@ struct CDocFixture
     {
         const fs::path path = dir / strName;
         WriteFileBytes(path, strText);
+        return path.string();
+    }
+
+    // A compiled map holding the entity text (over a small map's lumps),
+    // written into the folder; returns its path.
+    std::string PutCompiledMap(const std::string& strName, std::string strEntities)
+    {
+        CBspFile bsp;
+        bsp.Load(FixturePath("q1_cube.bsp"));
+        bsp.SetEntityText(std::move(strEntities));
+        const fs::path path = dir / strName;
+        bsp.Write(path);
         return path.string();
     }
 

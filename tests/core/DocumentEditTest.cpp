@@ -41,14 +41,25 @@ struct CEditFixture : CDocFixture
 
     explicit CEditFixture(EFileKind nKind = KIND_MAP)
     {
-        ReadText(kMap, nKind, doc.GetEntityList(), options, hull);
+        const std::string strPath = nKind == KIND_BSP ? PutCompiledMap("edit.bsp", kMap)
+                                                      : Put(nKind == KIND_ENT ? "edit.ent" : "edit.map", kMap);
+        EXPECT_TRUE(doc.OnOpenDocument(strPath));
         doc.AddView(&sender);
         doc.AddView(&other);
         nUndoBefore = doc.GetUndoStore().GetUndoCount();
     }
 
+    // After edits that set the scene: what follows is measured from here.
+    void StartHere()
+    {
+        doc.SetModifiedFlag(false);
+        sender = CRecordingDocView();
+        other = CRecordingDocView();
+        nUndoBefore = doc.GetUndoStore().GetUndoCount();
+    }
+
     CEditSource Source() { return CEditSource{&sender, &frame}; }
-    CEntity& Entity(std::size_t n) { return doc.GetEntityList().GetAt(n); }
+    const CEntity& Entity(std::size_t n) const { return doc.GetEntityList().GetAt(n); }
     std::size_t NewSteps() const { return doc.GetUndoStore().GetUndoCount() - nUndoBefore; }
 
     // One commit of one entity (none: of the whole list), told to every
@@ -182,7 +193,9 @@ TEST(DocumentEdit, DeleteAsksTheConfirmationsThatAreOn)
 TEST(DocumentEdit, ToggleCommentingFlipsEachEntityGiven)
 {
     CEditFixture f;
-    f.Entity(3).m_bCommented = true;
+    ASSERT_EQ(f.doc.ToggleCommenting({3}, f.Source()), std::nullopt);
+    ASSERT_TRUE(f.Entity(3).m_bCommented);
+    f.StartHere();
     EXPECT_EQ(f.doc.ToggleCommenting({1, 3}, f.Source()), std::nullopt);
     EXPECT_TRUE(f.Entity(1).m_bCommented);
     EXPECT_FALSE(f.Entity(3).m_bCommented);
@@ -289,7 +302,9 @@ TEST(DocumentEdit, AStoreReachesNoDeletedOrMissingEntity)
     {
         SCOPED_TRACE(nIndex);
         CEditFixture f;
-        f.Entity(2).m_bDeleted = true;
+        DeleteEntities(f.doc, {2});
+        ASSERT_TRUE(f.Entity(2).m_bDeleted);
+        f.StartHere();
         CFieldStore store = f.doc.BeginStore(nIndex);
         store.SetValue("speed", "5");
         store.Remove("classname");

@@ -159,9 +159,10 @@ TEST(Document, AFailedSaveKeepsTheOldFileTheKindAndTheModifiedFlag)
     CDocFixture f;
     ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
     // Enough entities that the text cannot fit under the limit below.
+    std::string strNulls;
     for (int i = 0; i < 200; ++i)
-        f.doc.GetEntityList().Add(CEntity("info_null", "n" + std::to_string(i), ""));
-    f.doc.SetModifiedFlag();
+        strNulls += "{\n\"classname\" \"info_null\"\n\"netname\" \"n" + std::to_string(i) + "\"\n}\n";
+    AppendEntities(f.doc, strNulls);
 
     const std::string strTarget = f.Put("target.ent", "{\n\"classname\" \"worldspawn\"\n}\n");
     const std::string strOld = ReadFileBytes(strTarget);
@@ -193,9 +194,7 @@ TEST(Document, RevertAsksWhenConfirmingAndReopensTheFile)
     CDocFixture f;
     const std::string strPath = f.Put("small.map", kSmallMap);
     ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
-    f.doc.GetEntityList().GetAt(2).SetField("origin", "9 9 9", "");
-    f.doc.SetModifiedFlag();
-    f.doc.CheckPoint();
+    SetFieldValue(f.doc, 2, "origin", "9 9 9");
     ASSERT_TRUE(f.doc.CanRevert());
 
     f.host.m_aYesNo = {false};
@@ -222,8 +221,7 @@ TEST(Document, RevertAsksWhenConfirmingAndReopensTheFile)
 TEST(Document, RevertNeedsAFileToGoBackTo)
 {
     CDocFixture f;
-    f.doc.GetEntityList().Add(CEntity("light", "", ""));
-    f.doc.SetModifiedFlag();
+    f.doc.AddEntity("light", "", "", CEditSource{});
     EXPECT_FALSE(f.doc.CanRevert());
     f.doc.OnFileRevert();
     EXPECT_EQ(f.host.m_nFileNew, 0);

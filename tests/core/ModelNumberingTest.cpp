@@ -255,8 +255,7 @@ TEST(ModelNumbering, ASaveThatDoesNotMatchAsksFirst)
     CDocFixture f;
     const std::string strBsp = f.Copy("q1_cube.bsp", "cube.bsp");
     ASSERT_TRUE(f.doc.OnOpenDocument(strBsp));
-    CEntity door("func_door", "", kBrush);
-    f.doc.GetEntityList().Add(door);
+    AppendEntities(f.doc, "{\n\"classname\" \"func_door\"\n" + kBrush + "}\n");
     const std::string strBefore = ReadFileBytes(strBsp);
 
     f.host.m_aYesNo.push_back(false);

@@ -84,19 +84,16 @@ TEST(Undo, ANewChangeClearsRedo)
 TEST(Undo, ASuspendedBracketTakesOneStep)
 {
     CUndoFixture f;
+    std::string strLights;
     for (int i = 0; i < 6; ++i)
-        f.doc.GetEntityList().Add(CEntity("light", "x" + std::to_string(i), ""));
-    f.doc.CheckPoint();
+        strLights += "{\n\"classname\" \"light\"\n\"netname\" \"x" + std::to_string(i) + "\"\n}\n";
+    AppendEntities(f.doc, strLights);
     const std::string strBefore = Dump(f.doc);
 
     // A delete of many entities, each of which would take its own checkpoint.
     f.doc.DisableCheckPoint();
     for (std::size_t i = 0; i < f.doc.GetEntityList().GetCount(); ++i)
-    {
-        f.doc.GetEntityList().GetAt(i).m_bDeleted = true;
-        f.doc.CheckPoint();
-    }
-    f.doc.SetModifiedFlag();
+        DeleteEntities(f.doc, {i});
     f.doc.EnableCheckPoint();
     f.doc.CheckPoint();
     EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), 3u);
@@ -156,14 +153,16 @@ TEST(Undo, UndoAndRedoResetEveryViewsListEvenWhenNothingChanged)
 TEST(Undo, SnapshotIsTheModifiedFlagThenTheListArchive)
 {
     CUndoFixture f;
-    f.doc.GetEntityList().Add(CEntity("light", "", ""));
-    f.doc.SetModifiedFlag();
-    f.doc.CheckPoint();
+    f.doc.AddEntity("light", "", "", CEditSource{});
     const CUndoStore::Snapshot& snapshot = f.doc.GetUndoStore().GetUndoSnapshot(0);
 
-    std::vector<std::uint8_t> aExpected = {1, 0, 0, 0};
+    // The modified flag, then the list as it archives itself.
+    std::vector<std::uint8_t> aExpected;
     CArchive ar(aExpected);
-    f.doc.GetEntityList().Serialize(ar);
+    f.doc.Serialize(ar);
+    ASSERT_GE(aExpected.size(), 4u);
+    EXPECT_EQ(std::vector<std::uint8_t>(aExpected.begin(), aExpected.begin() + 4),
+              (std::vector<std::uint8_t>{1, 0, 0, 0}));
     EXPECT_EQ(snapshot, aExpected);
     // The list part, byte by byte: one entity with one field, then the
     // list's reserved value, kind, header flag and empty header.
@@ -186,15 +185,17 @@ TEST(Undo, TheFirstSnapshotOfAnOpenedMapIsItsArchiveAndUndoComesBackToIt)
     ASSERT_TRUE(f.doc.OnOpenDocument(f.Copy("base1-test.map", "open.map")));
     const std::string strOpened = Dump(f.doc);
     const CUndoStore::Snapshot& snapshot = f.doc.GetUndoStore().GetUndoSnapshot(0);
-    std::vector<std::uint8_t> aExpected = {0, 0, 0, 0};
+    // The modified flag, then the list as it archives itself.
+    std::vector<std::uint8_t> aExpected;
     CArchive ar(aExpected);
-    f.doc.GetEntityList().Serialize(ar);
+    f.doc.Serialize(ar);
+    ASSERT_GE(aExpected.size(), 4u);
+    EXPECT_EQ(std::vector<std::uint8_t>(aExpected.begin(), aExpected.begin() + 4),
+              (std::vector<std::uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(snapshot, aExpected);
     EXPECT_GT(snapshot.size(), 100000u);
 
-    f.doc.GetEntityList().GetAt(1).SetField("netname", "changed", "");
-    f.doc.SetModifiedFlag();
-    f.doc.CheckPoint();
+    SetFieldValue(f.doc, 1, "netname", "changed");
     f.Change("more");
     f.doc.OnEditUndo();
     f.doc.OnEditUndo();
@@ -216,7 +217,7 @@ TEST(Undo, RandomEditsUndosAndRedosAlwaysLeaveTheClaimedState)
         for (int nStep = 0; nStep < 200; ++nStep)
         {
             const int nOp = static_cast<int>(rng() % 10);
-            CEntityList& list = f.doc.GetEntityList();
+            const CEntityList& list = f.doc.GetEntityList();
             if (nOp < 5)
             {
                 // An edit of some kind, then its checkpoint.
@@ -224,25 +225,39 @@ TEST(Undo, RandomEditsUndosAndRedosAlwaysLeaveTheClaimedState)
                 switch (rng() % 4)
                 {
                 case 0:
-                    list.Add(CEntity(rng() % 2 ? "light" : "func_door", "n" + std::to_string(rng() % 100),
-                                     rng() % 2 ? "{\n( 1 2 3 )\n}\n" : ""));
+                {
+                    // Sometimes with a brush, sometimes with a comment.
+                    const std::string strClassname = rng() % 2 ? "light" : "func_door";
+                    const std::string strNetname = "n" + std::to_string(rng() % 100);
+                    const std::string strComment = rng() % 3 ? "" : " // c";
+                    const std::string strBrush = rng() % 2 ? "{\n( 1 2 3 )\n}\n" : "";
+                    AppendEntities(f.doc, "{\n\"classname\" \"" + strClassname + "\"\n\"netname\" \"" + strNetname +
+                                              "\"" + strComment + "\n" + strBrush + "}\n");
                     break;
+                }
                 case 1:
-                    if (nCount)
-                        list.GetAt(rng() % nCount)
-                            .SetField("k" + std::to_string(rng() % 5), std::to_string(rng()), rng() % 3 ? "" : " c");
+                {
+                    // A deleted entity takes no store: then an entity comes instead.
+                    const std::size_t nIndex = nCount ? rng() % nCount : 0;
+                    if (nCount && !list.GetAt(nIndex).m_bDeleted)
+                        SetFieldValue(f.doc, nIndex, "k" + std::to_string(rng() % 5), std::to_string(rng()));
+                    else
+                        f.Change("first");
                     break;
+                }
                 case 2:
                     if (nCount)
-                        list.GetAt(rng() % nCount).m_bDeleted = true;
+                        DeleteEntities(f.doc, {rng() % nCount});
+                    else
+                        f.Change("first");
                     break;
                 default:
                     if (nCount)
-                        list.GetAt(rng() % nCount).m_bCommented ^= true;
+                        f.doc.ToggleCommenting({rng() % nCount}, CEditSource{});
+                    else
+                        f.Change("first");
                     break;
                 }
-                f.doc.SetModifiedFlag(rng() % 4 != 0);
-                f.doc.CheckPoint();
                 if (aUndo.size() > 4)
                     aUndo.pop_back();
                 aUndo.push_front(Dump(f.doc));
@@ -369,8 +384,7 @@ TEST(Undo, KeystrokesInOneBoxMakeOneStepUntilTheBoxIsLeft)
 {
     CUndoFixture f;
     f.doc.SetUndoLevels(10);
-    f.doc.GetEntityList().Add(CEntity("light", "", ""));
-    f.doc.CheckPoint();
+    f.doc.AddEntity("light", "", "", CEditSource{});
     const CEditOrigin boxA;
     const CEditOrigin boxB;
     const auto fnType = [&](const CEditOrigin* pBox, const char* pszValue) {

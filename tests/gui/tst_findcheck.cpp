@@ -209,10 +209,7 @@ void TestFindCheck::MalformedQueryShowsNothingAndSaysWhere()
     QCOMPARE(w.FilterCount(), QStringLiteral("Filter: ") + strError);
     QVERIFY(!w.GroupShown("light") && !w.GroupShown("trigger_once") && !w.GroupShown("worldspawn"));
     // An edit under the malformed query keeps the message.
-    f.Doc().GetEntityList().GetAt(1).SetField("wait", "1", "");
-    f.Doc().SetModifiedFlag();
-    f.Doc().CheckPoint();
-    f.Doc().AnnounceEntity(1, CEditSource{});
+    tavik_test::SetFieldValue(f.Doc(), 1, "wait", "1");
     QCOMPARE(w.FilterCount(), QStringLiteral("Filter: ") + strError);
 
     if (bAtStart)
@@ -242,11 +239,7 @@ void TestFindCheck::FilterFollowsEditsAndUndoAndEndsWithNewAndOpen()
     QCOMPARE(w.FilterCount(), QStringLiteral("2 of 6 entities"));
 
     // An edit that ends the match takes the entity out at the update.
-    CEntityList& list = f.Doc().GetEntityList();
-    list.GetAt(3).RemoveField("targetname");
-    f.Doc().SetModifiedFlag();
-    f.Doc().CheckPoint();
-    f.Doc().AnnounceEntity(3, CEditSource{});
+    tavik_test::RemoveField(f.Doc(), 3, "targetname");
     QCOMPARE(w.FilterCount(), QStringLiteral("1 of 6 entities"));
     QVERIFY(!w.GroupShown("light"));
     // Undo brings the field back; the filter stays and shows it again.
@@ -345,13 +338,10 @@ void TestFindCheck::ProblemsDockListsSortsAndOpensTheTabOfTheKey()
     QCOMPARE(table.topLevelItem(2)->text(CProblemsDock::COLUMN_KEY), QStringLiteral("else_goal"));
 
     // A change is checked again once the document rests.
-    CEntityList& list = f.Doc().GetEntityList();
-    list.GetAt(5).SetField("else_goal", "5", "");
-    f.Doc().AnnounceEntity(5, CEditSource{});
+    tavik_test::SetFieldValue(f.Doc(), 5, "else_goal", "5");
     QTRY_COMPARE(table.topLevelItemCount(), 2);
     QCOMPARE(w.m_panels.GetProblemCountLabel()->text(), QStringLiteral("0 errors, 2 warnings"));
-    list.GetAt(4).SetField("target", "nowhere", "");
-    f.Doc().AnnounceEntity(4, CEditSource{});
+    tavik_test::SetFieldValue(f.Doc(), 4, "target", "nowhere");
     QTRY_COMPARE(table.topLevelItemCount(), 4); // the broken target and t1's lost pointer
 
     // Double click: the entity is selected and its sheet opens on the tab of the key.
@@ -514,8 +504,7 @@ void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
     QCOMPARE(w.Caret(), 7);
 
     // A change is drawn again: a new reference makes a new edge to a missing goal.
-    f.Doc().GetEntityList().GetAt(15).SetField("activate_goal_no", "999", "");
-    f.Doc().AnnounceEntity(15, CEditSource{});
+    tavik_test::SetFieldValue(f.Doc(), 15, "activate_goal_no", "999");
     QTRY_VERIFY(graph.scene()->items().size() > 0 && [&graph] {
         for (QGraphicsItem* pItem : graph.scene()->items())
         {

@@ -84,7 +84,7 @@ void TestFormats::statusBarNamesTheFormat()
     QCOMPARE(pLabel->parentWidget(), static_cast<QWidget*>(f.Frame().statusBar()));
 
     // Saved under a new name, it stays in its own format.
-    f.Doc().GetEntityList().GetAt(0).SetField("message", "saved again", "");
+    tavik_test::SetFieldValue(f.Doc(), 0, "message", "saved again");
     const QString strSaved = f.FilePath(QStringLiteral("saved.bsp"));
     QVERIFY(f.Doc().OnSaveDocument(ToStdPath(strSaved)));
     QCOMPARE(pLabel->text(), strFormat);

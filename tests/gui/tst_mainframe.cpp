@@ -580,9 +580,12 @@ void TestMainFrame::MapTypeSwitchReclassifiesAndMovesTheCheckMark()
     fixture.Start();
     const QString strEnt = fixture.WriteFile(QStringLiteral("goals.ent"), GoalsText());
     QCOMPARE(fixture.App().OpenDocumentFile(strEnt), CTavikApp::OPEN_DONE);
-    CEntityList& list = fixture.Doc().GetEntityList();
+    const CEntityList& list = fixture.Doc().GetEntityList();
     QCOMPARE(list.GetCount(), std::size_t(3));
-    list.GetAt(2).m_bDeleted = true;
+    tavik_test::DeleteEntities(fixture.Doc(), {2});
+    QVERIFY(list.GetAt(2).m_bDeleted);
+    // Unmodified again, so that the switch is seen not to modify.
+    fixture.Doc().SetModifiedFlag(false);
     QCOMPARE(list.GetAt(0).m_nGameCode, GAME_UNKNOWN);
     QCOMPARE(list.GetAt(1).m_nGameCode, GAME_QUAKE);
     const std::size_t nUndo = fixture.Doc().GetUndoStore().GetUndoCount();
@@ -834,8 +837,7 @@ void TestMainFrame::ClosingAsksAboutUnsavedChanges()
     fixture.Start();
     CMainFrame& frame = fixture.Frame();
     QSignalSpy spyClosed(&fixture.App(), &CTavikApp::mainWindowClosed);
-    fixture.Doc().GetEntityList().AddNew();
-    fixture.Doc().SetModifiedFlag(true);
+    fixture.Doc().AddEntity("info_null", "", "", CEditSource{});
 
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_CANCEL);
     QVERIFY(Trigger(fixture.Frame().GetActions().m_pExit));

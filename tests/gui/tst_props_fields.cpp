@@ -123,7 +123,7 @@ void TestPropsFields::storeRules()
     CPropsDocument d;
     QVERIFY(d.Open(kText));
     CFieldsSheet s(d);
-    CEntity& entity = d.Entity(0);
+    const CEntity& entity = d.Entity(0);
 
     // Rows sharing a key: the later row decides, the field keeps the
     // first row's place. A row without value and comment stores nothing.
@@ -193,7 +193,7 @@ void TestPropsFields::insertThenKeyThenValue()
     CPropsDocument d;
     QVERIFY(d.Open(kText));
     CFieldsSheet s(d);
-    CEntity& entity = d.Entity(0);
+    const CEntity& entity = d.Entity(0);
 
     s.page->OnInsertField();
     QCOMPARE(s.list->GetItemCount(), 4);
@@ -293,7 +293,7 @@ void TestPropsFields::deleteRules()
     QVERIFY(d.Open(kText));
     CRecordingView view(d.Doc());
     CFieldsSheet s(d);
-    CEntity& entity = d.Entity(0);
+    const CEntity& entity = d.Entity(0);
 
     s.list->SetFocusedRow(0);
     s.page->OnDeleteField();

@@ -238,7 +238,7 @@ void TestPropsHosts::frameStoresOnDeactivationAndClose()
 
     // Closing stores, and the frame goes; a new frame starts on the
     // first tab.
-    d.Entity(0).RemoveField("message");
+    tavik_test::RemoveField(d.Doc(), 0, "message");
     pFrame->close();
     QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Left"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -368,10 +368,7 @@ void TestPropsHosts::paneEmptiesWhenEntityGoes()
     Select(pane, d, 3);
     QVERIFY(pane.GetSheet());
     // What the tree's Delete does: the flag, then a rebuild.
-    d.Entity(3).m_bDeleted = true;
-    d.Doc().SetModifiedFlag();
-    d.Doc().CheckPoint();
-    d.Doc().AnnounceListReset();
+    tavik_test::DeleteEntities(d.Doc(), {3});
     QVERIFY(!pane.GetSheet());
     QCOMPARE(pane.GetSheetKind(), SHEET_NONE);
 }
@@ -400,11 +397,7 @@ void TestPropsHosts::paneUndoKeepsOrRemovesEntity()
     QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("OtherX"));
 
     // Undo that takes the shown entity out of the list empties the pane.
-    CEntity& added = d.List().AddNew();
-    added.SetField("classname", "func_added", "");
-    d.Doc().SetModifiedFlag();
-    d.Doc().CheckPoint();
-    d.Doc().AnnounceListReset();
+    d.Doc().AddEntity("func_added", "", "", CEditSource{});
     Select(pane, d, 6);
     QVERIFY(pane.GetSheet());
     d.Doc().OnEditUndo();

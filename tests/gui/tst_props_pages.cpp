@@ -228,7 +228,7 @@ void TestPropsPages::stringAndFloatStores()
     QVERIFY(d.Open(kWorld));
     CWorldSheet w(d);
     CWorldSpawnPage& page = *w.page;
-    CEntity& world = d.Entity(0);
+    const CEntity& world = d.Entity(0);
 
     page.SetStringField("absent", "", true);
     QVERIFY(!page.IsMarkedModified());
@@ -248,7 +248,7 @@ void TestPropsPages::stringAndFloatStores()
 
     page.SetFloatField("delay", 0.1, true);
     QCOMPARE(world.GetFieldValue("delay"), std::string("0.1"));
-    world.SetField("delay", "0.10", "kept");
+    tavik_test::SetFieldWithComment(d.Doc(), 0, "delay", "0.10", "kept");
     page.SetFloatField("delay", 0.1, true);
     QCOMPARE(world.GetFieldValue("delay"), std::string("0.10"));
     page.SetFloatField("delay", 0.0, false);
@@ -269,7 +269,7 @@ void TestPropsPages::storesRefusedWithoutValidEntity()
     CWorldSheet w(d, 1);
     CWorldSpawnPage& page = *w.page;
 
-    d.Entity(1).m_bDeleted = true;
+    tavik_test::DeleteEntities(d.Doc(), {1});
     page.SetStringField("origin", "1 2 3", true);
     page.SetIntField("spawnflags", 3, true);
     QVERIFY(!page.IsMarkedModified());
@@ -382,7 +382,7 @@ void TestPropsPages::worldSpawnStoreRules()
     QVERIFY(d.Open("{\n\"classname\" \"worldspawn\"\n\"worldtype\" \"5\"\n\"message\" \"Old\"  // c\n}\n"));
     CWorldSheet w(d);
     CWorldSpawnPage& page = *w.page;
-    CEntity& world = d.Entity(0);
+    const CEntity& world = d.Entity(0);
     // A type without an entry: nothing chosen, the value named in the tip.
     QCOMPARE(page.GetWorldTypeCombo()->currentIndex(), -1);
     QVERIFY(page.GetWorldTypeCombo()->toolTip().contains(QStringLiteral("\"5\"")));
@@ -543,7 +543,7 @@ void TestPropsPages::invalidBoxCannotBeLeft()
     QVERIFY(d.Open(kWorld));
     CWorldSheet w(d);
     CWorldSpawnPage& page = *w.page;
-    CEntity& world = d.Entity(0);
+    const CEntity& world = d.Entity(0);
     w.page->OnFieldChanged(); // adds worldtype
 
     // Emptying the light box marks it, stores nothing that it feeds and

@@ -542,7 +542,7 @@ void TestPropsTeamFortress::keptValueIsNamedInTheToolTip()
     QVERIFY(pActive->toolTip().contains(QStringLiteral("\"5\"")));
     QVERIFY(pOwner->toolTip().isEmpty());
     // Another entity without the odd value: the note goes.
-    d.Entity(0).SetField("goal_state", "1", "");
+    tavik_test::SetFieldValue(d.Doc(), 0, "goal_state", "1");
     s.m_pSheet->Refresh();
     QVERIFY(!pActive->toolTip().contains(QStringLiteral("\"5\"")));
 }

@@ -150,11 +150,7 @@ void TestPropsTree::undoRemovingEntityClosesEverything()
     CPropsDocument d;
     QVERIFY(d.Open(kMap));
     CEditor e(d);
-    CEntity& added = d.List().AddNew();
-    added.SetField("classname", "info_null", "");
-    d.Doc().SetModifiedFlag();
-    d.Doc().CheckPoint();
-    d.Doc().AnnounceListReset();
+    d.Doc().AddEntity("info_null", "", "", CEditSource{});
     e.Select(3);
     e.tree.OpenPropertyFrame(&d.List(), 3, SHEET_OTHER);
     QCOMPARE(e.tree.GetOpenFrameCount(), 1);
@@ -180,7 +176,7 @@ void TestPropsTree::openingAnotherFileClosesFrames()
     QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Keep"));
 
     // New likewise; the frame's last store went to the old contents.
-    d.Entity(0).RemoveField("worldtype");
+    tavik_test::RemoveField(d.Doc(), 0, "worldtype");
     e.tree.OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
     QVERIFY(d.Doc().OnNewDocument());
     QCOMPARE(e.tree.GetOpenFrameCount(), 0);

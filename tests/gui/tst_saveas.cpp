@@ -219,8 +219,7 @@ void TestSaveAs::SaveWithoutNameAsksForOne()
     QVERIFY(!Trigger(fixture.Frame().GetActions().m_pSave));
     QVERIFY(fixture.PromptsOf(CQtDocHost::PROMPT_SAVE).empty());
 
-    fixture.Doc().GetEntityList().AddNew();
-    fixture.Doc().SetModifiedFlag(true);
+    fixture.Doc().AddEntity("info_null", "", "", CEditSource{});
     fixture.AnswerDialog(fixture.FilePath(QStringLiteral("fresh")), 1);
     QVERIFY(Trigger(fixture.Frame().GetActions().m_pSave));
     const std::vector<CAppFixture::CPrompt> aSaves = fixture.PromptsOf(CQtDocHost::PROMPT_SAVE);
@@ -245,8 +244,7 @@ void TestSaveAs::NewAsksToSaveChanges()
     fixture.Start();
     const QString strMap = fixture.WriteFile(QStringLiteral("a.map"), PointEntity("light", "lamp"));
     QCOMPARE(fixture.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
-    fixture.Doc().GetEntityList().GetAt(0).SetField("netname", "changed", "");
-    fixture.Doc().SetModifiedFlag(true);
+    tavik_test::SetFieldValue(fixture.Doc(), 0, "netname", "changed");
 
     // Cancel: nothing happens.
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_CANCEL);
@@ -265,8 +263,7 @@ void TestSaveAs::NewAsksToSaveChanges()
     QCOMPARE(fixture.Frame().windowTitle(), QStringLiteral("Untitled[*] \u2014 Tavik"));
 
     // No on an untitled document: nothing is saved.
-    fixture.Doc().GetEntityList().AddNew();
-    fixture.Doc().SetModifiedFlag(true);
+    fixture.Doc().AddEntity("info_null", "", "", CEditSource{});
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_NO);
     QVERIFY(Trigger(fixture.Frame().GetActions().m_pNew));
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_YESNOCANCEL).back().m_strText,
@@ -275,8 +272,7 @@ void TestSaveAs::NewAsksToSaveChanges()
     QCOMPARE(fixture.Doc().GetEntityList().GetCount(), std::size_t(0));
 
     // Yes on an untitled document asks for a name; cancelling that keeps it.
-    fixture.Doc().GetEntityList().AddNew();
-    fixture.Doc().SetModifiedFlag(true);
+    fixture.Doc().AddEntity("info_null", "", "", CEditSource{});
     fixture.m_aButtons.push_back(CQtDocHost::BUTTON_YES);
     QVERIFY(Trigger(fixture.Frame().GetActions().m_pNew));
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_SAVE).size(), std::size_t(1));

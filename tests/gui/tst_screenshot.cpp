@@ -336,14 +336,14 @@ void TestScreenshot::KeyboardSessionUnderXvfbSavesWhatWasTyped()
     CTavikView& tree = *fixture.Frame().GetTreeView();
     const CEntityTreeModel::CNode* pGroup = tree.GetModel()->First();
     QVERIFY(pGroup && !pGroup->m_aChildren.empty());
-    CEntity& entity =
-        fixture.Doc().GetEntityList().GetAt(static_cast<std::size_t>(pGroup->m_aChildren.front()->GetEntityIndex()));
+    const std::size_t nEntity = static_cast<std::size_t>(pGroup->m_aChildren.front()->GetEntityIndex());
+    const CEntity& entity = fixture.Doc().GetEntityList().GetAt(nEntity);
     QVERIFY(entity.GetFieldCount() >= 3);
     auto itThird = std::next(entity.GetFields().begin(), 2);
     const std::string strKey = itThird->first;
     const std::string strComment = itThird->second.m_strComment;
-    entity.SetField(strKey, "450", strComment);
-    entity.SetField("_note", "keyboard only", "typed");
+    tavik_test::SetFieldWithComment(fixture.Doc(), nEntity, strKey, "450", strComment);
+    tavik_test::SetFieldWithComment(fixture.Doc(), nEntity, "_note", "keyboard only", "typed");
     QVERIFY(fixture.Doc().OnSaveDocument(ToStdPath(strExpected)));
     fixture.Stop();
     const std::string strWanted = CAppFixture::ReadFileBytes(strExpected);

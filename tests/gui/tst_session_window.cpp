@@ -71,7 +71,7 @@ CEntityTreeModel& Model(CAppFixture& f)
     return *Tree(f)->GetModel();
 }
 
-CEntityList& List(CAppFixture& f)
+const CEntityList& List(CAppFixture& f)
 {
     return f.Doc().GetEntityList();
 }
@@ -1370,13 +1370,9 @@ private slots:
             QVERIFY(pPane->SetActiveTab(QStringLiteral("Fields")));
         // Every command has something to act on: two changes, one of them
         // undone, text on the clipboard, an entity chosen.
-        CEntity& light = List(f).GetAt(static_cast<std::size_t>(FindEntity(f, "light")));
+        const std::size_t nLight = static_cast<std::size_t>(FindEntity(f, "light"));
         for (const char* pszValue : {"1", "2"})
-        {
-            light.SetField("_probe", pszValue, "");
-            f.Doc().SetModifiedFlag();
-            f.Doc().CheckPoint();
-        }
+            tavik_test::SetFieldValue(f.Doc(), nLight, "_probe", pszValue);
         f.Doc().OnEditUndo();
         QGuiApplication::clipboard()->setText(QStringLiteral("text"));
 

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(t.Item(1)->m_nImage, int(CTreeIcons::IMAGE_POINT));
         QCOMPARE(t.Item(5)->m_nImage, int(CTreeIcons::IMAGE_BRUSH));
         // Labels are produced from the entity when asked.
-        t.List().GetAt(1).SetField("netname", "zebra", "");
+        tavik_test::SetFieldValue(t.m_doc, 1, "netname", "zebra");
         QCOMPARE(Label(t, t.Item(1)), QStringLiteral("zebra"));
     }
 
@@ -193,15 +193,15 @@ private slots:
         CTreeFixture t;
         QVERIFY(t.Open(SampleMap(), QStringLiteral("sample.map")));
         // Renaming does not move an item; a whole-list update leaves it in place.
-        t.List().GetAt(1).SetField("netname", "zzz", "");
+        tavik_test::SetFieldValue(t.m_doc, 1, "netname", "zzz");
         t.m_doc.AnnounceListReset();
         QCOMPARE(Children(t, t.Group("light")), QStringList({"amber", "zzz", "light"}));
         // A pasted entity joins its group in sorted position.
         t.m_doc.PasteEntities(EntityText("light", "beacon"));
         QCOMPARE(Children(t, t.Group("light")), QStringList({"amber", "beacon", "zzz", "light"}));
-        // A classname changed behind the tree's back: the entity moves to its
-        // new group and is shown once.
-        t.List().GetAt(4).SetField("classname", "info_null", "");
+        // A classname changed, then a whole-list update: the entity moves to
+        // its new group and is shown once.
+        tavik_test::SetFieldValue(t.m_doc, 4, "classname", "info_null");
         t.m_doc.AnnounceListReset();
         QCOMPARE(Children(t, t.Group("info_null")), QStringList({"info_null"}));
         QCOMPARE(Children(t, t.Group("light")).size(), 3);
@@ -236,11 +236,9 @@ private slots:
             return a;
         };
         QCOMPARE(fnOrder(), (std::vector<int>{1, 2, 3}));
-        same.List().GetAt(1).m_bDeleted = true;
-        same.m_doc.AnnounceListReset();
+        tavik_test::DeleteEntities(same.m_doc, {1});
         QCOMPARE(fnOrder(), (std::vector<int>{2, 3}));
-        same.List().GetAt(1).m_bDeleted = false;
-        same.m_doc.AnnounceListReset();
+        same.m_doc.OnEditUndo(); // back from the deletion
         QCOMPARE(fnOrder(), (std::vector<int>{1, 2, 3}));
     }
 
@@ -261,11 +259,9 @@ private slots:
         };
         QCOMPARE(fnOrder(), (std::vector<int>{2, 3, 5, 7, 1, 4, 6}));
         QCOMPARE(Children(t, t.Group("light")), QStringList({"A", "a", "a", "Amber", "b", "B", "light"}));
-        t.List().GetAt(3).m_bDeleted = true;
-        t.m_doc.AnnounceListReset();
+        tavik_test::DeleteEntities(t.m_doc, {3});
         QCOMPARE(fnOrder(), (std::vector<int>{2, 5, 7, 1, 4, 6}));
-        t.List().GetAt(3).m_bDeleted = false;
-        t.m_doc.AnnounceListReset();
+        t.m_doc.OnEditUndo(); // back from the deletion
         QCOMPARE(fnOrder(), (std::vector<int>{2, 3, 5, 7, 1, 4, 6}));
     }
 
@@ -327,13 +323,12 @@ private slots:
                 return aShown;
             };
             QVERIFY(fnShown() == fnExpected());
+            std::vector<std::size_t> aGone;
             for (std::size_t i = 1; i < t.List().GetCount(); i += 3)
-                t.List().GetAt(i).m_bDeleted = true;
-            t.m_doc.AnnounceListReset();
+                aGone.push_back(i);
+            tavik_test::DeleteEntities(t.m_doc, aGone);
             QVERIFY(fnShown() == fnExpected());
-            for (std::size_t i = 1; i < t.List().GetCount(); i += 3)
-                t.List().GetAt(i).m_bDeleted = false;
-            t.m_doc.AnnounceListReset();
+            t.m_doc.OnEditUndo(); // back from the deletion
             QVERIFY(fnShown() == fnExpected());
             QCOMPARE(fnShown().size(), t.List().GetCount());
         }
@@ -593,7 +588,7 @@ private slots:
         QCOMPARE(t.List().GetAt(1).GetFieldValue("netname"), std::string());
 
         // A netname field's comment survives the rename.
-        t.List().GetAt(3).SetField("netname", "flag", "kept");
+        tavik_test::SetFieldWithComment(t.m_doc, 3, "netname", "flag", "kept");
         t.Click(t.Item(3));
         pEdit = StartEditing(t);
         QVERIFY(pEdit);
@@ -604,7 +599,7 @@ private slots:
 
         // A netname past the line edit's usual 32767 characters is edited whole.
         const std::string strLong(40000, 'n');
-        t.List().GetAt(3).SetField("netname", strLong, "");
+        tavik_test::SetFieldValue(t.m_doc, 3, "netname", strLong);
         pEdit = StartEditing(t);
         QVERIFY(pEdit);
         QCOMPARE(pEdit->text().size(), qsizetype(strLong.size()));

@@ -62,7 +62,7 @@ CTavikView* Tree(CAppFixture& f)
     return f.Frame().GetTreeView();
 }
 
-CEntity& Entity(CAppFixture& f, int nIndex)
+const CEntity& Entity(CAppFixture& f, int nIndex)
 {
     return f.Doc().GetEntityList().GetAt(static_cast<std::size_t>(nIndex));
 }
@@ -243,7 +243,7 @@ void TestWindowHabits::framesCascadeAndRememberTheirSize()
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
     CTavikView* pTree = Tree(f);
-    CEntityList* pList = &f.Doc().GetEntityList();
+    const CEntityList* pList = &f.Doc().GetEntityList();
     pTree->OpenPropertyFrame(pList, 6, GetSheetKind("light"));
     pTree->OpenPropertyFrame(pList, 7, GetSheetKind("light"));
     pTree->OpenPropertyFrame(pList, 1, GetSheetKind("info_player_start"));
@@ -302,8 +302,7 @@ void TestWindowHabits::titlesNameTheFileAndTheEntity()
     QCOMPARE(pGoal->windowTitle(), QStringLiteral("Goal Properties \u2014 re-supply_pack"));
     Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
     QCOMPARE(Tree(f)->GetOpenFrame(6)->windowTitle(), QStringLiteral("Quake Trigger Properties \u2014 light"));
-    Entity(f, 4).SetField("netname", "capture point", "");
-    f.Doc().AnnounceEntity(4, CEditSource{});
+    tavik_test::SetFieldValue(f.Doc(), 4, "netname", "capture point");
     QCOMPARE(pGoal->windowTitle(), QStringLiteral("Goal Properties \u2014 capture point"));
 }
 

@@ -6,6 +6,7 @@
 // dialog answered from queues, and the desktop (browser, mail program)
 // replaced by recorders.
 
+#include "DocEdits.h"
 #include "ui/Actions.h"
 #include "ui/FileNames.h"
 #include "app/MainFrame.h"

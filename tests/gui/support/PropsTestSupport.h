@@ -5,6 +5,7 @@
 // through the scripted host, and a view that records the document's
 // update notifications.
 
+#include "DocEdits.h"
 #include "RecordingDocView.h"
 #include "ScriptedDocHost.h"
 
@@ -57,8 +58,8 @@ public:
     }
 
     CTavikDoc& Doc() { return m_doc; }
-    CEntityList& List() { return m_doc.GetEntityList(); }
-    CEntity& Entity(std::size_t n) { return m_doc.GetEntityList().GetAt(n); }
+    const CEntityList& List() const { return m_doc.GetEntityList(); }
+    const CEntity& Entity(std::size_t n) const { return m_doc.GetEntityList().GetAt(n); }
     std::size_t UndoCount() const { return m_doc.GetUndoStore().GetUndoCount(); }
     CScriptedDocHost& Host() { return m_host; }
 

@@ -5,6 +5,7 @@
 // tests that click and type on it. Documents are opened from files written
 // into a temporary directory, as the program opens them.
 
+#include "DocEdits.h"
 #include "ScriptedDocHost.h"
 
 #include "catalogue/Catalogue.h"
@@ -71,7 +72,7 @@ public:
 
     CTavikView& View() { return *m_pView; }
     CEntityTreeModel& Model() { return *m_pView->GetModel(); }
-    CEntityList& List() { return m_doc.GetEntityList(); }
+    const CEntityList& List() const { return m_doc.GetEntityList(); }
 
     CNode* Group(const std::string& strClassname) { return Model().FindGroup(strClassname); }
     CNode* Item(int nIndex) { return Model().FindAnyEntityItem(nIndex); }
