@@ -5,6 +5,9 @@
 #include "catalogue/Catalogue.h"
 #include "model/EntityList.h"
 
+#include <algorithm>
+#include <deque>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -162,4 +165,70 @@ std::optional<std::size_t> CGoalGraph::FindEntityNode(std::size_t nEntity) const
             return i;
     }
     return std::nullopt;
+}
+
+CGoalGraph CGoalGraph::Around(std::size_t nCentre, std::size_t nMaxElements) const
+{
+    constexpr std::size_t kOut = std::numeric_limits<std::size_t>::max();
+    std::vector<std::vector<std::size_t>> aIncident(m_aNodes.size()); // edge indices
+    for (std::size_t i = 0; i < m_aEdges.size(); ++i)
+    {
+        aIncident[m_aEdges[i].m_nFrom].push_back(i);
+        if (m_aEdges[i].m_nTo != m_aEdges[i].m_nFrom)
+            aIncident[m_aEdges[i].m_nTo].push_back(i);
+    }
+    auto Other = [this](std::size_t nEdge, std::size_t nNode) {
+        return m_aEdges[nEdge].m_nFrom == nNode ? m_aEdges[nEdge].m_nTo : m_aEdges[nEdge].m_nFrom;
+    };
+    std::vector<bool> aSeen(m_aNodes.size(), false), aTaken(m_aNodes.size(), false);
+    std::deque<std::size_t> aQueue;
+    std::size_t nElements = 0;
+    if (nCentre < m_aNodes.size())
+    {
+        aQueue.push_back(nCentre);
+        aSeen[nCentre] = true;
+    }
+    while (!aQueue.empty())
+    {
+        const std::size_t nNode = aQueue.front();
+        aQueue.pop_front();
+        std::size_t nNewEdges = 0;
+        for (std::size_t nEdge : aIncident[nNode])
+            nNewEdges += Other(nEdge, nNode) == nNode || aTaken[Other(nEdge, nNode)] ? 1 : 0;
+        if (nElements > 0 && nElements + 1 + nNewEdges > nMaxElements)
+            break;
+        aTaken[nNode] = true;
+        nElements += 1 + nNewEdges;
+        for (std::size_t nEdge : aIncident[nNode])
+        {
+            const std::size_t nNext = Other(nEdge, nNode);
+            if (!aSeen[nNext])
+            {
+                aSeen[nNext] = true;
+                aQueue.push_back(nNext);
+            }
+        }
+    }
+
+    CGoalGraph part;
+    std::vector<std::size_t> aNewIndex(m_aNodes.size(), kOut);
+    for (std::size_t i = 0; i < m_aNodes.size(); ++i)
+    {
+        if (!aTaken[i])
+            continue;
+        aNewIndex[i] = part.m_aNodes.size();
+        CGraphNode node = m_aNodes[i];
+        const auto nLeftOut = std::count_if(aIncident[i].begin(), aIncident[i].end(),
+                                            [&](std::size_t nEdge) { return !aTaken[Other(nEdge, i)]; });
+        if (nLeftOut > 0)
+            node.m_strLabel += "\n+" + std::to_string(nLeftOut) + " not drawn";
+        part.m_aNodes.push_back(std::move(node));
+    }
+    for (const CGraphEdge& edge : m_aEdges)
+    {
+        if (aTaken[edge.m_nFrom] && aTaken[edge.m_nTo])
+            part.m_aEdges.push_back(CGraphEdge{aNewIndex[edge.m_nFrom], aNewIndex[edge.m_nTo], edge.m_strLabel,
+                                               edge.m_strKey});
+    }
+    return part;
 }

@@ -52,6 +52,13 @@ public:
     const std::vector<CGraphEdge>& GetEdges() const { return m_aEdges; }
     std::optional<std::size_t> FindEntityNode(std::size_t nEntity) const;
 
+    // The part of the graph nearest node nCentre: nodes taken in order of
+    // their distance from it along edges either way, as long as the nodes
+    // and the edges between them number at most nMaxElements (the centre is
+    // always taken). Nodes and edges keep their order; a node with edges to
+    // nodes left out says how many in its label.
+    CGoalGraph Around(std::size_t nCentre, std::size_t nMaxElements) const;
+
 private:
     std::vector<CGraphNode> m_aNodes;
     std::vector<CGraphEdge> m_aEdges;

@@ -90,13 +90,22 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
     pFit->setText(QStringLiteral("Fit"));
     pFit->setToolTip(QStringLiteral("Show the whole graph (wheel zooms, dragging pans)"));
     m_pGraph = new CGoalGraphView(pGraphHost);
+    m_pGraphNote = new QLabel(pGraphHost);
+    m_pGraphNote->setObjectName(QStringLiteral("graphNote"));
+    m_pGraphNote->setWordWrap(true);
+    m_pGraphNote->hide();
     pLayout->addWidget(pFit, 0, Qt::AlignLeft);
+    pLayout->addWidget(m_pGraphNote);
     pLayout->addWidget(m_pGraph, 1);
     m_pGraphDock->setWidget(pGraphHost);
     frame.addDockWidget(Qt::RightDockWidgetArea, m_pGraphDock);
     m_pGraphDock->hide();
     connect(pFit, &QToolButton::clicked, m_pGraph, &CGoalGraphView::Fit);
     connect(m_pGraph, &CGoalGraphView::entityClicked, this, [this](int nEntity) { ShowEntity(nEntity, QString()); });
+    connect(m_pGraph, &CGoalGraphView::drawn, this, [this](const QString& strNote) {
+        m_pGraphNote->setText(strNote);
+        m_pGraphNote->setVisible(!strNote.isEmpty());
+    });
     connect(m_pGraphDock, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
         // A dock shown for the first time gets room for a graph, not its bare minimum.
         if (bVisible && !m_pGraphDock->isFloating() && m_pGraphDock->width() < kGraphWidth / 2)
@@ -109,10 +118,12 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
             m_frame.resizeDocks({m_pProblems}, {kProblemsHeight}, Qt::Vertical);
     });
     connect(&tree, &CTavikView::commandStatesChanged, this, [this] {
-        const CTavikView::CNode* pCaret = m_tree.GetCaretItem();
-        m_pGraph->Highlight(pCaret && !pCaret->IsGroup()
-                                ? std::optional<std::size_t>(static_cast<std::size_t>(pCaret->GetEntityIndex()))
-                                : std::nullopt);
+        const std::optional<std::size_t> nCaret = CaretEntity();
+        m_pGraph->Highlight(nCaret);
+        // Part of a large graph is drawn: a goal outside it is drawn with the part around it.
+        if (m_drawn.IsPartial() && nCaret && !m_bGraphStale && !m_drawn.GetGraph().FindEntityNode(*nCaret) &&
+            m_graph.FindEntityNode(*nCaret))
+            DrawGraph();
     });
 
     m_timerIdle.setSingleShot(true);
@@ -169,11 +180,28 @@ void CAnalysisPanels::RunCheck()
 void CAnalysisPanels::RebuildGraph()
 {
     m_bGraphStale = false;
-    m_pGraph->SetGraph(CGoalGraph::Build(m_doc.GetEntityList()));
-    const CTavikView::CNode* pCaret = m_tree.GetCaretItem();
+    m_graph = CGoalGraph::Build(m_doc.GetEntityList());
+    DrawGraph();
+}
+
+void CAnalysisPanels::DrawGraph()
+{
+    const std::optional<std::size_t> nCaret = CaretEntity();
+    m_drawn = CGraphSummary::Of(m_graph, nCaret);
+    QString strNote = ToQString(m_drawn.GetNote());
+    if (m_drawn.IsPartial())
+        strNote += QStringLiteral(" Select a goal to draw the part around it.");
+    m_pGraph->SetGraph(m_drawn.GetGraph(), strNote);
     m_pGraph->Highlight(std::nullopt);
-    if (pCaret && !pCaret->IsGroup())
-        m_pGraph->Highlight(static_cast<std::size_t>(pCaret->GetEntityIndex()));
+    m_pGraph->Highlight(nCaret);
+}
+
+std::optional<std::size_t> CAnalysisPanels::CaretEntity() const
+{
+    const CTavikView::CNode* pCaret = m_tree.GetCaretItem();
+    if (!pCaret || pCaret->IsGroup())
+        return std::nullopt;
+    return static_cast<std::size_t>(pCaret->GetEntityIndex());
 }
 
 void CAnalysisPanels::Step(bool bBackward)

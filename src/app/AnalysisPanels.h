@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/DocView.h"
+#include "graph/GraphSummary.h"
 
 #include <QObject>
 #include <QString>
@@ -49,6 +50,8 @@ public:
     CGoalGraphView* GetGraphView() const { return m_pGraph; }
     QLabel* GetFilterCountLabel() const { return m_pFilterCount; }
     QLabel* GetProblemCountLabel() const { return m_pProblemCount; }
+    // What the Goal Graph dock says it leaves out; hidden when nothing.
+    QLabel* GetGraphNoteLabel() const { return m_pGraphNote; }
     QAction* GetFindAction() const { return m_pFind; }
     QAction* GetFindNextAction() const { return m_pFindNext; }
     QAction* GetFindPreviousAction() const { return m_pFindPrevious; }
@@ -69,6 +72,10 @@ private:
     void MarkStale();
     void RunCheck();
     void RebuildGraph();
+    // Draws the graph built last, or the part around the selected entity
+    // when it is too large.
+    void DrawGraph();
+    std::optional<std::size_t> CaretEntity() const;
     void Step(bool bBackward);
 
     CMainFrame& m_frame;
@@ -80,6 +87,9 @@ private:
     CProblemsDock* m_pProblems;
     QDockWidget* m_pGraphDock;
     CGoalGraphView* m_pGraph;
+    QLabel* m_pGraphNote;
+    CGoalGraph m_graph; // the whole graph of the document
+    CGraphSummary m_drawn; // what of it was asked to be drawn
     QLabel* m_pFilterCount;
     QLabel* m_pProblemCount;
     QAction* m_pFind;

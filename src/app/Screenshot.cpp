@@ -86,6 +86,7 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
         pFrame->GetAnalysisPanels()->GetProblemsDock()->show();
         pFrame->GetAnalysisPanels()->GetGraphDock()->show();
         pFrame->GetAnalysisPanels()->RefreshNow();
+        pFrame->GetAnalysisPanels()->GetGraphView()->WaitForLayout();
         Settle();
         pFrame->GetAnalysisPanels()->GetGraphView()->Fit();
     }

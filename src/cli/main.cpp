@@ -224,20 +224,25 @@ const std::vector<CCommand>& Commands()
          "classes around a damaged one are still listed.",
          "the definitions were read without a fault and listed", "a file has a fault (the rest is listed)",
          "a file cannot be read, NAME is no class of the files or an option is wrong", RunDefinitions},
-        {"graph", "tavik-ent graph FILE -o OUT.svg|OUT.dot|OUT.png [--format FORMAT] [--kind KIND]",
+        {"graph", "tavik-ent graph FILE -o OUT.svg|OUT.dot|OUT.png [--format FORMAT] [--kind KIND] [--around N]",
          "Writes the TeamFortress goal graph of FILE, laid out by Graphviz's dot:\n"
          "goals (boxes), timers (octagons), goal items (ellipses), spawn points\n"
          "(houses), groups (folders) and the detection entity (diamond) with an\n"
          "arrow per reference, labelled activates, inactivates, removes, restores,\n"
          "gives, takes, returns, requires, else or reports; dashed lines join a\n"
          "group to its members; a number nothing holds is a dashed red node.\n"
+         "A graph of more than 2500 nodes and edges is drawn in part, a line on\n"
+         "standard error saying so: the nodes nearest entity N, or the first goal;\n"
+         "a node with links left out says how many.\n"
          "The format follows OUT's ending; OUT is replaced only once written whole.\n"
          "  -o, --output OUT  the file to write, or - for standard output\n"
          "  --format FORMAT   svg (the default), dot or png, for -o -\n"
-         "  --kind KIND       what \"-\" (standard input) holds: map, ent (the default) or bsp.",
+         "  --kind KIND       what \"-\" (standard input) holds: map, ent (the default) or bsp.\n"
+         "  --around N        the entity a graph drawn in part is drawn around",
          "OUT was written", "",
-         "FILE cannot be read, OUT does not end in .svg, .dot or .png, Graphviz\n"
-         "     cannot lay the graph out or OUT cannot be written (an old OUT is kept)",
+         "FILE cannot be read, OUT does not end in .svg, .dot or .png, entity N\n"
+         "     is not in the graph, Graphviz cannot lay the graph out or OUT cannot\n"
+         "     be written (an old OUT is kept)",
          RunGraph},
         {"convert", "tavik-ent convert IN OUT [--abbreviations on|off] [--comments on|off] [--kind KIND]",
          "Reads IN and writes OUT, each of the kind its name ends in (.map, .ent,\n"

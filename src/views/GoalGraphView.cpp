@@ -4,6 +4,7 @@
 #include "graph/GraphLayout.h"
 #include "ui/Latin1.h"
 
+#include <QCoreApplication>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -60,6 +62,16 @@ QPainterPath NodeShape(int nKind, const QRectF& rc)
 }
 } // namespace
 
+struct CGoalGraphView::CJob
+{
+    std::uint64_t m_nNumber = 0;
+    CGoalGraph m_graph;
+    QString m_strNote;
+    // Set by the layout thread; read once it is done.
+    CGraphLayout m_layout;
+    QString m_strError;
+};
+
 CGoalGraphView::CGoalGraphView(QWidget* pParent) : QGraphicsView(pParent)
 {
     setObjectName(QStringLiteral("goalGraphView"));
@@ -67,29 +79,99 @@ CGoalGraphView::CGoalGraphView(QWidget* pParent) : QGraphicsView(pParent)
     setDragMode(QGraphicsView::ScrollHandDrag);
     setRenderHint(QPainter::Antialiasing);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    m_pool.setMaxThreadCount(1);
+    // Graphviz recurses along the ranks of a long chain.
+    m_pool.setStackSize(64u << 20);
 }
 
-void CGoalGraphView::SetGraph(const CGoalGraph& graph)
+CGoalGraphView::~CGoalGraphView()
+{
+    // The layout thread posts to this view when it is done.
+    m_pool.waitForDone();
+}
+
+void CGoalGraphView::SetGraph(CGoalGraph graph, const QString& strNote)
+{
+    auto pJob = std::make_shared<CJob>();
+    pJob->m_nNumber = ++m_nAsked;
+    pJob->m_graph = std::move(graph);
+    pJob->m_strNote = strNote;
+    if (pJob->m_graph.GetNodes().empty())
+    {
+        // Nothing to lay out: drawn at once, and no older layout is drawn after it.
+        m_pNext.reset();
+        Draw(*pJob);
+        return;
+    }
+    if (m_bStarted)
+        m_pNext = std::move(pJob);
+    else
+        Start(std::move(pJob));
+}
+
+void CGoalGraphView::Start(std::shared_ptr<CJob> pJob)
+{
+    m_bStarted = true;
+    m_pool.start([this, pJob] {
+        m_bLayingOut = true;
+        try
+        {
+            pJob->m_layout = CGraphLayout::Compute(pJob->m_graph);
+        }
+        catch (const std::exception& e)
+        {
+            pJob->m_strError = ToQString(e.what());
+        }
+        m_bLayingOut = false;
+        QMetaObject::invokeMethod(this, [this, pJob] { OnLaidOut(pJob); }, Qt::QueuedConnection);
+    });
+}
+
+void CGoalGraphView::OnLaidOut(const std::shared_ptr<CJob>& pJob)
+{
+    m_bStarted = false;
+    // Newer than the picture shown, so drawn even when a newer one waits:
+    // edits coming faster than layouts still move the picture on.
+    if (pJob->m_nNumber > m_nDrawn)
+        Draw(*pJob);
+    if (m_pNext)
+        Start(std::exchange(m_pNext, nullptr));
+}
+
+void CGoalGraphView::WaitForLayout()
+{
+    while (IsPending())
+    {
+        m_pool.waitForDone();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+}
+
+void CGoalGraphView::Draw(const CJob& job)
+{
+    m_nDrawn = job.m_nNumber;
+    DrawScene(job);
+    emit drawn(job.m_strNote);
+}
+
+void CGoalGraphView::DrawScene(const CJob& job)
 {
     QGraphicsScene& scene = *this->scene();
     scene.clear();
     m_mapNodes.clear();
     m_mapMissing.clear();
+    const CGoalGraph& graph = job.m_graph;
     if (graph.GetNodes().empty())
     {
         scene.addSimpleText(QStringLiteral("No TeamFortress goals, items or spawn points with numbers or references."));
         return;
     }
-    CGraphLayout layout;
-    try
+    if (!job.m_strError.isEmpty())
     {
-        layout = CGraphLayout::Compute(graph);
-    }
-    catch (const std::exception& e)
-    {
-        scene.addSimpleText(ToQString(e.what()));
+        scene.addSimpleText(job.m_strError);
         return;
     }
+    const CGraphLayout& layout = job.m_layout;
     for (std::size_t i = 0; i < graph.GetEdges().size(); ++i)
     {
         const CGraphEdge& edge = graph.GetEdges()[i];
