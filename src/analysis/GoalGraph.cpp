@@ -227,8 +227,8 @@ CGoalGraph CGoalGraph::Around(std::size_t nCentre, std::size_t nMaxElements) con
     for (const CGraphEdge& edge : m_aEdges)
     {
         if (aTaken[edge.m_nFrom] && aTaken[edge.m_nTo])
-            part.m_aEdges.push_back(CGraphEdge{aNewIndex[edge.m_nFrom], aNewIndex[edge.m_nTo], edge.m_strLabel,
-                                               edge.m_strKey});
+            part.m_aEdges.push_back(
+                CGraphEdge{aNewIndex[edge.m_nFrom], aNewIndex[edge.m_nTo], edge.m_strLabel, edge.m_strKey});
     }
     return part;
 }

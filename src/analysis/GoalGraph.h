@@ -27,6 +27,7 @@ struct CGraphNode
     long long m_nNumber = 0; // goal_no or group_no; 0 when none
     std::string m_strLabel; // number and netname, one line each
     bool m_bMissing = false; // named by a reference, held by no entity
+    bool operator==(const CGraphNode&) const = default;
 };
 
 struct CGraphEdge
@@ -47,6 +48,7 @@ class CGoalGraph
 {
 public:
     static CGoalGraph Build(const CEntityList& list);
+    bool operator==(const CGoalGraph&) const = default;
 
     const std::vector<CGraphNode>& GetNodes() const { return m_aNodes; }
     const std::vector<CGraphEdge>& GetEdges() const { return m_aEdges; }

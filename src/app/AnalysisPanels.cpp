@@ -187,13 +187,19 @@ void CAnalysisPanels::RebuildGraph()
 void CAnalysisPanels::DrawGraph()
 {
     const std::optional<std::size_t> nCaret = CaretEntity();
-    m_drawn = CGraphSummary::Of(m_graph, nCaret);
+    CGraphSummary summary = CGraphSummary::Of(m_graph, nCaret);
+    // Most edits change nothing the graph shows: no new layout for them.
+    const bool bSame =
+        m_bGraphAsked && summary.GetGraph() == m_drawn.GetGraph() && summary.GetNote() == m_drawn.GetNote();
+    m_drawn = std::move(summary);
+    m_pGraph->Highlight(nCaret);
+    if (bSame)
+        return;
+    m_bGraphAsked = true;
     QString strNote = ToQString(m_drawn.GetNote());
     if (m_drawn.IsPartial())
         strNote += QStringLiteral(" Select a goal to draw the part around it.");
     m_pGraph->SetGraph(m_drawn.GetGraph(), strNote);
-    m_pGraph->Highlight(std::nullopt);
-    m_pGraph->Highlight(nCaret);
 }
 
 std::optional<std::size_t> CAnalysisPanels::CaretEntity() const

@@ -90,6 +90,7 @@ private:
     QLabel* m_pGraphNote;
     CGoalGraph m_graph; // the whole graph of the document
     CGraphSummary m_drawn; // what of it was asked to be drawn
+    bool m_bGraphAsked = false;
     QLabel* m_pFilterCount;
     QLabel* m_pProblemCount;
     QAction* m_pFind;

@@ -44,8 +44,8 @@ std::optional<std::size_t> EntityOf(const std::optional<std::string>& strValue)
 
 int RunGraph(const std::vector<std::string>& aArgs)
 {
-    static constexpr COptionSpec kOptions[] = {kKindOption, {"--output", "-o", true}, {"--format", "", true},
-                                                {"--around", "", true}};
+    static constexpr COptionSpec kOptions[] = {
+        kKindOption, {"--output", "-o", true}, {"--format", "", true}, {"--around", "", true}};
     const CCommandLine args(aArgs, kOptions);
     const std::vector<std::string>& aFiles = args.Operands();
     const std::optional<std::string> strOut = args.Value("--output");

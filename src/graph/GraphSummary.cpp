@@ -24,8 +24,8 @@ CGraphSummary CGraphSummary::Of(const CGoalGraph& graph, std::optional<std::size
     summary.m_bPartial = true;
     summary.m_nCentreEntity = centre.m_nEntity;
     // "entity 12 (goal 5, step 5)": the label's first line is the number or the classname.
-    static constexpr std::string_view kKinds[] = {"goal",        "timer",      "goal item",   "spawn point",
-                                                  "goal group",  "item group", "spawn group", "detection entity"};
+    static constexpr std::string_view kKinds[] = {"goal",       "timer",      "goal item",   "spawn point",
+                                                  "goal group", "item group", "spawn group", "detection entity"};
     const std::string_view strLabel = centre.m_strLabel;
     const std::size_t nLine = strLabel.find('\n');
     std::string strName = centre.m_nKind >= 0 && centre.m_nKind < static_cast<int>(std::size(kKinds))

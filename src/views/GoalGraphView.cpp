@@ -123,7 +123,8 @@ void CGoalGraphView::Start(std::shared_ptr<CJob> pJob)
             pJob->m_strError = ToQString(e.what());
         }
         m_bLayingOut = false;
-        QMetaObject::invokeMethod(this, [this, pJob] { OnLaidOut(pJob); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, pJob] { OnLaidOut(pJob); }, Qt::QueuedConnection);
     });
 }
 

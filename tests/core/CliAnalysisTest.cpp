@@ -2,6 +2,8 @@
 // tavik-ent's list --where and --fields, check and graph, run as a program.
 
 #include "CoreTestSupport.h"
+#include "GoalChain.h"
+#include "graph/GraphSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +180,60 @@ TEST(CliAnalysis, GraphWritesEachFormat)
     EXPECT_EQ(missing.m_nExit, 2);
     EXPECT_EQ(ReadFileBytes(dir / "old.svg"), "old");
     EXPECT_FALSE(fs::exists(dir / "g.gif"));
+}
+
+// 20 000 goals each activating the next: far more than a layout does in a
+// second, so the part nearest a goal is drawn and standard error says so.
+TEST(CliAnalysis, GraphOfALongChainIsDrawnInPartAroundAGoal)
+{
+    CTempDir dir;
+    const std::string strIn = (dir / "chain.ent").string();
+    WriteFileBytes(strIn, GoalChainText(20000));
+    struct
+    {
+        std::vector<std::string> m_aExtra;
+        const char* m_pszCentre; // in the note
+        const char* m_pszDrawn; // a node of the part
+        const char* m_pszLeftOut; // a node far from it
+    } const aCases[] = {
+        {{}, "nearest entity 1 (goal 1, step 1).", "label=\"2\nstep 2\"", "label=\"20000\nstep 20000\""},
+        {{"--around", "15000"},
+         "nearest entity 15000 (goal 15000, step 15000).",
+         "label=\"15001\nstep 15001\"",
+         "label=\"1\nstep 1\""},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pszCentre);
+        std::vector<std::string> aArgs = {"graph", strIn, "-o", (dir / "g.dot").string()};
+        aArgs.insert(aArgs.end(), c.m_aExtra.begin(), c.m_aExtra.end());
+        const CCliResult result = RunTavikEnt(aArgs, dir);
+        EXPECT_EQ(result.m_nExit, 0) << result.m_strErr;
+        EXPECT_EQ(result.m_strOut, "");
+        EXPECT_TRUE(result.m_strErr.starts_with("tavik-ent: The goal graph has 20000 nodes and 19999 edges, more "
+                                                "than can be laid out at once (2500): drawn are the "))
+            << result.m_strErr;
+        EXPECT_NE(result.m_strErr.find(c.m_pszCentre), std::string::npos) << result.m_strErr;
+        const std::string strDot = ReadFileBytes(dir / "g.dot");
+        EXPECT_NE(strDot.find(c.m_pszDrawn), std::string::npos);
+        EXPECT_EQ(strDot.find(c.m_pszLeftOut), std::string::npos);
+        // Within the limit, and the chain's ends in the part say what they leave out.
+        std::size_t nEdges = 0;
+        for (std::size_t n = strDot.find("->"); n != std::string::npos; n = strDot.find("->", n + 2))
+            ++nEdges;
+        EXPECT_GT(nEdges, 1000u);
+        EXPECT_LE(nEdges, CGraphSummary::kMaxElements / 2);
+        EXPECT_NE(strDot.find("+1 not drawn"), std::string::npos);
+    }
+    // Standard output holds the picture only.
+    const CCliResult piped = RunTavikEnt({"graph", strIn, "-o", "-", "--format", "svg"}, dir);
+    EXPECT_EQ(piped.m_nExit, 0);
+    EXPECT_TRUE(piped.m_strOut.starts_with("<?xml")) << piped.m_strOut.substr(0, 40);
+    EXPECT_NE(piped.m_strErr.find("drawn are the "), std::string::npos);
+
+    ExpectOneLineError(RunTavikEnt({"graph", strIn, "-o", (dir / "h.dot").string(), "--around", "0"}, dir),
+                       "entity 0 is not in the goal graph", "worldspawn");
+    ExpectOneLineError(RunTavikEnt({"graph", strIn, "-o", (dir / "h.dot").string(), "--around", "-3"}, dir),
+                       "--around needs an entity number, not '-3'", "negative");
+    EXPECT_FALSE(fs::exists(dir / "h.dot"));
 }

@@ -3,6 +3,8 @@
 // the groups they form and one labelled edge per reference.
 
 #include "CoreTestSupport.h"
+#include "GoalChain.h"
+#include "graph/GraphSummary.h"
 
 #include "analysis/GoalGraph.h"
 
@@ -112,4 +114,83 @@ TEST(GoalGraph, MissingGroupsAndTheDetectionEntitysStatusQueries)
         "info_tfgoal -if_group_is_active/requires-> goal group 4\n(missing)",
     };
     EXPECT_EQ(EdgeTexts(graph), aEdges);
+}
+
+// The part of a graph around a node: nearest first along edges either way,
+// within the limit, the centre always, order kept, and what is left out
+// said on the nodes at its edge.
+TEST(GoalGraph, ThePartAroundANodeTakesTheNearestWithinTheLimit)
+{
+    const CGoalGraph chain = Graph(GoalChainText(9)); // nodes 0..8 are goals 1..9
+    struct
+    {
+        std::size_t m_nCentre;
+        std::size_t m_nMax;
+        std::vector<std::string> m_aEdges;
+    } const aCases[] = {
+        // Goal 5 with one neighbour each way: three nodes and two edges.
+        {4,
+         5,
+         {"4\nstep 4\n+1 not drawn -activate_goal_no/activates-> 5\nstep 5",
+          "5\nstep 5 -activate_goal_no/activates-> 6\nstep 6\n+1 not drawn"}},
+        // One more element is not room for a node and its edge.
+        {4,
+         6,
+         {"4\nstep 4\n+1 not drawn -activate_goal_no/activates-> 5\nstep 5",
+          "5\nstep 5 -activate_goal_no/activates-> 6\nstep 6\n+1 not drawn"}},
+        // At the chain's end the part runs one way only.
+        {8,
+         5,
+         {"7\nstep 7\n+1 not drawn -activate_goal_no/activates-> 8\nstep 8",
+          "8\nstep 8 -activate_goal_no/activates-> 9\nstep 9"}},
+        // The centre is drawn however small the limit.
+        {4, 0, {}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_nCentre) + " within " + std::to_string(c.m_nMax));
+        const CGoalGraph part = chain.Around(c.m_nCentre, c.m_nMax);
+        EXPECT_EQ(EdgeTexts(part), c.m_aEdges);
+        EXPECT_LE(part.GetNodes().size() + part.GetEdges().size(), std::max<std::size_t>(c.m_nMax, 1));
+        ASSERT_FALSE(part.GetNodes().empty());
+        EXPECT_EQ(part.FindEntityNode(*chain.GetNodes()[c.m_nCentre].m_nEntity).has_value(), true);
+    }
+    EXPECT_EQ(chain.Around(4, 0).GetNodes()[0].m_strLabel, "5\nstep 5\n+2 not drawn");
+    // The whole graph within a limit it keeps.
+    const CGoalGraph whole = chain.Around(0, 100);
+    EXPECT_EQ(EdgeTexts(whole), EdgeTexts(chain));
+}
+
+// A graph within the limit is drawn whole; above it, the part around the
+// entity asked for, or the first entity, with a note naming both sizes.
+TEST(GoalGraph, ALargeGraphIsSummedUpAroundTheSelectedEntity)
+{
+    const CGoalGraph small = Graph(GoalChainText(40));
+    const CGraphSummary whole = CGraphSummary::Of(small, 7);
+    EXPECT_FALSE(whole.IsPartial());
+    EXPECT_EQ(whole.GetNote(), "");
+    EXPECT_EQ(EdgeTexts(whole.GetGraph()), EdgeTexts(small));
+
+    const CGoalGraph large = Graph(GoalChainText(3000));
+    struct
+    {
+        std::optional<std::size_t> m_nEntity;
+        std::size_t m_nCentre;
+    } const aCases[] = {{std::nullopt, 1}, {2000, 2000}, {0, 1} /* worldspawn has no node */};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.m_nCentre);
+        const CGraphSummary summary = CGraphSummary::Of(large, c.m_nEntity);
+        EXPECT_TRUE(summary.IsPartial());
+        EXPECT_EQ(summary.GetCentreEntity(), c.m_nCentre);
+        const CGoalGraph& part = summary.GetGraph();
+        EXPECT_LE(part.GetNodes().size() + part.GetEdges().size(), CGraphSummary::kMaxElements);
+        EXPECT_GT(part.GetNodes().size() + part.GetEdges().size(), CGraphSummary::kMaxElements - 2);
+        EXPECT_TRUE(part.FindEntityNode(c.m_nCentre));
+        const std::string strGoal = std::to_string(c.m_nCentre);
+        EXPECT_EQ(summary.GetNote(), "The goal graph has 3000 nodes and 2999 edges, more than can be laid out at "
+                                     "once (2500): drawn are the " +
+                                         std::to_string(part.GetNodes().size()) + " nodes nearest entity " + strGoal +
+                                         " (goal " + strGoal + ", step " + strGoal + ").");
+    }
 }

@@ -3,12 +3,17 @@
 // on the whole program with real widgets.
 
 #include "AppFixture.h"
+#include "GoalChain.h"
 
 #include "analysis/MapCheck.h"
 #include "app/AnalysisPanels.h"
 #include "app/Screenshot.h"
+#include "graph/GraphSummary.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
+#include "model/EntityReader.h"
+#include "model/HullFile.h"
+#include "model/WriterOptions.h"
 #include "props/SheetTable.h"
 #include "props/PropSheet.h"
 #include "views/AddEntityDlg.h"
@@ -119,6 +124,8 @@ private slots:
     void ProblemsDockIsRememberedHiddenByDefault();
     void TabsForKeysFollowThePages();
     void GoalGraphClickSelectsAndSelectionHighlights();
+    void ALongChainIsDrawnInPartAroundTheSelectedGoal();
+    void KeysAreHandledWhileALayoutRuns();
     void ScreenshotWithTheFilterAndTheDocks();
 };
 
@@ -514,6 +521,90 @@ void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
         }
         return false;
     }());
+}
+
+void TestFindCheck::ALongChainIsDrawnInPartAroundTheSelectedGoal()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("chain.ent"), tavik_test::GoalChainText(20000)));
+    CWindow w(f.Frame());
+    MenuAction(f.Frame(), QStringLiteral("&View"), QStringLiteral("&Goal Graph"))->trigger();
+    CGoalGraphView& graph = *w.m_panels.GetGraphView();
+    // Laid out away from the window: the dock is shown before the picture is.
+    QVERIFY(graph.IsPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!graph.IsPending(), 60000);
+    QLabel& note = *w.m_panels.GetGraphNoteLabel();
+    QVERIFY(note.isVisible());
+    QVERIFY2(note.text().startsWith(QStringLiteral("The goal graph has 20000 nodes and 19999 edges")),
+             qPrintable(note.text()));
+    QVERIFY(note.text().endsWith(QStringLiteral("Select a goal to draw the part around it.")));
+    // Nothing selected: the part from the first goal on.
+    QVERIFY(graph.NodeItem(1) && graph.NodeItem(1000));
+    QVERIFY(!graph.NodeItem(20000));
+    const qsizetype nItems = graph.scene()->items().size();
+    QVERIFY(nItems > 1000 && nItems < 4 * static_cast<qsizetype>(CGraphSummary::kMaxElements));
+
+    // A goal outside the part is drawn with the part around it, highlighted.
+    w.m_tree.SetCaretItem(w.m_model.FindAnyEntityItem(15000));
+    QTRY_VERIFY_WITH_TIMEOUT(graph.NodeItem(15000) != nullptr, 60000);
+    QVERIFY(!graph.NodeItem(1));
+    QVERIFY(graph.NodeItem(14500) && graph.NodeItem(15500));
+    QCOMPARE(graph.GetHighlighted(), std::optional<std::size_t>(15000));
+    QCOMPARE(graph.NodeItem(15000)->pen().widthF(), 3.0);
+    QVERIFY(note.text().contains(QStringLiteral("nearest entity 15000 (goal 15000, step 15000).")));
+    // One inside it only moves the highlight.
+    QTRY_VERIFY_WITH_TIMEOUT(!graph.IsPending(), 60000);
+    w.m_tree.SetCaretItem(w.m_model.FindAnyEntityItem(15010));
+    QVERIFY(!graph.IsPending());
+    QCOMPARE(graph.NodeItem(15010)->pen().widthF(), 3.0);
+
+    // An edit is drawn by the next layout.
+    f.Doc().GetEntityList().GetAt(15010).SetField("netname", "edited", "");
+    f.Doc().AnnounceEntity(15010, CEditSource{});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&graph] {
+            for (QGraphicsItem* pItem : graph.scene()->items())
+            {
+                auto* pText = dynamic_cast<QGraphicsSimpleTextItem*>(pItem);
+                if (pText && pText->text() == QStringLiteral("15010\nedited"))
+                    return true;
+            }
+            return false;
+        }(),
+        60000);
+}
+
+void TestFindCheck::KeysAreHandledWhileALayoutRuns()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("1house5b.ent"),
+                        CAppFixture::ReadFileBytes(CAppFixture::Fixture(QStringLiteral("tf/1house5b.ent")))));
+    CWindow w(f.Frame());
+    MenuAction(f.Frame(), QStringLiteral("&View"), QStringLiteral("&Goal Graph"))->trigger();
+    CGoalGraphView& graph = *w.m_panels.GetGraphView();
+    QTRY_VERIFY(graph.NodeItem(15) != nullptr);
+
+    // A chain laid out whole, above the dock's limit, so that its layout
+    // takes seconds while the window goes on.
+    CWriterOptions options;
+    CHullFile hull;
+    CEntityList chain;
+    chain.m_nFileKind = KIND_ENT;
+    CEntityReader(tavik_test::GoalChainText(5000), options, hull).ParseEntityList(chain);
+    graph.SetGraph(CGoalGraph::Build(chain));
+    QTRY_VERIFY(graph.IsLayingOut());
+    QVERIFY(w.GroupShown("info_player_teamspawn"));
+    QTest::keyClicks(&w.m_box, QStringLiteral("goal_no?"));
+    // Typed and filtered while the layout still runs, and the old picture stays until it is done.
+    QCOMPARE(w.m_box.text(), QStringLiteral("goal_no?"));
+    QVERIFY(!w.GroupShown("info_player_teamspawn"));
+    QVERIFY(w.GroupShown("info_tfgoal"));
+    QVERIFY(graph.IsLayingOut());
+    QVERIFY(graph.NodeItem(15) && !graph.NodeItem(5000));
+
+    graph.WaitForLayout();
+    QVERIFY(!graph.IsPending());
+    QVERIFY(graph.NodeItem(5000) != nullptr);
 }
 
 void TestFindCheck::ScreenshotWithTheFilterAndTheDocks()
