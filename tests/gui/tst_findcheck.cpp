@@ -559,8 +559,7 @@ void TestFindCheck::ALongChainIsDrawnInPartAroundTheSelectedGoal()
     QCOMPARE(graph.NodeItem(15010)->pen().widthF(), 3.0);
 
     // An edit is drawn by the next layout.
-    f.Doc().GetEntityList().GetAt(15010).SetField("netname", "edited", "");
-    f.Doc().AnnounceEntity(15010, CEditSource{});
+    tavik_test::SetFieldValue(f.Doc(), 15010, "netname", "edited");
     QTRY_VERIFY_WITH_TIMEOUT(
         [&graph] {
             for (QGraphicsItem* pItem : graph.scene()->items())
