@@ -18,6 +18,8 @@
 #include "ui/InputFilter.h"
 #include "ui/Resources.h"
 #include "views/FilterBox.h"
+#include "props/PropPage.h"
+#include "props/PropSheet.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
@@ -648,6 +650,13 @@ void CMainFrame::CommitEdits()
         m_pPane->CommitActivePage();
     if (m_pTree)
         m_pTree->CommitOpenFrames();
+}
+
+bool CMainFrame::ReportInvalidBox()
+{
+    CPropSheet* pSheet = m_pPane ? m_pPane->GetSheet() : nullptr;
+    CPropPage* pPage = pSheet ? pSheet->GetActivePage() : nullptr;
+    return (pPage && pPage->ReportIfInvalid()) || (m_pTree && m_pTree->ReportInvalidFrameBox());
 }
 
 bool CMainFrame::HasPendingEdits() const

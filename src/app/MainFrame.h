@@ -68,6 +68,9 @@ public:
     void CommitEdits();
     // An edit open in the pane or a frame whose text is not stored yet.
     bool HasPendingEdits() const;
+    // A box of the pane or a frame that holds what it cannot store: says
+    // which and answers true (a save then waits until it is put right).
+    bool ReportInvalidBox();
     CRightPane* GetRightPane() const { return m_pPane; }
     // The filter box, the Problems and Goal Graph docks and their commands.
     CAnalysisPanels* GetAnalysisPanels() const { return m_pPanels; }

@@ -327,6 +327,8 @@ bool CTavikApp::DoSaveAs()
 {
     if (m_pFrame)
         m_pFrame->CommitEdits();
+    if (m_pFrame && m_pFrame->ReportInvalidBox())
+        return false;
     const bool bBsp = m_doc.GetEntityList().m_nFileKind == KIND_BSP;
     CFileDialogRequest request;
     request.m_strFilter = bBsp ? kSaveFilterBsp : kSaveFilterText;
@@ -346,6 +348,8 @@ bool CTavikApp::DoFileSave()
 {
     if (m_pFrame)
         m_pFrame->CommitEdits();
+    if (m_pFrame && m_pFrame->ReportInvalidBox())
+        return false;
     const QString strPath = FromStdPath(m_doc.GetPathName());
     // Without a name, or over a file the user may not write, ask for one.
     const QFileInfo info(strPath);

@@ -121,6 +121,11 @@ void CDataExchange::ClearTouched()
         item.m_bTouched = false;
 }
 
+bool CDataExchange::IsFailing(std::size_t nItem) const
+{
+    return IsTouched(nItem) && !PullItem(m_aItems[nItem], false, nullptr);
+}
+
 void CDataExchange::Connect(std::size_t nItem)
 {
     CPropPage* pPage = &m_page;
@@ -152,6 +157,18 @@ void CDataExchange::Connect(std::size_t nItem)
         break;
     }
     case EKind::Number:
+    {
+        auto* pEdit = static_cast<CNumberEdit*>(item.m_pControl);
+        QObject::connect(pEdit, &QLineEdit::textEdited, pPage, fnChanged);
+        // The end of an edit makes what the box holds the value to fall
+        // back on, when it holds one.
+        QObject::connect(pEdit, &QLineEdit::editingFinished, pPage, [this, pEdit, nItem] {
+            int nValue = 0;
+            if (pEdit->GetValue(nValue))
+                m_aItems[nItem].m_nFinished = nValue;
+        });
+        break;
+    }
     case EKind::Text:
         QObject::connect(static_cast<QLineEdit*>(item.m_pControl), &QLineEdit::textEdited, pPage, fnChanged);
         break;
@@ -302,12 +319,16 @@ bool CDataExchange::PullItem(const CItem& item, bool bStore, CFailure* pFailure)
     return true;
 }
 
-void CDataExchange::Push() const
+void CDataExchange::Push()
 {
     const bool bWasPushing = m_bPushing;
     m_bPushing = true;
-    for (const CItem& item : m_aItems)
+    for (CItem& item : m_aItems)
+    {
         PushItem(item);
+        if (item.m_eKind == EKind::Number)
+            item.m_nFinished = *item.m_pnMember;
+    }
     m_bPushing = bWasPushing;
 }
 
@@ -320,6 +341,8 @@ std::optional<CDataExchange::CFailure> CDataExchange::Pull(bool bPastFailures)
         CFailure failure;
         if (PullItem(item, true, &failure) || !item.m_bTouched)
             continue;
+        if (item.m_eKind == EKind::Number)
+            *item.m_pnMember = item.m_nFinished;
         if (!first)
             first = failure;
         if (!bPastFailures)

@@ -30,8 +30,12 @@ class QWidget;
 // a final selection) call the page's OnFieldChanged, so a declared control
 // stores the entity at once. Push shows the members; Pull reads them back
 // and stops at the first control that fails (a number box holding no
-// integer, or one out of range), leaving that member and the later ones
-// as they were. Validate finds that control without pulling.
+// integer, or one out of range), leaving the later members as they were.
+// The failing box's member gets the box's last finished value: the one it
+// was loaded with, or the one it held when its editing last ended (Return,
+// or the focus leaving it). So nothing half-typed is stored: typing 1000
+// into a box of 0 to 999 that held 5 stores 1, 10 and 100 on the way, then
+// 5 again. Validate finds that control without pulling.
 //
 // The layer also remembers which controls the user changed since the page
 // last loaded (touched). A control the user never changed still holds what
@@ -82,9 +86,11 @@ public:
     bool IsTouched() const;
     bool IsTouched(std::size_t nItem) const;
     void ClearTouched();
+    // The user changed the control and it cannot be pulled now.
+    bool IsFailing(std::size_t nItem) const;
 
     // Members into controls.
-    void Push() const;
+    void Push();
     // Controls into members, in declaration order, up to the first failure;
     // with bPastFailures, every control that can be read is, and a failing
     // one only keeps its own member. Either way the first failure is returned.
@@ -115,6 +121,7 @@ private:
         int* m_pnMember = nullptr;
         std::string* m_pstrMember = nullptr;
         bool m_bTouched = false;
+        int m_nFinished = 0; // number boxes: the last value not half-typed
     };
 
     std::size_t Add(CItem item);

@@ -70,6 +70,13 @@ CFieldBinding& CFieldBinding::Default(int nDefault)
     return *this;
 }
 
+CFieldBinding& CFieldBinding::ZeroKept(std::function<bool()> fnWhen)
+{
+    m_bZeroKept = true;
+    m_fnZeroKept = std::move(fnWhen);
+    return *this;
+}
+
 CFieldBinding& CFieldBinding::SetBits(std::vector<int> aBits)
 {
     m_aBits = std::move(aBits);
@@ -96,6 +103,11 @@ std::vector<std::string> CFieldBinding::GetKeys() const
 bool CFieldBinding::IsTouched(const CDataExchange& dx) const
 {
     return std::any_of(m_aItems.begin(), m_aItems.end(), [&](std::size_t n) { return dx.IsTouched(n); });
+}
+
+bool CFieldBinding::IsFailing(const CDataExchange& dx) const
+{
+    return std::any_of(m_aItems.begin(), m_aItems.end(), [&](std::size_t n) { return dx.IsFailing(n); });
 }
 
 bool CFieldBinding::SetsBits() const
@@ -155,8 +167,15 @@ void CFieldBinding::Load(CPropPage& page)
         page.GetStringField(m_strKey, m_strValue);
         break;
     case EKind::Flags:
-        page.GetIntField(m_strKey, m_nValue, m_nDefault);
+    {
+        m_bBitsTouched = false;
+        m_bPresent = page.GetIntField(m_strKey, m_nValue, m_nDefault);
+        // A fraction or a text no bit can show ("0.8") is kept until a
+        // control of one of its bits changes.
+        page.GetStringField(m_strKey, strRaw);
+        bKeep = m_bPresent && (IsNoNumber(strRaw) || CPropPage::ParseFloat(strRaw) != static_cast<double>(m_nValue));
         break;
+    }
     case EKind::Number:
     case EKind::Guarded:
     {
@@ -180,7 +199,7 @@ void CFieldBinding::Load(CPropPage& page)
         if (m_aBits.empty())
             break;
         // The first button whose bit is set; else the one without a bit;
-        // else the last.
+        // else none: every button stands for a bit the field does not have.
         int nIndex = -1;
         for (std::size_t i = 0; i < m_aBits.size() && nIndex < 0; ++i)
         {
@@ -190,8 +209,8 @@ void CFieldBinding::Load(CPropPage& page)
         if (nIndex < 0)
         {
             const auto it = std::find(m_aBits.begin(), m_aBits.end(), -1);
-            nIndex =
-                it != m_aBits.end() ? static_cast<int>(it - m_aBits.begin()) : static_cast<int>(m_aBits.size()) - 1;
+            if (it != m_aBits.end())
+                nIndex = static_cast<int>(it - m_aBits.begin());
         }
         m_nValue = nIndex;
         break;
@@ -274,7 +293,8 @@ void CFieldBinding::Load(CPropPage& page)
 
 void CFieldBinding::SetBitsOf(const CDataExchange& dx)
 {
-    (void)dx;
+    if (IsTouched(dx))
+        m_pFlags->m_bBitsTouched = true;
     int& nFlags = m_pFlags->m_nValue;
     switch (m_eKind)
     {
@@ -283,8 +303,9 @@ void CFieldBinding::SetBitsOf(const CDataExchange& dx)
             CPropPage::SetBit(nFlags, m_nBit, (m_nCheck != 0) != m_bInvert);
         break;
     case EKind::RadioBits:
-        // No button checked: the bits stay as loaded.
-        if (m_aBits.empty() || m_nValue < 0 || m_nValue >= static_cast<int>(m_aBits.size()))
+        // No button checked: the bits stay as loaded; so they do while the
+        // buttons are untouched.
+        if (m_aBits.empty() || m_nValue < 0 || m_nValue >= static_cast<int>(m_aBits.size()) || !IsTouched(dx))
             break;
         for (int nBit : m_aBits)
         {
@@ -305,8 +326,9 @@ void CFieldBinding::SetBitsOf(const CDataExchange& dx)
 
 void CFieldBinding::Store(CPropPage& page, const CDataExchange& dx)
 {
-    // Changed by the user: what the controls show now is the value.
-    if (m_bKeep && IsTouched(dx))
+    // Changed by the user: what the controls show now is the value. A box
+    // that holds no value it can store changes nothing yet.
+    if (m_bKeep && (m_eKind == EKind::Flags ? m_bBitsTouched : IsTouched(dx) && !IsFailing(dx)))
     {
         m_bKeep = false;
         ShowKept(QString());
@@ -326,6 +348,14 @@ void CFieldBinding::Store(CPropPage& page, const CDataExchange& dx)
             page.SetIntField(m_strKey, CPropPage::ParseInt(m_strValue), true);
         break;
     case EKind::Flags:
+        if (m_bKeep)
+            break;
+        if (m_bZeroKept && (!m_fnZeroKept || m_fnZeroKept()))
+        {
+            if (m_bPresent || m_nValue != m_nDefault)
+                page.SetIntField(m_strKey, m_nValue, bWhen);
+            break;
+        }
         page.SetIntField(m_strKey, m_nValue, bWhen && m_nValue != 0);
         break;
     case EKind::Number:

@@ -76,6 +76,10 @@ public:
     CFieldBinding& GuardedBy(QCheckBox* pCheck, CDataExchange& dx);
     // Flags rows: the default of an absent field.
     CFieldBinding& Default(int nDefault);
+    // Flags rows, while fnWhen holds (always without one): a present field
+    // is written whatever its value, 0 included, and never removed; an
+    // absent one stays absent while its value is the default.
+    CFieldBinding& ZeroKept(std::function<bool()> fnWhen = {});
     // RadioBits rows: the bits of the buttons on this sheet; an empty list
     // makes the row neither load nor store.
     CFieldBinding& SetBits(std::vector<int> aBits);
@@ -89,6 +93,9 @@ public:
     // exchange item numbers.
     void AddItem(std::size_t nItem) { m_aItems.push_back(nItem); }
     bool IsTouched(const CDataExchange& dx) const;
+    // One of the row's controls was changed and holds what it cannot store
+    // (a number box half-typed or out of range).
+    bool IsFailing(const CDataExchange& dx) const;
     // The loaded value could not be shown and is kept.
     bool IsKept() const { return m_bKeep; }
     // Custom rows: called by the load function for such a value.
@@ -140,6 +147,10 @@ private:
     std::vector<std::size_t> m_aItems;
     std::vector<std::string> m_aKeys;
     std::function<bool()> m_fnWhen;
+    std::function<bool()> m_fnZeroKept;
+    bool m_bZeroKept = false;
+    bool m_bPresent = false; // the field, as loaded
+    bool m_bBitsTouched = false; // Flags rows: a bit row's control was changed
     bool m_bTerminate = false;
     bool m_bInvert = false;
     bool m_bZeroAllowed = false;

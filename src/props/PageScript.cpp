@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/PageScript.h"
 
+#include "fieldgrid/TavikListCtrl.h"
 #include "props/NumberEdit.h"
 
 #include <QApplication>
@@ -134,6 +135,13 @@ std::vector<CPageScript::CControl> CPageScript::Describe(QWidget& page)
             strState += QStringLiteral(",hidden");
         aControls.push_back(CControl{p, strKind, LabelOf(page, p), ValueOf(p), strState});
     }
+    // The Fields grid: a row each, key, value and comment.
+    for (CTavikListCtrl* pGrid : page.findChildren<CTavikListCtrl*>())
+    {
+        for (int nRow = 0; nRow < pGrid->GetItemCount(); ++nRow)
+            aControls.push_back(CControl{pGrid, QStringLiteral("field"), pGrid->GetItemText(nRow, 0),
+                                         pGrid->GetItemText(nRow, 1), pGrid->GetItemText(nRow, 2)});
+    }
     return aControls;
 }
 
@@ -155,6 +163,9 @@ QWidget* CPageScript::Find(QWidget& page, const QString& strLabel, QString& strE
     std::vector<const CControl*> aEnding;
     for (const CControl& control : aControls)
     {
+        // A grid row is no control of its own.
+        if (qobject_cast<CTavikListCtrl*>(control.m_pControl))
+            continue;
         // The whole label, or the control's own part of it after its group.
         if (control.m_strLabel == strLabel || control.m_strLabel.endsWith(QLatin1Char('/') + strLabel))
             aExact.push_back(&control);
@@ -171,7 +182,10 @@ QWidget* CPageScript::Find(QWidget& page, const QString& strLabel, QString& strE
     if (aNames.isEmpty())
     {
         for (const CControl& control : aControls)
-            aNames.push_back(QLatin1Char('"') + control.m_strLabel + QLatin1Char('"'));
+        {
+            if (!qobject_cast<CTavikListCtrl*>(control.m_pControl))
+                aNames.push_back(QLatin1Char('"') + control.m_strLabel + QLatin1Char('"'));
+        }
         strError = QStringLiteral("no control is labelled \"%1\"; the labels are %2")
                        .arg(strLabel, aNames.join(QStringLiteral(", ")));
     }
@@ -185,8 +199,29 @@ QWidget* CPageScript::Find(QWidget& page, const QString& strLabel, QString& strE
 bool CPageScript::Set(QWidget& page, const QString& strLabel, const QString& strValue, QString& strError)
 {
     QWidget* p = Find(page, strLabel, strError);
-    if (!p)
+    if (!p || !Change(page, p, strValue, strError))
         return false;
+    // What the control ends up showing is what was asked for, or the
+    // change failed: a box drops the characters it refuses ("45.5" into
+    // a box of digits shows 455), a radio button is not unchecked by a click.
+    const QString strShown = ValueOf(p);
+    if (strShown != strValue)
+    {
+        strError = QStringLiteral("\"%1\" shows \"%2\", not \"%3\"").arg(LabelOf(page, p), strShown, strValue);
+        return false;
+    }
+    int nValue = 0;
+    QString strWhy;
+    if (auto* pNumber = qobject_cast<CNumberEdit*>(p); pNumber && !pNumber->GetValue(nValue, &strWhy))
+    {
+        strError = QStringLiteral("\"%1\" does not take \"%2\": %3").arg(LabelOf(page, p), strValue, strWhy);
+        return false;
+    }
+    return true;
+}
+
+bool CPageScript::Change(QWidget& page, QWidget* p, const QString& strValue, QString& strError)
+{
     if (!p->isEnabled() || !p->isVisibleTo(&page))
     {
         strError = QStringLiteral("\"%1\" cannot be changed now: it is %2")

@@ -6,6 +6,7 @@
 #include "document/TavikDoc.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
+#include "props/PageScript.h"
 #include "props/PropSheet.h"
 #include "props/TypingOrigin.h"
 
@@ -154,13 +155,38 @@ bool CPropPage::OnKillActive()
     return !m_failure.has_value();
 }
 
+QString CPropPage::DescribeFailure(const CDataExchange::CFailure& failure)
+{
+    QString strText;
+    if (auto* pEdit = qobject_cast<QLineEdit*>(failure.m_pControl))
+        strText = pEdit->text();
+    const QString strLabel = failure.m_pControl ? CPageScript::LabelOf(*this, failure.m_pControl) : QString();
+    const QString strHolds =
+        strText.isEmpty() ? QStringLiteral("is empty") : QStringLiteral("holds \"%1\"").arg(strText);
+    return QStringLiteral("On the %1 page, \"%2\" %3. %4").arg(m_strTitle, strLabel, strHolds, failure.m_strMessage);
+}
+
+std::optional<CDataExchange::CFailure> CPropPage::FindInvalidControl() const
+{
+    return m_dx.Validate();
+}
+
+bool CPropPage::ReportIfInvalid()
+{
+    m_failure = m_dx.Validate();
+    if (!m_failure)
+        return false;
+    ReportInvalidControl();
+    return true;
+}
+
 void CPropPage::ReportInvalidControl()
 {
     if (!m_failure)
         return;
     const CDataExchange::CFailure failure = *m_failure;
     m_failure.reset();
-    m_doc.GetHost().ShowMessage(ToStdString(failure.m_strMessage));
+    m_doc.GetHost().ShowMessage(ToStdString(DescribeFailure(failure)));
     if (QWidget* pControl = failure.m_pControl)
     {
         pControl->setFocus(Qt::OtherFocusReason);

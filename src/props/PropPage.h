@@ -83,6 +83,13 @@ public:
     virtual void OnSetActive();
     virtual bool OnKillActive();
     void ReportInvalidControl();
+    // A control the user changed that holds what it cannot store, and the
+    // message that names it, its page and what is wrong.
+    std::optional<CDataExchange::CFailure> FindInvalidControl() const;
+    QString DescribeFailure(const CDataExchange::CFailure& failure);
+    // Shows that message and gives the control the focus; false when every
+    // control holds what it can store.
+    bool ReportIfInvalid();
 
     // A page's "window" exists from its first activation on: only then does
     // it load and store.

@@ -9,6 +9,8 @@
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "props/PropFrame.h"
+#include "props/PropPage.h"
+#include "props/PropSheet.h"
 #include "ui/Actions.h"
 #include "ui/Latin1.h"
 #include "views/AddEntityDlg.h"
@@ -167,6 +169,17 @@ void CTavikView::CommitOpenFrames()
     }
     for (CPropFrame* pFrame : aFrames)
         pFrame->CommitActivePage();
+}
+
+bool CTavikView::ReportInvalidFrameBox()
+{
+    for (const auto& [nIndex, pFrame] : m_mapFrames)
+    {
+        CPropPage* pPage = pFrame && pFrame->GetSheet() ? pFrame->GetSheet()->GetActivePage() : nullptr;
+        if (pPage && pPage->ReportIfInvalid())
+            return true;
+    }
+    return false;
 }
 
 bool CTavikView::HasPendingFrameEdit() const

@@ -55,6 +55,9 @@ public:
     // Stores the active page of every open frame (an edit still open in it).
     void CommitOpenFrames();
     bool HasPendingFrameEdit() const;
+    // The first open frame whose active page holds a box the user left
+    // half-typed or out of range: shows which and answers true.
+    bool ReportInvalidFrameBox();
 
     // The size a frame of a sheet kind opens at: the one the last frame of
     // that kind closed with.

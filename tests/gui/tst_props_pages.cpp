@@ -566,7 +566,8 @@ void TestPropsPages::invalidBoxCannotBeLeft()
     QVERIFY(!w.sheet.SetActivePage(1));
     QCOMPARE(w.sheet.GetActiveIndex(), 0);
     QCOMPARE(w.sheet.currentIndex(), 0);
-    QCOMPARE(d.Host().m_aMessages, std::vector<std::string>{"Please enter an integer."});
+    QCOMPARE(d.Host().m_aMessages,
+             std::vector<std::string>{"On the Basic page, \"Default Light Level\" is empty. Please enter an integer."});
     QCOMPARE(world.GetFieldValue("light"), std::string("5abc"));
 
     // Fixing the box stores everything that waited.

@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 namespace
 {
@@ -113,6 +114,28 @@ bool IsTeamFortressSheet(ESheetKind nKind)
 {
     return nKind >= SHEET_GOAL && nKind <= SHEET_TEAMSPAWN;
 }
+
+// A sample map of the fixtures, opened as it is.
+bool OpenSample(CPropsDocument& d, const char* pszName)
+{
+    return d.Open(ReadBytes(QStringLiteral(TAVIK_FIXTURES "/tf/") + QLatin1String(pszName)), pszName);
+}
+
+// As a user: every "LABEL=VALUE" must take.
+bool SetAll(CPropPage& page, const QStringList& aActions)
+{
+    for (const QString& str : aActions)
+    {
+        const qsizetype n = str.indexOf(QLatin1Char('='));
+        QString strError;
+        if (!CPageScript::Set(page, str.left(n), str.mid(n + 1), strError))
+        {
+            qWarning("%s: %s", qPrintable(str), qPrintable(strError));
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 class TestPropsTeamFortress : public QObject
@@ -127,6 +150,11 @@ private slots:
     void lookingChangesNothingOnEverySampleEntity();
     void keptValueIsNamedInTheToolTip();
     void outOfRangeNumbersCannotBeLeft();
+    void detectionImpulseZeroStaysZero();
+    void goalItemActivationReadsTheSameOnEveryPage();
+    void fractionalFlagValuesAreKept();
+    void emptiedBoxesRemoveOnlyWhereTheRuleSaysSo();
+    void labelsAreSpeltRight();
     void teamsPageBuildsClassMenusAndKeepsAutoBuild();
     void classMenuLines();
     void detectionStatusPageIsFlaginfo();
@@ -198,13 +226,13 @@ void TestPropsTeamFortress::pageRules_data()
                                                  << QStringList{"goal_activation=513", "increase_team1=5"};
     QTest::newRow("item glows") << item << "goal_activation=512"
                                 << "Basic" << QStringList{"Glowing=1@enabled"} << QStringList{"Glowing=0"}
-                                << QStringList{"goal_activation!"};
+                                << QStringList{"goal_activation=0"};
 
     // Activation Criteria.
     QTest::newRow("item: AP has to NOT be is bit 6")
         << item << "goal_activation=64"
         << "Activation Criteria" << QStringList{"AP has to NOT be=1@enabled", "Touched by a player=0@enabled,hidden"}
-        << QStringList{"AP has to be=1"} << QStringList{"goal_activation!"};
+        << QStringList{"AP has to be=1"} << QStringList{"goal_activation=0"};
     QTest::newRow("goal: bit 6 is not AP's, bit 2 is")
         << goal << "goal_activation=64"
         << "Activation Criteria" << QStringList{"AP has to be=1@enabled"} << QStringList{"AP has to NOT be=1"}
@@ -341,20 +369,19 @@ void TestPropsTeamFortress::pageRules_data()
         << QStringList{"activate_group_no=4", "return_item_no=2"};
 
     // Return Behavior.
-    QTest::newRow("absent activation reads 28; keeping writes 280")
+    QTest::newRow("absent activation has no bits; keeping writes 256")
         << item << ""
         << "Return Behavior"
-        << QStringList{"Dropped by player=1@enabled", "Removed by a goal=1@enabled", "Remove Instead=1@disabled",
-                       "Carrier drops Item=1@enabled"}
-        << QStringList{"Carrier keeps Item=1"} << QStringList{"goal_activation=280"};
-    QTest::newRow("a change writes 28 and the change")
+        << QStringList{"Dropped by player=0@enabled", "Removed by a goal=0@enabled", "Do NOT remove Effects=0@enabled"}
+        << QStringList{"Carrier keeps Item=1"} << QStringList{"goal_activation=256"};
+    QTest::newRow("a change writes the change alone")
         << item << ""
         << "Return Behavior" << QStringList{} << QStringList{"Do NOT remove Effects=1"}
-        << QStringList{"goal_activation=1052"};
+        << QStringList{"goal_activation=1024"};
     QTest::newRow("pausetime kept while untouched-for is off")
         << item << "goal_activation=24;pausetime=30"
         << "Return Behavior" << QStringList{"Item is untouched for...=30@disabled"}
-        << QStringList{"Dropped by player=0"} << QStringList{"pausetime=30", "goal_activation=20"};
+        << QStringList{"Dropped by player=0"} << QStringList{"pausetime=30", "goal_activation=16"};
     QTest::newRow("drop messages terminated")
         << item << ""
         << "Return Behavior" << QStringList{} << QStringList{"Everyone Else [Player's Name]=has it"}
@@ -547,37 +574,239 @@ void TestPropsTeamFortress::keptValueIsNamedInTheToolTip()
     QVERIFY(!pActive->toolTip().contains(QStringLiteral("\"5\"")));
 }
 
+// Typing past a box's range stores nothing half-typed: the entity keeps
+// the value the box had before the typing began, the box shows what was
+// typed, and the page cannot be left; the message names the box.
 void TestPropsTeamFortress::outOfRangeNumbersCannotBeLeft()
 {
     struct CCase
     {
-        const char* m_pszClass;
+        const char* m_pszFile;
+        std::size_t m_nEntity;
         const char* m_pszTab;
         const char* m_pszLabel;
         const char* m_pszKey;
         const char* m_pszTyped;
-        const char* m_pszStored; // before the last key made it too large
+        const char* m_pszSaid;
     };
+    // 2v2's red capture goal has no score of its own; 16cubes' quad goal
+    // gives 30 seconds.
     for (const CCase& c :
-         {CCase{"info_tfgoal", "Basic", "Team 1", "increase_team1", "1000", "100"},
-          CCase{"info_tfgoal", "Player Effects", "seconds of Quad Damage", "super_damage_finished", "301", "30"}})
+         {CCase{"2v2.ent", 154, "Basic", "Team 1", "increase_team1", "1000",
+                "On the Basic page, \"Scores/Team 1\" holds \"1000\". Please enter an integer between 0 and 999."},
+          CCase{"16cubes.ent", 44, "Player Effects", "seconds of Quad Damage", "super_damage_finished", "301",
+                "On the Player Effects page, \"Power Ups/seconds of Quad Damage\" holds \"301\". Please enter an "
+                "integer between 0 and 300."}})
     {
         CPropsDocument d;
-        QVERIFY(d.Open(EntityText(QLatin1String(c.m_pszClass), QStringLiteral("%1=5").arg(QLatin1String(c.m_pszKey)))));
-        CSheet s(d);
+        QVERIFY(OpenSample(d, c.m_pszFile));
+        const bool bPresent = d.Entity(c.m_nEntity).HasField(c.m_pszKey);
+        const std::string strBefore = d.Entity(c.m_nEntity).GetFieldValue(c.m_pszKey);
+        CSheet s(d, c.m_nEntity);
         QVERIFY(s.Show(QLatin1String(c.m_pszTab)));
         QString strError;
-        QVERIFY(CPageScript::Set(s.Page(), QLatin1String(c.m_pszLabel), QLatin1String(c.m_pszTyped), strError));
+        QVERIFY(!CPageScript::Set(s.Page(), QLatin1String(c.m_pszLabel), QLatin1String(c.m_pszTyped), strError));
+        QVERIFY2(strError.contains(QStringLiteral("does not take")), qPrintable(strError));
+        QCOMPARE(s.Value(QLatin1String(c.m_pszLabel)), QLatin1String(c.m_pszTyped) + QStringLiteral("@enabled"));
+        QCOMPARE(d.Entity(c.m_nEntity).HasField(c.m_pszKey), bPresent);
+        QCOMPARE(d.Entity(c.m_nEntity).GetFieldValue(c.m_pszKey), strBefore);
         QVERIFY(!s.Show(QStringLiteral("Fields")));
-        QCOMPARE(d.Entity(0).GetFieldValue(c.m_pszKey), std::string(c.m_pszStored));
-        QVERIFY(!d.Host().m_aMessages.empty());
+        QCOMPARE(d.Host().m_aMessages, std::vector<std::string>{c.m_pszSaid});
+        QCOMPARE(d.Entity(c.m_nEntity).GetFieldValue(c.m_pszKey), strBefore);
     }
-    // A value out of range read from the file never blocks leaving.
+
+    // A value ended with Return is what a later half-typed one falls back on.
     CPropsDocument d;
-    QVERIFY(d.Open(EntityText(QStringLiteral("info_tfgoal"), QStringLiteral("increase_team1=5000"))));
-    CSheet s(d);
+    QVERIFY(OpenSample(d, "16cubes.ent"));
+    CSheet s(d, 44);
+    QVERIFY(s.Show(QStringLiteral("Player Effects")));
+    QString strError;
+    QVERIFY(CPageScript::Set(s.Page(), QStringLiteral("seconds of Quad Damage"), QStringLiteral("45"), strError));
+    QWidget* pBox = CPageScript::Find(s.Page(), QStringLiteral("seconds of Quad Damage"), strError);
+    QVERIFY(pBox);
+    QTest::keyClick(pBox, Qt::Key_Return);
+    QTest::keyClick(pBox, Qt::Key_Backspace);
+    QCOMPARE(d.Entity(44).GetFieldValue("super_damage_finished"), std::string("4"));
+    QTest::keyClicks(pBox, QStringLiteral("00"));
+    QCOMPARE(d.Entity(44).GetFieldValue("super_damage_finished"), std::string("45"));
+    QTest::keyClick(pBox, Qt::Key_Backspace);
+    QCOMPARE(d.Entity(44).GetFieldValue("super_damage_finished"), std::string("40"));
+
+    // A value out of range read from the file never blocks leaving.
+    CPropsDocument e;
+    QVERIFY(e.Open(EntityText(QStringLiteral("info_tfgoal"), QStringLiteral("increase_team1=5000"))));
+    CSheet t(e);
+    QVERIFY(t.Show(QStringLiteral("Fields")));
+    QVERIFY(!e.Doc().IsModified());
+}
+
+// 2v2's detection entity holds "impulse" "0": nothing on, Autoteam off.
+// A change elsewhere leaves it, a change of its own writes it, and 0 is
+// written as 0; 1popahs1xs's has none, which stays so until the user
+// changes a control of it.
+void TestPropsTeamFortress::detectionImpulseZeroStaysZero()
+{
+    CPropsDocument d;
+    QVERIFY(OpenSample(d, "2v2.ent"));
+    QCOMPARE(d.Entity(73).GetClassname(), std::string("info_tfdetect"));
+    QCOMPARE(d.Entity(73).GetFieldValue("impulse"), std::string("0"));
+    CSheet s(d, 73);
+    QCOMPARE(s.Value(QStringLiteral("Autoteam")), QStringLiteral("0@enabled"));
+    QVERIFY(SetAll(s.Page(), {QStringLiteral("Grappling Hook=0")}));
+    QCOMPARE(d.Entity(73).GetFieldValue("impulse"), std::string("0"));
+    QCOMPARE(d.Entity(73).GetFieldValue("hook_out"), std::string("1"));
+    QVERIFY(SetAll(s.Page(), {QStringLiteral("Cheat Checking=1")}));
+    QCOMPARE(d.Entity(73).GetFieldValue("impulse"), std::string("4"));
+    QVERIFY(SetAll(s.Page(), {QStringLiteral("Cheat Checking=0")}));
+    QCOMPARE(d.Entity(73).GetFieldValue("impulse"), std::string("0"));
+    QVERIFY(s.Show(QStringLiteral("Teams")));
+    QVERIFY(s.Show(QStringLiteral("Basic")));
+    QCOMPARE(s.Value(QStringLiteral("Autoteam")), QStringLiteral("0@enabled"));
+
+    CPropsDocument e;
+    QVERIFY(OpenSample(e, "1popahs1xs.ent"));
+    QCOMPARE(e.Entity(3).GetClassname(), std::string("info_tfdetect"));
+    QVERIFY(!e.Entity(3).HasField("impulse"));
+    CSheet t(e, 3);
+    QCOMPARE(t.Value(QStringLiteral("Autoteam")), QStringLiteral("1@enabled"));
+    QVERIFY(SetAll(t.Page(), {QStringLiteral("Grappling Hook=0")}));
+    QVERIFY(!e.Entity(3).HasField("impulse"));
+    QVERIFY(SetAll(t.Page(), {QStringLiteral("Autoteam=0")}));
+    QCOMPARE(e.Entity(3).GetFieldValue("impulse"), std::string("0"));
+}
+
+// One reading of goal_activation on every page of an item sheet, the one
+// the game's code makes (no default: an absent field has no bit), and a
+// field the user did not empty is never removed.
+void TestPropsTeamFortress::goalItemActivationReadsTheSameOnEveryPage()
+{
+    struct CPageBit
+    {
+        const char* m_pszTab;
+        const char* m_pszLabel;
+        int m_nBit;
+    };
+    const CPageBit aBits[] = {
+        {"Basic", "Glowing", 9},
+        {"Activation Criteria", "AP has to NOT be", 6},
+        {"Player Effects", "Glows", 0},
+        {"Player Effects", "Moves at half speed", 1},
+        {"Return Behavior", "Carrier drops Item", 2},
+        {"Return Behavior", "Dropped by player", 3},
+        {"Return Behavior", "Removed by a goal", 4},
+        {"Return Behavior", "Item is untouched for", 7},
+        {"Return Behavior", "Carrier keeps Item", 8},
+        {"Return Behavior", "Do NOT remove Effects", 10},
+    };
+    // 1house5b's two flags as they are (701 and 541), 2v2's red flag with
+    // 512 alone and without the field.
+    for (const auto& [pszFile, nEntity, pszValue] :
+         {std::tuple{"1house5b.ent", std::size_t(7), "701"}, std::tuple{"1house5b.ent", std::size_t(14), "541"},
+          std::tuple{"2v2.ent", std::size_t(153), "512"}, std::tuple{"2v2.ent", std::size_t(153), ""}})
+    {
+        const QString strCase = QStringLiteral("%1 entity %2 goal_activation '%3'")
+                                    .arg(QLatin1String(pszFile))
+                                    .arg(nEntity)
+                                    .arg(QLatin1String(pszValue));
+        CPropsDocument d;
+        QVERIFY(OpenSample(d, pszFile));
+        const CEntity& item = d.Entity(nEntity);
+        QCOMPARE(item.GetClassname(), std::string("item_tfgoal"));
+        if (*pszValue)
+            tavik_test::SetFieldValue(d.Doc(), nEntity, "goal_activation", pszValue);
+        else
+            tavik_test::RemoveField(d.Doc(), nEntity, "goal_activation");
+        const int nValue = CPropPage::ParseInt(pszValue);
+        CSheet s(d, nEntity);
+        for (const CPageBit& bit : aBits)
+        {
+            QVERIFY(s.Show(QLatin1String(bit.m_pszTab)));
+            QVERIFY2(s.Value(QLatin1String(bit.m_pszLabel)).startsWith(QString::number((nValue >> bit.m_nBit) & 1)),
+                     qPrintable(strCase + QLatin1Char(' ') + QLatin1String(bit.m_pszLabel)));
+        }
+        // Glowing off: the field stays, with the bit cleared, and the
+        // return page shows what the item has, nothing more.
+        QVERIFY(s.Show(QStringLiteral("Basic")));
+        if (nValue & 512)
+        {
+            QVERIFY(SetAll(s.Page(), {QStringLiteral("Glowing=0")}));
+            QCOMPARE(item.GetFieldValue("goal_activation"), std::to_string(nValue & ~512));
+            QVERIFY(s.Show(QStringLiteral("Return Behavior")));
+            for (const CPageBit& bit : aBits)
+            {
+                if (QLatin1String(bit.m_pszTab) == QLatin1String("Return Behavior"))
+                    QVERIFY2(
+                        s.Value(QLatin1String(bit.m_pszLabel)).startsWith(QString::number((nValue >> bit.m_nBit) & 1)),
+                        qPrintable(strCase + QLatin1Char(' ') + QLatin1String(bit.m_pszLabel)));
+            }
+        }
+        else
+        {
+            // Without the field: a change elsewhere adds none, AP has to
+            // NOT be adds its bit alone.
+            QVERIFY(SetAll(s.Page(), {QStringLiteral("Team 2=3")}));
+            QVERIFY(!item.HasField("goal_activation"));
+            QVERIFY(s.Show(QStringLiteral("Activation Criteria")));
+            QVERIFY(SetAll(s.Page(), {QStringLiteral("AP has to NOT be=1")}));
+            QCOMPARE(item.GetFieldValue("goal_activation"), std::string("64"));
+        }
+    }
+}
+
+// 2v2's ammo goals give "armorclass" "0.8": no bit shows a fraction, so it
+// stays until one of the armour class boxes changes.
+void TestPropsTeamFortress::fractionalFlagValuesAreKept()
+{
+    CPropsDocument d;
+    QVERIFY(OpenSample(d, "2v2.ent"));
+    const CEntity& goal = d.Entity(155);
+    QCOMPARE(goal.GetFieldValue("armorclass"), std::string("0.8"));
+    CSheet s(d, 155);
+    QVERIFY(s.Show(QStringLiteral("Player Effects")));
+    QVERIFY(SetAll(s.Page(), {QStringLiteral("health added=50"), QStringLiteral("frags added=2")}));
+    QCOMPARE(goal.GetFieldValue("health"), std::string("50"));
+    QCOMPARE(goal.GetFieldValue("armorclass"), std::string("0.8"));
+    QVERIFY(s.Show(QStringLiteral("Basic")));
+    QVERIFY(s.Show(QStringLiteral("Player Effects")));
+    QCOMPARE(goal.GetFieldValue("armorclass"), std::string("0.8"));
+    QVERIFY(SetAll(s.Page(), {QStringLiteral("Bullets=1")}));
+    QCOMPARE(goal.GetFieldValue("armorclass"), std::string("1"));
+}
+
+// An emptied number box whose field is removed only at 0 stores nothing
+// (the entity keeps the number); a box whose rule says "removed when empty"
+// removes it. On 2v2's red flag: goal_no 2, skin 2.
+void TestPropsTeamFortress::emptiedBoxesRemoveOnlyWhereTheRuleSaysSo()
+{
+    CPropsDocument d;
+    QVERIFY(OpenSample(d, "2v2.ent"));
+    const CEntity& item = d.Entity(153);
+    CSheet s(d, 153);
+    QString strError;
+    QVERIFY(!CPageScript::Set(s.Page(), QStringLiteral("Goal Number"), QString(), strError));
+    QCOMPARE(item.GetFieldValue("goal_no"), std::string("2"));
+    QVERIFY(CPageScript::Set(s.Page(), QStringLiteral("Goal Number"), QStringLiteral("2"), strError));
+    QVERIFY(CPageScript::Set(s.Page(), QStringLiteral("skin #"), QString(), strError));
+    QVERIFY(!item.HasField("skin"));
+    QCOMPARE(item.GetFieldValue("goal_no"), std::string("2"));
     QVERIFY(s.Show(QStringLiteral("Fields")));
-    QVERIFY(!d.Doc().IsModified());
+}
+
+void TestPropsTeamFortress::labelsAreSpeltRight()
+{
+    CPropsDocument d;
+    QVERIFY(OpenSample(d, "2v2.ent"));
+    CSheet s(d, 155);
+    QVERIFY(s.Show(QStringLiteral("Player Effects")));
+    QString strError;
+    for (const char* psz : {"seconds of Invincibility", "seconds of Invisibility"})
+        QVERIFY2(CPageScript::Find(s.Page(), QLatin1String(psz), strError), qPrintable(strError));
+    QVERIFY(s.Show(QStringLiteral("Activation Criteria")));
+    QVERIFY(SetAll(s.Page(), {QStringLiteral("Class=a Demolitions Man")}));
+    QCOMPARE(d.Entity(155).GetFieldValue("playerclass"), std::string("4"));
+    CSheet detect(d, 73);
+    QVERIFY(detect.Show(QStringLiteral("Teams")));
+    QVERIFY2(CPageScript::Find(detect.Page(), QStringLiteral("Demolitions Man"), strError), qPrintable(strError));
 }
 
 void TestPropsTeamFortress::teamsPageBuildsClassMenusAndKeepsAutoBuild()

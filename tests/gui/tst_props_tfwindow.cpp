@@ -11,6 +11,8 @@
 #include "catalogue/Catalogue.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
+#include "props/PageScript.h"
+#include "props/PropPage.h"
 #include "props/PropSheet.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
@@ -52,6 +54,8 @@ private slots:
     void everyTabFitsThePaneAt1280x800();
     void dumpSetAndSaveOnARealMap();
     void dumpRefusesUnclearLabels();
+    void dumpOfTheFieldsTabPrintsTheRows();
+    void saveSaysWhichBoxIsWrong();
 };
 
 void TestPropsTfWindow::everyTabFitsThePaneAt1280x800()
@@ -147,9 +151,18 @@ void TestPropsTfWindow::dumpRefusesUnclearLabels()
         const char* m_pszSet;
         const char* m_pszSaid;
     };
+    // A box that drops what it refuses, or holds what it cannot store,
+    // does not show VALUE: nothing is saved either.
     for (const CCase& c :
          {CCase{"Owner=x", "\"Owner\" names several controls: \"Return Messages/Owner\", \"Dropped Messages:/Owner\""},
-          CCase{"Nothing=1", "no control is labelled \"Nothing\""}, CCase{"Carrier keeps Item=2", "takes 0 or 1"}})
+          CCase{"Nothing=1", "no control is labelled \"Nothing\""}, CCase{"Carrier keeps Item=2", "takes 0 or 1"},
+          CCase{"Item is untouched for...=45.5", "\"Return If:/Item is untouched for...\" shows \"455\", not \"45.5\""},
+          CCase{"Item is untouched for...=-5", "\"Return If:/Item is untouched for...\" shows \"5\", not \"-5\""},
+          CCase{"Item is untouched for...=4e2", "\"Return If:/Item is untouched for...\" shows \"42\", not \"4e2\""},
+          CCase{"Item is untouched for...=4000",
+                "\"Return If:/Item is untouched for...\" does not take \"4000\": Please enter an integer between 0 and "
+                "3600."},
+          CCase{"Carrier drops Item=0", "\"If Carrier dies:/Carrier drops Item\" shows \"1\", not \"0\""}})
     {
         const CRun run = RunTavik({QStringLiteral("--dump"), QStringLiteral("--select"), QStringLiteral("153"),
                                    QStringLiteral("--tab"), QStringLiteral("Return Behavior"), QStringLiteral("--set"),
@@ -161,6 +174,65 @@ void TestPropsTfWindow::dumpRefusesUnclearLabels()
         QVERIFY(run.m_strOut.isEmpty());
         QVERIFY(!QFile::exists(strOut));
     }
+}
+
+// One "field" line per row of the grid: key, value, comment.
+void TestPropsTfWindow::dumpOfTheFieldsTabPrintsTheRows()
+{
+    const CRun run =
+        RunTavik({QStringLiteral("--dump"), QStringLiteral("--select"), QStringLiteral("153"), QStringLiteral("--tab"),
+                  QStringLiteral("Fields"), CAppFixture::Fixture(QLatin1String(kMap))});
+    QCOMPARE(run.m_nExit, 0);
+    CAppFixture f;
+    f.Start(CAppFixture::Fixture(QLatin1String(kMap)));
+    const CEntity& flag = f.Doc().GetEntityList().GetAt(153);
+    QString strExpected;
+    for (std::size_t i = 0; i < flag.GetFields().GetCount(); ++i)
+    {
+        const auto& [strKey, field] = flag.GetFields().GetAt(i);
+        strExpected += QStringLiteral("field\t") + QString::fromLatin1(std::string(std::string_view(strKey))) +
+                       QLatin1Char('\t') + QString::fromLatin1(std::string(std::string_view(field.m_strValue))) +
+                       QLatin1Char('\t') + QString::fromLatin1(std::string(std::string_view(field.m_strComment))) +
+                       QLatin1Char('\n');
+    }
+    QVERIFY(flag.GetFields().GetCount() > 10);
+    QVERIFY2(run.m_strOut.endsWith(strExpected), qPrintable(run.m_strOut));
+    QVERIFY(run.m_strOut.contains(QStringLiteral("field\tclassname\titem_tfgoal\t\n")));
+}
+
+// A box left half-typed or out of range: Save says which and saves nothing
+// until it is put right.
+void TestPropsTfWindow::saveSaysWhichBoxIsWrong()
+{
+    CAppFixture f;
+    const QString strPath = f.FilePath(QStringLiteral("2v2.ent"));
+    QVERIFY(QFile::copy(CAppFixture::Fixture(QLatin1String(kMap)), strPath));
+    f.Start(strPath);
+    QVERIFY(CScreenshot::SelectEntity(*f.Frame().GetTreeView(), 154));
+    CRightPane& pane = *f.Frame().GetRightPane();
+    QVERIFY(pane.SetActiveTab(QStringLiteral("Basic")));
+    CPropPage* pPage = pane.GetSheet()->GetActivePage();
+    QString strError;
+    QVERIFY(!CPageScript::Set(*pPage, QStringLiteral("Team 1"), QStringLiteral("1000"), strError));
+    QVERIFY(CPageScript::Set(*pPage, QStringLiteral("Team 2"), QStringLiteral("7"), strError));
+    const std::string strBefore = CAppFixture::ReadFileBytes(strPath);
+    QVERIFY(!f.App().DoFileSave());
+    const std::vector<CAppFixture::CPrompt> aSaid = f.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
+    QCOMPARE(aSaid.size(), std::size_t(1));
+    QCOMPARE(aSaid[0].m_strText,
+             QStringLiteral("On the Basic page, \"Scores/Team 1\" holds \"1000\". Please enter an integer between 0 "
+                            "and 999."));
+    QCOMPARE(CAppFixture::ReadFileBytes(strPath), strBefore);
+    QVERIFY(f.Doc().IsModified());
+
+    QVERIFY(CPageScript::Set(*pPage, QStringLiteral("Team 1"), QStringLiteral("100"), strError));
+    QVERIFY(f.App().DoFileSave());
+    QVERIFY(!f.Doc().IsModified());
+    CAppFixture g;
+    g.Start(strPath);
+    const CEntity& goal = g.Doc().GetEntityList().GetAt(154);
+    QCOMPARE(goal.GetFieldValue("increase_team1"), std::string("100"));
+    QCOMPARE(goal.GetFieldValue("increase_team2"), std::string("7"));
 }
 
 QTEST_MAIN(TestPropsTfWindow)

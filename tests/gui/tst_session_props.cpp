@@ -342,6 +342,8 @@ void TestSessionProps::worldspawnControlsTypedAndChosenThenSaved()
 
     TypeOver(pPage->GetLightEdit(), QStringLiteral("200"));
     QCOMPARE(Value(f, 0, "light"), std::string("200"));
+    // Return ends the edit: 200 is what the box falls back on.
+    QTest::keyClick(pPage->GetLightEdit(), Qt::Key_Return);
 
     // An emptied light box is marked, keeps the field, and holds back the
     // boxes pulled after it; what is typed there waits in its box.
@@ -361,7 +363,8 @@ void TestSessionProps::worldspawnControlsTypedAndChosenThenSaved()
     // The Fields tab cannot be reached: the message comes through the host,
     // the light box gets the focus, nothing typed is lost.
     ClickTab(pSheet, QStringLiteral("Fields"));
-    QCOMPARE(Messages(f), std::vector<QString>{QStringLiteral("Please enter an integer.")});
+    QCOMPARE(Messages(f), std::vector<QString>{QStringLiteral("On the Basic page, \"Default Light Level\" is empty. "
+                                                              "Please enter an integer.")});
     QCOMPARE(pSheet->currentIndex(), 0);
     QCOMPARE(pSheet->GetActivePage(), static_cast<CPropPage*>(pPage));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pLight));
@@ -681,7 +684,8 @@ void TestSessionProps::frameAndPaneReloadEachOtherAndUndoFromEveryHost()
     QVERIFY(pInFrame->GetLightEdit()->text().isEmpty());
     ClickTab(pFrame->GetSheet(), QStringLiteral("Fields"));
     QCOMPARE(pFrame->GetSheet()->GetActiveIndex(), 0);
-    QCOMPARE(Messages(f), std::vector<QString>{QStringLiteral("Please enter an integer.")});
+    QCOMPARE(Messages(f), std::vector<QString>{QStringLiteral("On the Basic page, \"Default Light Level\" is empty. "
+                                                              "Please enter an integer.")});
     QCOMPARE(Value(f, 0, "light"), std::string("30"));
 }
 

@@ -76,7 +76,7 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
     m_pApIs = Radio(QStringLiteral("AP has to be"), strApIs);
     m_pApIsNot = Radio(QStringLiteral("AP has to NOT be"), strApIs);
     m_pClass = ListBox({QStringLiteral("Any Class"), QStringLiteral("a Scout"), QStringLiteral("a Sniper"),
-                        QStringLiteral("a Soldier"), QStringLiteral("a Demolitians Man"),
+                        QStringLiteral("a Soldier"), QStringLiteral("a Demolitions Man"),
                         QStringLiteral("a Combat Medic"), QStringLiteral("a Heavy Weapons Guy"),
                         QStringLiteral("a Pyro"), QStringLiteral("a Spy"), QStringLiteral("an Engineer")},
                        QStringLiteral("The playerclass the player who activates it must have (or must not have)."));
@@ -91,7 +91,7 @@ CActivationPage::CActivationPage(CTavikDoc& doc, QWidget* pParent)
                           QStringLiteral("The player must carry at least one goal item of this group."));
 
     // The table, in store order.
-    CFieldBinding& activation = Flags("goal_activation");
+    CFieldBinding& activation = Flags("goal_activation").ZeroKept([this] { return IsItem(); });
     CFieldBinding& effects = Flags("goal_effects");
     Bit(m_pMustAlso, effects, 6);
     Bit(m_pTouched, activation, 0);

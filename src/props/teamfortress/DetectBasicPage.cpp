@@ -92,7 +92,7 @@ CDetectBasicPage::CDetectBasicPage(CTavikDoc& doc, QWidget* pParent)
     m_pMenu->setPlainText(DefaultTeamMenu().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     // The table, in store order. Without the field, autoteam alone is on.
-    CFieldBinding& impulse = Flags("impulse", 64);
+    CFieldBinding& impulse = Flags("impulse", 64).ZeroKept();
     RadioBits({pClasSkin, pMultiSkin}, impulse, {-1, 0});
     RadioBits({pFrags, pTeamScores}, impulse, {-1, 7});
     Bit(pPersist, impulse, 1);

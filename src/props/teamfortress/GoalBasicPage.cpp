@@ -55,7 +55,7 @@ CGoalBasicPage::CGoalBasicPage(CTavikDoc& doc, QWidget* pParent)
 
     // The table, in store order.
     using EStore = CFieldBinding::EListStore;
-    CFieldBinding& flags = Flags("goal_activation");
+    CFieldBinding& flags = Flags("goal_activation").ZeroKept([this] { return IsItem(); });
     Bit(m_pGlowing, flags, 9);
     Skill(pMin, "ex_skill_min", "0.0", 0.0);
     Skill(pMax, "ex_skill_max", "3.0", 3.0);

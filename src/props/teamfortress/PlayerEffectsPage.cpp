@@ -41,7 +41,7 @@ const CAmount kStats[] = {
 };
 const CAmount kPowerUps[] = {
     {"seconds of Invisibility", "invisible_finished", "Seconds of the ring of shadows."},
-    {"seconds of Invincibilty", "invincible_finished", "Seconds of the pentagram of protection."},
+    {"seconds of Invincibility", "invincible_finished", "Seconds of the pentagram of protection."},
     {"seconds of Quad Damage", "super_damage_finished", "Seconds of quad damage."},
     {"seconds of Radsuit", "radsuit_finished", "Seconds of the environment suit: slime and lava do not hurt."},
 };
@@ -100,7 +100,7 @@ CPlayerEffectsPage::CPlayerEffectsPage(CTavikDoc& doc, QWidget* pParent)
     const auto aPowerUps = fnAmounts("Power Ups", kPowerUps, false);
 
     // The table, in store order.
-    CFieldBinding& activation = Flags("goal_activation");
+    CFieldBinding& activation = Flags("goal_activation").ZeroKept([this] { return IsItem(); });
     CFieldBinding& items = Flags("items");
     CFieldBinding& result = Flags("goal_result");
     const auto fnItem = [this] { return IsItem(); };

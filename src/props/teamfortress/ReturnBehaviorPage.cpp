@@ -52,9 +52,9 @@ CReturnBehaviorPage::CReturnBehaviorPage(CTavikDoc& doc, QWidget* pParent)
     pDropOwnerNamed->setAccessibleName(QStringLiteral("Owner [Player's Name]"));
     pDropOtherNamed->setAccessibleName(QStringLiteral("Everyone Else [Player's Name]"));
 
-    // The table, in store order. An item without the field behaves as 28:
-    // it goes home when dropped or removed, and its carrier drops it.
-    CFieldBinding& activation = Flags("goal_activation", 28);
+    // The table, in store order. An item without the field has none of
+    // the bits, as on every other page of the sheet and as the game reads it.
+    CFieldBinding& activation = Flags("goal_activation").ZeroKept();
     RadioBits({pKeeps, pDrops}, activation, {8, 2});
     Bit(pDropped, activation, 3);
     Bit(pRemoved, activation, 4);
