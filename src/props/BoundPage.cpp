@@ -255,6 +255,8 @@ void CBoundPage::WriteEntity()
         }
         for (const auto& pBinding : m_apBindings)
             pBinding->Store(*this, DataExchange());
+        for (const auto& pBinding : m_apBindings)
+            pBinding->FollowFlags();
     }
     CPropPage::WriteEntity();
 }

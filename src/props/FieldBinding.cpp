@@ -286,9 +286,26 @@ void CFieldBinding::Load(CPropPage& page)
         bKeep = true;
         m_nValue = -1;
     }
+    // A flag field kept as it was read: each of its bit controls says so.
+    if (SetsBits() && m_pFlags->m_bKeep)
+    {
+        bKeep = true;
+        strRaw = m_pFlags->m_strKeptRaw;
+    }
+    if (m_eKind == EKind::Flags)
+        m_strKeptRaw = strRaw;
     m_bKeep = bKeep;
     if (bKeep || m_bTipSaved)
         ShowKept(bKeep ? ToQString(strRaw) : QString());
+}
+
+void CFieldBinding::FollowFlags()
+{
+    if (SetsBits() && m_bKeep && !m_pFlags->m_bKeep)
+    {
+        m_bKeep = false;
+        ShowKept(QString());
+    }
 }
 
 void CFieldBinding::SetBitsOf(const CDataExchange& dx)

@@ -110,6 +110,8 @@ public:
     // Bit rows set their bits before any field is stored.
     bool SetsBits() const;
     void SetBitsOf(const CDataExchange& dx);
+    // Bit rows: no longer kept once their flag field is written.
+    void FollowFlags();
 
     // Values behind the controls.
     int m_nValue = 0;

@@ -769,8 +769,17 @@ void TestPropsTeamFortress::fractionalFlagValuesAreKept()
     QVERIFY(s.Show(QStringLiteral("Basic")));
     QVERIFY(s.Show(QStringLiteral("Player Effects")));
     QCOMPARE(goal.GetFieldValue("armorclass"), std::string("0.8"));
+    // Each of its boxes names the value kept.
+    QString strError;
+    QWidget* pBullets = CPageScript::Find(s.Page(), QStringLiteral("Bullets"), strError);
+    QWidget* pFire = CPageScript::Find(s.Page(), QStringLiteral("Fire"), strError);
+    QVERIFY(pBullets && pFire);
+    QVERIFY(pBullets->toolTip().contains(QStringLiteral("\"0.8\"")));
+    QVERIFY(pFire->toolTip().contains(QStringLiteral("\"0.8\"")));
     QVERIFY(SetAll(s.Page(), {QStringLiteral("Bullets=1")}));
     QCOMPARE(goal.GetFieldValue("armorclass"), std::string("1"));
+    QVERIFY(!pBullets->toolTip().contains(QStringLiteral("\"0.8\"")));
+    QVERIFY(!pFire->toolTip().contains(QStringLiteral("\"0.8\"")));
 }
 
 // An emptied number box whose field is removed only at 0 stores nothing
