@@ -17,7 +17,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Debian packages, and why they are here, are listed in README.md.
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgraphviz-dev nlohmann-json3-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang-14 libclang-rt-14-dev llvm-14 xvfb xauth xdotool libbenchmark-dev strace)
+  packages+=(clang-14 libclang-rt-14-dev llvm-14 clang-format xvfb xauth xdotool libbenchmark-dev strace)
 fi
 
 missing=()
@@ -35,9 +35,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ "$mode" = test ]; then
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_WERROR=ON
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  # Formatting always; clang-tidy's checks where it is installed.
+  "$here/.ci/style" "$build"
   if [ -x "$here/fuzz/run-fuzzers.sh" ]; then
     "$here/fuzz/run-fuzzers.sh"
   fi

@@ -41,7 +41,8 @@ const std::array<std::string, LIB_COUNT> kDefaultLibraries = {"libgvc.so.6", "li
 
 struct CGraphviz
 {
-#define TAVIK_DECLARE(nLib, name) decltype(&::name) name = nullptr;
+// The member's name cannot stand in parentheses.
+#define TAVIK_DECLARE(nLib, name) decltype(&::name) name = nullptr; // NOLINT(bugprone-macro-parentheses)
     TAVIK_GRAPHVIZ_FUNCTIONS(TAVIK_DECLARE)
 #undef TAVIK_DECLARE
     const Agdesc_t* pDirected = nullptr;
@@ -265,8 +266,11 @@ std::string CGraphLayout::Render(const CGoalGraph& graph, std::string_view strFo
 
 void SetGraphvizLibraries(std::string strGvc, std::string strCgraph)
 {
+    if (strGvc.empty())
+        strGvc = kDefaultLibraries[LIB_GVC];
+    if (strCgraph.empty())
+        strCgraph = kDefaultLibraries[LIB_CGRAPH];
     const std::lock_guard<std::mutex> lock(s_mutex);
-    s_aLibraries = {strGvc.empty() ? kDefaultLibraries[LIB_GVC] : std::move(strGvc),
-                    strCgraph.empty() ? kDefaultLibraries[LIB_CGRAPH] : std::move(strCgraph)};
+    s_aLibraries = {std::move(strGvc), std::move(strCgraph)};
     s_pGraphviz = nullptr;
 }
