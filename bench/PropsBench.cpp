@@ -45,6 +45,7 @@
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/WorldSpawnPage.h"
+#include "views/PropFrames.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 
@@ -174,7 +175,7 @@ struct CBenchEditor
         m_window.show();
         m_pTree->SetCaretItem(m_pTree->GetModel()->FindAnyEntityItem(nCaret));
         for (int nIndex : aFrames)
-            m_pTree->OpenPropertyFrame(
+            m_pTree->GetFrames().OpenPropertyFrame(
                 &m_doc.GetEntityList(), nIndex,
                 GetSheetKind(m_doc.GetEntityList().GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
     }
@@ -198,7 +199,7 @@ void BenchKeystroke(const QTemporaryDir& dir, int nEntities, int nRounds)
     CTavikDoc& doc = editor.m_doc;
     CRightPane* pPane = editor.m_pPane;
     auto* pPage = qobject_cast<CWorldSpawnPage*>(pPane->GetSheet() ? pPane->GetSheet()->GetPage(0) : nullptr);
-    if (!pPage || editor.m_pTree->GetOpenFrameCount() != 3)
+    if (!pPage || editor.m_pTree->GetFrames().GetOpenFrameCount() != 3)
     {
         std::fprintf(stderr, "the editor did not come up as expected\n");
         std::exit(1);
@@ -236,7 +237,7 @@ void BenchTeamFortress(const QTemporaryDir& dir, int nEntities, int nRounds)
     QWidget* pEdit = nullptr;
     if (pPane->GetSheet() && pPane->SetActiveTab(QStringLiteral("Messages")))
         pEdit = CPageScript::Find(*pPane->GetSheet()->GetActivePage(), QStringLiteral("AP"), strError);
-    if (!pEdit || editor.m_pTree->GetOpenFrameCount() != 3)
+    if (!pEdit || editor.m_pTree->GetFrames().GetOpenFrameCount() != 3)
     {
         std::fprintf(stderr, "the goal's sheet did not come up as expected\n");
         std::exit(1);

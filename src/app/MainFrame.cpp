@@ -21,6 +21,7 @@
 #include "props/PropPage.h"
 #include "props/PropSheet.h"
 #include "views/RightPane.h"
+#include "views/PropFrames.h"
 #include "views/TavikView.h"
 
 #include <QAbstractSpinBox>
@@ -649,19 +650,19 @@ void CMainFrame::CommitEdits()
     if (m_pPane)
         m_pPane->CommitActivePage();
     if (m_pTree)
-        m_pTree->CommitOpenFrames();
+        m_pTree->GetFrames().CommitOpenFrames();
 }
 
 bool CMainFrame::ReportInvalidBox()
 {
     CPropSheet* pSheet = m_pPane ? m_pPane->GetSheet() : nullptr;
     CPropPage* pPage = pSheet ? pSheet->GetActivePage() : nullptr;
-    return (pPage && pPage->ReportIfInvalid()) || (m_pTree && m_pTree->ReportInvalidFrameBox());
+    return (pPage && pPage->ReportIfInvalid()) || (m_pTree && m_pTree->GetFrames().ReportInvalidFrameBox());
 }
 
 bool CMainFrame::HasPendingEdits() const
 {
-    return (m_pPane && m_pPane->HasPendingEdit()) || (m_pTree && m_pTree->HasPendingFrameEdit());
+    return (m_pPane && m_pPane->HasPendingEdit()) || (m_pTree && m_pTree->GetFrames().HasPendingFrameEdit());
 }
 
 void CMainFrame::UpdateTitle()

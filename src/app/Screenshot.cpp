@@ -13,6 +13,7 @@
 #include "props/PropSheet.h"
 #include "views/AddEntityDlg.h"
 #include "views/RightPane.h"
+#include "views/PropFrames.h"
 #include "views/TavikView.h"
 
 #include <QApplication>
@@ -119,12 +120,12 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
     if (request.m_nOver == CScreenshotRequest::OVER_FRAME)
     {
         CTavikView& tree = *pFrame->GetTreeView();
-        if (!request.m_nSelect || !tree.OpenProperties() || !tree.GetOpenFrame(*request.m_nSelect))
+        if (!request.m_nSelect || !tree.OpenProperties() || !tree.GetFrames().GetOpenFrame(*request.m_nSelect))
         {
             strError = QStringLiteral("a property frame needs an entity to show (--select)");
             return false;
         }
-        CPropFrame* pProps = tree.GetOpenFrame(*request.m_nSelect);
+        CPropFrame* pProps = tree.GetFrames().GetOpenFrame(*request.m_nSelect);
         if (!request.m_strTab.isEmpty())
             pProps->GetSheet()->SetActivePage(request.m_strTab);
         pOver = pProps;

@@ -3,6 +3,7 @@
 
 #include "app/MainFrame.h"
 #include "catalogue/Catalogue.h"
+#include "views/PropFrames.h"
 #include "views/TavikView.h"
 
 #include <QSettings>
@@ -23,7 +24,7 @@ void CWindowSettings::Write(const CMainFrame& frame, QSettings& settings)
     settings.setValue(QLatin1String(kGeometry), frame.saveGeometry());
     settings.setValue(QLatin1String(kState), frame.saveState());
     settings.setValue(QLatin1String(kSplitter), frame.GetSplitter()->saveState());
-    for (const auto& [nKind, size] : frame.GetTreeView()->GetFrameSizes())
+    for (const auto& [nKind, size] : frame.GetTreeView()->GetFrames().GetFrameSizes())
         settings.setValue(FrameSizeKey(nKind), size);
     settings.endGroup();
 }
@@ -36,7 +37,7 @@ bool CWindowSettings::Read(CMainFrame& frame, QSettings& settings)
         const auto nKind = static_cast<ESheetKind>(nStored);
         const QSize size = settings.value(FrameSizeKey(nKind)).toSize();
         if (size.isValid() && !size.isEmpty())
-            frame.GetTreeView()->SetFrameSize(nKind, size);
+            frame.GetTreeView()->GetFrames().SetFrameSize(nKind, size);
     }
     // A stored layout that does not read back leaves the first-run one.
     const bool bGeometry = frame.restoreGeometry(settings.value(QLatin1String(kGeometry)).toByteArray());

@@ -8,9 +8,7 @@
 #include "document/WaitCursor.h"
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
-#include "props/PropFrame.h"
-#include "props/PropPage.h"
-#include "props/PropSheet.h"
+#include "views/PropFrames.h"
 #include "ui/Actions.h"
 #include "ui/Latin1.h"
 #include "views/AddEntityDlg.h"
@@ -67,7 +65,7 @@ bool IsKeyHandedOnUnchanged(int nKey)
 } // namespace
 
 CTavikView::CTavikView(CTavikDoc& doc, QWidget* pParent)
-    : QTreeView(pParent), m_doc(doc), m_pModel(new CEntityTreeModel(this))
+    : QTreeView(pParent), m_doc(doc), m_pModel(new CEntityTreeModel(this)), m_pFrames(new CPropFrames(doc, *this))
 {
     m_pModel->SetEntityList(&m_doc.GetEntityList());
     // An item about to go holds the caret: move it on first, so Qt never
@@ -107,13 +105,7 @@ CTavikView::~CTavikView()
     // The model may outlive this part of the view's destruction.
     disconnect(m_pModel, nullptr, this, nullptr);
     // Frames go first, before the tree they show entities of is torn down.
-    std::map<int, QPointer<CPropFrame>> mapFrames;
-    mapFrames.swap(m_mapFrames);
-    for (auto& [nIndex, pFrame] : mapFrames)
-    {
-        if (pFrame)
-            delete pFrame.data();
-    }
+    m_pFrames->DeleteAll();
 }
 
 void CTavikView::OnInitialUpdate()
@@ -121,141 +113,15 @@ void CTavikView::OnInitialUpdate()
     OnListReset();
 }
 
-// --- frames ------------------------------------------------------------------
-
 void CTavikView::ClearTree()
 {
-    std::map<int, QPointer<CPropFrame>> mapFrames;
-    mapFrames.swap(m_mapFrames);
-    for (auto& [nIndex, pFrame] : mapFrames)
-    {
-        if (pFrame)
-            pFrame->close();
-    }
+    m_pFrames->CloseAll();
     m_timerEdit.stop();
     m_bEditingLabel = false;
     ++m_nSyncCurrent;
     m_pModel->Clear();
     --m_nSyncCurrent;
     emit commandStatesChanged();
-}
-
-void CTavikView::RemoveFrame(CPropFrame* pFrame)
-{
-    if (pFrame)
-        m_mapFrameSizes[pFrame->GetSheetKind()] = pFrame->size();
-    for (auto it = m_mapFrames.begin(); it != m_mapFrames.end();)
-    {
-        if (!it->second || it->second.data() == pFrame)
-            it = m_mapFrames.erase(it);
-        else
-            ++it;
-    }
-}
-
-CPropFrame* CTavikView::GetOpenFrame(int nIndex) const
-{
-    const auto it = m_mapFrames.find(nIndex);
-    return it == m_mapFrames.end() ? nullptr : it->second.data();
-}
-
-void CTavikView::CommitOpenFrames()
-{
-    std::vector<CPropFrame*> aFrames;
-    for (const auto& [nIndex, pFrame] : m_mapFrames)
-    {
-        if (pFrame)
-            aFrames.push_back(pFrame.data());
-    }
-    for (CPropFrame* pFrame : aFrames)
-        pFrame->CommitActivePage();
-}
-
-bool CTavikView::ReportInvalidFrameBox()
-{
-    for (const auto& [nIndex, pFrame] : m_mapFrames)
-    {
-        CPropPage* pPage = pFrame && pFrame->GetSheet() ? pFrame->GetSheet()->GetActivePage() : nullptr;
-        if (pPage && pPage->ReportIfInvalid())
-            return true;
-    }
-    return false;
-}
-
-bool CTavikView::HasPendingFrameEdit() const
-{
-    for (const auto& [nIndex, pFrame] : m_mapFrames)
-    {
-        if (pFrame && pFrame->HasPendingEdit())
-            return true;
-    }
-    return false;
-}
-
-int CTavikView::GetOpenFrameCount() const
-{
-    int n = 0;
-    for (const auto& [nIndex, pFrame] : m_mapFrames)
-    {
-        if (pFrame)
-            ++n;
-    }
-    return n;
-}
-
-void CTavikView::OpenPropertyFrame(const CEntityList* pList, int nIndex, ESheetKind nSheetKind)
-{
-    CPropFrame* pFrame = GetOpenFrame(nIndex);
-    bool bNew = false;
-    if (!pFrame)
-    {
-        pFrame = new CPropFrame(m_doc, nSheetKind, this);
-        pFrame->setAttribute(Qt::WA_DeleteOnClose);
-        connect(pFrame, &CPropFrame::closing, this, &CTavikView::RemoveFrame);
-        m_mapFrames[nIndex] = pFrame;
-        bNew = true;
-        const auto itSize = m_mapFrameSizes.find(pFrame->GetSheetKind());
-        if (itSize != m_mapFrameSizes.end())
-            pFrame->resize(itSize->second.expandedTo(pFrame->minimumSizeHint()));
-    }
-    pFrame->SetEntityList(pList);
-    pFrame->SetEntityIndex(nIndex);
-    if (pFrame->isHidden())
-        pFrame->show();
-    if (bNew)
-    {
-        PlaceNewFrame(pFrame);
-        m_pLastFrame = pFrame;
-    }
-    pFrame->raise();
-    pFrame->activateWindow();
-    pFrame->setFocus();
-}
-
-void CTavikView::PlaceNewFrame(CPropFrame* pFrame)
-{
-    QRect rc = pFrame->frameGeometry();
-    rc.moveCenter(window()->frameGeometry().center());
-    if (m_pLastFrame && m_pLastFrame != pFrame && m_pLastFrame->isVisible())
-    {
-        // The title bar's height, where the window system tells it.
-        const int nTitle = pFrame->geometry().top() - pFrame->frameGeometry().top();
-        const int nStep = nTitle > 0 ? nTitle : pFrame->fontMetrics().height() + 8;
-        QRect rcNext = rc;
-        rcNext.moveTopLeft(m_pLastFrame->frameGeometry().topLeft() + QPoint(nStep, nStep));
-        const QScreen* pScreen = window()->screen();
-        if (!pScreen || pScreen->availableGeometry().contains(rcNext.bottomRight()))
-            rc = rcNext;
-    }
-    pFrame->move(rc.topLeft());
-}
-
-void CTavikView::OpenFrameFor(int nIndex)
-{
-    const CEntityList& list = m_doc.GetEntityList();
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= list.GetCount())
-        return;
-    OpenPropertyFrame(&list, nIndex, GetSheetKind(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
 }
 
 // --- document updates --------------------------------------------------------
@@ -284,31 +150,7 @@ void CTavikView::FollowDocument(bool bRebuild, const std::vector<std::size_t>* p
     }
 
     // Open frames follow their entities; a frame whose entity is gone goes.
-    std::vector<CPropFrame*> aFrames;
-    for (auto& [nIndex, pFrame] : m_mapFrames)
-    {
-        if (pFrame)
-            aFrames.push_back(pFrame.data());
-    }
-    for (CPropFrame* pFrame : aFrames)
-    {
-        const int nIndex = pFrame->GetEntityIndex();
-        if (nIndex < 0)
-            continue;
-        if (paIndices &&
-            std::find(paIndices->begin(), paIndices->end(), static_cast<std::size_t>(nIndex)) == paIndices->end())
-            continue;
-        if (static_cast<std::size_t>(nIndex) < list.GetCount() &&
-            !list.GetAt(static_cast<std::size_t>(nIndex)).m_bDeleted)
-        {
-            if (pFrame->GetOrigin() != pOrigin)
-                pFrame->Refresh();
-        }
-        else
-        {
-            DropFrame(pFrame);
-        }
-    }
+    m_pFrames->FollowEntities(paIndices, pOrigin);
 }
 
 void CTavikView::OnDocumentClosing()
@@ -922,21 +764,12 @@ std::vector<std::size_t> CTavikView::IndicesOf(const std::vector<CSelectedItem>&
     return aIndices;
 }
 
-void CTavikView::DropFrame(CPropFrame* pFrame)
-{
-    // Unstored: the entity it showed is gone.
-    RemoveFrame(pFrame);
-    pFrame->hide();
-    pFrame->deleteLater();
-}
-
 bool CTavikView::RemoveDeleted(CNode* pNode, const std::set<std::size_t>& setDeleted)
 {
     const auto nIndex = static_cast<std::size_t>(pNode->GetEntityIndex());
     if (!setDeleted.contains(nIndex))
         return false;
-    if (CPropFrame* pFrame = GetOpenFrame(pNode->GetEntityIndex()))
-        DropFrame(pFrame);
+    m_pFrames->DropFrameOf(pNode->GetEntityIndex());
     m_pModel->RemoveNode(pNode);
     return true;
 }
@@ -1042,7 +875,7 @@ void CTavikView::OnProperties()
 {
     // Collect first: opening a frame may move the focus and the caret.
     for (const std::size_t nIndex : IndicesOf(CollectSelection()))
-        OpenFrameFor(static_cast<int>(nIndex));
+        m_pFrames->OpenFrameFor(static_cast<int>(nIndex));
 }
 
 void CTavikView::OnCopy()

@@ -17,7 +17,7 @@
 struct CActions;
 class CAddEntityDlg;
 class CEntityList;
-class CPropFrame;
+class CPropFrames;
 class CTavikDoc;
 class QAction;
 class QMenu;
@@ -46,23 +46,8 @@ public:
     void OnInitialUpdate();
     // Closes every property frame and removes every item.
     void ClearTree();
-    // A property frame that closes takes itself out of the open-frames table.
-    void RemoveFrame(CPropFrame* pFrame);
-    // Opens, or brings forward, the one property frame of an entity.
-    void OpenPropertyFrame(const CEntityList* pList, int nIndex, ESheetKind nSheetKind);
-    CPropFrame* GetOpenFrame(int nIndex) const;
-    int GetOpenFrameCount() const;
-    // Stores the active page of every open frame (an edit still open in it).
-    void CommitOpenFrames();
-    bool HasPendingFrameEdit() const;
-    // The first open frame whose active page holds a box the user left
-    // half-typed or out of range: shows which and answers true.
-    bool ReportInvalidFrameBox();
-
-    // The size a frame of a sheet kind opens at: the one the last frame of
-    // that kind closed with.
-    const std::map<ESheetKind, QSize>& GetFrameSizes() const { return m_mapFrameSizes; }
-    void SetFrameSize(ESheetKind nSheetKind, const QSize& size) { m_mapFrameSizes[nSheetKind] = size; }
+    // The floating property frames Properties opens.
+    CPropFrames& GetFrames() const { return *m_pFrames; }
 
     // The window's actions, for the context menus (none: plain items).
     void SetSharedActions(const CActions* pActions) { m_pSharedActions = pActions; }
@@ -173,22 +158,14 @@ private:
     // Removes the item of a deleted entity with its frame; false for an
     // entity that is not among them.
     bool RemoveDeleted(CNode* pNode, const std::set<std::size_t>& setDeleted);
-    void DropFrame(CPropFrame* pFrame);
     void ShowEntityImage(CNode* pNode);
-    void OpenFrameFor(int nIndex);
-    // A new frame goes a title bar's height below and right of the last one
-    // still open, or over the middle of the window when none is (or when
-    // the step would leave the screen).
-    void PlaceNewFrame(CPropFrame* pFrame);
     bool IsOnExpandButton(const QPoint& ptViewport) const;
 
     CTavikDoc& m_doc;
     CEntityTreeModel* m_pModel;
     const CActions* m_pSharedActions = nullptr;
     DialogRunner m_fnRunDialog;
-    std::map<int, QPointer<CPropFrame>> m_mapFrames; // by full entity index
-    std::map<ESheetKind, QSize> m_mapFrameSizes; // by sheet kind
-    QPointer<CPropFrame> m_pLastFrame; // the one opened last
+    CPropFrames* m_pFrames;
     int m_nRedrawLock = 0;
     bool m_bEditingLabel = false;
     int m_nSyncCurrent = 0; // current-item changes that only mirror the caret

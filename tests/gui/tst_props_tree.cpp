@@ -9,6 +9,7 @@
 #include "props/PropSheet.h"
 #include "props/WorldSpawnPage.h"
 #include "views/RightPane.h"
+#include "views/PropFrames.h"
 #include "views/TavikView.h"
 
 #include <QLineEdit>
@@ -66,25 +67,25 @@ void TestPropsTree::onePerEntity()
     CPropsDocument d;
     QVERIFY(d.Open(kMap));
     CEditor e(d);
-    e.tree.OpenPropertyFrame(&d.List(), 1, SHEET_QUAKE);
-    e.tree.OpenPropertyFrame(&d.List(), 1, SHEET_QUAKE);
-    QCOMPARE(e.tree.GetOpenFrameCount(), 1);
-    QPointer<CPropFrame> pFrame = e.tree.GetOpenFrame(1);
+    e.tree.GetFrames().OpenPropertyFrame(&d.List(), 1, SHEET_QUAKE);
+    e.tree.GetFrames().OpenPropertyFrame(&d.List(), 1, SHEET_QUAKE);
+    QCOMPARE(e.tree.GetFrames().GetOpenFrameCount(), 1);
+    QPointer<CPropFrame> pFrame = e.tree.GetFrames().GetOpenFrame(1);
     QVERIFY(pFrame);
     QCOMPARE(pFrame->GetEntityIndex(), 1);
     QCOMPARE(pFrame->windowTitle(), QStringLiteral("Quake Trigger Properties \u2014 info_player_start"));
-    e.tree.OpenPropertyFrame(&d.List(), 2, SHEET_QUAKE);
-    QCOMPARE(e.tree.GetOpenFrameCount(), 2);
+    e.tree.GetFrames().OpenPropertyFrame(&d.List(), 2, SHEET_QUAKE);
+    QCOMPARE(e.tree.GetFrames().GetOpenFrameCount(), 2);
 
     // A frame closed by the user leaves the table; the next one is new
     // and starts on its first tab.
     pFrame->close();
-    QCOMPARE(e.tree.GetOpenFrameCount(), 1);
-    QVERIFY(!e.tree.GetOpenFrame(1));
+    QCOMPARE(e.tree.GetFrames().GetOpenFrameCount(), 1);
+    QVERIFY(!e.tree.GetFrames().GetOpenFrame(1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(pFrame.isNull());
-    e.tree.OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
-    QCOMPARE(e.tree.GetOpenFrame(0)->GetSheet()->GetActiveIndex(), 0);
+    e.tree.GetFrames().OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
+    QCOMPARE(e.tree.GetFrames().GetOpenFrame(0)->GetSheet()->GetActiveIndex(), 0);
 }
 
 void TestPropsTree::selectionDrivesPane()
@@ -109,13 +110,13 @@ void TestPropsTree::deletionClosesFrameAndEmptiesPane()
     CPropsDocument d;
     QVERIFY(d.Open(kMap));
     CEditor e(d);
-    e.tree.OpenPropertyFrame(&d.List(), 1, SHEET_QUAKE);
-    QPointer<CPropFrame> pFrame = e.tree.GetOpenFrame(1);
+    e.tree.GetFrames().OpenPropertyFrame(&d.List(), 1, SHEET_QUAKE);
+    QPointer<CPropFrame> pFrame = e.tree.GetFrames().GetOpenFrame(1);
     e.Select(1);
     QVERIFY(e.pane.GetSheet());
     QVERIFY(e.tree.DeleteSelection());
     QVERIFY(d.Entity(1).m_bDeleted);
-    QCOMPARE(e.tree.GetOpenFrameCount(), 0);
+    QCOMPARE(e.tree.GetFrames().GetOpenFrameCount(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(pFrame.isNull());
     QVERIFY(e.pane.GetEntityIndex() != 1);
@@ -127,8 +128,8 @@ void TestPropsTree::changesReachTheOtherHost()
     QVERIFY(d.Open(kMap));
     CEditor e(d);
     e.Select(0);
-    e.tree.OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
-    CPropFrame* pFrame = e.tree.GetOpenFrame(0);
+    e.tree.GetFrames().OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
+    CPropFrame* pFrame = e.tree.GetFrames().GetOpenFrame(0);
     QLineEdit* pFrameEdit = WorldPage(pFrame->GetSheet())->GetMessageEdit();
     QLineEdit* pPaneEdit = WorldPage(e.pane.GetSheet())->GetMessageEdit();
 
@@ -152,13 +153,13 @@ void TestPropsTree::undoRemovingEntityClosesEverything()
     CEditor e(d);
     d.Doc().AddEntity("info_null", "", "", CEditSource{});
     e.Select(3);
-    e.tree.OpenPropertyFrame(&d.List(), 3, SHEET_OTHER);
-    QCOMPARE(e.tree.GetOpenFrameCount(), 1);
+    e.tree.GetFrames().OpenPropertyFrame(&d.List(), 3, SHEET_OTHER);
+    QCOMPARE(e.tree.GetFrames().GetOpenFrameCount(), 1);
     QVERIFY(e.pane.GetSheet());
     d.Doc().OnEditUndo();
     QCOMPARE(d.List().GetCount(), std::size_t(3));
     QVERIFY(!e.pane.GetSheet());
-    QCOMPARE(e.tree.GetOpenFrameCount(), 0);
+    QCOMPARE(e.tree.GetFrames().GetOpenFrameCount(), 0);
 }
 
 void TestPropsTree::openingAnotherFileClosesFrames()
@@ -167,9 +168,9 @@ void TestPropsTree::openingAnotherFileClosesFrames()
     QVERIFY(d.Open("{\n\"classname\" \"worldspawn\"\n}\n"));
     CEditor e(d);
     e.Select(0);
-    e.tree.OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
+    e.tree.GetFrames().OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
     QVERIFY(d.Open(kMap, "other.ent"));
-    QCOMPARE(e.tree.GetOpenFrameCount(), 0);
+    QCOMPARE(e.tree.GetFrames().GetOpenFrameCount(), 0);
     QVERIFY(!e.pane.GetSheet());
     QCOMPARE(d.UndoCount(), std::size_t(1));
     QVERIFY(!d.Doc().IsModified());
@@ -177,9 +178,9 @@ void TestPropsTree::openingAnotherFileClosesFrames()
 
     // New likewise; the frame's last store went to the old contents.
     tavik_test::RemoveField(d.Doc(), 0, "worldtype");
-    e.tree.OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
+    e.tree.GetFrames().OpenPropertyFrame(&d.List(), 0, SHEET_WORLDSPAWN);
     QVERIFY(d.Doc().OnNewDocument());
-    QCOMPARE(e.tree.GetOpenFrameCount(), 0);
+    QCOMPARE(e.tree.GetFrames().GetOpenFrameCount(), 0);
     QVERIFY(!d.Doc().IsModified());
     QCOMPARE(d.List().GetCount(), std::size_t(0));
 }

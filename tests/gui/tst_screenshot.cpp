@@ -15,6 +15,7 @@
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "views/RightPane.h"
+#include "views/PropFrames.h"
 #include "views/TavikView.h"
 
 #include <QImage>
@@ -209,7 +210,7 @@ void TestScreenshot::PictureAtAGivenSizeWithAWindowOver()
     request.m_nOver = CScreenshotRequest::OVER_FRAME;
     request.m_strPng = fixture.FilePath(QStringLiteral("frame.png"));
     QVERIFY2(CScreenshot::Take(fixture.App(), request, strError), qPrintable(strError));
-    CPropFrame* pFrame = fixture.Frame().GetTreeView()->GetOpenFrame(0);
+    CPropFrame* pFrame = fixture.Frame().GetTreeView()->GetFrames().GetOpenFrame(0);
     QVERIFY(pFrame);
     const QImage framed(request.m_strPng);
     QCOMPARE(framed.size(), QSize(1280, 800));

@@ -22,6 +22,7 @@
 #include "props/WorldSpawnPage.h"
 #include "views/EntityTreeModel.h"
 #include "views/RightPane.h"
+#include "views/PropFrames.h"
 #include "views/TavikView.h"
 
 #include <QClipboard>
@@ -535,8 +536,8 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     // kind and its entity's name, the sheet filling it, over the main window.
     ClickEntity(f, 6);
     QTest::keyClick(pTree, Qt::Key_Return);
-    QCOMPARE(pTree->GetOpenFrameCount(), 1);
-    QPointer<CPropFrame> pLight = pTree->GetOpenFrame(6);
+    QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 1);
+    QPointer<CPropFrame> pLight = pTree->GetFrames().GetOpenFrame(6);
     QVERIFY(pLight);
     ACTIVATE_FRAME(pLight);
     QCOMPARE(pLight->windowTitle(), QStringLiteral("Quake Trigger Properties \u2014 light"));
@@ -549,14 +550,14 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     ACTIVATE_MAIN(f);
     pTree->setFocus();
     QTest::keyClick(pTree, Qt::Key_Return);
-    QCOMPARE(pTree->GetOpenFrameCount(), 1);
-    QCOMPARE(pTree->GetOpenFrame(6), pLight.data());
+    QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 1);
+    QCOMPARE(pTree->GetFrames().GetOpenFrame(6), pLight.data());
 
     // A double click on an entity opens its frame.
     ACTIVATE_MAIN(f);
     QTest::mouseDClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCenter(f, EntityItem(f, 0)));
-    QCOMPARE(pTree->GetOpenFrameCount(), 2);
-    CPropFrame* pWorld = pTree->GetOpenFrame(0);
+    QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 2);
+    CPropFrame* pWorld = pTree->GetFrames().GetOpenFrame(0);
     QVERIFY(pWorld);
     QCOMPARE(pWorld->windowTitle(), QStringLiteral("WorldSpawn Properties \u2014 worldspawn"));
     QCOMPARE(TabTitles(pWorld->GetSheet()), QStringList({"Basic", "Fields"}));
@@ -567,10 +568,11 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
     ClickEntity(f, 5, Qt::ControlModifier);
     QVERIFY(f.Actions().m_pProperties->isEnabled());
     f.Actions().m_pProperties->trigger();
-    QCOMPARE(pTree->GetOpenFrameCount(), 4);
-    QVERIFY(pTree->GetOpenFrame(4) && pTree->GetOpenFrame(5));
-    QCOMPARE(pTree->GetOpenFrame(4)->windowTitle(), QStringLiteral("Goal Properties \u2014 re-supply_pack"));
-    QCOMPARE(pTree->GetOpenFrame(5)->windowTitle(),
+    QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 4);
+    QVERIFY(pTree->GetFrames().GetOpenFrame(4) && pTree->GetFrames().GetOpenFrame(5));
+    QCOMPARE(pTree->GetFrames().GetOpenFrame(4)->windowTitle(),
+             QStringLiteral("Goal Properties \u2014 re-supply_pack"));
+    QCOMPARE(pTree->GetFrames().GetOpenFrame(5)->windowTitle(),
              QStringLiteral("Spawnpoint Properties \u2014 info_player_teamspawn"));
 
     // Properties on a group: one frame for each of its entities, the open
@@ -584,20 +586,20 @@ void TestSessionProps::framesOpenedByEnterDoubleClickAndProperties()
         if (f.Doc().GetEntityList().GetAt(i).GetClassname() == "light")
         {
             ++nLights;
-            QVERIFY(pTree->GetOpenFrame(static_cast<int>(i)));
+            QVERIFY(pTree->GetFrames().GetOpenFrame(static_cast<int>(i)));
         }
     }
     QVERIFY(nLights > 2);
-    QCOMPARE(pTree->GetOpenFrameCount(), 3 + nLights);
-    QCOMPARE(pTree->GetOpenFrame(6), pLight.data());
+    QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 3 + nLights);
+    QCOMPARE(pTree->GetFrames().GetOpenFrame(6), pLight.data());
 
     // Closed by its close box and opened again: a new frame on the first tab.
     pWorld->GetSheet()->SetActivePage(1);
     QVERIFY(pWorld->close());
-    QCOMPARE(pTree->GetOpenFrame(0), static_cast<CPropFrame*>(nullptr));
+    QCOMPARE(pTree->GetFrames().GetOpenFrame(0), static_cast<CPropFrame*>(nullptr));
     QTest::mouseDClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, ItemCenter(f, EntityItem(f, 0)));
-    QVERIFY(pTree->GetOpenFrame(0));
-    QCOMPARE(pTree->GetOpenFrame(0)->GetSheet()->GetActiveIndex(), 0);
+    QVERIFY(pTree->GetFrames().GetOpenFrame(0));
+    QCOMPARE(pTree->GetFrames().GetOpenFrame(0)->GetSheet()->GetActiveIndex(), 0);
     // Leaving the "Basic" tab after only looking at it stored nothing.
     QVERIFY(!Entity(f, 0).HasField("worldtype"));
 }
@@ -615,7 +617,7 @@ void TestSessionProps::frameAndPaneReloadEachOtherAndUndoFromEveryHost()
     auto* pPane = ActivePage<CWorldSpawnPage>(PaneSheet(f));
     QVERIFY(pPane);
     QTest::keyClick(pTree, Qt::Key_Return);
-    CPropFrame* pFrame = pTree->GetOpenFrame(0);
+    CPropFrame* pFrame = pTree->GetFrames().GetOpenFrame(0);
     QVERIFY(pFrame);
     ACTIVATE_FRAME(pFrame);
     auto* pInFrame = ActivePage<CWorldSpawnPage>(pFrame->GetSheet());
@@ -700,7 +702,7 @@ void TestSessionProps::deletingTheEntityClosesItsFrameAndEmptiesThePane()
 
     ClickEntity(f, 7);
     QTest::keyClick(pTree, Qt::Key_Return);
-    QPointer<CPropFrame> pFrame = pTree->GetOpenFrame(7);
+    QPointer<CPropFrame> pFrame = pTree->GetFrames().GetOpenFrame(7);
     QVERIFY(pFrame);
     QCOMPARE(pPane->GetEntityIndex(), 7);
 
@@ -709,7 +711,7 @@ void TestSessionProps::deletingTheEntityClosesItsFrameAndEmptiesThePane()
     QTest::keyClick(pTree, Qt::Key_Delete);
     QVERIFY(Entity(f, 7).m_bDeleted);
     QTRY_VERIFY(!pFrame);
-    QCOMPARE(pTree->GetOpenFrameCount(), 0);
+    QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 0);
     QVERIFY(pPane->GetEntityIndex() != 7);
 
     // Undone from the pane: the entity is back in the tree, and the pane
@@ -734,7 +736,7 @@ void TestSessionProps::deletingTheEntityClosesItsFrameAndEmptiesThePane()
     ClickEntity(f, nNew);
     QCOMPARE(pPane->GetEntityIndex(), nNew);
     QTest::keyClick(pTree, Qt::Key_Return);
-    QPointer<CPropFrame> pNewFrame = pTree->GetOpenFrame(nNew);
+    QPointer<CPropFrame> pNewFrame = pTree->GetFrames().GetOpenFrame(nNew);
     QVERIFY(pNewFrame);
     ACTIVATE_MAIN(f);
     fnPaneKey()->setFocus();
@@ -790,7 +792,7 @@ void TestSessionProps::switchingEntitiesWhileACellIsTypedInto()
     // the frame's cell held.
     CTavikView* pTree = f.Frame().GetTreeView();
     QTest::keyClick(pTree, Qt::Key_Return);
-    CPropFrame* pFrame = pTree->GetOpenFrame(9);
+    CPropFrame* pFrame = pTree->GetFrames().GetOpenFrame(9);
     QVERIFY(pFrame);
     ACTIVATE_FRAME(pFrame);
     pList = ActivePage<CFieldsPage>(pFrame->GetSheet())->GetList();
@@ -841,7 +843,7 @@ void TestSessionProps::closingTheWindowStoresWhatIsBeingEdited()
         CTavikView* pTree = f.Frame().GetTreeView();
         ClickEntity(f, 0);
         QTest::keyClick(pTree, Qt::Key_Return);
-        CPropFrame* pWorld = pTree->GetOpenFrame(0);
+        CPropFrame* pWorld = pTree->GetFrames().GetOpenFrame(0);
         QVERIFY(pWorld);
         ACTIVATE_FRAME(pWorld);
         auto* pPage = ActivePage<CWorldSpawnPage>(pWorld->GetSheet());
@@ -850,7 +852,7 @@ void TestSessionProps::closingTheWindowStoresWhatIsBeingEdited()
         ACTIVATE_MAIN(f);
         ClickEntity(f, 7);
         QTest::keyClick(pTree, Qt::Key_Return);
-        CPropFrame* pLight = pTree->GetOpenFrame(7);
+        CPropFrame* pLight = pTree->GetFrames().GetOpenFrame(7);
         QVERIFY(pLight);
         ACTIVATE_FRAME(pLight);
         CTavikListCtrl* pList = ActivePage<CFieldsPage>(pLight->GetSheet())->GetList();

@@ -20,6 +20,7 @@
 #include "views/AddEntityDlg.h"
 #include "views/EntityTreeModel.h"
 #include "views/RightPane.h"
+#include "views/PropFrames.h"
 #include "views/TavikView.h"
 #include "views/TreeIcons.h"
 
@@ -622,7 +623,7 @@ private slots:
         // Enter ends the edit, not a Properties command.
         QTest::keyClick(pEdit, Qt::Key_Return);
         QTRY_VERIFY(!pTree->IsEditingLabel());
-        QCOMPARE(pTree->GetOpenFrameCount(), 0);
+        QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 0);
         QCOMPARE(List(f).GetAt(static_cast<std::size_t>(nLight)).GetFieldValue("netname"), std::string("Lamp"));
         const QModelIndex index = Model(f).IndexFromNode(Model(f).FindAnyEntityItem(nLight));
         QCOMPARE(Model(f).data(index).toString(), QStringLiteral("Lamp"));
@@ -1052,7 +1053,7 @@ private slots:
         QCOMPARE(pMessage->text(), QStringLiteral("BaseBase"));
         QTest::keyClick(pMessage, Qt::Key_Return);
         QTest::keyClick(pMessage, Qt::Key_Escape);
-        QCOMPARE(pTree->GetOpenFrameCount(), 0);
+        QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 0);
         QCOMPARE(List(f).GetCount(), nCount);
         QCOMPARE(List(f).GetAt(static_cast<std::size_t>(nWorld)).GetFieldValue("message"), std::string("BaseBase"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pMessage));
@@ -1120,9 +1121,9 @@ private slots:
         // Enter on an entity opens its property frame; Ctrl+Num / and * fold the groups.
         ClickEntity(f, nWorld);
         QTest::keyClick(pTree, Qt::Key_Return);
-        QCOMPARE(pTree->GetOpenFrameCount(), 1);
-        QVERIFY(pTree->GetOpenFrame(nWorld));
-        pTree->GetOpenFrame(nWorld)->close();
+        QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 1);
+        QVERIFY(pTree->GetFrames().GetOpenFrame(nWorld));
+        pTree->GetFrames().GetOpenFrame(nWorld)->close();
         f.Frame().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.Frame()));
         pTree->setFocus();
@@ -1320,8 +1321,8 @@ private slots:
 
         // A double click on an entity opens its frame, and edits nothing.
         DoubleClick(pTree, Centre(pTree, Model(f).FindAnyEntityItem(nLight)));
-        QTRY_COMPARE(pTree->GetOpenFrameCount(), 1);
-        QVERIFY(pTree->GetOpenFrame(nLight));
+        QTRY_COMPARE(pTree->GetFrames().GetOpenFrameCount(), 1);
+        QVERIFY(pTree->GetFrames().GetOpenFrame(nLight));
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QVERIFY(!pTree->IsEditingLabel());
         // A double click on a group folds it and opens nothing.
@@ -1331,7 +1332,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f.Frame()));
         DoubleClick(pTree, Centre(pTree, pGroup));
         QCOMPARE(pTree->isExpanded(Model(f).IndexFromNode(pGroup)), !bExpanded);
-        QCOMPARE(pTree->GetOpenFrameCount(), 1);
+        QCOMPARE(pTree->GetFrames().GetOpenFrameCount(), 1);
     }
 
     void everyKeyWithTheFocusInEachPlace_data()

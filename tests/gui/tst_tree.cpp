@@ -13,6 +13,7 @@
 #include "ui/Resources.h"
 #include "views/AddEntityDlg.h"
 #include "views/LabelEdit.h"
+#include "views/PropFrames.h"
 #include "views/TreeIcons.h"
 
 #include <QAction>
@@ -735,7 +736,7 @@ private slots:
             QVERIFY(!(t.View().*pfnCommand)());
         QVERIFY(t.m_host.m_aQuestions.empty());
         QVERIFY(!t.m_doc.IsModified());
-        QCOMPARE(t.View().GetOpenFrameCount(), 0);
+        QCOMPARE(t.View().GetFrames().GetOpenFrameCount(), 0);
         QCOMPARE(t.m_host.m_nWaitCount, 0);
 
         // While a label is edited New Entity is disabled.
@@ -775,48 +776,49 @@ private slots:
         t.View().expandAll();
         // Double click on an entity opens its one frame; twice still one.
         QTest::mouseDClick(t.View().viewport(), Qt::LeftButton, Qt::NoModifier, t.Centre(t.Item(0)));
-        QCOMPARE(t.View().GetOpenFrameCount(), 1);
-        CPropFrame* pFrame = t.View().GetOpenFrame(0);
+        QCOMPARE(t.View().GetFrames().GetOpenFrameCount(), 1);
+        CPropFrame* pFrame = t.View().GetFrames().GetOpenFrame(0);
         QVERIFY(pFrame);
         QCOMPARE(pFrame->GetSheetKind(), SHEET_WORLDSPAWN);
         QCOMPARE(pFrame->GetEntityIndex(), 0);
         QCOMPARE(pFrame->windowTitle(), QStringLiteral("WorldSpawn Properties \u2014 worldspawn"));
         QTest::mouseDClick(t.View().viewport(), Qt::LeftButton, Qt::NoModifier, t.Centre(t.Item(0)));
-        QCOMPARE(t.View().GetOpenFrameCount(), 1);
-        QCOMPARE(t.View().GetOpenFrame(0), pFrame);
+        QCOMPARE(t.View().GetFrames().GetOpenFrameCount(), 1);
+        QCOMPARE(t.View().GetFrames().GetOpenFrame(0), pFrame);
         // Double click on a group opens nothing.
         QTest::mouseDClick(t.View().viewport(), Qt::LeftButton, Qt::NoModifier, t.Centre(t.Group("func_door")));
-        QCOMPARE(t.View().GetOpenFrameCount(), 1);
+        QCOMPARE(t.View().GetFrames().GetOpenFrameCount(), 1);
 
         // Properties on a group opens each child's frame.
         t.View().expandAll();
         t.Click(t.Group("light"));
         QVERIFY(t.View().OpenProperties());
-        QCOMPARE(t.View().GetOpenFrameCount(), 4);
-        QVERIFY(t.View().GetOpenFrame(1) && t.View().GetOpenFrame(4) && t.View().GetOpenFrame(7));
+        QCOMPARE(t.View().GetFrames().GetOpenFrameCount(), 4);
+        QVERIFY(t.View().GetFrames().GetOpenFrame(1) && t.View().GetFrames().GetOpenFrame(4) &&
+                t.View().GetFrames().GetOpenFrame(7));
 
         // Deleting an entity closes its frame.
-        QPointer<CPropFrame> pLamp = t.View().GetOpenFrame(1);
+        QPointer<CPropFrame> pLamp = t.View().GetFrames().GetOpenFrame(1);
         t.Click(t.Item(1));
         QVERIFY(t.View().DeleteSelection());
-        QVERIFY(!t.View().GetOpenFrame(1));
+        QVERIFY(!t.View().GetFrames().GetOpenFrame(1));
         QTRY_VERIFY(!pLamp);
         // A frame whose entity an Undo removes goes with the rebuild.
         t.m_doc.PasteEntities(EntityText("info_null", "spot"));
         const int nSpot = static_cast<int>(t.List().GetCount()) - 1;
-        t.View().OpenPropertyFrame(&t.List(), nSpot, GetSheetKind("info_null"));
-        QPointer<CPropFrame> pSpot = t.View().GetOpenFrame(nSpot);
+        t.View().GetFrames().OpenPropertyFrame(&t.List(), nSpot, GetSheetKind("info_null"));
+        QPointer<CPropFrame> pSpot = t.View().GetFrames().GetOpenFrame(nSpot);
         QVERIFY(pSpot);
         t.m_doc.OnEditUndo();
-        QVERIFY(!t.View().GetOpenFrame(nSpot));
+        QVERIFY(!t.View().GetFrames().GetOpenFrame(nSpot));
         QTRY_VERIFY(!pSpot);
         // A frame that closes takes itself out of the table.
-        t.View().GetOpenFrame(4)->close();
-        QVERIFY(!t.View().GetOpenFrame(4));
+        t.View().GetFrames().GetOpenFrame(4)->close();
+        QVERIFY(!t.View().GetFrames().GetOpenFrame(4));
         // Clearing the tree closes them all.
-        QPointer<CPropFrame> pWorld = t.View().GetOpenFrame(0);
+        QPointer<CPropFrame> pWorld = t.View().GetFrames().GetOpenFrame(0);
         t.View().ClearTree();
-        QCOMPARE(t.View().GetOpenFrameCount(), 0);
+        QCOMPARE(t.View().GetFrames().GetOpenFrameCount(), 0);
         QTRY_VERIFY(!pWorld);
         QCOMPARE(t.Model().GetGroupCount(), 0);
     }

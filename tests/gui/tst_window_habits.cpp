@@ -21,6 +21,7 @@
 #include "ui/Latin1.h"
 #include "views/AddEntityDlg.h"
 #include "views/RightPane.h"
+#include "views/PropFrames.h"
 #include "views/TavikView.h"
 
 #include <QCheckBox>
@@ -244,10 +245,11 @@ void TestWindowHabits::framesCascadeAndRememberTheirSize()
     QVERIFY(f.m_bActive);
     CTavikView* pTree = Tree(f);
     const CEntityList* pList = &f.Doc().GetEntityList();
-    pTree->OpenPropertyFrame(pList, 6, GetSheetKind("light"));
-    pTree->OpenPropertyFrame(pList, 7, GetSheetKind("light"));
-    pTree->OpenPropertyFrame(pList, 1, GetSheetKind("info_player_start"));
-    QPointer<CPropFrame> apFrames[] = {pTree->GetOpenFrame(6), pTree->GetOpenFrame(7), pTree->GetOpenFrame(1)};
+    pTree->GetFrames().OpenPropertyFrame(pList, 6, GetSheetKind("light"));
+    pTree->GetFrames().OpenPropertyFrame(pList, 7, GetSheetKind("light"));
+    pTree->GetFrames().OpenPropertyFrame(pList, 1, GetSheetKind("info_player_start"));
+    QPointer<CPropFrame> apFrames[] = {pTree->GetFrames().GetOpenFrame(6), pTree->GetFrames().GetOpenFrame(7),
+                                       pTree->GetFrames().GetOpenFrame(1)};
     for (CPropFrame* pFrame : apFrames)
         QVERIFY(pFrame && pFrame->isVisible());
     // Each one a step below and right of the one before, none on another.
@@ -262,16 +264,16 @@ void TestWindowHabits::framesCascadeAndRememberTheirSize()
     QCOMPARE(apFrames[1]->GetSheet()->size(), size);
     apFrames[1]->close();
     QTRY_VERIFY(!apFrames[1]);
-    pTree->OpenPropertyFrame(pList, 8, GetSheetKind("light"));
-    QCOMPARE(pTree->GetOpenFrame(8)->size(), size);
+    pTree->GetFrames().OpenPropertyFrame(pList, 8, GetSheetKind("light"));
+    QCOMPARE(pTree->GetFrames().GetOpenFrame(8)->size(), size);
     // Another kind of sheet keeps its own size.
-    pTree->OpenPropertyFrame(pList, 0, GetSheetKind("worldspawn"));
-    QVERIFY(pTree->GetOpenFrame(0)->size() != size);
+    pTree->GetFrames().OpenPropertyFrame(pList, 0, GetSheetKind("worldspawn"));
+    QVERIFY(pTree->GetFrames().GetOpenFrame(0)->size() != size);
     f.Stop();
 
     f.Start(CopyMap(f, QStringLiteral("again.map")));
-    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
-    QCOMPARE(Tree(f)->GetOpenFrame(6)->size(), size);
+    Tree(f)->GetFrames().OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
+    QCOMPARE(Tree(f)->GetFrames().GetOpenFrame(6)->size(), size);
 }
 
 void TestWindowHabits::titlesNameTheFileAndTheEntity()
@@ -297,11 +299,12 @@ void TestWindowHabits::titlesNameTheFileAndTheEntity()
     QVERIFY(!frame.isWindowModified());
 
     // A frame is titled with its kind and its entity, and follows a rename.
-    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 4, GetSheetKind("info_tfgoal"));
-    CPropFrame* pGoal = Tree(f)->GetOpenFrame(4);
+    Tree(f)->GetFrames().OpenPropertyFrame(&f.Doc().GetEntityList(), 4, GetSheetKind("info_tfgoal"));
+    CPropFrame* pGoal = Tree(f)->GetFrames().GetOpenFrame(4);
     QCOMPARE(pGoal->windowTitle(), QStringLiteral("Goal Properties \u2014 re-supply_pack"));
-    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
-    QCOMPARE(Tree(f)->GetOpenFrame(6)->windowTitle(), QStringLiteral("Quake Trigger Properties \u2014 light"));
+    Tree(f)->GetFrames().OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
+    QCOMPARE(Tree(f)->GetFrames().GetOpenFrame(6)->windowTitle(),
+             QStringLiteral("Quake Trigger Properties \u2014 light"));
     tavik_test::SetFieldValue(f.Doc(), 4, "netname", "capture point");
     QCOMPARE(pGoal->windowTitle(), QStringLiteral("Goal Properties \u2014 capture point"));
 }
@@ -418,7 +421,7 @@ void TestWindowHabits::typingOnAGridRowEditsItsValue()
     QTest::keyClick(pEdit, Qt::Key_Return);
     QVERIFY(!pList->GetCellEdit());
     QCOMPARE(Entity(f, 6).GetFieldValue("light"), std::string("450"));
-    QCOMPARE(Tree(f)->GetOpenFrameCount(), 0);
+    QCOMPARE(Tree(f)->GetFrames().GetOpenFrameCount(), 0);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pList));
 
     // A quote typed that way is refused like any other typed quote.
@@ -480,8 +483,8 @@ void TestWindowHabits::escapeClosesAFrameAndTheHelp()
     CAppFixture f;
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
-    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 0, GetSheetKind("worldspawn"));
-    QPointer<CPropFrame> pFrame = Tree(f)->GetOpenFrame(0);
+    Tree(f)->GetFrames().OpenPropertyFrame(&f.Doc().GetEntityList(), 0, GetSheetKind("worldspawn"));
+    QPointer<CPropFrame> pFrame = Tree(f)->GetFrames().GetOpenFrame(0);
     QVERIFY(pFrame);
     ACTIVATE(pFrame.data());
     auto* pWorld = qobject_cast<CWorldSpawnPage*>(pFrame->GetSheet()->GetActivePage());
@@ -491,12 +494,12 @@ void TestWindowHabits::escapeClosesAFrameAndTheHelp()
     QTest::keyClicks(pWorld->GetWadEdit(), QStringLiteral("2"));
     QTest::keyClick(pWorld->GetWadEdit(), Qt::Key_Escape);
     QTRY_VERIFY(!pFrame);
-    QCOMPARE(Tree(f)->GetOpenFrameCount(), 0);
+    QCOMPARE(Tree(f)->GetFrames().GetOpenFrameCount(), 0);
     QCOMPARE(Entity(f, 0).GetFieldValue("wad"), std::string("/home/me/games/qoole/wads/b.wad2"));
 
     // Escape in a cell editor of a frame only ends the edit.
-    Tree(f)->OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
-    pFrame = Tree(f)->GetOpenFrame(6);
+    Tree(f)->GetFrames().OpenPropertyFrame(&f.Doc().GetEntityList(), 6, GetSheetKind("light"));
+    pFrame = Tree(f)->GetFrames().GetOpenFrame(6);
     ACTIVATE(pFrame.data());
     auto* pFields = qobject_cast<CFieldsPage*>(pFrame->GetSheet()->GetActivePage());
     QVERIFY(pFields && pFields->GetList()->EditCell(0, 1));
@@ -856,7 +859,7 @@ void TestWindowHabits::lookingAtTheWorldspawnChangesNothing()
     case 2:
     {
         QTest::keyClick(Tree(f), Qt::Key_Return);
-        QPointer<CPropFrame> pFrame = Tree(f)->GetOpenFrame(0);
+        QPointer<CPropFrame> pFrame = Tree(f)->GetFrames().GetOpenFrame(0);
         QVERIFY(pFrame);
         ACTIVATE(pFrame.data());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

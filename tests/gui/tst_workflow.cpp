@@ -16,6 +16,7 @@
 #include "fieldgrid/TavikListCtrl.h"
 #include "views/EntityTreeModel.h"
 #include "views/RightPane.h"
+#include "views/PropFrames.h"
 #include "views/TavikView.h"
 
 #include <QComboBox>
@@ -168,7 +169,7 @@ private slots:
         f.Start(strMap);
         CTavikView* pTree = f.Frame().GetTreeView();
         // A frame for the worldspawn, while the tree's caret is on the light.
-        pTree->OpenPropertyFrame(&f.Doc().GetEntityList(), 0, SHEET_WORLDSPAWN);
+        pTree->GetFrames().OpenPropertyFrame(&f.Doc().GetEntityList(), 0, SHEET_WORLDSPAWN);
         Select(f, 1);
         CPropFrame* pFrame = pTree->findChild<CPropFrame*>();
         QVERIFY(pFrame);
