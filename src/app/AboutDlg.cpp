@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AboutDlg.h"
 
+#include "model/ProgramInfo.h"
+#include "ui/Latin1.h"
 #include "ui/Resources.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-#ifndef TAVIK_VERSION
-#define TAVIK_VERSION "unknown"
-#endif
 
 CAboutDlg::CAboutDlg(const QString& strHomepage, QWidget* pParent) : QDialog(pParent)
 {
@@ -21,7 +19,9 @@ CAboutDlg::CAboutDlg(const QString& strHomepage, QWidget* pParent) : QDialog(pPa
     pIcon->setPixmap(ProgramIcon().pixmap(48, 48));
     pIcon->setAlignment(Qt::AlignTop);
 
-    auto* pName = new QLabel(QStringLiteral("<b>Tavik</b> version %1").arg(QStringLiteral(TAVIK_VERSION)), this);
+    auto* pName = new QLabel(QStringLiteral("<b>%1</b> version %2")
+                                 .arg(ToQString(ProgramName()).toHtmlEscaped(), ToQString(ProgramVersion())),
+                             this);
     auto* pWhat = new QLabel(QStringLiteral("Entity editor for Quake, TeamFortress and Quake II maps,\n"
                                             "entity files and compiled maps."),
                              this);
@@ -29,12 +29,16 @@ CAboutDlg::CAboutDlg(const QString& strHomepage, QWidget* pParent) : QDialog(pPa
 
     m_pLink = new QLabel(this);
     m_pLink->setTextFormat(Qt::RichText);
-    m_pLink->setText(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(strHomepage.toHtmlEscaped(), strHomepage.toHtmlEscaped()));
+    // Without a web address of its own the program points at the help
+    // that comes with it.
+    const bool bAddress = !strHomepage.isEmpty();
+    const QString strTarget = bAddress ? strHomepage : QStringLiteral("help:index.html");
+    const QString strShown = bAddress ? strHomepage : QStringLiteral("Tavik Help");
+    m_pLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(strTarget.toHtmlEscaped(), strShown.toHtmlEscaped()));
     m_pLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_pLink->setOpenExternalLinks(false);
     m_pLink->setCursor(Qt::PointingHandCursor);
-    m_pLink->setToolTip(strHomepage);
+    m_pLink->setToolTip(bAddress ? strHomepage : QStringLiteral("The help pages that come with Tavik"));
     connect(m_pLink, &QLabel::linkActivated, this, [this](const QString& strLink) { emit homepageRequested(strLink); });
 
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

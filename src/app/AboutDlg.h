@@ -7,6 +7,7 @@ class QLabel;
 
 // The About box: the program's name, version and web page. The web page
 // is a link that opens in the desktop's browser; strHomepage is its address.
+// With no address the link opens the bundled help instead.
 class CAboutDlg : public QDialog
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "ui/ActionTable.h"
 #include "ui/Clipboard.h"
 #include "ui/FileNames.h"
+#include "ui/Latin1.h"
 #include "ui/InputFilter.h"
 #include "ui/Resources.h"
 #include "views/FilterBox.h"
@@ -379,9 +380,15 @@ void CMainFrame::CreateActions()
 
     // Options
     CWriterOptions& options = m_doc.GetWriterOptions();
-    a.m_pUseAbbreviations =
-        toggle("Use &Abbreviations\tCtrl+A", "Use abbreviations when saving file\nUse Abbreviations",
-               "use-abbreviations", options.m_bUseAbbreviations, {Keys(Qt::CTRL | Qt::Key_A)});
+    // Turning it asks every name to be spelt its way: the document's change.
+    a.m_pUseAbbreviations = t.Add({"Use &Abbreviations\tCtrl+A",
+                                   {Keys(Qt::CTRL | Qt::Key_A)},
+                                   "Use abbreviations when saving file\nUse Abbreviations",
+                                   nullptr,
+                                   "use-abbreviations",
+                                   [this, &options] { m_doc.SetUseAbbreviations(!options.m_bUseAbbreviations); },
+                                   nullptr,
+                                   [&options] { return options.m_bUseAbbreviations; }});
     a.m_pUseComments =
         toggle("Use Co&mments\tCtrl+M", "Use comments to store netnames when saving file\nUse Comments When Saving",
                "use-comments", options.m_bUseComments, {Keys(Qt::CTRL | Qt::Key_M)});
@@ -556,6 +563,11 @@ void CMainFrame::CreateStatusBar()
     m_pFormatLabel->setToolTip(QStringLiteral("Format of the open compiled map"));
     m_pFormatLabel->hide();
     pBar->addPermanentWidget(m_pFormatLabel);
+    m_pSaveNoteLabel = new QLabel(pBar);
+    m_pSaveNoteLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pSaveNoteLabel->setToolTip(QStringLiteral("What the next save rewrites besides your edits"));
+    m_pSaveNoteLabel->hide();
+    pBar->addPermanentWidget(m_pSaveNoteLabel);
     static const char* const s_apszIndicators[] = {"CAP", "NUM", "SCRL"};
     for (std::size_t i = 0; i < 3; ++i)
     {
@@ -643,6 +655,9 @@ void CMainFrame::RefreshActions()
     // Some changes (New Entity, a delete) tell no view; the marker follows
     // here as the menus do.
     setWindowModified(m_doc.IsModified());
+    const QString strSaveNote = ToQString(m_doc.GetSaveNote());
+    m_pSaveNoteLabel->setText(strSaveNote);
+    m_pSaveNoteLabel->setVisible(!strSaveNote.isEmpty());
 }
 
 void CMainFrame::CommitEdits()

@@ -80,6 +80,8 @@ public:
     QLabel* GetIdleLabel() const { return m_pIdleLabel; }
     // Names the format of the open compiled map; hidden for text files.
     QLabel* GetFormatLabel() const { return m_pFormatLabel; }
+    // Says what the next save rewrites besides the edits, while it does.
+    QLabel* GetSaveNoteLabel() const { return m_pSaveNoteLabel; }
     QMenu* GetFileMenu() const { return m_pFileMenu; }
     // The recent-file submenu and its placeholder for KIND_MAP, KIND_ENT, KIND_BSP.
     QMenu* GetRecentMenu(EFileKind nKind) const;
@@ -160,6 +162,7 @@ private:
     QMenu* m_pViewMenu = nullptr;
     QLabel* m_pIdleLabel = nullptr;
     QLabel* m_pFormatLabel = nullptr;
+    QLabel* m_pSaveNoteLabel = nullptr;
     QSplitter* m_pSplitter = nullptr;
     CTavikView* m_pTree = nullptr;
     CRightPane* m_pPane = nullptr;

@@ -7,7 +7,6 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/MapType.h"
 #include "document/Confirmations.h"
-#include "model/EntityWriter.h"
 #include "model/FileKind.h"
 #include "ui/FileNames.h"
 #include "ui/Latin1.h"
@@ -32,18 +31,13 @@ int ReadInt(QSettings& settings, const char* pszName, int nDefault)
     return bOk ? n : nDefault;
 }
 
-QString DefaultHomepage()
-{
-    return ToQString(kTavikHomepage);
-}
 } // namespace
 
 CTavikApp::CTavikApp(QObject* pParent)
     : QObject(pParent), m_host(this), m_doc(m_host), m_docCommands(*this, m_doc),
       m_listMaps(KIND_MAP, QStringLiteral("Recent Map List"), QStringLiteral("Recent .map Files")),
       m_listEnts(KIND_ENT, QStringLiteral("Recent Ent List"), QStringLiteral("Recent .ent Files")),
-      m_listBsps(KIND_BSP, QStringLiteral("Recent BSP List"), QStringLiteral("Recent .bsp Files")),
-      m_strHomepage(DefaultHomepage())
+      m_listBsps(KIND_BSP, QStringLiteral("Recent BSP List"), QStringLiteral("Recent .bsp Files")), m_strHomepage()
 {
     m_fnOpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     m_fnStartProgram = [](const QString& strProgram, const QStringList& aArguments) {
@@ -76,8 +70,6 @@ void CTavikApp::ReadSettings()
     m_doc.SetUndoLevels(ReadInt(settings, kUndoLevels, CUndoStore::kDefaultUndoLevels));
     const QVariant homepage = settings.value(QLatin1String(kHomepage));
     m_strHomepage = homepage.canConvert<QString>() ? homepage.toString().trimmed() : QString();
-    if (m_strHomepage.isEmpty())
-        m_strHomepage = DefaultHomepage();
     settings.endGroup();
 
     m_listMaps.ReadList(settings);
@@ -385,6 +377,14 @@ void CTavikApp::OnFileSendMail()
 
 void CTavikApp::OpenHomepage()
 {
+    // The project has no web address: unless the settings name one, its
+    // page is the help that comes with it.
+    if (m_strHomepage.isEmpty())
+    {
+        if (m_pFrame)
+            m_pFrame->ShowHelp();
+        return;
+    }
     const QUrl url = QUrl::fromUserInput(m_strHomepage);
     if (!url.isValid() || !m_fnOpenUrl(url))
         m_host.Message(QStringLiteral("Unable to open the web page %1.").arg(m_strHomepage));

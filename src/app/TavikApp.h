@@ -110,7 +110,8 @@ public:
 
     const QString& GetHomepage() const { return m_strHomepage; }
     void SetHomepage(const QString& strAddress) { m_strHomepage = strAddress; }
-    // Opens the web page; a failure is reported in a message box.
+    // Opens the web page the settings name, or the bundled help when they
+    // name none; a failure is reported in a message box.
     void OpenHomepage();
 
     // How the desktop is reached; tests replace them.

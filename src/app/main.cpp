@@ -9,6 +9,8 @@
 #include "app/Screenshot.h"
 #include "app/TavikApp.h"
 #include "model/InterruptCleanup.h"
+#include "model/ProgramInfo.h"
+#include "ui/Latin1.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -159,7 +161,7 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(QStringLiteral("version")))
     {
-        std::printf("tavik %s\n", TAVIK_VERSION);
+        std::printf("tavik %.*s\n", static_cast<int>(ProgramVersion().size()), ProgramVersion().data());
         return 0;
     }
     // A dump shows nothing: it needs no display either.
@@ -169,7 +171,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QLatin1String(CTavikApp::kOrganisation));
     QCoreApplication::setApplicationName(QLatin1String(CTavikApp::kApplication));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIK_VERSION));
+    QCoreApplication::setApplicationVersion(ToQString(ProgramVersion()));
 
     const QStringList aFiles = parser.positionalArguments();
     if (aFiles.size() > 1)

@@ -12,6 +12,7 @@
 #include "model/EntityList.h"
 #include "model/FileKind.h"
 #include "model/InterruptCleanup.h"
+#include "model/ProgramInfo.h"
 #include "model/WriterOptions.h"
 
 #include <cerrno>
@@ -68,11 +69,11 @@ int RunConvert(const std::vector<std::string>& aArgs)
 
     CTavikDoc& doc = RunDocument();
     OpenOperand(doc, aFiles[0], args);
-    CWriterOptions& options = WriterOptions();
+    // Asked for, the spelling is every name's, not only the new ones'.
     if (bAbbreviations)
-        options.m_bUseAbbreviations = *bAbbreviations;
+        doc.SetUseAbbreviations(*bAbbreviations);
     if (bComments)
-        options.m_bUseComments = *bComments;
+        WriterOptions().m_bUseComments = *bComments;
     SaveOperand(doc, aFiles[1], args);
     return EXIT_DONE;
 }
@@ -344,7 +345,7 @@ int main(int argc, char** argv)
     }
     if (aArgs[0] == "--version")
     {
-        std::cout << "tavik-ent " << TAVIK_VERSION << '\n';
+        std::cout << "tavik-ent " << ProgramVersion() << '\n';
         return EXIT_DONE;
     }
     for (const CCommand& cmd : Commands())

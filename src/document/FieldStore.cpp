@@ -2,6 +2,7 @@
 #include "document/FieldStore.h"
 
 #include "model/Entity.h"
+#include "model/FieldKeys.h"
 
 void CFieldStore::SetValue(std::string_view strKey, std::string_view strValue)
 {
@@ -29,8 +30,17 @@ void CFieldStore::ReplaceAll(const std::vector<std::pair<std::string, CField>>& 
         bSame = it->first == aFields[n].first && it->second == aFields[n].second;
     if (bSame)
         return;
+    // A field that keeps its key keeps its line and spelling; the entity
+    // sees to a classname that changes.
+    const CFieldMap mapBefore = m_pEntity->GetFields();
     m_pEntity->RemoveAllFields();
     for (const auto& [strKey, field] : aFields)
-        m_pEntity->SetField(strKey, field.m_strValue, field.m_strComment);
+    {
+        CField& stored = m_pEntity->SetField(strKey, field.m_strValue, field.m_strComment);
+        const CField* pBefore = mapBefore.Lookup(strKey);
+        stored.m_nLineEnd = pBefore ? pBefore->m_nLineEnd : kNoLineEnd;
+        const bool bSameName = pBefore && (strKey != kClassname || pBefore->m_strValue == field.m_strValue);
+        stored.m_nSpelling = bSameName ? pBefore->m_nSpelling : SPELLING_AS_OPTION;
+    }
     m_bChanged = true;
 }

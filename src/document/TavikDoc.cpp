@@ -191,6 +191,7 @@ void CTavikDoc::TruncateHullFile()
 void CTavikDoc::RestartHistory()
 {
     EndTyping();
+    m_bRespellAll = false;
     m_undo.ClearUndo();
     m_undo.CheckPoint();
     m_undo.ClearRedo();
@@ -207,10 +208,31 @@ void CTavikDoc::Serialize(CArchive& ar)
     {
         ar.WriteUInt(m_bModified ? 1u : 0u);
         m_listEntities.Serialize(ar);
+        ar.WriteUInt((m_options.m_bUseAbbreviations ? 1u : 0u) | (m_bRespellAll ? 2u : 0u));
         return;
     }
     m_bModified = ar.ReadUInt() != 0;
     m_listEntities.LoadReplacing(ar);
+    const std::uint32_t nSpelling = ar.ReadUInt();
+    m_options.m_bUseAbbreviations = (nSpelling & 1u) != 0;
+    m_bRespellAll = (nSpelling & 2u) != 0;
+}
+
+void CTavikDoc::SetUseAbbreviations(bool bOn)
+{
+    m_options.m_bUseAbbreviations = bOn;
+    for (std::size_t i = 0; i < m_listEntities.GetCount(); ++i)
+        m_listEntities.GetAt(i).ForgetSpellings();
+    m_bRespellAll = true;
+    EndTyping();
+    Commit(std::nullopt, CEditSource{});
+}
+
+std::string CTavikDoc::GetSaveNote() const
+{
+    if (!m_bRespellAll)
+        return {};
+    return m_options.m_bUseAbbreviations ? "Save abbreviates all names" : "Save writes all names in full";
 }
 
 bool CTavikDoc::OnNewDocument()
@@ -225,7 +247,7 @@ bool CTavikDoc::OnNewDocument()
     // document's.
     SetModifiedFlag(false);
     TruncateHullFile();
-    m_listEntities.SetSize(0);
+    m_listEntities.Clear();
     m_pBsp.reset();
     RememberStamp({}, std::nullopt);
     RestartHistory();
@@ -336,7 +358,7 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
     SetModifiedFlag(false); // as in OnNewDocument
     SetPathName(strPath);
     TruncateHullFile();
-    m_listEntities.SetSize(0);
+    m_listEntities.Clear();
     m_options.Reset();
     m_listEntities.m_nFileKind = nKind;
     CDocResult result;
@@ -467,6 +489,7 @@ CDocResult CTavikDoc::Save(const std::string& strPath)
         return CDocError{EDocError::Unsupported, kUnsupported};
     }
     SetModifiedFlag(false);
+    m_bRespellAll = false;
     return std::nullopt;
 }
 
@@ -526,6 +549,14 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
         CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
     else
         result = ParseTextFile(std::move(pText), strPath);
+    // The entities join this document's file: their lines end as its do,
+    // and appended ones are spelt as its option says.
+    for (std::size_t i = nFirst; i < m_listEntities.GetCount(); ++i)
+    {
+        m_listEntities.GetAt(i).ForgetLineEnds();
+        if (!bReplace)
+            m_listEntities.GetAt(i).ForgetSpellings();
+    }
     if (!bReplace)
         m_options = optionsBefore;
     m_host.AddToRecentFileList(nKind, strPath);
@@ -650,6 +681,10 @@ std::size_t CTavikDoc::PasteEntities(std::string_view strText, const CEditSource
         reader.ParseEntity(entity);
         if (entity.GetFieldCount() == 0)
             entity.m_bDeleted = true;
+        // Pasted lines are new to the file, and new fields are spelt as the
+        // option says.
+        entity.ForgetLineEnds();
+        entity.ForgetSpellings();
         bAny = bAny || !entity.m_bDeleted;
     }
     m_options = optionsBefore;

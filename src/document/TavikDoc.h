@@ -49,7 +49,8 @@ public:
     bool OnOpenDocument(const std::string& strPath);
     bool OnSaveDocument(const std::string& strPath);
     void DeleteContents();
-    // The undo snapshot: modified flag, then the entity list.
+    // The undo snapshot: modified flag, the entity list, then the state of
+    // "Use Abbreviations".
     void Serialize(CArchive& ar);
 
     // Entities of another file appended, or in place of the document's
@@ -108,6 +109,13 @@ public:
     void AnnounceEntity(std::size_t nIndex, const CEditSource& source);
     // Every view reads the whole list again.
     void AnnounceListReset();
+
+    // "Use Abbreviations" turned on or off: the user asks for every name to
+    // be written that way from the next save on, a change of its own.
+    void SetUseAbbreviations(bool bOn);
+    // What the next save will rewrite besides the edits, for the status
+    // bar; empty when nothing.
+    std::string GetSaveNote() const;
 
     // Gives every entity its game code under the current map type and
     // rebuilds the views; neither marks the document modified.
@@ -207,6 +215,7 @@ private:
     std::string m_strPathName;
     std::string m_strTitle = "Untitled";
     bool m_bModified = false;
+    bool m_bRespellAll = false; // the option was turned since the last save
     const CEditOrigin* m_pTyping = nullptr; // the box the last edit was typed into
     std::optional<std::size_t> m_nTypingIndex;
 };

@@ -55,16 +55,17 @@ bool ToLong(const CAbbreviation (&aTable)[N], std::string_view& str)
 }
 
 template <std::size_t N>
-void ToShort(const CAbbreviation (&aTable)[N], std::string_view& str)
+bool ToShort(const CAbbreviation (&aTable)[N], std::string_view& str)
 {
     for (const CAbbreviation& abbr : aTable)
     {
         if (str == abbr.m_strLong)
         {
             str = abbr.m_strShort;
-            return;
+            return true;
         }
     }
+    return false;
 }
 } // namespace
 
@@ -81,6 +82,29 @@ void AbbreviateField(std::string_view& strKey, std::string_view& strValue)
         ToShort(kClassnames, strValue);
     else
         ToShort(kFieldNames, strKey);
+}
+
+bool HasShortForm(std::string_view strKey, std::string_view strValue)
+{
+    // Asked of every field read: the lengths of the long names turn most
+    // names away before any comparison.
+    static const std::uint64_t s_nLengths = [] {
+        std::uint64_t n = 0;
+        for (const CAbbreviation& abbr : kFieldNames)
+            n |= std::uint64_t(1) << abbr.m_strLong.size();
+        return n;
+    }();
+    if (strKey == kClassname)
+        return strValue.starts_with("info_") && ToShort(kClassnames, strValue);
+    return strKey.size() < 64 && (s_nLengths >> strKey.size() & 1) != 0 && ToShort(kFieldNames, strKey);
+}
+
+ESpelling SpellingAsRead(bool bExpanded, std::string_view strKey, std::string_view strValue)
+{
+    if (bExpanded)
+        return SPELLING_SHORT;
+    // Most names have no short form and are never asked about again.
+    return HasShortForm(strKey, strValue) ? SPELLING_LONG : SPELLING_AS_OPTION;
 }
 
 std::span<const CAbbreviation> ClassnameAbbreviations()

@@ -5,6 +5,8 @@
 #include "model/Archive.h"
 #include "model/FieldKeys.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr std::string_view kDeletedClassname = "ERROR: do not delete the classname!";
@@ -27,6 +29,9 @@ CEntity& CEntity::operator=(const CEntity& other)
     m_strNetname = other.m_strNetname;
     m_bHasBrushes = other.m_bHasBrushes;
     m_strBrushes = other.m_strBrushes;
+    m_strLeading = other.m_strLeading;
+    m_nOpenLineEnd = other.m_nOpenLineEnd;
+    m_nCloseLineEnd = other.m_nCloseLineEnd;
     m_bDeleted = other.m_bDeleted;
     m_bCommented = other.m_bCommented;
     m_nGameCode = other.m_nGameCode;
@@ -35,32 +40,42 @@ CEntity& CEntity::operator=(const CEntity& other)
     return *this;
 }
 
-void CEntity::SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment)
+CField& CEntity::SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment)
 {
+    bool bNewClassname = false;
     if (strKey == kClassname)
     {
+        bNewClassname = m_strClassname != strValue;
         m_strClassname = strValue;
         m_nGameCode = ClassifyGame(m_strClassname);
     }
     if (strKey == kNetname)
         m_strNetname = strValue;
-    m_mapFields.SetAt(strKey, CField(strValue, strComment));
+    CField& field = m_mapFields.SetAt(strKey, CField(strValue, strComment));
+    if (bNewClassname)
+        field.m_nSpelling = SPELLING_AS_OPTION;
+    return field;
 }
 
-void CEntity::SetField(CText&& strKey, CText&& strValue)
+CField& CEntity::SetField(CText&& strKey, CText&& strValue)
 {
     // A cache shares a slice, and copies only what the field owns.
     const auto Cache = [&](CText& strCache) {
         strCache = strValue.IsBorrowed() ? CText::Borrow(strValue) : CText(strValue);
     };
+    bool bNewClassname = false;
     if (strKey == kClassname)
     {
+        bNewClassname = m_strClassname != strValue;
         Cache(m_strClassname);
         m_nGameCode = ClassifyGame(m_strClassname);
     }
     if (strKey == kNetname)
         Cache(m_strNetname);
-    m_mapFields.SetAt(std::move(strKey), CField(std::move(strValue), CText()));
+    CField& field = m_mapFields.SetAt(std::move(strKey), CField(std::move(strValue), CText()));
+    if (bNewClassname)
+        field.m_nSpelling = SPELLING_AS_OPTION;
+    return field;
 }
 
 void CEntity::RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,
@@ -77,6 +92,9 @@ void CEntity::RenameField(std::string_view strOldKey, std::string_view strNewKey
     }
     if (CField* pField = m_mapFields.Lookup(strOldKey))
     {
+        // A renamed field, or a classname changed, is spelt anew.
+        if (strOldKey != strNewKey || (strOldKey == kClassname && pField->m_strValue != strValue))
+            pField->m_nSpelling = SPELLING_AS_OPTION;
         pField->m_strValue = strValue;
         pField->m_strComment = strComment;
         m_mapFields.RenameKey(strOldKey, strNewKey);
@@ -108,7 +126,7 @@ std::string CEntity::GetFieldComment(std::string_view strKey) const
     return pField ? pField->m_strComment.str() : std::string();
 }
 
-void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strText)
+void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strText, std::string_view strLineEnd)
 {
     if (CField* pField = m_mapFields.Lookup(strKey))
     {
@@ -117,11 +135,24 @@ void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strTe
     }
     else
     {
-        AppendComment(strText);
+        AppendComment(strText, strLineEnd);
     }
 }
 
-void CEntity::AppendComment(std::string_view strText)
+void CEntity::ForgetLineEnds()
+{
+    m_nOpenLineEnd = m_nCloseLineEnd = kNoLineEnd;
+    for (auto& item : m_mapFields)
+        item.second.m_nLineEnd = kNoLineEnd;
+}
+
+void CEntity::ForgetSpellings()
+{
+    for (auto& item : m_mapFields)
+        item.second.m_nSpelling = SPELLING_AS_OPTION;
+}
+
+void CEntity::AppendComment(std::string_view strText, std::string_view strLineEnd)
 {
     m_strComments += "//";
     // Written straight after "//", a text starting "TK " would read back as
@@ -129,7 +160,7 @@ void CEntity::AppendComment(std::string_view strText)
     if (strText.starts_with("TK "))
         m_strComments += ' ';
     m_strComments += strText;
-    m_strComments += '\n';
+    m_strComments += strLineEnd;
 }
 
 void CEntity::Reclassify()
@@ -156,6 +187,18 @@ void CEntity::Serialize(CArchive& ar)
         ar.WriteBool(m_bHasBrushes);
         ar.WriteString(m_strNetname);
         ar.WriteString(m_strComments);
+        ar.WriteString(m_strLeading);
+        // The fields' line ends and spellings, two bytes a field, and the
+        // braces' line ends.
+        std::string strStates;
+        strStates.reserve(m_mapFields.GetCount() * 2);
+        for (const auto& item : m_mapFields)
+        {
+            strStates += static_cast<char>(item.second.m_nLineEnd);
+            strStates += static_cast<char>(item.second.m_nSpelling);
+        }
+        ar.WriteString(strStates);
+        ar.WriteUInt(m_nOpenLineEnd | static_cast<std::uint32_t>(m_nCloseLineEnd) << 8);
         return;
     }
     // Every member is read, so loading into an entity that held something
@@ -175,6 +218,20 @@ void CEntity::Serialize(CArchive& ar)
     m_bHasBrushes = ar.ReadBool();
     ar.ReadString(m_strNetname);
     ar.ReadString(m_strComments);
+    ar.ReadString(m_strLeading);
+    const std::string strStates = ar.ReadString();
+    if (strStates.size() != m_mapFields.GetCount() * 2)
+        throw CArchiveException("archive holds field states of another entity");
+    std::size_t nAt = 0;
+    for (auto& item : m_mapFields)
+    {
+        item.second.m_nLineEnd = static_cast<LineEndCode>(strStates[nAt++]);
+        const auto nSpelling = static_cast<std::uint8_t>(strStates[nAt++]);
+        item.second.m_nSpelling = nSpelling <= SPELLING_LONG ? static_cast<ESpelling>(nSpelling) : SPELLING_AS_OPTION;
+    }
+    const std::uint32_t nBraces = ar.ReadUInt();
+    m_nOpenLineEnd = static_cast<LineEndCode>(nBraces & 0xFF);
+    m_nCloseLineEnd = static_cast<LineEndCode>((nBraces >> 8) & 0xFF);
 }
 
 bool CEntity::IsSameAs(const CEntity& other) const
@@ -183,5 +240,8 @@ bool CEntity::IsSameAs(const CEntity& other) const
            m_bDeleted == other.m_bDeleted && m_bCommented == other.m_bCommented && m_nFileKind == other.m_nFileKind &&
            m_nGameCode == other.m_nGameCode && m_strClassname == other.m_strClassname &&
            m_strNetname == other.m_strNetname && m_strComments == other.m_strComments &&
-           m_mapFields == other.m_mapFields;
+           m_strLeading == other.m_strLeading && m_nOpenLineEnd == other.m_nOpenLineEnd &&
+           m_nCloseLineEnd == other.m_nCloseLineEnd && m_mapFields == other.m_mapFields &&
+           std::equal(m_mapFields.begin(), m_mapFields.end(), other.m_mapFields.begin(),
+                      [](const auto& a, const auto& b) { return a.second.IsSameAs(b.second); });
 }

@@ -29,10 +29,12 @@ public:
     // this entity keeps its own entity-level comment lines.
     CEntity& operator=(const CEntity& other);
 
-    void SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment);
+    // A field already there keeps its line end and spelling, unless a
+    // classname changes: the new one is spelt as the option says.
+    CField& SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment);
     // The same without a comment, taking the texts over as they are: slices
     // of a text the entity's list keeps stay slices and are not copied.
-    void SetField(CText&& strKey, CText&& strValue);
+    CField& SetField(CText&& strKey, CText&& strValue);
     void RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,
                      std::string_view strComment);
     void RemoveField(std::string_view strKey);
@@ -41,8 +43,13 @@ public:
     const CField* LookupField(std::string_view strKey) const { return m_mapFields.Lookup(strKey); }
     std::string GetFieldValue(std::string_view strKey) const;
     std::string GetFieldComment(std::string_view strKey) const;
-    void AppendFieldComment(std::string_view strKey, std::string_view strText);
-    void AppendComment(std::string_view strText);
+    void AppendFieldComment(std::string_view strKey, std::string_view strText, std::string_view strLineEnd = "\n");
+    void AppendComment(std::string_view strText, std::string_view strLineEnd = "\n");
+    // Lines and names as the document's file has them for new ones: for
+    // entities that join it from elsewhere.
+    void ForgetLineEnds();
+    // Every name spelt as the option says.
+    void ForgetSpellings();
     // Destroys every field; the caches stay as they are.
     void RemoveAllFields() { m_mapFields.RemoveAll(); }
     // For a reader: the fields of the entity being read gather in room the
@@ -73,6 +80,11 @@ public:
 
     bool m_bHasBrushes = false;
     CText m_strBrushes; // newline-terminated brush lines; never used for worldspawn
+    // The lines before the entity's "{" back to the one before (comments
+    // between entities), line ends included: they go where it goes.
+    CText m_strLeading;
+    LineEndCode m_nOpenLineEnd = kNoLineEnd; // of the line with the "{"
+    LineEndCode m_nCloseLineEnd = kNoLineEnd; // of the line with the "}"
     bool m_bDeleted = false;
     bool m_bCommented = false;
     EFileKind m_nFileKind = KIND_NONE;

@@ -43,13 +43,22 @@ std::size_t CEntityList::Add(const CEntity& entity)
     return m_nCount - 1;
 }
 
+void CEntityList::Clear()
+{
+    SetSize(0);
+    m_strHeader.clear();
+    m_strTrailer.clear();
+    m_nLineEnd = kNoLineEnd;
+}
+
 CEntityList::~CEntityList()
 {
     SetSize(0);
 }
 
 CEntityList::CEntityList(CEntityList&& other) noexcept
-    : m_strHeader(std::move(other.m_strHeader)), m_bWriteHeader(other.m_bWriteHeader), m_nFileKind(other.m_nFileKind),
+    : m_strHeader(std::move(other.m_strHeader)), m_strTrailer(std::move(other.m_strTrailer)),
+      m_nLineEnd(other.m_nLineEnd), m_bWriteHeader(other.m_bWriteHeader), m_nFileKind(other.m_nFileKind),
       m_nReserved(other.m_nReserved), m_aBlocks(std::move(other.m_aBlocks)), m_nCount(std::exchange(other.m_nCount, 0)),
       m_aBuffers(std::move(other.m_aBuffers)), m_pFieldArena(std::move(other.m_pFieldArena))
 {
@@ -63,6 +72,8 @@ CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
     {
         SetSize(0);
         m_strHeader = std::move(other.m_strHeader);
+        m_strTrailer = std::move(other.m_strTrailer);
+        m_nLineEnd = other.m_nLineEnd;
         m_bWriteHeader = other.m_bWriteHeader;
         m_nFileKind = other.m_nFileKind;
         m_nReserved = other.m_nReserved;
@@ -136,6 +147,8 @@ void CEntityList::Serialize(CArchive& ar)
         ar.WriteInt(static_cast<int>(m_nFileKind));
         ar.WriteBool(m_bWriteHeader);
         ar.WriteString(m_strHeader);
+        ar.WriteString(m_strTrailer);
+        ar.WriteUInt(m_nLineEnd);
         return;
     }
     Load(ar, false);
@@ -168,6 +181,8 @@ void CEntityList::Load(CArchive& ar, bool bReplace)
     m_nFileKind = static_cast<EFileKind>(ar.ReadInt());
     m_bWriteHeader = ar.ReadBool();
     ar.ReadString(m_strHeader);
+    ar.ReadString(m_strTrailer);
+    m_nLineEnd = static_cast<LineEndCode>(ar.ReadUInt() & 0xFF);
     // Every text of every entity was just read into memory of its own.
     if (bReplace)
         m_aBuffers.clear();
@@ -175,8 +190,9 @@ void CEntityList::Load(CArchive& ar, bool bReplace)
 
 bool CEntityList::IsSameAs(const CEntityList& other) const
 {
-    if (m_nCount != other.m_nCount || m_strHeader != other.m_strHeader || m_bWriteHeader != other.m_bWriteHeader ||
-        m_nFileKind != other.m_nFileKind || m_nReserved != other.m_nReserved)
+    if (m_nCount != other.m_nCount || m_strHeader != other.m_strHeader || m_strTrailer != other.m_strTrailer ||
+        m_nLineEnd != other.m_nLineEnd || m_bWriteHeader != other.m_bWriteHeader || m_nFileKind != other.m_nFileKind ||
+        m_nReserved != other.m_nReserved)
         return false;
     for (std::size_t i = 0; i < m_nCount; ++i)
     {

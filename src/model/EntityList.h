@@ -36,6 +36,9 @@ public:
     // 0 destroys every entity; a smaller count drops the entities past it,
     // a larger one appends default entities.
     void SetSize(std::size_t nSize);
+    // Empties the list and forgets the text the file had around its
+    // entities: what opening another file starts from.
+    void Clear();
 
     // Loading appends the archive's entities. LoadReplacing gives the
     // same as emptying the list and loading, but overwrites the entities
@@ -59,7 +62,9 @@ public:
     // Full comparison of entities and list settings; for tests and checks.
     bool IsSameAs(const CEntityList& other) const;
 
-    std::string m_strHeader; // comment lines before the first entity of a map file
+    std::string m_strHeader; // comment lines before the first entity of a file, line ends included
+    std::string m_strTrailer; // what followed the last entity's "}" line
+    LineEndCode m_nLineEnd = kNoLineEnd; // the file's first line end: new lines take it
     bool m_bWriteHeader = true;
     EFileKind m_nFileKind = KIND_NONE;
     int m_nReserved = 0;

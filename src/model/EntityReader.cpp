@@ -8,6 +8,7 @@
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
+#include "model/LineEnd.h"
 #include "model/Markers.h"
 #include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
@@ -20,8 +21,6 @@
 
 namespace
 {
-constexpr std::string_view kOtherHeader = "// Edited by the T";
-
 constexpr std::array<bool, 256> MakeSignificant()
 {
     std::array<bool, 256> a{};
@@ -219,6 +218,8 @@ bool CEntityReader::ReadLine(std::string_view& strLine)
     strLine = m_strText.substr(m_nPos, nEnd - m_nPos);
     m_strLineEnd = m_strText.substr(nEnd, nNext - nEnd);
     m_nPos = nNext;
+    if (m_nFirstLineEnd == kNoLineEnd)
+        m_nFirstLineEnd = EncodeLineEnd(m_strLineEnd);
     return true;
 }
 
@@ -250,8 +251,6 @@ bool CEntityReader::MatchLiteral(std::string_view strLiteral)
 
 void CEntityReader::ParseEntityList(CEntityList& list)
 {
-    if (list.m_nFileKind == KIND_MAP)
-        list.m_strHeader.clear();
     if (m_pBuffer)
         list.KeepBuffer(m_pBuffer);
 
@@ -282,8 +281,9 @@ void CEntityReader::ParseEntityList(CEntityList& list)
         }
         std::string_view strLine;
         ReadLine(strLine);
-        const std::string_view strStart = strLine.substr(0, kOwnHeader.size());
-        if (strStart == kOwnHeader || strStart == kOtherHeader)
+        // This program writes its header again; another program's is
+        // the file's own comment.
+        if (strLine.starts_with(kOwnHeader))
         {
             SkipLine();
             SkipLine();
@@ -298,6 +298,12 @@ void CEntityReader::ParseEntityList(CEntityList& list)
     m_bWorldTaken = false;
     for (std::size_t i = 0; i < list.GetCount() && !m_bWorldTaken; ++i)
         m_bWorldTaken = list.GetAt(i).GetClassname() == kWorldspawn;
+    // A compiled map's entity text is the compiler's: nothing around its
+    // entities is kept.
+    const bool bKeepText = list.m_nFileKind != KIND_BSP;
+    // The comments before an entity that is never written (it has no
+    // fields) go to the next one.
+    std::string strCarried;
     while (!AtEnd())
     {
         CEntity& entity = list.AddNew();
@@ -310,10 +316,31 @@ void CEntityReader::ParseEntityList(CEntityList& list)
         ParseEntity(entity);
         m_pPlaces = nullptr;
         entity.SettleFields(m_mapGathered, &list.GetFieldArena());
+        if (!m_bEntityFound)
+        {
+            // What follows the last entity is no entity: it stays at the end.
+            if (bKeepText)
+                list.m_strTrailer += strCarried + m_strSkipped;
+            list.SetSize(list.GetCount() - 1);
+            break;
+        }
+        if (!bKeepText)
+            entity.m_strLeading.clear();
+        else if (!strCarried.empty())
+            entity.m_strLeading = CText(strCarried + entity.m_strLeading.str());
+        strCarried.clear();
         if (entity.GetFieldCount() == 0)
+        {
             entity.m_bDeleted = true;
+            strCarried = entity.m_strLeading.str();
+            entity.m_strLeading.clear();
+        }
         GiveBackPassed();
     }
+    if (bKeepText)
+        list.m_strTrailer += strCarried;
+    if (list.m_nLineEnd == kNoLineEnd)
+        list.m_nLineEnd = m_nFirstLineEnd;
     if (m_pBuffer)
         GiveBackTo(m_strText.size());
 }
@@ -349,17 +376,21 @@ void CEntityReader::GiveBackTo(std::size_t nPos)
 void CEntityReader::FlushHeldComments(CEntity& entity)
 {
     for (std::string_view strHeld : m_aHeld)
-        AppendComment(entity, Trim(strHeld.substr(2)));
+    {
+        const std::size_t nEnd = strHeld.find_last_not_of("\r\n");
+        const std::string_view strEnd = strHeld.substr(nEnd == std::string_view::npos ? 0 : nEnd + 1);
+        AppendComment(entity, Trim(strHeld.substr(2)), strEnd.empty() ? kLf : strEnd);
+    }
     ClearHeld();
 }
 
-void CEntityReader::AppendComment(CEntity& entity, std::string_view strText)
+void CEntityReader::AppendComment(CEntity& entity, std::string_view strText, std::string_view strLineEnd)
 {
     // An empty "//" after a field would add a lone blank to its comment,
     // one more on every save.
     if (strText.empty() && entity.HasField(m_strLastKey))
         return;
-    entity.AppendFieldComment(m_strLastKey, strText);
+    entity.AppendFieldComment(m_strLastKey, strText, strLineEnd);
 }
 
 void CEntityReader::ParseEntity(CEntity& entity)
@@ -369,9 +400,13 @@ void CEntityReader::ParseEntity(CEntity& entity)
     m_strBrushes.clear();
     m_strBrushRun = {};
     m_bBrushesCopied = false;
+    m_bEntityFound = false;
+    m_strSkipped.clear();
     for (;;)
     {
         const std::size_t nBrace = FindChar(m_strText, '{', m_nPos);
+        const std::size_t nStop = nBrace == std::string_view::npos ? m_strText.size() : nBrace;
+        m_strSkipped.append(m_strText.substr(m_nPos, nStop - m_nPos));
         if (nBrace != std::string_view::npos)
         {
             if (m_pPlaces)
@@ -383,13 +418,23 @@ void CEntityReader::ParseEntity(CEntity& entity)
         if (!Refill())
             return;
     }
+    m_bEntityFound = true;
+    // The whole lines before the one with the "{" are the entity's; what
+    // stands before the "{" on its line (a marker, blanks) is written anew.
+    const std::size_t nLineStart = m_strSkipped.find_last_of("\r\n");
+    if (nLineStart != std::string::npos)
+        entity.m_strLeading += std::string_view(m_strSkipped).substr(0, nLineStart + 1);
 
     std::string_view strLine;
+    bool bBraceLine = true;
     for (;;)
     {
         GiveBackPassed();
         if (!ReadLine(strLine))
             break;
+        if (bBraceLine)
+            entity.m_nOpenLineEnd = EncodeLineEnd(m_strLineEnd);
+        bBraceLine = false;
         std::string_view strRest = strLine;
         // A comment line "on its own" has nothing but blanks and commented-
         // entity markers before its "//"; such lines wait to see whether a
@@ -435,16 +480,18 @@ void CEntityReader::ParseEntity(CEntity& entity)
                         strKey = m_strKey;
                     }
                 }
-                if (ExpandField(strKey, strValue))
+                const bool bExpanded = ExpandField(strKey, strValue);
+                if (bExpanded)
                     m_options.m_bUseAbbreviations = true;
                 // Only "*N" is a brush model; "progs/tree.mdl" is a point
                 // entity's own model. The number is kept: it is the geometry's.
                 if (strKey == kModel && ParseBrushModelRef(strValue))
                     entity.m_bHasBrushes = true;
-                if (m_pBuffer)
-                    entity.SetField(KeptText(strKey), KeptText(strValue));
-                else
-                    entity.SetField(strKey, strValue, {});
+                const ESpelling nSpelling = SpellingAsRead(bExpanded, strKey, strValue);
+                CField& field = m_pBuffer ? entity.SetField(KeptText(strKey), KeptText(strValue))
+                                          : entity.SetField(strKey, strValue, {});
+                field.m_nSpelling = nSpelling;
+                field.m_nLineEnd = EncodeLineEnd(m_strLineEnd);
                 m_strLastKey.assign(strKey);
                 if (m_pPlaces)
                     m_pPlaces->m_aFields.emplace_back(m_strLastKey, place);
@@ -472,7 +519,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                     else
                     {
                         FlushHeldComments(entity);
-                        AppendComment(entity, Trim(strHere.substr(2)));
+                        AppendComment(entity, Trim(strHere.substr(2)), LineEnd());
                     }
                     strRest = {};
                 }
@@ -488,6 +535,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 ReadBrushBlock(entity, strRest, strHere.substr(0, 1));
                 break;
             default: // '}'
+                entity.m_nCloseLineEnd = EncodeLineEnd(m_strLineEnd);
                 FlushHeldComments(entity);
                 FinishBrushes(entity);
                 NoteWorld(entity);

@@ -5,6 +5,7 @@
 #include "model/FieldMap.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <iosfwd>
 #include <memory>
@@ -46,7 +47,8 @@ public:
 
     // Appends every entity of the text to the list (header lines first).
     void ParseEntityList(CEntityList& list);
-    // Reads the next entity: skips to its "{" and stops after its "}".
+    // Reads the next entity: skips to its "{" and stops after its "}". The
+    // whole lines skipped are added to the entity's leading text.
     void ParseEntity(CEntity& entity);
     // Whether a worldspawn came before, so that a new one keeps its brushes
     // with it (ParseEntityList finds out from the list itself).
@@ -88,7 +90,7 @@ private:
     void FlushHeldComments(CEntity& entity);
     // Hands the brush text gathered for the entity over to it.
     void FinishBrushes(CEntity& entity);
-    void AppendComment(CEntity& entity, std::string_view strText);
+    void AppendComment(CEntity& entity, std::string_view strText, std::string_view strLineEnd);
     // Adds to the brush text of the entity being read.
     void AddBrushText(std::string_view strPiece);
     void Hold(std::string_view strLine, std::string_view strEnd);
@@ -148,6 +150,9 @@ private:
     std::size_t m_nMarkerTo = 0; // ...up to here...
     bool m_bMarkerAtTo = false; // ...and found a marker there
     CFieldMap m_mapGathered; // room the fields of the entity being read gather in
+    bool m_bEntityFound = false; // the entity read last had a "{"
+    std::uint8_t m_nFirstLineEnd = 0; // of the text, once a line ended
+    std::string m_strSkipped; // the text before its "{", or up to the end without one
     std::string_view m_strWorldRun; // world text in the kept buffer not handed to the hull file yet
 };
 

@@ -7,7 +7,9 @@
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
+#include "model/LineEnd.h"
 #include "model/Markers.h"
+#include "model/ProgramInfo.h"
 #include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
 
@@ -16,15 +18,32 @@
 #include <ostream>
 #include <vector>
 
-#ifndef TAVIK_HOMEPAGE
-#define TAVIK_HOMEPAGE "https://tavik.example.org/"
-#endif
-
-const std::string_view kTavikHomepage = TAVIK_HOMEPAGE;
-
 namespace
 {
 constexpr std::string_view kGoalItem = "item_tfgoal";
+// A level editor learns which game and format a map is for from its first
+// lines only: such lines stay above this program's header.
+constexpr std::string_view kPeerHeaderLines[] = {"// Game:", "// Format:"};
+
+// Where the lines of the stored header that must stay first end.
+std::size_t PeerHeaderLength(std::string_view strHeader)
+{
+    std::size_t nAt = 0;
+    while (nAt < strHeader.size() &&
+           std::any_of(std::begin(kPeerHeaderLines), std::end(kPeerHeaderLines),
+                       [&](std::string_view strStart) { return strHeader.substr(nAt).starts_with(strStart); }))
+    {
+        const std::size_t nEnd = strHeader.find_first_of("\r\n", nAt);
+        if (nEnd == std::string_view::npos)
+            return strHeader.size();
+        nAt = strHeader.find_first_not_of('\r', nEnd);
+        if (nAt == std::string_view::npos)
+            return strHeader.size();
+        if (strHeader[nAt] == '\n')
+            ++nAt;
+    }
+    return nAt;
+}
 
 // Where the text goes: a string that is the result, or, when there is a
 // stream, a buffer handed on to it whenever it holds a megabyte, so the
@@ -145,7 +164,10 @@ private:
 class CPrefixedLines
 {
 public:
-    CPrefixedLines(CTextSink& sink, std::string_view strPrefix) : m_sink(sink), m_strPrefix(strPrefix) {}
+    CPrefixedLines(CTextSink& sink, std::string_view strPrefix, std::string_view strNewLine)
+        : m_sink(sink), m_strPrefix(strPrefix), m_strNewLine(strNewLine)
+    {
+    }
 
     void Put(std::string_view strText)
     {
@@ -202,7 +224,7 @@ public:
     {
         if (bTerminate && !m_bAtLineStart)
         {
-            m_sink.Put('\n');
+            m_sink.Put(m_strNewLine);
             m_bAtLineStart = true;
         }
         m_bInCrRun = false;
@@ -211,25 +233,34 @@ public:
 private:
     CTextSink& m_sink;
     std::string_view m_strPrefix;
+    std::string_view m_strNewLine;
     bool m_bAtLineStart = true;
     bool m_bInCrRun = false;
 };
 
 // bWithHull: the entity is the world the hull file's brushes belong to.
-void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& options, CHullFile& hull, bool bWithHull)
+// strNewLine ends the lines that were never read: the file's first line end.
+void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& options, CHullFile& hull, bool bWithHull,
+                    std::string_view strNewLine)
 {
+    const auto LineEnd = [strNewLine](LineEndCode nCode) { return LineEndText(nCode, strNewLine); };
     const std::string_view strPrefix = entity.m_bCommented ? kCommentMarker : std::string_view();
     const bool bCompiled = entity.m_nFileKind == KIND_BSP;
     const bool bHideNetname = options.m_bUseComments && !bCompiled && entity.GetClassname() != kGoalItem;
 
+    if (!bCompiled)
+        sink.Put(entity.m_strLeading);
     sink.Put(strPrefix);
-    sink.Put("{\n");
+    sink.Put("{");
+    sink.Put(LineEnd(entity.m_nOpenLineEnd));
     sink.Put(entity.GetComments());
     for (const auto& [strStoredKey, field] : entity.GetFields())
     {
         std::string_view strKey = strStoredKey;
         std::string_view strValue = field.m_strValue;
-        if (options.m_bUseAbbreviations)
+        // A name is written as it was read; the option spells the rest.
+        if (field.m_nSpelling == SPELLING_SHORT ||
+            (field.m_nSpelling == SPELLING_AS_OPTION && options.m_bUseAbbreviations))
             AbbreviateField(strKey, strValue);
         sink.Put(strPrefix);
         if (bHideNetname && strKey == kNetname)
@@ -244,13 +275,13 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
             sink.Put("  // ");
             sink.Put(field.m_strComment);
         }
-        sink.Put('\n');
+        sink.Put(LineEnd(field.m_nLineEnd));
     }
     if (!bCompiled)
     {
         // The world comes from the hull file piece by piece, so that it is
         // never held whole in memory a second time.
-        CPrefixedLines lines(sink, strPrefix);
+        CPrefixedLines lines(sink, strPrefix, strNewLine);
         if (bWithHull)
         {
             hull.ReadPieces([&](std::string_view strPiece) { lines.Put(strPiece); });
@@ -264,7 +295,8 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
             lines.Put(entity.m_strBrushes);
     }
     sink.Put(strPrefix);
-    sink.Put("}\n");
+    sink.Put("}");
+    sink.Put(LineEnd(entity.m_nCloseLineEnd));
     // An entity's texts lie in the order it was read: its brushes and its
     // last value are as far as it reaches into the file.
     if (entity.m_strBrushes.IsBorrowed())
@@ -275,13 +307,14 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
 
 void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
 {
+    const std::string_view strNewLine = FileLineEnd(list.m_nLineEnd);
     if (list.m_nFileKind != KIND_BSP && list.m_bWriteHeader)
     {
-        sink.Put("// Edited by Tavik v2.0 RC0.2\n// ");
-        sink.Put(kTavikHomepage);
-        sink.Put("\n//\n");
-        if (list.m_nFileKind == KIND_MAP)
-            sink.Put(list.m_strHeader);
+        const std::string_view strHeader = list.m_strHeader;
+        const std::size_t nPeer = PeerHeaderLength(strHeader);
+        sink.Put(strHeader.substr(0, nPeer));
+        sink.Put(ProgramHeader(strNewLine));
+        sink.Put(strHeader.substr(nPeer));
     }
     // The first world written gets the hull file's brushes; a later one
     // has its own with it.
@@ -294,17 +327,35 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
         entity.m_nFileKind = list.m_nFileKind;
         const bool bWithHull = !bHullGiven && entity.GetClassname() == kWorldspawn;
         bHullGiven = bHullGiven || bWithHull;
-        FormatEntityTo(sink, entity, options, hull, bWithHull);
+        FormatEntityTo(sink, entity, options, hull, bWithHull, strNewLine);
         sink.DrainWhenFull();
     }
+    if (list.m_nFileKind != KIND_BSP)
+        sink.Put(list.m_strTrailer);
     sink.Drain();
 }
 } // namespace
 
+std::string ProgramHeader(std::string_view strLineEnd)
+{
+    std::string str = "// Edited by ";
+    str += ProgramName();
+    str += ' ';
+    str += ProgramVersion();
+    str += strLineEnd;
+    str += "// entities written by ";
+    str += ProgramName();
+    str += ", an entity editor for Quake-family maps";
+    str += strLineEnd;
+    str += "//";
+    str += strLineEnd;
+    return str;
+}
+
 void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& options, CHullFile& hull)
 {
     CTextSink sink(strOut);
-    FormatEntityTo(sink, entity, options, hull, entity.GetClassname() == kWorldspawn);
+    FormatEntityTo(sink, entity, options, hull, entity.GetClassname() == kWorldspawn, FileLineEnd(kNoLineEnd));
 }
 
 void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
@@ -332,7 +383,8 @@ std::ostream& FormatEntity(std::ostream& out, CEntity& entity)
 {
     std::string strBuffer;
     CTextSink sink(strBuffer, &out);
-    FormatEntityTo(sink, entity, WriterOptions(), HullFile(), entity.GetClassname() == kWorldspawn);
+    FormatEntityTo(sink, entity, WriterOptions(), HullFile(), entity.GetClassname() == kWorldspawn,
+                   FileLineEnd(kNoLineEnd));
     sink.Drain();
     return out;
 }

@@ -10,12 +10,15 @@ class CEntityList;
 class CHullFile;
 struct CWriterOptions;
 
-// The address named in the second line of the program header.
-extern const std::string_view kTavikHomepage;
+// The three lines that head every map or entity file this program writes:
+// its name and version, then what it is.
+std::string ProgramHeader(std::string_view strLineEnd);
 
 // Writes entities back as entity text in the grammar the reader accepts.
 // Each entity's file kind is set to the list's before it is written.
 // Deleted entities are left out; worldspawn brushes come from the hull file.
+// The program's header follows the stored header's "// Game:" and
+// "// Format:" lines, and precedes the rest of it.
 void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptions& options, CHullFile& hull);
 void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& options, CHullFile& hull);
 

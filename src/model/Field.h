@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/Abbreviations.h"
+#include "model/LineEnd.h"
 #include "model/Text.h"
 
 #include <string>
@@ -23,8 +25,21 @@ public:
 
     void Serialize(CArchive& ar);
 
-    bool operator==(const CField&) const = default;
+    // The same value and comment; how the field was read is not compared.
+    bool operator==(const CField& other) const
+    {
+        return m_strValue == other.m_strValue && m_strComment == other.m_strComment;
+    }
+    // The same in every respect, line end and spelling included.
+    bool IsSameAs(const CField& other) const
+    {
+        return *this == other && m_nLineEnd == other.m_nLineEnd && m_nSpelling == other.m_nSpelling;
+    }
 
     CText m_strValue; // without quotes
     CText m_strComment; // written after the field as "  // " + comment; empty when none
+    // Where the field came from a file: the end of its line, and how its
+    // name was spelt. Both stay while the field keeps its key.
+    LineEndCode m_nLineEnd = kNoLineEnd;
+    ESpelling m_nSpelling = SPELLING_AS_OPTION;
 };

@@ -152,7 +152,8 @@ CField& CFieldMap::SetAt(std::string_view strKey, CField field)
     if (n >= 0)
     {
         CField& existing = m_aItems[static_cast<std::size_t>(n)].second;
-        existing = std::move(field);
+        existing.m_strValue = std::move(field.m_strValue);
+        existing.m_strComment = std::move(field.m_strComment);
         return existing;
     }
     return Append(CText(strKey), std::move(field));
@@ -164,7 +165,8 @@ CField& CFieldMap::SetAt(CText&& strKey, CField field)
     if (n >= 0)
     {
         CField& existing = m_aItems[static_cast<std::size_t>(n)].second;
-        existing = std::move(field);
+        existing.m_strValue = std::move(field.m_strValue);
+        existing.m_strComment = std::move(field.m_strComment);
         return existing;
     }
     return Append(std::move(strKey), std::move(field));

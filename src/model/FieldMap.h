@@ -114,7 +114,8 @@ public:
     CField* Lookup(std::string_view strKey);
     const CField* Lookup(std::string_view strKey) const;
 
-    // Replaces the field under an existing key in place, or appends it.
+    // Replaces the value and comment of the field under an existing key in
+    // place (it keeps its line end and spelling), or appends the field.
     CField& SetAt(std::string_view strKey, CField field);
     // The same with a key that is moved in when new (a slice stays one).
     CField& SetAt(CText&& strKey, CField field);

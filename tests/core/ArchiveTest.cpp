@@ -6,6 +6,7 @@
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "model/Field.h"
+#include "model/LineEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,11 @@ const Bytes kLightBytes = ToBytes({
     "\x00"sv, // netname
     "\x04"
     "//x\n"sv, // entity comment lines
+    "\x05"
+    "// l\n"sv, // leading lines
+    "\x04"
+    "\x00\x00\x03\x01"sv, // each field's line end and spelling
+    "\x03\x02\x00\x00"sv, // the braces' line ends
 });
 
 CEntity MakeLight()
@@ -81,6 +87,12 @@ CEntity MakeLight()
     entity.m_nFileKind = KIND_MAP;
     entity.m_bCommented = true;
     entity.AppendComment("x");
+    CField* pOrigin = entity.LookupField("origin");
+    pOrigin->m_nLineEnd = EncodeLineEnd("\r\n");
+    pOrigin->m_nSpelling = SPELLING_SHORT;
+    entity.m_strLeading = "// l\n";
+    entity.m_nOpenLineEnd = EncodeLineEnd("\r\n");
+    entity.m_nCloseLineEnd = EncodeLineEnd("\r");
     return entity;
 }
 } // namespace
@@ -110,9 +122,9 @@ TEST(Archive, EntityLayout)
     EXPECT_EQ(Store(light), kLightBytes);
 
     CEntity empty;
-    EXPECT_EQ(Store(empty),
-              ToBytes({"\x00\x00\x00\x00"sv, "\x04\x00\x00\x00"sv, "\x00\x00\x00\x00"sv, "\x00\x00\x00\x00"sv,
-                       "\x00\x00\x00\x00"sv, "\x00\x00"sv, "\x00\x00\x00\x00"sv, "\x00\x00"sv}));
+    EXPECT_EQ(Store(empty), ToBytes({"\x00\x00\x00\x00"sv, "\x04\x00\x00\x00"sv, "\x00\x00\x00\x00"sv,
+                                     "\x00\x00\x00\x00"sv, "\x00\x00\x00\x00"sv, "\x00\x00"sv, "\x00\x00\x00\x00"sv,
+                                     "\x00\x00"sv, "\x00\x00"sv, "\x00\x00\x00\x00"sv}));
 }
 
 TEST(Archive, EntityLoadTakesTheCachesAsStored)
@@ -138,9 +150,19 @@ TEST(Archive, EntityLoadTakesTheCachesAsStored)
         "\x01"
         "n"sv,
         "\x00"sv,
+        "\x03"
+        "// "sv,
+        "\x02"
+        "\x05\x02"sv,
+        "\x01\x03\x00\x00"sv,
     });
     CEntity entity;
     Load(entity, a, a.size());
+    EXPECT_EQ(entity.m_strLeading, "// ");
+    EXPECT_EQ(entity.LookupField("classname")->m_nLineEnd, EncodeLineEnd("\r\r\n"));
+    EXPECT_EQ(entity.LookupField("classname")->m_nSpelling, SPELLING_LONG);
+    EXPECT_EQ(LineEndText(entity.m_nOpenLineEnd, "?"), "\n");
+    EXPECT_EQ(LineEndText(entity.m_nCloseLineEnd, "?"), "\r\n");
     EXPECT_EQ(FieldsOf(entity), (std::vector<FieldTuple>{{"classname", "lamp", ""}}));
     EXPECT_EQ(entity.GetClassname(), "light");
     EXPECT_EQ(entity.GetNetname(), "n");
@@ -161,11 +183,16 @@ TEST(Archive, EntityListLayout)
     list.GetAt(0).AppendComment("x");
     list.m_nFileKind = KIND_ENT;
     list.m_strHeader = "// h\n";
+    list.m_strTrailer = "// t\n";
+    list.m_nLineEnd = EncodeLineEnd("\r\n");
     Bytes aExpected = ToBytes({"\x01\x00\x00\x00"sv});
     aExpected.insert(aExpected.end(), kLightBytes.begin(), kLightBytes.end());
     const Bytes aTail = ToBytes({"\x00\x00\x00\x00"sv, "\x02\x00\x00\x00"sv, "\x01\x00\x00\x00"sv,
                                  "\x05"
-                                 "// h\n"sv});
+                                 "// h\n"sv,
+                                 "\x05"
+                                 "// t\n"sv,
+                                 "\x03\x00\x00\x00"sv});
     aExpected.insert(aExpected.end(), aTail.begin(), aTail.end());
     EXPECT_EQ(Store(list), aExpected);
 
@@ -177,6 +204,8 @@ TEST(Archive, EntityListLayout)
     EXPECT_EQ(loaded.m_nFileKind, KIND_ENT);
     EXPECT_TRUE(loaded.m_bWriteHeader);
     EXPECT_EQ(loaded.m_strHeader, "// h\n");
+    EXPECT_EQ(loaded.m_strTrailer, "// t\n");
+    EXPECT_EQ(FileLineEnd(loaded.m_nLineEnd), "\r\n");
 }
 
 TEST(Archive, StringPrefixForms)

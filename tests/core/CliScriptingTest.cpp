@@ -327,7 +327,7 @@ TEST(CliScripting, TheEditorsOwnOptionsNeedNoDisplay)
 
     const CCliResult version = RunTavikWithoutDisplay({"--version"}, dir);
     EXPECT_EQ(version.m_nExit, 0);
-    EXPECT_EQ(version.m_strOut, std::string("tavik ") + TAVIK_VERSION + "\n");
+    EXPECT_EQ(version.m_strOut, std::string("tavik ") + TAVIK_PROJECT_VERSION + "\n");
 
     const CCliResult unknown = RunTavikWithoutDisplay({"--feilds"}, dir);
     EXPECT_EQ(unknown.m_nExit, 2);

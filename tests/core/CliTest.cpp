@@ -44,8 +44,13 @@ std::string ExpectedConversion(const std::string& strIn, EFileKind nInKind, EFil
     CHullFile hull;
     CEntityList list;
     ReadText(strIn, nInKind, list, options, hull);
+    // Asking for a spelling asks it of every name.
     if (nAbbreviations >= 0)
+    {
         options.m_bUseAbbreviations = nAbbreviations == 1;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            list.GetAt(i).ForgetSpellings();
+    }
     if (nComments >= 0)
         options.m_bUseComments = nComments == 1;
     list.m_nFileKind = nOutKind;
@@ -167,9 +172,9 @@ TEST(Cli, ConvertBetweenKinds)
         EXPECT_EQ(result.m_strErr, "");
         const std::string strWritten = ReadFileBytes(dir / c.m_pszOut);
         EXPECT_EQ(strWritten, ExpectedConversion(kSmallMap, c.m_nInKind, c.m_nOutKind));
-        EXPECT_TRUE(strWritten.starts_with("// Edited by Tavik"));
-        // The stored header goes to maps only; the map keeps its world brushes.
-        EXPECT_EQ(strWritten.find("// Game: Quake") != std::string::npos, c.m_nOutKind == KIND_MAP);
+        // The stored header's game line stays first, in either kind; the
+        // program's header follows it. The map keeps its world brushes.
+        EXPECT_TRUE(strWritten.starts_with("// Game: Quake\n// Edited by Tavik "));
         EXPECT_EQ(strWritten.find("base 0 0 0 1 1") != std::string::npos, c.m_nInKind == KIND_MAP);
         EXPECT_NE(strWritten.find("//TK comment \"classname\" \"light\""), std::string::npos);
     }

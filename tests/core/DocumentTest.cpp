@@ -128,7 +128,7 @@ TEST(Document, SaveAsMapWritesTheWorldFromTheHullAndClearsModified)
     ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
     EXPECT_FALSE(f.doc.IsModified());
     const std::string strText = ReadFileBytes(strOut);
-    EXPECT_EQ(strText.rfind("// Edited by Tavik v2.0 RC0.2\n", 0), 0u);
+    EXPECT_EQ(strText.rfind(ProgramHeader("\n"), 0), 0u);
     EXPECT_NE(
         strText.find("// a note before the first entity\n{\n\"classname\" \"worldspawn\"\n\"message\" \"Small\"\n{\n"
                      "( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n}\n"),
@@ -228,7 +228,7 @@ TEST(Document, RevertNeedsAFileToGoBackTo)
     EXPECT_EQ(f.doc.GetEntityList().GetCount(), 1u);
 }
 
-TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
+TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndItsHeader)
 {
     CDocFixture f;
     ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("small.map", kSmallMap)));
@@ -236,7 +236,7 @@ TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
         f.Put("other.map", "// other header\n{\n\"classname\" \"worldspawn\"\n{\n( 5 5 5 ) x\n}\n}\n");
     ASSERT_FALSE(f.doc.Append(strOther));
     EXPECT_EQ(f.Classnames(), (std::vector<std::string>{"worldspawn", "func_door", "light", "worldspawn"}));
-    EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// other header\n");
+    EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// a note before the first entity\n// other header\n");
     // The second world keeps its brushes with it.
     EXPECT_EQ(f.hull.ReadAll(), "{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) rock 0 0 0 1 1\n}\n");
     EXPECT_EQ(f.doc.GetEntityList().GetAt(3).m_strBrushes, "{\n( 5 5 5 ) x\n}\n");
@@ -247,7 +247,8 @@ TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndReplacesTheHeader)
 
     // An entity file's header lines join the stored ones.
     ASSERT_FALSE(f.doc.Append(f.Put("more.ent", kSmallEnt)));
-    EXPECT_EQ(f.doc.GetEntityList().m_strHeader, "// other header\n// entity file note\n");
+    EXPECT_EQ(f.doc.GetEntityList().m_strHeader,
+              "// a note before the first entity\n// other header\n// entity file note\n");
 }
 
 TEST(Document, AppendOrReplaceThatCannotReadLeavesTheDocumentAlone)
@@ -310,7 +311,7 @@ TEST(Document, ExportWritesAnEntityFileAndLeavesPathAndModifiedAlone)
     const std::string strOut = (f.dir / "small.ent").string();
     ASSERT_FALSE(f.doc.Export(strOut));
     const std::string strText = ReadFileBytes(strOut);
-    EXPECT_EQ(strText.find("a note before"), std::string::npos); // entity files carry no stored header
+    EXPECT_NE(strText.find("a note before"), std::string::npos); // entity files keep the stored header too
     EXPECT_NE(strText.find("rock"), std::string::npos); // the world's brushes come from the hull file
     EXPECT_NE(strText.find("metal"), std::string::npos); // other brushes travel
     EXPECT_EQ(f.doc.GetPathName(), strPath);

@@ -3,6 +3,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "model/FileKind.h"
+#include "model/LineEnd.h"
 #include "model/TextBuffer.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ struct CExpEntity
     std::string m_strFlags = "---"; // B tied to brushes, C commented out, D deleted
     std::string m_strBrushes{};
     std::string m_strComments{};
+    std::string m_strLeading{};
 };
 
 struct CReadCase
@@ -32,6 +34,7 @@ struct CReadCase
     std::vector<CExpEntity> m_aEntities{};
     std::string m_strHeader{};
     std::string m_strHull{};
+    std::string m_strTrailer{};
     bool m_bAbbreviations = false;
     bool m_bComments = false;
 };
@@ -59,12 +62,14 @@ void CheckCase(const CReadCase& c)
         EXPECT_EQ(Flags(entity), expected.m_strFlags);
         EXPECT_EQ(entity.m_strBrushes, expected.m_strBrushes);
         EXPECT_EQ(entity.GetComments(), expected.m_strComments);
+        EXPECT_EQ(entity.m_strLeading, expected.m_strLeading);
         EXPECT_EQ(entity.m_nFileKind, c.m_nKind);
         EXPECT_EQ(entity.GetClassname(), entity.GetFieldValue("classname"));
         EXPECT_EQ(entity.GetNetname(), entity.GetFieldValue("netname"));
         EXPECT_EQ(entity.m_nGameCode, ClassifyGame(entity.GetClassname()));
     }
     EXPECT_EQ(list.m_strHeader, c.m_strHeader);
+    EXPECT_EQ(list.m_strTrailer, c.m_strTrailer);
     EXPECT_EQ(hull.ReadAll(), c.m_strHull);
     EXPECT_EQ(options.m_bUseAbbreviations, c.m_bAbbreviations);
     EXPECT_EQ(options.m_bUseComments, c.m_bComments);
@@ -79,18 +84,38 @@ const std::vector<CReadCase>& ReadCases()
          .m_nKind = KIND_MAP,
          .m_strText = "{\n\"classname\" \"light\"\n\"origin\" \"0 0 0\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "light", ""}, {"origin", "0 0 0", ""}}}}},
-        {.m_pszName = "anything after the last closing line gives a deleted entity",
+        {.m_pszName = "what follows the last closing line is kept at the end, not read as an entity",
          .m_nKind = KIND_ENT,
-         .m_strText = "{\n\"classname\" \"light\"\n}\n\n",
-         .m_aEntities = {{.m_aFields = {{"classname", "light", ""}}}, {.m_strFlags = "--D"}}},
+         .m_strText = "{\n\"classname\" \"light\"\n}\n\n// the end\r\n",
+         .m_aEntities = {{.m_aFields = {{"classname", "light", ""}}}},
+         .m_strTrailer = "\n// the end\r\n"},
+        {.m_pszName = "comment lines between entities belong to the entity after them",
+         .m_nKind = KIND_MAP,
+         .m_strText = "// entity 0\n{\n\"classname\" \"worldspawn\"\n}\n// entity 1\r\n\n// lamp\n"
+                      "  {\n\"classname\" \"light\"\n} // rest of the line\n//TK comment {\n"
+                      "//TK comment \"classname\" \"info_null\"\n//TK comment }\n",
+         .m_aEntities = {{.m_aFields = {{"classname", "worldspawn", ""}}},
+                         {.m_aFields = {{"classname", "light", ""}}, .m_strLeading = "// entity 1\r\n\n// lamp\n"},
+                         {.m_aFields = {{"classname", "info_null", ""}}, .m_strFlags = "-C-"}},
+         .m_strHeader = "// entity 0\n"},
+        {.m_pszName = "the comments of an entity without fields go to the next one",
+         .m_nKind = KIND_ENT,
+         .m_strText = "{\n\"classname\" \"worldspawn\"\n}\n// a\n{\n}\n// b\n{\n\"classname\" \"light\"\n}\n"
+                      "// c\n{\n}\n",
+         .m_aEntities = {{.m_aFields = {{"classname", "worldspawn", ""}}},
+                         {.m_strFlags = "--D"},
+                         {.m_aFields = {{"classname", "light", ""}}, .m_strLeading = "// a\n// b\n"},
+                         {.m_strFlags = "--D"}},
+         .m_strTrailer = "// c\n"},
         {.m_pszName = "no line end after the last brace gives no extra entity",
          .m_nKind = KIND_ENT,
          .m_strText = "{\n\"classname\" \"light\"\n}",
          .m_aEntities = {{.m_aFields = {{"classname", "light", ""}}}}},
         {.m_pszName = "compiled map text ending in a zero byte",
          .m_nKind = KIND_BSP,
-         .m_strText = "{\n\"classname\" \"worldspawn\"\n}\n\0"s,
-         .m_aEntities = {{.m_aFields = {{"classname", "worldspawn", ""}}}, {.m_strFlags = "--D"}}},
+         .m_strText = "{\n\"classname\" \"worldspawn\"\n}\n// x\n{\n\"classname\" \"light\"\n}\n\0"s,
+         .m_aEntities = {{.m_aFields = {{"classname", "worldspawn", ""}}},
+                         {.m_aFields = {{"classname", "light", ""}}}}},
         {.m_pszName = "comment after a field on its line",
          .m_nKind = KIND_MAP,
          .m_strText = "{\n\"classname\" \"light\" //lamp\n\"origin\" \"0 0 0\"   //   by the door  \n}\n",
@@ -211,7 +236,8 @@ const std::vector<CReadCase>& ReadCases()
                           .m_strFlags = "B--"},
                          {.m_aFields = {{"classname", "func_door", ""}},
                           .m_strFlags = "B--",
-                          .m_strBrushes = "// brush 0\n// second line\n{\n( 3 )\n}\n"}},
+                          .m_strBrushes = "// brush 0\n// second line\n{\n( 3 )\n}\n",
+                          .m_strLeading = "// entity 1\n"}},
          .m_strHeader = "// Game: Quake\n// entity 0\n",
          .m_strHull = "// brush 0\n{\n( 1 )\n}\n// brush 1\n{\n( 2 )\n}\n"},
         {.m_pszName = "held comment lines of a commented-out entity",
@@ -235,13 +261,13 @@ const std::vector<CReadCase>& ReadCases()
          .m_aEntities = {{.m_aFields = {{"classname", "func_door", " note"}},
                           .m_strFlags = "B--",
                           .m_strBrushes = "{\n( 1 )\n}\n"}}},
-        {.m_pszName = "own and other headers are skipped, other comment lines kept",
+        {.m_pszName = "the program's own header is skipped, another program's kept as comments",
          .m_nKind = KIND_MAP,
          .m_strText =
              "// Edited by Tavik v2.0 RC0.2\n// https://example.org/\n//\n// mine\n"
              "// Edited by the TeamFortress editor\n// x\n// y\n\n// also mine\n{\n\"classname\" \"worldspawn\"\n}\n",
          .m_aEntities = {{.m_aFields = {{"classname", "worldspawn", ""}}}},
-         .m_strHeader = "// mine\n\n// also mine\n"},
+         .m_strHeader = "// mine\n// Edited by the TeamFortress editor\n// x\n// y\n\n// also mine\n"},
         {.m_pszName = "entity file keeps header lines in the list",
          .m_nKind = KIND_ENT,
          .m_strText = "// note\n{\n\"classname\" \"worldspawn\"\n}\n",
@@ -313,11 +339,13 @@ const std::vector<CReadCase>& ReadCases()
                           .m_strFlags = "B--",
                           .m_strBrushes = "// brush 0\r\n{\r\n( 1 )\r\n}\r\n"}},
          .m_strHeader = "// h\r\n"},
-        {.m_pszName = "text between entities is not kept",
+        {.m_pszName = "whole lines between entities are kept as they are, the rest of a closing line not",
          .m_nKind = KIND_MAP,
          .m_strText = "{\n\"classname\" \"light\"\n} trailing\n// between\njunk \"a\" \"b\"\n{\n\"classname\" "
                       "\"info_null\"\n}\n",
-         .m_aEntities = {{.m_aFields = {{"classname", "light", ""}}}, {.m_aFields = {{"classname", "info_null", ""}}}}},
+         .m_aEntities = {{.m_aFields = {{"classname", "light", ""}}},
+                         {.m_aFields = {{"classname", "info_null", ""}},
+                          .m_strLeading = "// between\njunk \"a\" \"b\"\n"}}},
         {.m_pszName = "an empty entity is deleted",
          .m_nKind = KIND_MAP,
          .m_strText = "{\n// only a note\n}\n{\n\"classname\" \"light\"\n}\n",
@@ -391,7 +419,7 @@ TEST(Reader, OptionsAreOnlyEverTurnedOn)
     EXPECT_FALSE(off.m_bUseComments);
 }
 
-TEST(Reader, ListIsAppendedToAndAMapHeaderReplaced)
+TEST(Reader, ListIsAppendedToAndHeadersAdded)
 {
     CWriterOptions options;
     CHullFile hull;
@@ -402,19 +430,27 @@ TEST(Reader, ListIsAppendedToAndAMapHeaderReplaced)
     ASSERT_EQ(list.GetCount(), 2u);
     EXPECT_EQ(list.GetAt(0).GetClassname(), "info_null");
     EXPECT_EQ(list.GetAt(1).GetClassname(), "worldspawn");
-    EXPECT_EQ(list.m_strHeader, "// new\n");
+    // No comment is lost: a map's header lines join the ones stored.
+    EXPECT_EQ(list.m_strHeader, "// old\n// new\n");
 
     // A second map's world keeps its brushes with it.
     ReadText("{\n\"classname\" \"worldspawn\"\n{\n( 2 )\n}\n}\n", KIND_MAP, list, options, hull);
     EXPECT_EQ(list.GetCount(), 3u);
     EXPECT_EQ(hull.ReadAll(), "{\n( 1 )\n}\n");
     EXPECT_EQ(list.GetAt(2).m_strBrushes, "{\n( 2 )\n}\n");
-    EXPECT_EQ(list.m_strHeader, "");
+    EXPECT_EQ(list.m_strHeader, "// old\n// new\n");
 
     // An entity file adds to the header it finds.
-    list.m_strHeader = "// old\n";
     ReadText("// more\n{\n\"classname\" \"light\"\n}\n", KIND_ENT, list, options, hull);
-    EXPECT_EQ(list.m_strHeader, "// old\n// more\n");
+    EXPECT_EQ(list.m_strHeader, "// old\n// new\n// more\n");
+    // Clear forgets what lay around the entities, the file's line end too.
+    list.m_strTrailer = "// end\n";
+    list.m_nLineEnd = EncodeLineEnd("\r\n");
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_EQ(list.m_strHeader, "");
+    EXPECT_EQ(list.m_strTrailer, "");
+    EXPECT_EQ(list.m_nLineEnd, kNoLineEnd);
 }
 
 TEST(Reader, ParseEntityReadsOneEntityAtATime)

@@ -165,7 +165,8 @@ TEST(Undo, SnapshotIsTheModifiedFlagThenTheListArchive)
               (std::vector<std::uint8_t>{1, 0, 0, 0}));
     EXPECT_EQ(snapshot, aExpected);
     // The list part, byte by byte: one entity with one field, then the
-    // list's reserved value, kind, header flag and empty header.
+    // list's reserved value, kind, header flag, empty header and trailer,
+    // no line end read; last the abbreviations' state.
     const std::vector<std::uint8_t> aHead = {1,   0,   0,   0, // modified
                                              1,   0,   0,   0, // entities
                                              1,   0,   0,   0, // fields
@@ -174,7 +175,7 @@ TEST(Undo, SnapshotIsTheModifiedFlagThenTheListArchive)
     ASSERT_GE(snapshot.size(), aHead.size());
     EXPECT_EQ(std::vector<std::uint8_t>(snapshot.begin(), snapshot.begin() + static_cast<std::ptrdiff_t>(aHead.size())),
               aHead);
-    const std::vector<std::uint8_t> aTail = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> aTail = {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::vector<std::uint8_t>(snapshot.end() - static_cast<std::ptrdiff_t>(aTail.size()), snapshot.end()),
               aTail);
 }

@@ -3,6 +3,7 @@
 
 #include "model/Abbreviations.h"
 #include "model/FileKind.h"
+#include "model/ProgramInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -214,36 +215,57 @@ TEST(Writer, Cases)
     }
 }
 
+TEST(Writer, TheProgramHeaderNamesTheBuildsVersion)
+{
+    // The version is the one the build was made with, not a copy of it.
+    EXPECT_EQ(ProgramVersion(), TAVIK_PROJECT_VERSION);
+    const std::string strOwn = ProgramHeader("\n");
+    EXPECT_EQ(strOwn, "// Edited by Tavik " TAVIK_PROJECT_VERSION
+                      "\n// entities written by Tavik, an entity editor for Quake-family maps\n//\n");
+    EXPECT_EQ(strOwn.substr(0, 18), "// Edited by Tavik");
+    EXPECT_EQ(ProgramHeader("\r\n"), "// Edited by Tavik " TAVIK_PROJECT_VERSION
+                                     "\r\n// entities written by Tavik, an entity editor for Quake-family maps"
+                                     "\r\n//\r\n");
+    EXPECT_EQ(strOwn.find("http"), std::string::npos);
+}
+
 TEST(Writer, HeaderByKind)
 {
-    const std::string strOwn = "// Edited by Tavik v2.0 RC0.2\n// " + std::string(kTavikHomepage) + "\n//\n";
+    const std::string strOwn = ProgramHeader("\n");
     const std::string strBody = "{\n\"classname\" \"worldspawn\"\n}\n";
+    const std::string strPeer = "// Game: Quake\n// Format: Valve\n";
     struct
     {
         EFileKind m_nKind;
         bool m_bWriteHeader;
+        std::string m_strHeader;
         std::string m_strExpected;
     } const aCases[] = {
-        {KIND_MAP, true, strOwn + "// Game: Quake\n" + strBody},
-        {KIND_ENT, true, strOwn + strBody},
-        {KIND_NONE, true, strOwn + strBody},
-        {KIND_BSP, true, strBody},
-        {KIND_MAP, false, strBody},
-        {KIND_ENT, false, strBody},
+        // A level editor's own lines stay first; what follows them comes
+        // after the program's header.
+        {KIND_MAP, true, "// Game: Quake\n", "// Game: Quake\n" + strOwn + strBody},
+        {KIND_MAP, true, strPeer + "// entity 0\n", strPeer + strOwn + "// entity 0\n" + strBody},
+        {KIND_MAP, true, "// mine\n// Game: Quake\n", strOwn + "// mine\n// Game: Quake\n" + strBody},
+        {KIND_MAP, true, "// Game: Quake\r\n// x\r\n", "// Game: Quake\r\n" + strOwn + "// x\r\n" + strBody},
+        // An entity file keeps its comments too.
+        {KIND_ENT, true, strPeer, strPeer + strOwn + strBody},
+        {KIND_NONE, true, "", strOwn + strBody},
+        {KIND_BSP, true, "// Game: Quake\n", strBody},
+        {KIND_MAP, false, "", strBody},
+        {KIND_ENT, false, "", strBody},
     };
     for (const auto& c : aCases)
     {
         CEntityList list;
         list.m_nFileKind = c.m_nKind;
         list.m_bWriteHeader = c.m_bWriteHeader;
-        list.m_strHeader = "// Game: Quake\n";
+        list.m_strHeader = c.m_strHeader;
         Add(list, {{"classname", "worldspawn"}});
         CWriterOptions options;
         CHullFile hull;
         EXPECT_EQ(WriteText(list, options, hull), c.m_strExpected)
-            << "kind " << c.m_nKind << " header " << c.m_bWriteHeader;
+            << "kind " << c.m_nKind << " header " << c.m_bWriteHeader << " " << c.m_strHeader;
     }
-    EXPECT_EQ(strOwn.substr(0, 18), "// Edited by Tavik");
 }
 
 TEST(Writer, TheHeaderReadsBackAsTheSameHeader)
@@ -343,8 +365,20 @@ TEST(Writer, AbbreviationTablesBothWays)
         EXPECT_EQ(list.GetAt(0).GetFieldValue(strKey), strValue);
         EXPECT_TRUE(options.m_bUseAbbreviations);
         EXPECT_EQ(WriteText(list, options, hull), strShortText);
+        // The option alone leaves a name as it was read; asking every name
+        // to follow it spells them all its way.
         options.m_bUseAbbreviations = false;
+        EXPECT_EQ(WriteText(list, options, hull), strShortText);
+        list.GetAt(0).ForgetSpellings();
         EXPECT_EQ(WriteText(list, options, hull), strLongText);
+        // The same from the long side.
+        CEntityList listLong;
+        ReadText(strLongText, KIND_ENT, listLong, options, hull);
+        listLong.m_bWriteHeader = false;
+        options.m_bUseAbbreviations = true;
+        EXPECT_EQ(WriteText(listLong, options, hull), strLongText);
+        listLong.GetAt(0).ForgetSpellings();
+        EXPECT_EQ(WriteText(listLong, options, hull), strShortText);
     };
     for (const auto& a : aClassnames)
     {
@@ -376,19 +410,17 @@ TEST(Writer, StreamFormUsesTheProcessWideState)
     EXPECT_EQ(one.str(), "{\n\"classname\" \"i_t_g\"\n}\n");
 }
 
-// A map saved by another editor: brush numbering lines stay in place,
-// entity numbering lines between entities are dropped.
+// A map saved by another editor: brush numbering lines stay in place, and
+// entity numbering lines between entities with the entity after them.
 TEST(Writer, NumberingCommentsAreWrittenBackBeforeTheirBlocks)
 {
     const std::string strIn =
         "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n// brush 1\n{\n( 2 )\n}\n}\n// entity 1\n"
         "{\n\"classname\" \"func_door\"\n// brush 0\n{\n( 3 )\n}\n}\n";
-    const std::string strOut = "{\n\"classname\" \"worldspawn\"\n// brush 0\n{\n( 1 )\n}\n// brush 1\n{\n( 2 )\n}\n}\n"
-                               "{\n\"classname\" \"func_door\"\n// brush 0\n{\n( 3 )\n}\n}\n";
     CWriterOptions options;
     CHullFile hull;
     CEntityList list;
     ReadText(strIn, KIND_MAP, list, options, hull);
     list.m_bWriteHeader = false;
-    EXPECT_EQ(WriteText(list, options, hull), strOut);
+    EXPECT_EQ(WriteText(list, options, hull), strIn);
 }

@@ -41,7 +41,7 @@ void TestAppSettings::DefaultsWithoutStoredSettings()
     QCOMPARE(Confirmations().m_bConfirmOnDeletion, false);
     QCOMPARE(Confirmations().m_bConfirmOnBrushDeletion, true);
     QCOMPARE(Confirmations().m_bConfirmOnRevert, true);
-    QCOMPARE(fixture.App().GetHomepage(), ToQString(kTavikHomepage));
+    QVERIFY(fixture.App().GetHomepage().isEmpty());
     for (EFileKind nKind : {KIND_MAP, KIND_ENT, KIND_BSP})
         QCOMPARE(fixture.App().GetRecentFileList(nKind)->GetSize(), 0);
 
@@ -142,7 +142,7 @@ void TestAppSettings::SettingsAreWrittenUnderTheirNames()
     QCOMPARE(settings.value(QStringLiteral("Settings/Confirm On Deletion")).toInt(), 1);
     QCOMPARE(settings.value(QStringLiteral("Settings/Confirm On Brush Deletion")).toInt(), 1);
     QCOMPARE(settings.value(QStringLiteral("Settings/Confirm On Revert")).toInt(), 1);
-    QCOMPARE(settings.value(QStringLiteral("Settings/Homepage")).toString(), ToQString(kTavikHomepage));
+    QVERIFY(settings.value(QStringLiteral("Settings/Homepage")).toString().isEmpty());
 }
 
 void TestAppSettings::RecentListsSurviveARestart()

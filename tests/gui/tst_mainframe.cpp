@@ -726,15 +726,22 @@ void TestMainFrame::HomepageOpensOrReportsFailure()
 {
     CAppFixture fixture;
     fixture.Start();
+    // The project has no web address: its page is the bundled help.
+    QVERIFY(fixture.App().GetHomepage().isEmpty());
     QVERIFY(fixture.Actions().m_pHomepage->isEnabled());
+    QVERIFY(!fixture.Frame().GetHelpWindow());
     QVERIFY(Trigger(fixture.Frame().GetActions().m_pHomepage));
-    QCOMPARE(fixture.m_aUrls, QList<QUrl>{QUrl(ToQString(kTavikHomepage))});
+    QVERIFY(fixture.m_aUrls.isEmpty());
     QVERIFY(fixture.m_aPrompts.empty());
+    QVERIFY(fixture.Frame().GetHelpWindow());
+    QVERIFY(fixture.Frame().GetHelpWindow()->isVisible());
+    QVERIFY(fixture.Frame().GetHelpWindow()->GetBrowser()->source().toString().endsWith(QStringLiteral("index.html")));
 
+    // An address the settings name is opened, and a failure said.
     fixture.m_bUrlOpens = false;
     fixture.App().SetHomepage(QStringLiteral("https://maps.example.net/tavik"));
     QVERIFY(Trigger(fixture.Frame().GetActions().m_pHomepage));
-    QCOMPARE(fixture.m_aUrls.last(), QUrl(QStringLiteral("https://maps.example.net/tavik")));
+    QCOMPARE(fixture.m_aUrls, QList<QUrl>{QUrl(QStringLiteral("https://maps.example.net/tavik"))});
     QCOMPARE(fixture.m_aPrompts.size(), std::size_t(1));
     QCOMPARE(fixture.m_aPrompts[0].m_nKind, CQtDocHost::PROMPT_MESSAGE);
     QVERIFY(fixture.m_aPrompts[0].m_strText.contains(QStringLiteral("https://maps.example.net/tavik")));
@@ -767,18 +774,30 @@ void TestMainFrame::MailToHandsTheFileToTheMailProgram()
 
 void TestMainFrame::AboutBoxNamesVersionAndLink()
 {
-    CAboutDlg dlg(QStringLiteral("https://tavik.example.org/"));
+    {
+        CAboutDlg dlg(QStringLiteral("https://maps.example.net/tavik"));
+        QString strText;
+        for (QLabel* pLabel : dlg.findChildren<QLabel*>())
+            strText += pLabel->text() + QLatin1Char('\n');
+        QVERIFY(strText.contains(QStringLiteral("Tavik")));
+        QVERIFY(strText.contains(QStringLiteral("version " TAVIK_PROJECT_VERSION)));
+        QLabel* pLink = dlg.GetLinkLabel();
+        QVERIFY(pLink->text().contains(QStringLiteral("href=\"https://maps.example.net/tavik\"")));
+        QCOMPARE(pLink->toolTip(), QStringLiteral("https://maps.example.net/tavik"));
+        QCOMPARE(pLink->cursor().shape(), Qt::PointingHandCursor);
+        QSignalSpy spy(&dlg, &CAboutDlg::homepageRequested);
+        emit pLink->linkActivated(QStringLiteral("https://maps.example.net/tavik"));
+        QCOMPARE(spy.count(), 1);
+    }
+    // Without an address no address is shown: the link leads to the help.
+    CAboutDlg dlg{QString()};
     QString strText;
     for (QLabel* pLabel : dlg.findChildren<QLabel*>())
         strText += pLabel->text() + QLatin1Char('\n');
-    QVERIFY(strText.contains(QStringLiteral("Tavik")));
-    QVERIFY(strText.contains(QStringLiteral(TAVIK_VERSION)));
-    QLabel* pLink = dlg.GetLinkLabel();
-    QVERIFY(pLink->text().contains(QStringLiteral("href=\"https://tavik.example.org/\"")));
-    QCOMPARE(pLink->toolTip(), QStringLiteral("https://tavik.example.org/"));
-    QCOMPARE(pLink->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!strText.contains(QStringLiteral("http")));
+    QVERIFY(dlg.GetLinkLabel()->text().contains(QStringLiteral(">Tavik Help<")));
     QSignalSpy spy(&dlg, &CAboutDlg::homepageRequested);
-    emit pLink->linkActivated(QStringLiteral("https://tavik.example.org/"));
+    emit dlg.GetLinkLabel()->linkActivated(QStringLiteral("help:index.html"));
     QCOMPARE(spy.count(), 1);
 }
 

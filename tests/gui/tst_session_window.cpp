@@ -743,9 +743,10 @@ private slots:
         QTest::keyClick(pTree, Qt::Key_C, Qt::ControlModifier);
         const std::string strCopied = ToStdString(ClipboardText());
         QCOMPARE(Count(strCopied, "\"classname\""), std::size_t(2));
-        QVERIFY(strCopied.rfind("{\n", 0) == 0);
         QVERIFY(strCopied.find("// Edited by Tavik") == std::string::npos);
-        QVERIFY(strCopied.find("// entity") == std::string::npos); // entity-level comments stay home
+        // The numbering comment before each entity goes along with it.
+        QCOMPARE(Count(strCopied, "// entity "), std::size_t(2));
+        QVERIFY(strCopied.rfind("// entity ", 0) == 0);
         // The brush entity takes its brushes along.
         const std::string& strBrushes = List(f).GetAt(static_cast<std::size_t>(nDetail)).m_strBrushes;
         QVERIFY(!strBrushes.empty());
@@ -960,8 +961,10 @@ private slots:
         QTest::keyClick(pTree, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!f.Doc().IsModified());
         const std::string strSaved = ReadAll(strMap);
-        QVERIFY(strSaved.rfind("// Edited by Tavik", 0) == 0);
+        // The map editor's own first lines stay first.
+        QVERIFY(strSaved.rfind("// Game: Quake\n// Format: Valve\n// Edited by Tavik", 0) == 0);
         QVERIFY(strSaved.find("\"netname\" \"spawn\xe9\"\n") != std::string::npos);
+        QCOMPARE(Count(strSaved, "// entity "), Count(strOriginal, "// entity "));
         QCOMPARE(Count(strSaved, "// brush "), Count(strOriginal, "// brush "));
         QCOMPARE(Count(strSaved, "\n( "), Count(strOriginal, "\n( "));
         // Saving what was read back gives the same bytes.
@@ -984,11 +987,9 @@ private slots:
         QCOMPARE(FromStdPath(f.Doc().GetPathName()), strEnt);
         QCOMPARE(f.Frame().windowTitle(), QStringLiteral("copy.ent[*] \u2014 Tavik"));
         const std::string strEntText = ReadAll(strEnt);
-        QVERIFY(strEntText.rfind("// Edited by Tavik", 0) == 0);
         QCOMPARE(Count(strEntText, "\"classname\""), std::size_t(29));
-        // An entity file has the program's header but not the map's own lines.
-        QVERIFY(strEntText.find("// Game: Quake\n") == std::string::npos);
-        QVERIFY(strSaved.find("// Game: Quake\n") != std::string::npos);
+        // An entity file keeps the map's own lines as well.
+        QVERIFY(strEntText.rfind("// Game: Quake\n// Format: Valve\n// Edited by Tavik", 0) == 0);
         QCOMPARE(Count(strEntText, "\n( "), Count(strSaved, "\n( "));
         QCOMPARE(f.App().GetRecentFileList(KIND_ENT)->GetAt(0), strEnt);
 

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// A line end as it was read, in one byte: twice the number of its carriage
+// returns, plus one when a line feed closes it ("\n" 1, "\r\n" 3, "\r" 2).
+// 0 means none was read: a line the program adds takes the file's own.
+using LineEndCode = std::uint8_t;
+
+inline constexpr LineEndCode kNoLineEnd = 0;
+
+LineEndCode EncodeLineEnd(std::string_view strEnd);
+// The text of a code; strDefault for kNoLineEnd.
+std::string_view LineEndText(LineEndCode nCode, std::string_view strDefault);
+// The line end that new lines of a file take: its first one, or a line
+// feed when it had none.
+inline std::string_view FileLineEnd(LineEndCode nCode)
+{
+    return LineEndText(nCode, "\n");
+}
