@@ -38,8 +38,6 @@ constexpr const char* kConfirmBrushDelete =
 constexpr const char* kNoBspBrushDelete = "You cannot delete Entities that are\ntied to brushes from a BSP file!";
 constexpr const char* kNoBspComment = "You cannot comment out Entities from a BSP file.";
 constexpr const char* kUnsupported = "Unsupported file type";
-constexpr const char* kChangedBehind =
-    "the file the entities were read from was changed by another program while it was open";
 constexpr const char* kOnlyBsp = "Only BSPs may be saved as a BSP";
 constexpr const char* kNoCompiledMap =
     "This document holds no compiled map to save the entities into: a new document cannot be saved as a BSP";
@@ -440,11 +438,6 @@ CDocResult CTavikDoc::Save(const std::string& strPath)
     const EFileKind nKind = GetFileKind(strPath);
     if (nKind != KIND_NONE && !ConfirmOverwrite(strPath))
         return CDocError{EDocError::Declined, {}};
-    // A large file is mapped while it is open: one that another program
-    // cut or rewrote in place no longer holds what was read, and writing
-    // from it would mix that program's text in or fail on the part cut.
-    if (!m_listEntities.AreBuffersIntact() || !m_hull.IsKeptIntact())
-        return CDocError{EDocError::CannotWrite, "Unable to save " + strPath + ": " + kChangedBehind};
     if (nKind == KIND_BSP)
     {
         if (m_listEntities.m_nFileKind != KIND_BSP)

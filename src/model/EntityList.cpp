@@ -124,12 +124,6 @@ CFieldMap::CArena& CEntityList::GetFieldArena()
     return *m_pFieldArena;
 }
 
-bool CEntityList::AreBuffersIntact() const
-{
-    return std::all_of(m_aBuffers.begin(), m_aBuffers.end(),
-                       [](const std::shared_ptr<const CTextBuffer>& p) { return p->IsIntact(); });
-}
-
 void CEntityList::KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer)
 {
     if (std::find(m_aBuffers.begin(), m_aBuffers.end(), pBuffer) == m_aBuffers.end())

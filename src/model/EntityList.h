@@ -51,8 +51,6 @@ public:
     // list is emptied or loaded from a snapshot.
     void KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer);
     const std::vector<std::shared_ptr<const CTextBuffer>>& GetBuffers() const { return m_aBuffers; }
-    // False when a kept file was changed in place since it was read.
-    bool AreBuffersIntact() const;
 
     // Room a reader settles the field arrays of this list's entities in;
     // it goes when the list is emptied or freed.

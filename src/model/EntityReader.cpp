@@ -335,14 +335,11 @@ void CEntityReader::ParseEntityList(CEntityList& list)
             strCarried = entity.m_strLeading.str();
             entity.m_strLeading.clear();
         }
-        GiveBackPassed();
     }
     if (bKeepText)
         list.m_strTrailer += strCarried;
     if (list.m_nLineEnd == kNoLineEnd)
         list.m_nLineEnd = m_nFirstLineEnd;
-    if (m_pBuffer)
-        GiveBackTo(m_strText.size());
 }
 
 void CEntityReader::CountLinesTo(std::size_t nPos)
@@ -363,14 +360,6 @@ CTextPlace CEntityReader::PlaceAt(std::size_t nPos)
 {
     CountLinesTo(nPos);
     return {m_nLine, m_nBase + nPos - m_nLineStart + 1};
-}
-
-void CEntityReader::GiveBackTo(std::size_t nPos)
-{
-    if (m_pPlaces)
-        CountLinesTo(nPos);
-    m_pBuffer->GiveBack(m_strText.data() + m_nGivenBack, m_strText.data() + nPos);
-    m_nGivenBack = nPos;
 }
 
 void CEntityReader::FlushHeldComments(CEntity& entity)
@@ -429,7 +418,6 @@ void CEntityReader::ParseEntity(CEntity& entity)
     bool bBraceLine = true;
     for (;;)
     {
-        GiveBackPassed();
         if (!ReadLine(strLine))
             break;
         if (bBraceLine)
@@ -659,7 +647,6 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest, s
         // entity's loop would read it, without a round of that loop.
         if (!strRest.empty() || !HasAt(0, "{\n"))
             return;
-        GiveBackPassed();
         m_strLineEnd = m_strText.substr(m_nPos + 1, 1);
         emit(m_strText.substr(m_nPos, 1), LineEnd());
         m_nPos += 2;

@@ -101,15 +101,6 @@ private:
     std::size_t FindMarker(std::size_t nFrom, std::size_t nTo);
     // Hands the world's brush text gathered in the kept buffer to the hull file.
     void FlushWorldRun();
-    // Once reading has gone a step past what was given back, the kept
-    // buffer's pages before the current position go back to the system:
-    // a large map is never resident whole while its entities are made.
-    void GiveBackPassed()
-    {
-        if (m_pBuffer && m_nPos > m_nGivenBack + kGiveBackStep)
-            GiveBackTo(m_nPos);
-    }
-    void GiveBackTo(std::size_t nPos);
     // Counts the line ends of the text in hand before nPos (into the text
     // in hand); done before text is let go, so no line is missed.
     void CountLinesTo(std::size_t nPos);
@@ -144,8 +135,6 @@ private:
     std::string m_strBrushes; // the brush text of the entity being read, once copied
     std::string_view m_strBrushRun; // until then: where it lies in the kept buffer
     bool m_bBrushesCopied = false;
-    static constexpr std::size_t kGiveBackStep = std::size_t(4) << 20;
-    std::size_t m_nGivenBack = 0; // of the kept buffer, the bytes before it were given back
     std::size_t m_nMarkerFrom = std::string_view::npos; // FindMarker searched from here (npos: not yet)...
     std::size_t m_nMarkerTo = 0; // ...up to here...
     bool m_bMarkerAtTo = false; // ...and found a marker there

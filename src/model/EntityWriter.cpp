@@ -10,13 +10,10 @@
 #include "model/LineEnd.h"
 #include "model/Markers.h"
 #include "model/ProgramInfo.h"
-#include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
 
 #include <algorithm>
-#include <memory>
 #include <ostream>
-#include <vector>
 
 namespace
 {
@@ -48,31 +45,15 @@ std::size_t PeerHeaderLength(std::string_view strHeader)
 // Where the text goes: a string that is the result, or, when there is a
 // stream, a buffer handed on to it whenever it holds a megabyte, so the
 // stream sees few large writes and the buffer never grows much larger.
-// Text taken from a mapped file the list keeps is given back to the system
-// a few megabytes at a time once written, so that a save never holds the
-// whole file resident beside the entities.
 class CTextSink
 {
 public:
     explicit CTextSink(std::string& strOut, std::ostream* pOut = nullptr) : m_strOut(strOut), m_pOut(pOut) {}
-    ~CTextSink() { GiveBackWritten(0); }
-    CTextSink(const CTextSink&) = delete;
-    CTextSink& operator=(const CTextSink&) = delete;
-
-    void TrackBuffers(const std::vector<std::shared_ptr<const CTextBuffer>>& aBuffers)
-    {
-        for (const std::shared_ptr<const CTextBuffer>& pBuffer : aBuffers)
-        {
-            if (pBuffer->IsMapped())
-                m_aWritten.push_back({pBuffer.get(), pBuffer->GetText().data(), pBuffer->GetText().data()});
-        }
-    }
 
     void Put(std::string_view str) { m_strOut.append(str); }
     void Put(char c) { m_strOut += c; }
     // A piece that may be as large as the world geometry goes to the
-    // stream as it is rather than through the buffer, a step at a time so
-    // that each step's pages can be given back before the next is read.
+    // stream as it is rather than through the buffer.
     void PutLarge(std::string_view str)
     {
         if (!m_pOut || str.size() < kStreamChunk)
@@ -81,21 +62,7 @@ public:
             return;
         }
         Drain();
-        while (!str.empty())
-        {
-            const std::string_view strStep = str.substr(0, kGiveBackStep);
-            Populate(strStep);
-            m_pOut->write(strStep.data(), static_cast<std::streamsize>(strStep.size()));
-            Written(strStep);
-            GiveBackWritten(kGiveBackStep);
-            str.remove_prefix(strStep.size());
-        }
-    }
-    // Text of a kept buffer that is in the output now.
-    void Written(std::string_view str)
-    {
-        if (CWritten* pWritten = Find(str.data()))
-            pWritten->m_pEnd = std::max(pWritten->m_pEnd, str.data() + str.size());
+        m_pOut->write(str.data(), static_cast<std::streamsize>(str.size()));
     }
     void DrainWhenFull()
     {
@@ -105,7 +72,6 @@ public:
     bool IsFull() const { return m_pOut && m_strOut.size() >= kStreamChunk; }
     void Drain()
     {
-        GiveBackWritten(kGiveBackStep);
         if (!m_pOut || m_strOut.empty())
             return;
         m_pOut->write(m_strOut.data(), static_cast<std::streamsize>(m_strOut.size()));
@@ -114,47 +80,9 @@ public:
 
 private:
     static constexpr std::size_t kStreamChunk = 1 << 20;
-    static constexpr std::size_t kGiveBackStep = std::size_t(4) << 20;
-
-    // What has been written of one mapped buffer, and given back of that.
-    struct CWritten
-    {
-        const CTextBuffer* m_pBuffer;
-        const char* m_pGiven;
-        const char* m_pEnd;
-    };
-
-    // The mapped buffer the text lies in, if any.
-    CWritten* Find(const char* p)
-    {
-        for (CWritten& written : m_aWritten)
-        {
-            if (written.m_pBuffer->Holds(p))
-                return &written;
-        }
-        return nullptr;
-    }
-    void Populate(std::string_view str)
-    {
-        if (const CWritten* pWritten = Find(str.data()))
-            pWritten->m_pBuffer->Populate(str.data(), str.data() + str.size());
-    }
-    void GiveBackWritten(std::size_t nAtLeast)
-    {
-        for (CWritten& written : m_aWritten)
-        {
-            if (written.m_pEnd > written.m_pGiven &&
-                static_cast<std::size_t>(written.m_pEnd - written.m_pGiven) >= nAtLeast)
-            {
-                written.m_pBuffer->GiveBack(written.m_pGiven, written.m_pEnd);
-                written.m_pGiven = written.m_pEnd;
-            }
-        }
-    }
 
     std::string& m_strOut;
     std::ostream* m_pOut;
-    std::vector<CWritten> m_aWritten;
 };
 
 // Writes text with strPrefix before each of its lines; a last piece
@@ -212,11 +140,7 @@ public:
                     nTake = strText[i] == '\n' ? i + 1 : i;
             }
             m_sink.Put(strText.substr(0, nTake));
-            if (m_sink.IsFull())
-            {
-                m_sink.Written(strText.substr(0, nTake));
-                m_sink.Drain();
-            }
+            m_sink.DrainWhenFull();
             strText.remove_prefix(nTake);
         }
     }
@@ -297,12 +221,6 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
     sink.Put(strPrefix);
     sink.Put("}");
     sink.Put(LineEnd(entity.m_nCloseLineEnd));
-    // An entity's texts lie in the order it was read: its brushes and its
-    // last value are as far as it reaches into the file.
-    if (entity.m_strBrushes.IsBorrowed())
-        sink.Written(entity.m_strBrushes);
-    if (const CFieldMap& fields = entity.GetFields(); !fields.IsEmpty())
-        sink.Written(fields.GetAt(fields.GetCount() - 1).second.m_strValue);
 }
 
 void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
@@ -361,7 +279,6 @@ void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& op
 void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
 {
     CTextSink sink(strOut);
-    sink.TrackBuffers(list.GetBuffers());
     FormatList(sink, list, options, hull);
 }
 
@@ -369,7 +286,6 @@ std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWrit
 {
     std::string strBuffer;
     CTextSink sink(strBuffer, &out);
-    sink.TrackBuffers(list.GetBuffers());
     FormatList(sink, list, options, hull);
     return out;
 }

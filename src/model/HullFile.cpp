@@ -131,11 +131,6 @@ void CHullFile::Append(std::string_view strText)
         Flush();
 }
 
-bool CHullFile::IsKeptIntact() const
-{
-    return !m_pKept || m_pKept->IsIntact();
-}
-
 void CHullFile::AppendKept(std::string_view strText, const std::shared_ptr<const CTextBuffer>& pBuffer)
 {
     DropPastLength();

@@ -54,8 +54,6 @@ public:
     bool HasFile();
     // The file could not take more lines, which now stay in memory.
     bool IsMemoryOnly() const { return m_bMemoryOnly; }
-    // False when the kept buffer the world points into was changed in place.
-    bool IsKeptIntact() const;
     // How much of the world is pointed at in a kept buffer.
     std::size_t GetKeptSize() const { return m_strKept.size(); }
     const std::filesystem::path& GetPath() const { return m_pathFile; }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/TextBuffer.h"
 
+#include "model/FieldMap.h"
+
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <algorithm>
+#include <new>
 #include <utility>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -13,26 +14,48 @@
 
 namespace
 {
-// Where the pages of a mapping start and end: the mapping itself starts on
-// a page, and its last page is wholly its own.
-std::uintptr_t PageSize()
+// Reads into [p, p + nRoom) until it is full or the input ends; the bytes
+// read, and in nErrno the reason of a failure.
+std::size_t ReadInto(int nFile, char* p, std::size_t nRoom, int& nErrno)
 {
-    static const auto s_nPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    return s_nPage;
+    std::size_t nRead = 0;
+    nErrno = 0;
+    while (nRead < nRoom)
+    {
+        const ssize_t n = ::read(nFile, p + nRead, nRoom - nRead);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            nErrno = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        nRead += static_cast<std::size_t>(n);
+    }
+    return nRead;
 }
 
-long long ModifiedTime(const struct stat& st)
+// Why a file of this type is not read as a map.
+const char* NotRegular(mode_t nMode)
 {
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    if (S_ISDIR(nMode))
+        return std::strerror(EISDIR);
+    if (S_ISFIFO(nMode))
+        return "it is a FIFO, not a regular file";
+    if (S_ISSOCK(nMode))
+        return "it is a socket, not a regular file";
+    if (S_ISCHR(nMode) || S_ISBLK(nMode))
+        return "it is a device, not a regular file";
+    return S_ISREG(nMode) ? nullptr : "it is not a regular file";
 }
 } // namespace
 
 CTextBuffer::~CTextBuffer()
 {
-    if (m_bMapped)
-        ::munmap(const_cast<char*>(m_pData), m_nSize);
-    if (m_nFile >= 0)
-        ::close(m_nFile);
+    if (m_pPages)
+        CFieldMap::CArena::Unmap(m_pPages, m_nPages);
 }
 
 std::shared_ptr<const CTextBuffer> CTextBuffer::FromString(std::string str)
@@ -46,125 +69,101 @@ std::shared_ptr<const CTextBuffer> CTextBuffer::FromString(std::string str)
 
 std::shared_ptr<const CTextBuffer> CTextBuffer::Load(const std::filesystem::path& path, std::string& strReason)
 {
+    // Without O_NONBLOCK a FIFO with no writer would hold the open forever.
     errno = 0;
-    const int nFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int nFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (nFile < 0)
     {
         strReason = std::strerror(errno ? errno : EIO);
         return nullptr;
     }
-    struct stat st
-    {
-    };
-    if (::fstat(nFile, &st) != 0 || S_ISDIR(st.st_mode))
-    {
-        strReason = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno);
-        ::close(nFile);
-        return nullptr;
-    }
-    std::shared_ptr<CTextBuffer> pBuffer(new CTextBuffer());
-    const auto nSize = static_cast<std::size_t>(st.st_size);
-    if (S_ISREG(st.st_mode) && nSize >= kMapThreshold)
-    {
-        void* p = ::mmap(nullptr, nSize, PROT_READ, MAP_PRIVATE, nFile, 0);
-        if (p != MAP_FAILED)
-        {
-            ::madvise(p, nSize, MADV_SEQUENTIAL);
-            pBuffer->m_pData = static_cast<const char*>(p);
-            pBuffer->m_nSize = nSize;
-            pBuffer->m_bMapped = true;
-            pBuffer->m_nFile = nFile;
-            pBuffer->m_nModified = ModifiedTime(st);
-            return pBuffer;
-        }
-    }
-    // Read in one piece when the size is known, in chunks when it is not
-    // (a pipe, or a file of the system that says it is empty).
-    std::string& str = pBuffer->m_strOwned;
-    str.resize(S_ISREG(st.st_mode) && nSize > 0 ? nSize : std::size_t(1) << 16);
-    std::size_t nRead = 0;
-    for (;;)
-    {
-        if (nRead == str.size())
-            str.resize(str.size() * 2);
-        const ssize_t n = ::read(nFile, str.data() + nRead, str.size() - nRead);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            pBuffer->m_strReadError = std::strerror(errno);
-            break;
-        }
-        if (n == 0)
-            break;
-        nRead += static_cast<std::size_t>(n);
-    }
+    std::shared_ptr<const CTextBuffer> pBuffer = Read(nFile, false, strReason);
     ::close(nFile);
-    str.resize(nRead);
-    pBuffer->m_pData = str.data();
-    pBuffer->m_nSize = str.size();
     return pBuffer;
 }
 
-bool CTextBuffer::IsIntact() const
+std::shared_ptr<const CTextBuffer> CTextBuffer::ReadToEnd(int nFile, std::string& strReason)
 {
-    if (!m_bMapped)
-        return true;
+    return Read(nFile, true, strReason);
+}
+
+std::shared_ptr<const CTextBuffer> CTextBuffer::Read(int nFile, bool bStream, std::string& strReason)
+{
     struct stat st
     {
     };
-    return ::fstat(m_nFile, &st) == 0 && static_cast<std::size_t>(st.st_size) == m_nSize &&
-           ModifiedTime(st) == m_nModified;
+    const bool bStat = ::fstat(nFile, &st) == 0;
+    const char* pszNot = !bStat                            ? std::strerror(errno)
+                         : bStream && S_ISFIFO(st.st_mode) ? nullptr
+                                                           : NotRegular(st.st_mode);
+    if (pszNot)
+    {
+        strReason = pszNot;
+        return nullptr;
+    }
+    // A stream that never ends would otherwise take all memory first.
+    const auto nLimit =
+        static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::shared_ptr<CTextBuffer> pBuffer(new CTextBuffer());
+    const auto nSize = static_cast<std::size_t>(st.st_size);
+    try
+    {
+        // A file of the system may say it is empty and still give text.
+        if (S_ISREG(st.st_mode) && nSize >= kLargeFile)
+            pBuffer->ReadKnownSize(nFile, nSize);
+        else if (!pBuffer->ReadUnknownSize(nFile, nLimit))
+        {
+            strReason = "the input is larger than this computer's memory";
+            return nullptr;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        strReason = std::strerror(ENOMEM);
+        return nullptr;
+    }
+    return pBuffer;
 }
 
-bool CTextBuffer::Holds(const char* p) const
+void CTextBuffer::ReadKnownSize(int nFile, std::size_t nSize)
 {
-    // Compared as addresses: p may point anywhere.
-    const auto n = reinterpret_cast<std::uintptr_t>(p);
-    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
-    return n >= nStart && n - nStart <= m_nSize;
+    // Large pages: a hundred megabytes of fresh memory then cost tens of
+    // faults instead of tens of thousands.
+    void* p = CFieldMap::CArena::Map(nSize, true);
+    int nErrno = 0;
+    const std::size_t nRead = ReadInto(nFile, static_cast<char*>(p), nSize, nErrno);
+    m_pPages = p;
+    m_nPages = nSize;
+    m_pData = static_cast<const char*>(p);
+    m_nSize = nRead;
+    if (nErrno != 0)
+        m_strReadError = std::strerror(nErrno);
+    // Nothing writes to them any more.
+    ::mprotect(p, CFieldMap::CArena::GetMappedSize(nSize), PROT_READ);
 }
 
-std::pair<std::uintptr_t, std::uintptr_t> CTextBuffer::PagesOf(const char* pFrom, const char* pTo,
-                                                               bool bPartLastPage) const
+bool CTextBuffer::ReadUnknownSize(int nFile, std::size_t nLimit)
 {
-    // Clamped to the mapping: a range may reach past it, or lie elsewhere.
-    const auto nStart = reinterpret_cast<std::uintptr_t>(m_pData);
-    const std::uintptr_t nEnd = nStart + m_nSize;
-    const std::uintptr_t nPage = PageSize();
-    const std::uintptr_t nFrom = std::clamp(reinterpret_cast<std::uintptr_t>(pFrom), nStart, nEnd) & ~(nPage - 1);
-    std::uintptr_t nTo = std::clamp(reinterpret_cast<std::uintptr_t>(pTo), nStart, nEnd);
-    if (!bPartLastPage)
-        nTo &= ~(nPage - 1);
-    return {nFrom, std::max(nFrom, nTo)};
-}
-
-void CTextBuffer::GiveBack(const char* pFrom, const char* pTo) const
-{
-    if (!m_bMapped)
-        return;
-    // Only whole pages of the mapping, from the one holding the first byte
-    // to the one before the page holding pTo.
-    const auto [nFrom, nTo] = PagesOf(pFrom, pTo, false);
-    if (nTo > nFrom)
-        ::madvise(reinterpret_cast<void*>(nFrom), nTo - nFrom, MADV_DONTNEED);
-}
-
-void CTextBuffer::Populate(const char* pFrom, const char* pTo) const
-{
-    if (!m_bMapped)
-        return;
-    const auto [nFrom, nTo] = PagesOf(pFrom, pTo, true);
-    if (nTo <= nFrom)
-        return;
-#ifdef MADV_POPULATE_READ
-    if (::madvise(reinterpret_cast<void*>(nFrom), nTo - nFrom, MADV_POPULATE_READ) == 0)
-        return;
-#endif
-    // A kernel before 5.14: each page is faulted in here, where the fault
-    // also maps its neighbours.
-    volatile char cSeen = 0;
-    for (std::uintptr_t n = nFrom; n < nTo; n += PageSize())
-        cSeen = static_cast<char>(cSeen + *reinterpret_cast<const char*>(n));
-    (void)cSeen;
+    std::string& str = m_strOwned;
+    str.resize(std::size_t(1) << 16);
+    std::size_t nRead = 0;
+    for (;;)
+    {
+        int nErrno = 0;
+        nRead += ReadInto(nFile, str.data() + nRead, str.size() - nRead, nErrno);
+        if (nErrno != 0)
+        {
+            m_strReadError = std::strerror(nErrno);
+            break;
+        }
+        if (nRead < str.size())
+            break;
+        if (str.size() >= nLimit)
+            return false;
+        str.resize(str.size() * 2);
+    }
+    str.resize(nRead);
+    m_pData = str.data();
+    m_nSize = str.size();
+    return true;
 }

@@ -44,12 +44,11 @@ void ExpectBorrowed(const CEntity& entity, std::string_view strBuffer)
 
 TEST(BorrowedText, UntouchedEntitiesReadFromTheFileAndAnEditedOneOwnsItsText)
 {
-    // A small file is read into memory, a large one mapped: both are kept.
+    // A small file is read into a string, a large one into pages of its own: both are kept.
     std::string strLarge = kEntities;
-    while (strLarge.size() < CTextBuffer::kMapThreshold)
+    while (strLarge.size() < CTextBuffer::kLargeFile)
         strLarge += "{\n\"classname\" \"info_null\"\n\"origin\" \"1 2 3\"\n}\n";
-    for (const auto& [strName, strText, bMapped] :
-         {std::tuple{"small.map", kEntities, false}, std::tuple{"large.map", strLarge, true}})
+    for (const auto& [strName, strText] : {std::pair{"small.map", kEntities}, std::pair{"large.map", strLarge}})
     {
         SCOPED_TRACE(strName);
         CDocFixture f;
@@ -57,7 +56,6 @@ TEST(BorrowedText, UntouchedEntitiesReadFromTheFileAndAnEditedOneOwnsItsText)
         ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
         const CEntityList& list = f.doc.GetEntityList();
         ASSERT_EQ(list.GetBuffers().size(), 1u);
-        EXPECT_EQ(list.GetBuffers()[0]->IsMapped(), bMapped);
         const std::string_view strBuffer = list.GetBuffers()[0]->GetText();
         ASSERT_GE(list.GetCount(), 3u);
         for (std::size_t i = 0; i < list.GetCount(); ++i)
@@ -233,35 +231,4 @@ TEST(BorrowedText, AHullFileKeepsItsOrderWhenPointedAtAndCopiedTextMix)
     hull.Truncate();
     EXPECT_EQ(hull.ReadAll(), "");
     EXPECT_EQ(hull.GetKeptSize(), 0u);
-}
-
-TEST(BorrowedText, ASaveIsRefusedWhenTheMappedFileWasChangedBehindTheProgram)
-{
-    // Large enough to be mapped, with a world the hull file points into.
-    std::string strMap = "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) w 0 0 0 1 1\n}\n}\n";
-    while (strMap.size() < CTextBuffer::kMapThreshold)
-        strMap += "{\n\"classname\" \"info_null\"\n\"origin\" \"1 2 3\"\n}\n";
-    for (bool bCut : {true, false})
-    {
-        SCOPED_TRACE(bCut ? "cut" : "rewritten in place");
-        CDocFixture f;
-        const std::string strPath = f.Put("big.map", strMap);
-        ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
-        ASSERT_TRUE(f.doc.GetEntityList().GetBuffers().at(0)->IsMapped());
-        if (bCut)
-            fs::resize_file(strPath, 100);
-        else
-        {
-            std::fstream file(strPath, std::ios::in | std::ios::out | std::ios::binary);
-            file.seekp(2);
-            file.write("\"CLASSNAME\"", 11);
-        }
-        const std::string strOut = f.Put("out.map", "old");
-        EXPECT_FALSE(f.doc.OnSaveDocument(strOut));
-        ASSERT_EQ(f.host.m_aMessages.size(), 1u);
-        EXPECT_EQ(f.host.m_aMessages[0], "Unable to save " + strOut +
-                                             ": the file the entities were read from was changed by another "
-                                             "program while it was open");
-        EXPECT_EQ(ReadFileBytes(strOut), "old");
-    }
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -358,8 +359,9 @@ TEST(SaveFault, ASignalInTheMiddleOfASaveRemovesTheTemporaryFileAndFolder)
 
 namespace
 {
-// Starts a program with TMPDIR set, stderr into a file; its process id.
-pid_t Start(const std::vector<std::string>& aArgs, const fs::path& pathTmp, const fs::path& pathErr)
+// Starts a program with TMPDIR set, stderr into a file and stdout into
+// nOut (when not -1); its process id.
+pid_t Start(const std::vector<std::string>& aArgs, const fs::path& pathTmp, const fs::path& pathErr, int nOut)
 {
     const pid_t pid = ::fork();
     if (pid == 0)
@@ -372,6 +374,8 @@ pid_t Start(const std::vector<std::string>& aArgs, const fs::path& pathTmp, cons
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         const int nErr = ::open(pathErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(nErr, STDERR_FILENO);
+        if (nOut >= 0)
+            ::dup2(nOut, STDOUT_FILENO);
         std::vector<char*> aArgv;
         for (const std::string& str : aArgs)
             aArgv.push_back(const_cast<char*>(str.c_str()));
@@ -382,44 +386,74 @@ pid_t Start(const std::vector<std::string>& aArgs, const fs::path& pathTmp, cons
     return pid;
 }
 
-// Waits (a minute at most) until the program opened the pipe to read it,
-// its handlers long installed; the pipe's writing end, to be closed once
-// the program is gone, or -1.
-int WaitForReader(const fs::path& pathFifo)
+// Whether the process catches SIGTERM, from the system's account of it.
+bool CatchesTerm(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string strLine;
+    while (std::getline(in, strLine))
+    {
+        if (strLine.starts_with("SigCgt:"))
+            return (std::stoull(strLine.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// Waits (a minute at most) until the program has its handlers and, when
+// nPipe is the reading end of its output, has filled that pipe and waits
+// for it to be read.
+bool WaitUntilWaiting(pid_t pid, int nPipe)
 {
     for (int i = 0; i < 600; ++i)
     {
-        // Refused with ENXIO while nobody reads.
-        const int nFd = ::open(pathFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (nFd >= 0)
-            return nFd;
+        int nQueued = 0;
+        const bool bFull =
+            nPipe < 0 || (::ioctl(nPipe, FIONREAD, &nQueued) == 0 && nQueued >= ::fcntl(nPipe, F_GETPIPE_SZ));
+        if (CatchesTerm(pid) && bFull)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return -1;
+    return false;
 }
 
-void ExpectStoppedAndClean(const std::vector<std::string>& aArgs, const std::string& strProgram)
+// bBlockedOnOutput: the program is kept waiting by its output going to a
+// pipe nobody reads (a listing larger than the pipe); otherwise by
+// whatever it does with the input it refuses (the editor shows why).
+void ExpectStoppedAndClean(const std::vector<std::string>& aArgs, const std::string& strProgram, bool bBlockedOnOutput)
 {
     CTempDir dir;
     const fs::path pathTmp = dir / "tmp";
     fs::create_directory(pathTmp);
     fs::create_directory(dir / "home");
     fs::permissions(dir / "home", fs::perms::owner_all, fs::perm_options::replace);
-    // A pipe opened but never written keeps the program waiting for its
-    // input.
-    const fs::path pathFifo = dir / "in.map";
-    ASSERT_EQ(::mkfifo(pathFifo.c_str(), 0600), 0);
     std::vector<std::string> aRun = aArgs;
-    aRun.push_back(pathFifo.string());
-    const pid_t pid = Start(aRun, pathTmp, dir / "err");
+    int aPipe[2] = {-1, -1};
+    if (bBlockedOnOutput)
+    {
+        std::string strEntities;
+        for (int i = 0; i < 20000; ++i)
+            strEntities += "{\n\"classname\" \"info_null\"\n\"targetname\" \"t" + std::to_string(i) + "\"\n}\n";
+        WriteFileBytes(dir / "in.ent", strEntities);
+        aRun.push_back((dir / "in.ent").string());
+        ASSERT_EQ(::pipe2(aPipe, O_CLOEXEC), 0);
+    }
+    else
+    {
+        const fs::path pathFifo = dir / "in.map";
+        ASSERT_EQ(::mkfifo(pathFifo.c_str(), 0600), 0);
+        aRun.push_back(pathFifo.string());
+    }
+    const pid_t pid = Start(aRun, pathTmp, dir / "err", aPipe[1]);
     ASSERT_GT(pid, 0);
-    const int nWriter = WaitForReader(pathFifo);
+    if (aPipe[1] >= 0)
+        ::close(aPipe[1]);
+    const bool bWaiting = WaitUntilWaiting(pid, aPipe[0]);
     ::kill(pid, SIGTERM);
     int nStatus = 0;
     ::waitpid(pid, &nStatus, 0);
-    if (nWriter >= 0)
-        ::close(nWriter);
-    ASSERT_GE(nWriter, 0);
+    if (aPipe[0] >= 0)
+        ::close(aPipe[0]);
+    ASSERT_TRUE(bWaiting);
     ASSERT_TRUE(WIFSIGNALED(nStatus));
     EXPECT_EQ(WTERMSIG(nStatus), SIGTERM);
     EXPECT_TRUE(FilesIn(pathTmp).empty());
@@ -432,13 +466,13 @@ void ExpectStoppedAndClean(const std::vector<std::string>& aArgs, const std::str
 
 TEST(SaveFault, AKilledCommandLineRunLeavesNoPrivateFolderBehind)
 {
-    ExpectStoppedAndClean({TAVIK_ENT_EXE, "list"}, "tavik-ent");
+    ExpectStoppedAndClean({TAVIK_ENT_EXE, "list"}, "tavik-ent", true);
 }
 
 #ifdef TAVIK_EXE
 TEST(SaveFault, AKilledEditorLeavesNoPrivateFolderBehind)
 {
-    ExpectStoppedAndClean({TAVIK_EXE}, "tavik");
+    ExpectStoppedAndClean({TAVIK_EXE}, "tavik", false);
 }
 #endif
 
