@@ -628,7 +628,8 @@ std::string CTavikDoc::CopyEntities(const std::vector<std::size_t>& aIndices)
 {
     CEntityList listCopy;
     listCopy.m_bWriteHeader = false;
-    listCopy.m_nFileKind = KIND_ENT;
+    // Brush entities copied from a map take their brushes along.
+    listCopy.m_nFileKind = m_listEntities.m_nFileKind == KIND_MAP ? KIND_MAP : KIND_ENT;
     for (std::size_t nIndex : aIndices)
     {
         if (nIndex < m_listEntities.GetCount())

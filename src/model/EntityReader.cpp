@@ -169,6 +169,7 @@ bool CEntityReader::Refill()
     }
     m_strText = std::string_view(m_strWindow.data(), nKeep + static_cast<std::size_t>(nRead > 0 ? nRead : 0));
     m_nMarkerFrom = std::string_view::npos; // positions moved
+    m_nLineEndAt = std::string_view::npos;
     return nRead > 0;
 }
 
@@ -191,6 +192,15 @@ bool CEntityReader::ReadLine(std::string_view& strLine)
 {
     if (AtEnd())
         return false;
+    // Entities on one line each read the rest of it: its end, once found,
+    // is kept until the reading passes it or the text moves.
+    if (m_nLineFrom <= m_nPos && m_nPos <= m_nLineEndAt && m_nLineEndAt != std::string_view::npos)
+    {
+        strLine = m_strText.substr(m_nPos, m_nLineEndAt - m_nPos);
+        m_strLineEnd = m_strText.substr(m_nLineEndAt, m_nLineNext - m_nLineEndAt);
+        m_nPos = m_nLineNext;
+        return true;
+    }
     std::size_t nScanned = 0;
     std::size_t nEnd;
     std::size_t nEndLength = 0;
@@ -217,6 +227,9 @@ bool CEntityReader::ReadLine(std::string_view& strLine)
         nNext = nEnd + nEndLength;
     strLine = m_strText.substr(m_nPos, nEnd - m_nPos);
     m_strLineEnd = m_strText.substr(nEnd, nNext - nEnd);
+    m_nLineFrom = m_nPos;
+    m_nLineEndAt = nEnd;
+    m_nLineNext = nNext;
     m_nPos = nNext;
     if (m_nFirstLineEnd == kNoLineEnd)
         m_nFirstLineEnd = EncodeLineEnd(m_strLineEnd);

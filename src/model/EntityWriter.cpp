@@ -170,6 +170,8 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
     const auto LineEnd = [strNewLine](LineEndCode nCode) { return LineEndText(nCode, strNewLine); };
     const std::string_view strPrefix = entity.m_bCommented ? kCommentMarker : std::string_view();
     const bool bCompiled = entity.m_nFileKind == KIND_BSP;
+    // Only a text map holds brushes: an entity file read drops them.
+    const bool bBrushes = entity.m_nFileKind == KIND_MAP;
     const bool bHideNetname = options.m_bUseComments && !bCompiled && entity.GetClassname() != kGoalItem;
 
     if (!bCompiled)
@@ -201,7 +203,7 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
         }
         sink.Put(LineEnd(field.m_nLineEnd));
     }
-    if (!bCompiled)
+    if (bBrushes)
     {
         // The world comes from the hull file piece by piece, so that it is
         // never held whole in memory a second time.
@@ -213,10 +215,8 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
         }
         // A worldspawn has brushes of its own when it is a second world, when
         // they came before its classname or when another entity was renamed
-        // to worldspawn: a map keeps them. Other kinds drop world brushes when
-        // read, so writing them would only make the next save differ.
-        if (entity.GetClassname() != kWorldspawn || entity.m_nFileKind == KIND_MAP)
-            lines.Put(entity.m_strBrushes);
+        // to worldspawn: a map keeps them.
+        lines.Put(entity.m_strBrushes);
     }
     sink.Put(strPrefix);
     sink.Put("}");

@@ -173,9 +173,11 @@ TEST(Cli, ConvertBetweenKinds)
         const std::string strWritten = ReadFileBytes(dir / c.m_pszOut);
         EXPECT_EQ(strWritten, ExpectedConversion(kSmallMap, c.m_nInKind, c.m_nOutKind));
         // The stored header's game line stays first, in either kind; the
-        // program's header follows it. The map keeps its world brushes.
+        // program's header follows it. A map keeps its world brushes and an
+        // entity file carries none.
         EXPECT_TRUE(strWritten.starts_with("// Game: Quake\n// Edited by Tavik "));
-        EXPECT_EQ(strWritten.find("base 0 0 0 1 1") != std::string::npos, c.m_nInKind == KIND_MAP);
+        EXPECT_EQ(strWritten.find("base 0 0 0 1 1") != std::string::npos,
+                  c.m_nInKind == KIND_MAP && c.m_nOutKind == KIND_MAP);
         EXPECT_NE(strWritten.find("//TK comment \"classname\" \"light\""), std::string::npos);
     }
 }

@@ -312,8 +312,15 @@ TEST(Document, ExportWritesAnEntityFileAndLeavesPathAndModifiedAlone)
     ASSERT_FALSE(f.doc.Export(strOut));
     const std::string strText = ReadFileBytes(strOut);
     EXPECT_NE(strText.find("a note before"), std::string::npos); // entity files keep the stored header too
-    EXPECT_NE(strText.find("rock"), std::string::npos); // the world's brushes come from the hull file
-    EXPECT_NE(strText.find("metal"), std::string::npos); // other brushes travel
+    // An entity file carries no brushes, the world's nor other entities'.
+    EXPECT_EQ(strText.find("rock"), std::string::npos);
+    EXPECT_EQ(strText.find("metal"), std::string::npos);
+    // Read back and exported again, it is the same file.
+    CDocFixture g;
+    ASSERT_TRUE(g.doc.OnOpenDocument(strOut));
+    const std::string strAgain = (g.dir / "again.ent").string();
+    ASSERT_FALSE(g.doc.Export(strAgain));
+    EXPECT_EQ(ReadFileBytes(strAgain), strText);
     EXPECT_EQ(f.doc.GetPathName(), strPath);
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_EQ(f.doc.GetEntityList().m_nFileKind, KIND_MAP);

@@ -145,8 +145,16 @@ const std::vector<CWriteCase>& WriteCases()
                  Add(list, {{"classname", "worldspawn"}});
              },
          .m_strExpected = "{\n\"classname\" \"worldspawn\"\n}\n"},
-        {.m_pszName = "brush text as stored, or behind the marker line by line",
+        {.m_pszName = "an entity file carries no brushes, the world's nor an entity's own",
          .m_nKind = KIND_ENT,
+         .m_fnBuild =
+             [](CEntityList& list) {
+                 Add(list, {{"classname", "worldspawn"}}).m_strBrushes = "{\n( 0 )\n}\n";
+                 Add(list, {{"classname", "func_wall"}}).m_strBrushes = "// brush 0\n{\n( 1 )\n}\n";
+             },
+         .m_strExpected = "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"func_wall\"\n}\n",
+         .m_strHull = "// brush 0\n{\n( 2 )\n}\n"},
+        {.m_pszName = "brush text as stored, or behind the marker line by line",
          .m_fnBuild =
              [](CEntityList& list) {
                  Add(list, {{"classname", "func_wall"}}).m_strBrushes = "// brush 0\n{\n( 1 )\n}\n";

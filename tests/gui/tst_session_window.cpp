@@ -988,9 +988,10 @@ private slots:
         QCOMPARE(f.Frame().windowTitle(), QStringLiteral("copy.ent[*] \u2014 Tavik"));
         const std::string strEntText = ReadAll(strEnt);
         QCOMPARE(Count(strEntText, "\"classname\""), std::size_t(29));
-        // An entity file keeps the map's own lines as well.
+        // An entity file keeps the map's own lines as well, but no brushes.
         QVERIFY(strEntText.rfind("// Game: Quake\n// Format: Valve\n// Edited by Tavik", 0) == 0);
-        QCOMPARE(Count(strEntText, "\n( "), Count(strSaved, "\n( "));
+        QCOMPARE(Count(strEntText, "\n( "), std::size_t(0));
+        QVERIFY(Count(strSaved, "\n( ") > 0);
         QCOMPARE(f.App().GetRecentFileList(KIND_ENT)->GetAt(0), strEnt);
 
         // Another file, then the map again from File > Recent .map Files.
