@@ -107,3 +107,31 @@ TEST(StreamReader, ReadingOneEntityAtATimeCountsPositionsInTheWholeInput)
     reader.ParseEntity(third);
     EXPECT_EQ(third.GetFieldCount(), 0u);
 }
+
+TEST(StreamReader, EveryEntityOfALineOfManyIsRead)
+{
+    std::string strLine;
+    for (int i = 0; i < 5000; ++i)
+        strLine += "{\"classname\" \"info_null\" \"n\" \"" + std::to_string(i) + "\"}";
+    const std::string strText = strLine + "\r\n{\n\"classname\" \"light\"\n}\n";
+    for (std::size_t nWindow : {std::size_t(0), std::size_t(64), CEntityReader::kDefaultWindow})
+    {
+        SCOPED_TRACE(nWindow);
+        CWriterOptions options;
+        CHullFile hull;
+        CEntityList list;
+        std::istringstream in(strText);
+        if (nWindow == 0)
+            CEntityReader(std::string_view(strText), options, hull).ParseEntityList(list);
+        else
+            CEntityReader(in, options, hull, nWindow).ParseEntityList(list);
+        ASSERT_EQ(list.GetCount(), 5001u);
+        for (std::size_t i = 0; i < 5000; ++i)
+        {
+            const CField* pField = list.GetAt(i).LookupField("n");
+            ASSERT_NE(pField, nullptr) << i;
+            ASSERT_EQ(pField->m_strValue, std::to_string(i));
+        }
+        EXPECT_EQ(list.GetAt(5000).GetClassname(), "light");
+    }
+}
