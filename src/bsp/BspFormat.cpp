@@ -3,6 +3,7 @@
 
 #include "bsp/BspError.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
@@ -360,6 +361,12 @@ const CBspFormat& DetectBspFormat(std::string_view bytes, const std::string& str
         if (HeaderMatches(format, bytes))
             aCandidates.push_back(&format);
     }
+    // An ident whose version number was cut off is a file cut short.
+    const bool bCut = std::any_of(std::begin(kFormats), std::end(kFormats), [&](const CBspFormat& format) {
+        return !format.m_strIdent.empty() && bytes.starts_with(format.m_strIdent) && bytes.size() < 8;
+    });
+    if (aCandidates.empty() && bCut)
+        throw CBspError(TooShortMessage(strName, bytes.size()));
     if (aCandidates.empty())
         throw CBspError(strName + " is " + DescribeForeign(bytes) + "; the formats supported are " +
                         GetSupportedBspFormatNames());

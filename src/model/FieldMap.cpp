@@ -21,6 +21,7 @@
 #endif
 #ifdef TAVIK_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace
@@ -37,6 +38,17 @@ constexpr std::size_t kGap = 0;
 std::size_t RoundUp(std::size_t n, std::size_t nTo)
 {
     return (n + nTo - 1) / nTo * nTo;
+}
+
+// The leak checker looks for pointers on the heap, the stacks and the
+// globals only: room mapped here holds entities whose texts point to the
+// heap, and is shown to it, or all of those would be reported lost.
+void* Scanned(void* p, [[maybe_unused]] std::size_t nBytes)
+{
+#ifdef TAVIK_ASAN
+    __lsan_register_root_region(p, nBytes);
+#endif
+    return p;
 }
 } // namespace
 
@@ -55,7 +67,7 @@ void* CFieldMap::CArena::Map(std::size_t nBytes, bool bLarge)
     if (p == MAP_FAILED)
         throw std::bad_alloc();
     if (!bLarge)
-        return p;
+        return Scanned(p, nBytes);
     char* pMapped = static_cast<char*>(p);
     char* pBegin = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(pMapped), kLargePage));
     if (pBegin > pMapped)
@@ -64,11 +76,14 @@ void* CFieldMap::CArena::Map(std::size_t nBytes, bool bLarge)
         munmap(pBegin + nBytes, static_cast<std::size_t>(pMapped + nMapped - (pBegin + nBytes)));
     // Refused, the room is backed by small pages as any other.
     madvise(pBegin, nBytes, MADV_HUGEPAGE);
-    return pBegin;
+    return Scanned(pBegin, nBytes);
 }
 
 void CFieldMap::CArena::Unmap(void* p, std::size_t nBytes)
 {
+#ifdef TAVIK_ASAN
+    __lsan_unregister_root_region(p, GetMappedSize(nBytes));
+#endif
     munmap(p, GetMappedSize(nBytes));
 }
 

@@ -248,6 +248,9 @@ TEST(BspFormat, OtherFormatsAreRefusedNamingWhatTheyAre)
         {"VBSP" + std::string("\x14\0\0\0", 4) + strRest, "x.bsp is Source VBSP 20; " + kSupported},
         {std::string("\x1f\0\0\0", 4) + strRest, "x.bsp is version 31; " + kSupported},
         {std::string("BSP2", 4), "x.bsp is too short to be a compiled map: 4 bytes do not hold its header"},
+        // A Quake II file cut inside its version number.
+        {std::string("IBSP\x26\0", 6), "x.bsp is too short to be a compiled map: 6 bytes do not hold its header"},
+        {std::string("IBSP", 4), "x.bsp is too short to be a compiled map: 4 bytes do not hold its header"},
     };
     for (const auto& [strBytes, strMessage] : aCases)
     {
