@@ -84,15 +84,6 @@ void Edit(CTavikDoc& doc)
     doc.GetEntityList().GetAt(1).SetField("message", "the user's own", "");
 }
 
-std::vector<std::string> NamesIn(const fs::path& dir)
-{
-    std::vector<std::string> a;
-    for (const auto& entry : fs::directory_iterator(dir))
-        a.push_back(entry.path().filename().string());
-    std::sort(a.begin(), a.end());
-    return a;
-}
-
 std::vector<std::string> Classnames(CTavikDoc& doc)
 {
     std::vector<std::string> a;
@@ -172,7 +163,7 @@ void ExpectSavedAsReadAndChanged(const std::string& strFile, bool bFixture, cons
         EXPECT_TRUE(g.doc.OnSaveDocument(strAgain));
         EXPECT_EQ(g.host.m_aQuestions.size(), 1u);
         EXPECT_EQ(ReadFileBytes(strAgain), strSameName);
-        EXPECT_EQ(NamesIn(g.dir.Path()), std::vector<std::string>{strName});
+        EXPECT_EQ(FilesIn(g.dir.Path()), std::vector<std::string>{strName});
     }
 }
 } // namespace
@@ -236,7 +227,7 @@ TEST(ChangedFile, TavikEntConvertsAWholeFileWhileAnotherProgramReplacesOrCutsIt)
         }
         bStop = true;
         other.join();
-        for (const std::string& strName : NamesIn(dir.Path()))
+        for (const std::string& strName : FilesIn(dir.Path()))
             EXPECT_FALSE(strName.find(".tmp") != std::string::npos) << strName;
     }
 }

@@ -14,6 +14,7 @@
 #include "model/HullFile.h"
 #include "model/WriterOptions.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -140,6 +141,16 @@ inline void ExpectSameEntity(const CEntity& a, const CEntity& b, const std::stri
     EXPECT_EQ(a.m_bCommented, b.m_bCommented);
     EXPECT_EQ(a.m_bDeleted, b.m_bDeleted);
     EXPECT_EQ(a.m_nGameCode, b.m_nGameCode);
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> FilesIn(const fs::path& dir)
+{
+    std::vector<std::string> a;
+    for (const auto& entry : fs::directory_iterator(dir))
+        a.push_back(entry.path().filename().string());
+    std::sort(a.begin(), a.end());
+    return a;
 }
 
 inline std::vector<std::string> SplitLines(std::string_view str)

@@ -49,15 +49,6 @@ int RecordStep(ESaveStep nStep, const fs::path& path)
     return nStep == s_nFailing ? s_nFailErrno : 0;
 }
 
-std::vector<std::string> FilesIn(const fs::path& dir)
-{
-    std::vector<std::string> a;
-    for (const auto& entry : fs::directory_iterator(dir))
-        a.push_back(entry.path().filename().string());
-    std::sort(a.begin(), a.end());
-    return a;
-}
-
 bool Write(const fs::path& path, const std::string& strText, std::string& strError)
 {
     CSafeFileWriter writer(path);
