@@ -7,6 +7,7 @@
 #include "CoreTestSupport.h"
 #include "DocTestSupport.h"
 
+#include "document/FieldStore.h"
 #include "model/TextBuffer.h"
 
 #include <algorithm>
@@ -81,7 +82,9 @@ std::string LargeMap()
 // The user's change, the same in every document.
 void Edit(CTavikDoc& doc)
 {
-    doc.GetEntityList().GetAt(1).SetField("message", "the user's own", "");
+    CFieldStore store = doc.BeginStore(1);
+    store.SetValue("message", "the user's own");
+    doc.EndStore(store, CEditSource{});
 }
 
 std::vector<std::string> Classnames(CTavikDoc& doc)
