@@ -17,7 +17,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Debian packages, and why they are here, are listed in README.md.
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgraphviz-dev nlohmann-json3-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang-14 libclang-rt-14-dev llvm-14 clang-format xvfb xauth xdotool libbenchmark-dev strace)
+  packages+=(clang-14 libclang-rt-14-dev llvm-14 clang-format xvfb xauth xdotool libbenchmark-dev strace
+    desktop-file-utils appstream libglib2.0-bin shared-mime-info man-db groff-base dpkg-dev lintian)
 fi
 
 missing=()
@@ -42,6 +43,12 @@ if [ "$mode" = test ]; then
   "$here/.ci/style" "$build"
   if [ -x "$here/fuzz/run-fuzzers.sh" ]; then
     "$here/fuzz/run-fuzzers.sh"
+  fi
+  # The Debian package, and what Debian's checker says of it.
+  if command -v cpack >/dev/null && command -v lintian >/dev/null; then
+    rm -f "$build"/tavik_*.deb
+    (cd "$build" && cpack -G DEB)
+    lintian --fail-on error --tag-display-limit 0 "$build"/tavik_*.deb
   fi
   echo "All tests passed."
   exit 0

@@ -5,7 +5,8 @@
 Run from anywhere: python3 resources/icons/make_icons.py
 It rewrites resources/icons/tree/0..9.png (the entity tree images),
 resources/icons/toolbar/*.png (command images, also the fallbacks for the
-desktop theme) and resources/icons/tavik-48.png / tavik-16.png (the program).
+desktop theme), resources/icons/tavik-N.png (the program, 16 to 256 pixels)
+and resources/icons/tavik.svg (the program, scalable).
 """
 
 import os
@@ -152,6 +153,30 @@ class Canvas:
             for x in range(out.w):
                 out.p[y][x] = self.p[y // k][x // k]
         return out
+
+    def save_svg(self, path):
+        """The pixels as squares of a 16-unit view box: the scalable icon is
+        the same drawing, sharp at every size."""
+        rects = []
+        for y, row in enumerate(self.p):
+            x = 0
+            while x < self.w:
+                c = row[x]
+                run = 1
+                while x + run < self.w and row[x + run] == c:
+                    run += 1
+                if c[3]:
+                    fill = '#%02x%02x%02x' % c[:3]
+                    alpha = '' if c[3] == 255 else ' fill-opacity="%.3f"' % (c[3] / 255)
+                    rects.append('<rect x="%d" y="%d" width="%d" height="1" fill="%s"%s/>'
+                                 % (x, y, run, fill, alpha))
+                x += run
+        svg = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+               '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d"'
+               ' shape-rendering="crispEdges">\n' % (self.w, self.h, self.w, self.h)
+               + ''.join('  %s\n' % r for r in rects) + '</svg>\n')
+        with open(path, 'w') as f:
+            f.write(svg)
 
     def save(self, path):
         raw = b''.join(b'\x00' + b''.join(bytes(c) for c in row) for row in self.p)
@@ -607,14 +632,20 @@ def program_icon():
     return c
 
 
+PROGRAM_SIZES = (16, 32, 48, 64, 128, 256)
+
+
 def main():
     for name, draw in TOOLBAR.items():
         draw().save(os.path.join(HERE, 'toolbar', name + '.png'))
     for index, draw in enumerate(TREE):
         draw().save(os.path.join(HERE, 'tree', '%d.png' % index))
+    # The program in every size the desktop's icon theme asks for, and
+    # scalable.
     small = program_icon()
-    small.save(os.path.join(HERE, 'tavik-16.png'))
-    small.scaled(3).save(os.path.join(HERE, 'tavik-48.png'))
+    for size in PROGRAM_SIZES:
+        small.scaled(size // 16).save(os.path.join(HERE, 'tavik-%d.png' % size))
+    small.save_svg(os.path.join(HERE, 'tavik.svg'))
 
 
 if __name__ == '__main__':

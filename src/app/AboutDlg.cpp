@@ -26,6 +26,11 @@ CAboutDlg::CAboutDlg(const QString& strHomepage, QWidget* pParent) : QDialog(pPa
                                             "entity files and compiled maps."),
                              this);
     pWhat->setTextFormat(Qt::PlainText);
+    auto* pLicence = new QLabel(QStringLiteral("Tavik is free software: you may share and change it under the\n"
+                                               "GNU General Public License, version 3 or (at your option) any\n"
+                                               "later version. It comes with no warranty."),
+                                this);
+    pLicence->setTextFormat(Qt::PlainText);
 
     m_pLink = new QLabel(this);
     m_pLink->setTextFormat(Qt::RichText);
@@ -47,6 +52,7 @@ CAboutDlg::CAboutDlg(const QString& strHomepage, QWidget* pParent) : QDialog(pPa
     auto* pText = new QVBoxLayout;
     pText->addWidget(pName);
     pText->addWidget(pWhat);
+    pText->addWidget(pLicence);
     pText->addWidget(m_pLink);
     auto* pTop = new QHBoxLayout;
     pTop->addWidget(pIcon);

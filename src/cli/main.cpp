@@ -292,6 +292,7 @@ void PrintUsage(std::ostream& out)
     out << "Usage: tavik-ent COMMAND [ARGS]   (tavik-ent COMMAND --help for more)\n\nCommands:\n";
     for (const CCommand& cmd : Commands())
         out << "  " << cmd.m_strUsage << '\n';
+    out << "  tavik-ent --help | --version\n";
     out << "\nOptions take their value as \"--option value\" or \"--option=value\";\n"
            "\"--\" ends the options. Messages go to standard error only.\n"
            "\nExit status:\n"

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graph/GraphLayout.h"
 
-#include <graphviz/cgraph.h>
-#include <graphviz/gvc.h>
-
 #include <array>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 
+#if TAVIK_HAVE_GRAPHVIZ
+#include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
+
 #include <dlfcn.h>
+#endif
 
 namespace
 {
+#if TAVIK_HAVE_GRAPHVIZ
 // Graphviz is opened when a graph is first laid out, not linked: the
 // command-line tool starts a library chain lighter for every other
 // command. The functions used, each with the library that holds it.
@@ -103,6 +106,7 @@ const CGraphviz& Gv()
     s_pGraphviz = pGraphviz.release();
     return *s_pGraphviz;
 }
+#endif
 
 constexpr std::array<std::string_view, 8> kShapes = {
     "box", // goal
@@ -115,6 +119,7 @@ constexpr std::array<std::string_view, 8> kShapes = {
     "diamond", // detection entity
 };
 
+#if TAVIK_HAVE_GRAPHVIZ
 // Graphviz reads its labels as Latin-1 (the graph says so); control
 // characters, which Quake draws as glyphs, would end a label or vanish.
 std::string LabelText(std::string_view str)
@@ -197,6 +202,13 @@ public:
     std::vector<Agedge_t*> m_aEdges;
     bool m_bLaidOut = false;
 };
+#else
+// A build without Graphviz says so where a graph is asked for.
+[[noreturn]] void ThrowNotBuiltIn()
+{
+    throw std::runtime_error("the goal graph is not built in: this Tavik was built without Graphviz");
+}
+#endif
 } // namespace
 
 std::string_view CGraphLayout::ShapeOf(int nKind)
@@ -204,6 +216,7 @@ std::string_view CGraphLayout::ShapeOf(int nKind)
     return nKind >= 0 && nKind < static_cast<int>(kShapes.size()) ? kShapes[static_cast<std::size_t>(nKind)] : "box";
 }
 
+#if TAVIK_HAVE_GRAPHVIZ
 CGraphLayout CGraphLayout::Compute(const CGoalGraph& graph)
 {
     CGvGraph gv(graph);
@@ -274,3 +287,16 @@ void SetGraphvizLibraries(std::string strGvc, std::string strCgraph)
     s_aLibraries = {std::move(strGvc), std::move(strCgraph)};
     s_pGraphviz = nullptr;
 }
+#else
+CGraphLayout CGraphLayout::Compute(const CGoalGraph&)
+{
+    ThrowNotBuiltIn();
+}
+
+std::string CGraphLayout::Render(const CGoalGraph&, std::string_view)
+{
+    ThrowNotBuiltIn();
+}
+
+void SetGraphvizLibraries(std::string, std::string) {}
+#endif

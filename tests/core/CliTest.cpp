@@ -361,7 +361,8 @@ TEST(Cli, HelpTellsWhatEachExitStatusMeans)
     for (const std::string& strLine : SplitLines(RunTavikEnt({"--help"}, dir).m_strOut))
     {
         const std::string strLead = "  tavik-ent ";
-        if (!strLine.starts_with(strLead))
+        // Commands, not the program's own options.
+        if (!strLine.starts_with(strLead) || strLine.starts_with(strLead + "-"))
             continue;
         const std::string strCommand =
             strLine.substr(strLead.size(), strLine.find(' ', strLead.size()) - strLead.size());

@@ -120,10 +120,13 @@ void TestFormats::mimeTypesFollowTheHeader()
     QFETCH(QString, strType);
     QMimeDatabase db;
     QVERIFY2(db.mimeTypeForName(strType).isValid(), "the package was not read");
-    // Read from the bytes alone, then as a file with its name.
+    // The bytes alone name the kind of data, which the type only refines:
+    // a file is taken for one Tavik opens by its header and its name.
     QFile file(CAppFixture::Fixture(strFile));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(db.mimeTypeForData(file.read(64)).name(), strType);
+    const QMimeType byData = db.mimeTypeForData(file.read(64));
+    QCOMPARE(byData.name(), strType + QStringLiteral("-data"));
+    QVERIFY(db.mimeTypeForName(strType).inherits(byData.name()));
     QCOMPARE(db.mimeTypeForFile(CAppFixture::Fixture(strFile)).name(), strType);
 }
 

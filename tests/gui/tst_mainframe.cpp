@@ -781,6 +781,8 @@ void TestMainFrame::AboutBoxNamesVersionAndLink()
             strText += pLabel->text() + QLatin1Char('\n');
         QVERIFY(strText.contains(QStringLiteral("Tavik")));
         QVERIFY(strText.contains(QStringLiteral("version " TAVIK_PROJECT_VERSION)));
+        QVERIFY(strText.contains(
+            QStringLiteral("GNU General Public License, version 3 or (at your option) any\nlater version")));
         QLabel* pLink = dlg.GetLinkLabel();
         QVERIFY(pLink->text().contains(QStringLiteral("href=\"https://maps.example.net/tavik\"")));
         QCOMPARE(pLink->toolTip(), QStringLiteral("https://maps.example.net/tavik"));
