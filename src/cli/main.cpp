@@ -212,7 +212,7 @@ const std::vector<CCommand>& Commands()
          "a FILE cannot be read, a definition file cannot be read or has a fault, or\n"
          "     an option is wrong",
          RunCheck},
-        {"definitions", "tavik-ent definitions FILE... [--class NAME]",
+        {"definitions", "tavik-ent definitions FILE... [--class NAME] [--json]",
          "Reads entity definition files (.fgd; .def as QUAKED comment blocks) and\n"
          "prints, tab-separated, one line per point or solid class:\n"
          "  point|solid, name, description\n"
@@ -222,7 +222,12 @@ const std::vector<CCommand>& Commands()
          "each choice or flag below its key as a tab, the value, a tab and its text.\n"
          "A later file replaces a class of the same name read from an earlier one.\n"
          "Faults are printed on standard error as FILE:LINE:COL: error: text; the\n"
-         "classes around a damaged one are still listed.",
+         "classes around a damaged one are still listed.\n"
+         "  --class NAME  the keys of that class instead of the classes\n"
+         "  --json        one JSON document instead: \"classes\" (kind, name,\n"
+         "                description) or, with --class, \"class\" and \"keys\" (key,\n"
+         "                type, default, description, options of value and text),\n"
+         "                and \"faults\" (file, line, column, message, unreadable).",
          "the definitions were read without a fault and listed", "a file has a fault (the rest is listed)",
          "a file cannot be read, NAME is no class of the files or an option is wrong", RunDefinitions},
         {"graph", "tavik-ent graph FILE -o OUT.svg|OUT.dot|OUT.png [--format FORMAT] [--kind KIND] [--around N]",
@@ -297,7 +302,7 @@ void PrintUsage(std::ostream& out)
            "\"--\" ends the options. Messages go to standard error only.\n"
            "\nExit status:\n"
            "  0  done (for check: no error found)\n"
-           "  1  findings (check found an error, replace --strict refused)\n"
+           "  1  findings (check found an error, definitions a fault, replace --strict refused)\n"
            "  2  trouble: bad usage, unreadable or unsupported input, a failed write\n";
 }
 

@@ -217,6 +217,35 @@ TEST(CliScripting, JsonOfEveryCommandThatLists)
     EXPECT_EQ(finding["line"], 300);
     EXPECT_EQ(finding["column"], 1);
 
+    // The definitions of a real file: every class, the keys of one with
+    // their choices, and a damaged copy's fault with its place.
+    const std::string strFgd = FixturePath("definitions/Quake.fgd").string();
+    const nlohmann::json classes = nlohmann::json::parse(RunTavikEnt({"definitions", strFgd, "--json"}, dir).m_strOut);
+    const std::vector<std::string> aListed = SplitLines(RunTavikEnt({"definitions", strFgd}, dir).m_strOut);
+    ASSERT_EQ(classes["classes"].size(), aListed.size());
+    EXPECT_TRUE(classes["faults"].empty());
+    for (std::size_t i = 0; i < aListed.size(); ++i)
+        EXPECT_TRUE(aListed[i].starts_with(classes["classes"][i]["kind"].get<std::string>() + "\t" +
+                                           classes["classes"][i]["name"].get<std::string>() + "\t"))
+            << aListed[i];
+    const nlohmann::json light =
+        nlohmann::json::parse(RunTavikEnt({"definitions", strFgd, "--class", "light", "--json"}, dir).m_strOut);
+    EXPECT_EQ(light["class"], "light");
+    ASSERT_FALSE(light["keys"].empty());
+    EXPECT_EQ(light["keys"][0]["key"], "light");
+    EXPECT_EQ(light["keys"][0]["default"], "300");
+    WriteFileBytes(dir / "broken.fgd", ReadFileBytes(strFgd) + "\n@PointClass = broken : \"unfinished\n");
+    const CCliResult broken = RunTavikEnt({"definitions", (dir / "broken.fgd").string(), "--json"}, dir);
+    EXPECT_EQ(broken.m_nExit, 1);
+    const nlohmann::json faults = nlohmann::json::parse(broken.m_strOut);
+    ASSERT_EQ(faults["faults"].size(), 1u) << broken.m_strOut;
+    EXPECT_EQ(faults["faults"][0]["file"], (dir / "broken.fgd").string());
+    EXPECT_GT(faults["faults"][0]["line"].get<int>(), 1);
+    ASSERT_GE(faults["classes"].size(), classes["classes"].size());
+    for (std::size_t i = 0; i < classes["classes"].size(); ++i)
+        EXPECT_EQ(faults["classes"][i]["name"], classes["classes"][i]["name"])
+            << "the classes before the fault are kept";
+
     const nlohmann::json info =
         nlohmann::json::parse(RunTavikEnt({"info", FixturePath("q1_cube.bsp").string(), "--json"}, dir).m_strOut);
     EXPECT_EQ(info["format"], "BSP29");
