@@ -130,8 +130,8 @@ Qt::ItemFlags CEntityTreeModel::flags(const QModelIndex& index) const
     if (!pNode)
         return Qt::NoItemFlags;
     if (pNode->IsGroup())
-        return Qt::ItemIsEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
 }
 
 CEntityTreeModel::CNode* CEntityTreeModel::NodeFromIndex(const QModelIndex& index) const
@@ -360,12 +360,7 @@ void CEntityTreeModel::Forget(CNode* pNode)
     for (CNode* pChild : pNode->m_aChildren)
         Forget(pChild);
     pNode->m_aChildren.clear();
-    if (pNode->m_bSelected)
-    {
-        --m_nSelected;
-        if (pNode->m_pParent)
-            --pNode->m_pParent->m_nSelectedChildren;
-    }
+    m_setKeptSelection.erase(pNode);
     if (pNode->IsGroup())
     {
         const auto it = m_mapGroups.find(pNode->m_strText);
@@ -415,7 +410,7 @@ void CEntityTreeModel::DeleteTree()
     m_mapGroups.clear();
     m_aItemsByIndex.clear();
     m_nGroupsDirtyFrom = 0;
-    m_nSelected = 0;
+    m_setKeptSelection.clear();
     m_pAnchor = nullptr;
     m_pCaret = nullptr;
 }
@@ -460,6 +455,10 @@ bool CEntityTreeModel::EntityChanged(int nIndex)
 void CEntityTreeModel::Rebuild(const CEntityList& list)
 {
     emit rebuildStarting();
+    // The reset empties the selection model: what stays is selected again.
+    m_setKeptSelection.clear();
+    for (const CNode* p = FirstSelected(); p; p = NextSelected(p))
+        m_setKeptSelection.insert(p);
     beginResetModel();
     m_bBatch = true;
     m_bCaretMoved = false;
@@ -499,12 +498,7 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
                 bCaretRemoved = true;
                 nCaretPos = aKept.size();
             }
-            if (pChild->m_bSelected)
-            {
-                --m_nSelected;
-                --pGroup->m_nSelectedChildren;
-                pChild->m_bSelected = false;
-            }
+            m_setKeptSelection.erase(pChild);
             UnlinkIndex(pChild);
             if (m_pAnchor == pChild)
                 m_pAnchor = nullptr;
@@ -616,118 +610,118 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
 
     m_bBatch = false;
     endResetModel();
+    if (m_pSelection && !m_setKeptSelection.empty())
+    {
+        std::vector<const CNode*> aKept;
+        for (const CNode* p = First(); p; p = Next(p))
+        {
+            if (m_setKeptSelection.contains(p))
+                aKept.push_back(p);
+        }
+        m_pSelection->select(SelectionOf(aKept), QItemSelectionModel::Select);
+    }
+    m_setKeptSelection.clear();
     emit rebuildFinished();
 }
 
 // --- multiple selection ------------------------------------------------------
 
+QItemSelection CEntityTreeModel::SelectionOf(const std::vector<const CNode*>& aNodes) const
+{
+    QItemSelection selection;
+    std::size_t i = 0;
+    while (i < aNodes.size())
+    {
+        // Items in tree order: a run of rows one after the other under one
+        // parent is one range.
+        const QModelIndex first = IndexFromNode(aNodes[i]);
+        QModelIndex last = first;
+        std::size_t j = i + 1;
+        for (; j < aNodes.size() && aNodes[j]->m_pParent == aNodes[i]->m_pParent; ++j)
+        {
+            const QModelIndex next = IndexFromNode(aNodes[j]);
+            if (next.row() != last.row() + 1)
+                break;
+            last = next;
+        }
+        selection.select(first, last);
+        i = j;
+    }
+    return selection;
+}
+
+bool CEntityTreeModel::IsSelected(const CNode* pNode) const
+{
+    return pNode && m_pSelection && m_pSelection->isSelected(IndexFromNode(pNode));
+}
+
+int CEntityTreeModel::GetSelectedCount() const
+{
+    return m_pSelection ? static_cast<int>(m_pSelection->selectedIndexes().size()) : 0;
+}
+
 void CEntityTreeModel::SetSelected(CNode* pNode, bool bSelected)
 {
-    if (!pNode || pNode->m_bSelected == bSelected)
+    if (!pNode || !m_pSelection || IsSelected(pNode) == bSelected)
         return;
-    pNode->m_bSelected = bSelected;
-    const int nDelta = bSelected ? 1 : -1;
-    m_nSelected += nDelta;
-    if (pNode->m_pParent)
-        pNode->m_pParent->m_nSelectedChildren += nDelta;
+    m_pSelection->select(IndexFromNode(pNode), bSelected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+bool CEntityTreeModel::HasSelectedChildren(const CNode* pGroup) const
+{
+    if (!m_pSelection || !m_pSelection->hasSelection())
+        return false;
+    return std::any_of(pGroup->m_aChildren.begin(), pGroup->m_aChildren.end(),
+                       [this](const CNode* pChild) { return IsSelected(pChild); });
 }
 
 CEntityTreeModel::CNode* CEntityTreeModel::FirstSelected() const
 {
-    if (m_nSelected == 0)
+    if (!m_pSelection || !m_pSelection->hasSelection())
         return nullptr;
-    for (CNode* pGroup : m_aGroups)
+    for (CNode* p = First(); p; p = Next(p))
     {
-        if (pGroup->m_bSelected)
-            return pGroup;
-        if (pGroup->m_nSelectedChildren > 0)
-        {
-            for (CNode* pChild : pGroup->m_aChildren)
-            {
-                if (pChild->m_bSelected)
-                    return pChild;
-            }
-        }
+        if (IsSelected(p))
+            return p;
     }
     return nullptr;
 }
 
 CEntityTreeModel::CNode* CEntityTreeModel::NextSelected(const CNode* pNode) const
 {
-    if (!pNode || m_nSelected == 0)
+    if (!pNode || !m_pSelection || !m_pSelection->hasSelection())
         return nullptr;
-    const CNode* pGroup = pNode->m_pParent ? pNode->m_pParent : pNode;
-    if (pGroup->m_nSelectedChildren > 0)
+    for (CNode* p = Next(pNode); p; p = Next(p))
     {
-        const std::size_t nStart = pNode->m_pParent ? static_cast<std::size_t>(RowOf(pNode)) + 1 : 0;
-        for (std::size_t i = nStart; i < pGroup->m_aChildren.size(); ++i)
-        {
-            if (pGroup->m_aChildren[i]->m_bSelected)
-                return pGroup->m_aChildren[i];
-        }
-    }
-    for (std::size_t g = static_cast<std::size_t>(RowOf(pGroup)) + 1; g < m_aGroups.size(); ++g)
-    {
-        CNode* pNext = m_aGroups[g];
-        if (pNext->m_bSelected)
-            return pNext;
-        if (pNext->m_nSelectedChildren > 0)
-        {
-            for (CNode* pChild : pNext->m_aChildren)
-            {
-                if (pChild->m_bSelected)
-                    return pChild;
-            }
-        }
+        if (IsSelected(p))
+            return p;
     }
     return nullptr;
 }
 
 CEntityTreeModel::CNode* CEntityTreeModel::LastSelected() const
 {
-    if (m_nSelected == 0)
-        return nullptr;
-    for (auto itGroup = m_aGroups.rbegin(); itGroup != m_aGroups.rend(); ++itGroup)
-    {
-        CNode* pGroup = *itGroup;
-        if (pGroup->m_nSelectedChildren > 0)
-        {
-            for (auto it = pGroup->m_aChildren.rbegin(); it != pGroup->m_aChildren.rend(); ++it)
-            {
-                if ((*it)->m_bSelected)
-                    return *it;
-            }
-        }
-        if (pGroup->m_bSelected)
-            return pGroup;
-    }
-    return nullptr;
+    CNode* pLast = nullptr;
+    for (CNode* p = FirstSelected(); p; p = NextSelected(p))
+        pLast = p;
+    return pLast;
 }
 
 bool CEntityTreeModel::IsItemToProcess(const CNode* pNode) const
 {
     if (!pNode)
         return false;
-    return !pNode->IsGroup() || pNode->m_nSelectedChildren == 0;
+    return !pNode->IsGroup() || !HasSelectedChildren(pNode);
 }
 
 void CEntityTreeModel::ClearSelectionExcept(const CNode* pKeep)
 {
-    if (m_nSelected == 0)
+    if (!m_pSelection || !m_pSelection->hasSelection())
         return;
-    for (CNode* pGroup : m_aGroups)
-    {
-        if (pGroup != pKeep)
-            SetSelected(pGroup, false);
-        if (pGroup->m_nSelectedChildren > 0)
-        {
-            for (CNode* pChild : pGroup->m_aChildren)
-            {
-                if (pChild != pKeep)
-                    SetSelected(pChild, false);
-            }
-        }
-    }
+    if (IsSelected(pKeep))
+        m_pSelection->select(IndexFromNode(pKeep), QItemSelectionModel::ClearAndSelect);
+    else
+        m_pSelection->clearSelection();
 }
 
 bool CEntityTreeModel::SelectRange(const CNode* pAnchor, const CNode* pTarget)
@@ -738,13 +732,16 @@ bool CEntityTreeModel::SelectRange(const CNode* pAnchor, const CNode* pTarget)
     if (!p)
         return false;
     const CNode* pOther = (p == pAnchor) ? pTarget : pAnchor;
+    std::vector<const CNode*> aRange;
     for (; p; p = Next(p))
     {
         // A range covers what the tree shows; a filtered-out item is not in it.
         if (p != pAnchor && !p->m_bHidden)
-            SetSelected(p, !p->m_bSelected);
+            aRange.push_back(p);
         if (p == pOther)
             break;
     }
+    if (m_pSelection)
+        m_pSelection->select(SelectionOf(aRange), QItemSelectionModel::Toggle);
     return true;
 }

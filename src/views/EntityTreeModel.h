@@ -2,19 +2,22 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QItemSelection>
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CEntityList;
 
 // The items of the entity tree: one group per classname at the top level,
-// the entities under it. Items carry the selected bit, the anchor and the
-// caret mirror of the multiple selection, and are found by key (classname
-// for groups, entity index for entities), so that rebuilding after Undo
-// costs about as much as building once.
+// the entities under it, found by key (classname for groups, entity index
+// for entities), so that rebuilding after Undo costs about as much as
+// building once. The multiple selection is the view's selection model; the
+// model answers it in tree order and keeps it across rebuilds, and holds
+// the anchor of Shift ranges and the caret mirror.
 class CEntityTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -28,9 +31,7 @@ public:
         int m_nData = 0; // 0 for a group, entity index + 1 for an entity
         int m_nImage = 0;
         mutable int m_nRow = 0;
-        bool m_bSelected = false;
         bool m_bExpanded = false; // kept across rebuilds by the view
-        int m_nSelectedChildren = 0;
         mutable std::size_t m_nDirtyFrom = 0; // children from here on need renumbering
         CNode* m_pNextSameIndex = nullptr; // another item of the same entity
         bool m_bHidden = false; // filtered out: not shown, never selected by a range
@@ -94,19 +95,22 @@ public:
     CNode* NextSibling(const CNode* pNode) const;
     CNode* PrevSibling(const CNode* pNode) const;
 
-    // Multiple selection.
+    // Multiple selection, held by the view's selection model.
+    void SetSelectionModel(QItemSelectionModel* pSelection) { m_pSelection = pSelection; }
     void SetSelected(CNode* pNode, bool bSelected);
-    bool IsSelected(const CNode* pNode) const { return pNode && pNode->m_bSelected; }
+    bool IsSelected(const CNode* pNode) const;
+    // The selected items in tree order.
     CNode* FirstSelected() const;
     CNode* NextSelected(const CNode* pNode) const;
     CNode* LastSelected() const;
+    // False for a group with selected entities: they are acted on instead.
     bool IsItemToProcess(const CNode* pNode) const;
     void ClearSelectionExcept(const CNode* pKeep);
     // Inverts every item between the anchor and the target (to the end of
     // the tree without a target), the anchor itself excepted. False when
     // the walk meets neither.
     bool SelectRange(const CNode* pAnchor, const CNode* pTarget);
-    int GetSelectedCount() const { return m_nSelected; }
+    int GetSelectedCount() const;
 
     // The anchor of Shift ranges and the caret, as the view tells them.
     // Both follow removals: the anchor goes, the caret moves on to the next
@@ -152,6 +156,9 @@ private:
     void UnlinkIndex(CNode* pNode);
     void Forget(CNode* pNode);
     CNode* CaretReplacement(const CNode* pNode) const;
+    bool HasSelectedChildren(const CNode* pGroup) const;
+    // The items as ranges of neighbouring rows.
+    QItemSelection SelectionOf(const std::vector<const CNode*>& aNodes) const;
     void MoveCaretOff(CNode* pNode);
     void DeleteTree();
 
@@ -165,7 +172,9 @@ private:
     };
     std::unordered_map<std::string, CNode*, CHash, std::equal_to<>> m_mapGroups;
     std::vector<CNode*> m_aItemsByIndex;
-    int m_nSelected = 0;
+    QItemSelectionModel* m_pSelection = nullptr;
+    // The selected items a rebuild gives back, less those it deletes.
+    std::unordered_set<const CNode*> m_setKeptSelection;
     bool m_bBatch = false;
     bool m_bCaretMoved = false;
 };

@@ -76,12 +76,14 @@ CTavikView::CTavikView(CTavikDoc& doc, QWidget* pParent)
     connect(m_pModel, &CEntityTreeModel::rebuildFinished, this, &CTavikView::RestoreViewState);
 
     setModel(m_pModel);
+    m_pModel->SetSelectionModel(selectionModel());
     setItemDelegate(new CTreeItemDelegate(this));
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setRootIsDecorated(true);
     setIconSize(QSize(16, 16));
-    // The items keep their own selected bits; Qt's selection stays empty.
+    // The selection model holds the multiple selection; the tree's own
+    // rules (below) change it, Qt's clicks and keys do not.
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setDragEnabled(false);
@@ -346,9 +348,9 @@ void CTavikView::mousePressEvent(QMouseEvent* pEvent)
             QTreeView::mousePressEvent(pEvent);
             return;
         }
-        const bool bClickedWasSelected = pClicked->m_bSelected;
+        const bool bClickedWasSelected = m_pModel->IsSelected(pClicked);
         CNode* pCaret = GetCaretItem();
-        const bool bCaretWasSelected = pCaret && pCaret->m_bSelected;
+        const bool bCaretWasSelected = m_pModel->IsSelected(pCaret);
         if (pClicked == pCaret)
         {
             SetCaretItem(nullptr);
@@ -432,7 +434,7 @@ void CTavikView::keyPressEvent(QKeyEvent* pEvent)
         if (!pNext)
             return;
         CNode* pOld = m_pModel->NodeFromIndex(current);
-        const bool bWasSelected = pNext->m_bSelected;
+        const bool bWasSelected = m_pModel->IsSelected(pNext);
         SetCaretItem(pNext);
         if (!bWasSelected)
             m_pModel->SetSelected(pOld, true);

@@ -3,8 +3,7 @@
 
 #include <QStyledItemDelegate>
 
-// Draws the entity tree's items with their own selected bits (several may
-// be set, independent of the caret) and edits labels in a CLabelEdit.
+// Edits the entity tree's labels in a CLabelEdit.
 class CTreeItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -14,7 +13,4 @@ public:
 
     QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* pOption, const QModelIndex& index) const override;
 };

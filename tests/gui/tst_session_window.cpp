@@ -426,16 +426,16 @@ private slots:
         CNode* pDetail = Model(f).FindAnyEntityItem(nDetail);
         QCOMPARE(pTree->GetCaretItem(), pDetail);
         QCOMPARE(pPane->GetEntityIndex(), nDetail);
-        QVERIFY(pLights->m_aChildren[1]->m_bSelected);
+        QVERIFY(Model(f).IsSelected(pLights->m_aChildren[1]));
         // Without an anchor it starts afresh from the caret.
         QTest::keyClick(pTree, Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(Model(f).GetSelectedCount(), 2);
-        QVERIFY(pDetail->m_bSelected);
-        QVERIFY(!pLights->m_aChildren[1]->m_bSelected);
+        QVERIFY(Model(f).IsSelected(pDetail));
+        QVERIFY(!Model(f).IsSelected(pLights->m_aChildren[1]));
         // A plain click keeps only the clicked item.
         Click(pTree, pLights->m_aChildren[3]);
         QCOMPARE(Model(f).GetSelectedCount(), 1);
-        QVERIFY(pLights->m_aChildren[3]->m_bSelected);
+        QVERIFY(Model(f).IsSelected(pLights->m_aChildren[3]));
         QCOMPARE(pPane->GetEntityIndex(), pLights->m_aChildren[3]->GetEntityIndex());
     }
 
@@ -762,7 +762,7 @@ private slots:
         QCOMPARE(List(f).GetAt(nCount + 1).GetClassname(), std::string("light"));
         QCOMPARE(List(f).GetAt(nCount).m_strBrushes, strBrushes);
         QVERIFY(Model(f).FindAnyEntityItem(static_cast<int>(nCount)));
-        QVERIFY(!Model(f).FindAnyEntityItem(static_cast<int>(nCount))->m_bSelected);
+        QVERIFY(!Model(f).IsSelected(Model(f).FindAnyEntityItem(static_cast<int>(nCount))));
         QCOMPARE(pTree->GetCaretItem(), Model(f).FindAnyEntityItem(nDetail));
         QVERIFY(f.Doc().IsModified());
 

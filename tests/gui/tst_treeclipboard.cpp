@@ -65,7 +65,7 @@ private slots:
         QVERIFY(b.Item(1) && b.Item(2));
         QCOMPARE(b.Model().data(b.Model().IndexFromNode(b.Item(1))).toString(), ToQString(strNetname));
         // Pasted entities are not selected.
-        QVERIFY(!b.Item(1)->m_bSelected && !b.Item(2)->m_bSelected);
+        QVERIFY(!b.Model().IsSelected(b.Item(1)) && !b.Model().IsSelected(b.Item(2)));
         QVERIFY(b.m_doc.IsModified() && b.m_doc.CanUndo());
         b.m_doc.OnEditUndo();
         QVERIFY(!b.Item(1));

@@ -265,6 +265,28 @@ private slots:
         QVERIFY(t.N("n1") && t.N("n3") && t.N("n4"));
         QVERIFY(t.Group("info_null"));
     }
+
+    void theSelectionIsTheViewsSelectionModelAndOutlivesARebuild()
+    {
+        CSample t;
+        t.Click(t.N("n1"));
+        t.Click(t.N("l2"), Qt::ControlModifier);
+        t.Click(t.Group("worldspawn"), Qt::ControlModifier);
+        // What the view's selection model holds is the selection, nothing else.
+        QStringList aHeld;
+        for (const QModelIndex& index : t.View().selectionModel()->selectedIndexes())
+            aHeld.append(index.data().toString());
+        aHeld.sort();
+        QCOMPARE(aHeld, QStringList({"l2", "n1", "worldspawn"}));
+        QCOMPARE(t.Model().GetSelectedCount(), 3);
+        // A rebuild resets the model; the items still there stay selected,
+        // one whose entity went is dropped.
+        const int nGone = t.N("l2")->GetEntityIndex();
+        tavik_test::DeleteEntities(t.m_doc, {static_cast<std::size_t>(nGone)});
+        t.View().OnListReset();
+        QCOMPARE(t.SelectedTexts(), QStringList({"n1", "worldspawn"}));
+        QCOMPARE(t.View().selectionModel()->selectedIndexes().size(), 2);
+    }
 };
 
 QTEST_MAIN(TestTreeSelection)
