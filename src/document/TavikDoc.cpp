@@ -483,6 +483,16 @@ CDocResult CTavikDoc::Save(const std::string& strPath)
     }
     SetModifiedFlag(false);
     m_bRespellAll = false;
+    // The file now holds the current state: any other step of the history
+    // differs from it, so undoing or redoing to one is a change to save.
+    m_undo.ForEachSnapshot([](CUndoStore::Snapshot& aBytes, bool bCurrent) {
+        // A snapshot begins with the modified flag, 32 bits little-endian.
+        if (aBytes.size() >= 4)
+        {
+            aBytes[0] = bCurrent ? 0 : 1;
+            aBytes[1] = aBytes[2] = aBytes[3] = 0;
+        }
+    });
     return std::nullopt;
 }
 

@@ -13,6 +13,14 @@ CUndoStore::CUndoStore(std::function<void(CArchive&)> fnSerialize, std::function
 {
 }
 
+void CUndoStore::ForEachSnapshot(const std::function<void(Snapshot& aBytes, bool bCurrent)>& fn)
+{
+    for (std::size_t i = 0; i < m_aUndo.size(); ++i)
+        fn(m_aUndo[i].m_aBytes, i == 0);
+    for (CEntry& entry : m_aRedo)
+        fn(entry.m_aBytes, false);
+}
+
 void CUndoStore::CheckPoint(bool bReplaceLatest)
 {
     if (m_nSuspended > 0)

@@ -54,6 +54,9 @@ public:
     // Most recent first; the first undo entry is the current state.
     const Snapshot& GetUndoSnapshot(std::size_t nIndex) const { return m_aUndo[nIndex].m_aBytes; }
     const Snapshot& GetRedoSnapshot(std::size_t nIndex) const { return m_aRedo[nIndex].m_aBytes; }
+    // Every snapshot, undo and redo, to be changed in place (never resized);
+    // bCurrent for the one that holds the current state.
+    void ForEachSnapshot(const std::function<void(Snapshot& aBytes, bool bCurrent)>& fn);
 
     // How many steps back can be undone, 1 to kMaxUndoLevels; fewer while
     // the snapshots would pass kMemoryBound bytes.

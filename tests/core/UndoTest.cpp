@@ -135,6 +135,35 @@ TEST(Undo, RestoresTheModifiedFlagStoredWithTheSnapshot)
     f.doc.RemoveView(&view);
 }
 
+// After a save only the saved state matches the file: undoing past it is a
+// change to save again, redoing back to it is none. A compiled map keeps
+// its history through a save as a text file does.
+TEST(Undo, AfterASaveOnlyTheSavedStateIsUnmodified)
+{
+    for (const char* pszFixture : {"tf/2v2.ent", "base1-test.bsp"})
+    {
+        SCOPED_TRACE(pszFixture);
+        CDocFixture f;
+        const std::string strName = fs::path(pszFixture).filename().string();
+        const std::string strPath = f.Copy(pszFixture, strName);
+        ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+        SetFieldValue(f.doc, 1, "_note", "first");
+        SetFieldValue(f.doc, 1, "_note", "second");
+        ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
+        EXPECT_FALSE(f.doc.IsModified());
+        f.doc.OnEditUndo();
+        EXPECT_EQ(f.doc.GetEntityList().GetAt(1).GetFieldValue("_note"), "first");
+        EXPECT_TRUE(f.doc.IsModified());
+        f.doc.OnEditUndo();
+        EXPECT_FALSE(f.doc.GetEntityList().GetAt(1).HasField("_note"));
+        EXPECT_TRUE(f.doc.IsModified());
+        f.doc.OnEditRedo();
+        f.doc.OnEditRedo();
+        EXPECT_EQ(f.doc.GetEntityList().GetAt(1).GetFieldValue("_note"), "second");
+        EXPECT_FALSE(f.doc.IsModified());
+    }
+}
+
 TEST(Undo, UndoAndRedoResetEveryViewsListEvenWhenNothingChanged)
 {
     CUndoFixture f;
