@@ -123,9 +123,10 @@ QString CRecentFileList::CanonicalPath(const QString& strPath)
 {
     if (strPath.isEmpty())
         return strPath;
-    const QString strAbsolute = QFileInfo(strPath).absoluteFilePath();
-    if (strAbsolute.isEmpty())
-        return strPath;
+    // Made absolute as text: going through the system's encoding would
+    // lose the bytes of a name that is not UTF-8.
+    const QString strAbsolute =
+        QDir::isAbsolutePath(strPath) ? strPath : QDir::currentPath() + QLatin1Char('/') + strPath;
     return QDir::cleanPath(strAbsolute);
 }
 

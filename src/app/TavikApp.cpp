@@ -18,6 +18,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <filesystem>
+
 namespace
 {
 // A value that is missing or not a number keeps its default.
@@ -218,7 +220,8 @@ CTavikApp::EOpen CTavikApp::OpenDocumentFile(const QString& strPath)
         CRecentFileList::CanonicalPath(FromStdPath(m_doc.GetPathName())) == strCanonical)
         return OPEN_DONE;
     // A file that is gone is reported before anything is asked or cleared.
-    if (!QFileInfo::exists(strCanonical))
+    std::error_code ec;
+    if (!std::filesystem::exists(ToStdPath(strCanonical), ec)) // by its bytes: the name may not be UTF-8
     {
         m_host.Message(QStringLiteral("Unable to open %1: the file does not exist.").arg(strCanonical));
         return OPEN_FAILED;

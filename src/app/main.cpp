@@ -10,6 +10,7 @@
 #include "app/TavikApp.h"
 #include "model/InterruptCleanup.h"
 #include "model/ProgramInfo.h"
+#include "ui/FileNames.h"
 #include "ui/Latin1.h"
 
 #include <QApplication>
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
     // version and a wrong option need no display.
     QStringList aArgs;
     for (int i = 0; i < argc; ++i)
-        aArgs.append(QString::fromLocal8Bit(argv[i]));
+        aArgs.append(FromStdPath(argv[i])); // a file's name as its bytes, valid UTF-8 or not
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Entity editor for Quake-family maps."));
     parser.addHelpOption();

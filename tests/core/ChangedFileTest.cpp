@@ -290,3 +290,20 @@ TEST(ChangedFile, AStreamIsReadToItsEndAndADeviceIsRefused)
     EXPECT_EQ(strReason, "it is a device, not a regular file");
     ::close(nZero);
 }
+
+#ifdef TAVIK_EXE
+TEST(ChangedFile, TheEditorOpensAFileWhoseNameIsNotUtf8)
+{
+    CTempDir dir;
+    // Latin-1 "café": E9 alone is no UTF-8.
+    const fs::path path = dir / "caf\xE9.ent";
+    WriteFileBytes(path, "{\n\"classname\" \"worldspawn\"\n\"message\" \"accented\"\n}\n");
+    const fs::path pathOut = dir / "out.txt";
+    const std::string strCommand = "QT_QPA_PLATFORM=offscreen " + ShellQuote(TAVIK_EXE) + " --dump --select 0 " +
+                                   ShellQuote(path.string()) + " >" + ShellQuote(pathOut.string()) + " 2>&1";
+    const int nStatus = std::system(strCommand.c_str());
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << ReadFileBytes(pathOut);
+    EXPECT_NE(ReadFileBytes(pathOut).find("accented"), std::string::npos) << ReadFileBytes(pathOut);
+}
+#endif
