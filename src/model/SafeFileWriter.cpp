@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <csignal>
 
@@ -385,12 +386,41 @@ CSafeFileWriter::~CSafeFileWriter()
 {
     m_pOut.reset();
     m_pBuf.reset();
+    if (m_nUnnamed >= 0)
+        ::close(m_nUnnamed);
     if (!m_bCommitted && !m_pathTemp.empty())
     {
         std::error_code ec;
         fs::remove(m_pathTemp, ec);
     }
     InterruptCleanup().Remove(m_nCleanupSlot);
+}
+
+int CSafeFileWriter::NameTemporary(const std::function<int(const fs::path&)>& fnCreate)
+{
+    const fs::path pathDir = m_pathTarget.has_parent_path() ? m_pathTarget.parent_path() : fs::path(".");
+    std::random_device rd;
+    int nErrno = 0;
+    for (int nTry = 0; nTry < 16; ++nTry)
+    {
+        // The target's own name says whose file it is, cut so that the whole
+        // name still fits the 255 bytes file systems allow.
+        const unsigned nNumber = (s_pfnNumber ? s_pfnNumber() : rd()) % 1000000;
+        const std::string strSuffix = ".tavik-" + std::to_string(nNumber) + ".tmp";
+        const std::string strName = m_pathTarget.filename().string().substr(0, 255 - 1 - strSuffix.size());
+        const fs::path pathTry = pathDir / ("." + strName + strSuffix);
+        errno = 0;
+        if (fnCreate(pathTry) >= 0)
+        {
+            m_pathTemp = pathTry;
+            m_nCleanupSlot = InterruptCleanup().AddFile(m_pathTemp.string());
+            return 0;
+        }
+        nErrno = errno;
+        if (nErrno != EEXIST)
+            break;
+    }
+    return nErrno ? nErrno : EEXIST;
 }
 
 std::ostream* CSafeFileWriter::Open(std::string& strError, ELargePieces nLarge)
@@ -412,33 +442,25 @@ std::ostream* CSafeFileWriter::Open(std::string& strError, ELargePieces nLarge)
         return nullptr;
     }
     const fs::path pathDir = m_pathTarget.has_parent_path() ? m_pathTarget.parent_path() : fs::path(".");
-    std::random_device rd;
-    int nErrno = 0;
-    int nFd = -1;
-    for (int nTry = 0; nTry < 16 && nFd < 0; ++nTry)
+    // Unnamed until it is complete: a run killed meanwhile leaves nothing
+    // behind. A second descriptor gives it its name at the commit, through
+    // the system's view of this process's descriptors.
+    int nFd =
+        ::access("/proc/self/fd", X_OK) == 0 ? ::open(pathDir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    if (nFd >= 0 && (m_nUnnamed = ::fcntl(nFd, F_DUPFD_CLOEXEC, 0)) < 0)
     {
-        // The target's own name says whose file it is, cut so that the whole
-        // name still fits the 255 bytes file systems allow.
-        const unsigned nNumber = (s_pfnNumber ? s_pfnNumber() : rd()) % 1000000;
-        const std::string strSuffix = ".tavik-" + std::to_string(nNumber) + ".tmp";
-        const std::string strName = m_pathTarget.filename().string().substr(0, 255 - 1 - strSuffix.size());
-        const fs::path pathTry = pathDir / ("." + strName + strSuffix);
-        // Created once, by this call alone: a file someone put there first
-        // is never written into.
-        errno = 0;
-        nFd = ::open(pathTry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (nFd >= 0)
-        {
-            m_pathTemp = pathTry;
-            m_nCleanupSlot = InterruptCleanup().AddFile(m_pathTemp.string());
-        }
-        else
-        {
-            nErrno = errno;
-            if (nErrno != EEXIST)
-                break;
-        }
+        ::close(nFd);
+        nFd = -1;
     }
+    // Where the file system cannot, a hidden name beside the target from
+    // the start, created by this call alone: a file someone put there
+    // first is never written into.
+    int nErrno = 0;
+    if (nFd < 0)
+        nErrno = NameTemporary([&nFd](const fs::path& pathTry) {
+            nFd = ::open(pathTry.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return nFd;
+        });
     if (nFd < 0)
     {
         strError = Reason(nErrno);
@@ -447,7 +469,8 @@ std::ostream* CSafeFileWriter::Open(std::string& strError, ELargePieces nLarge)
     if (bKeepPermissions)
         ::fchmod(nFd, static_cast<mode_t>(status.permissions() & fs::perms::mask));
 
-    m_pBuf = std::make_unique<CFileBuf>(nFd, m_pathTemp, nLarge);
+    // An unnamed file's steps are told as the folder's.
+    m_pBuf = std::make_unique<CFileBuf>(nFd, m_nUnnamed >= 0 ? pathDir : m_pathTemp, nLarge);
     m_pOut = std::make_unique<std::ostream>(m_pBuf.get());
     return m_pOut.get();
 }
@@ -467,6 +490,19 @@ bool CSafeFileWriter::Commit(std::string& strError)
     {
         strError = Reason(nErrno);
         return false;
+    }
+    if (m_nUnnamed >= 0)
+    {
+        // Linked under a hidden name only now, and renamed at once.
+        const std::string strFd = "/proc/self/fd/" + std::to_string(m_nUnnamed);
+        if (const int nLinkErrno = NameTemporary([&strFd](const fs::path& pathTry) {
+                return ::linkat(AT_FDCWD, strFd.c_str(), AT_FDCWD, pathTry.c_str(), AT_SYMLINK_FOLLOW);
+            }))
+        {
+            strError = Reason(nLinkErrno);
+            return false;
+        }
+        ::close(std::exchange(m_nUnnamed, -1));
     }
     if (const int nRenameErrno = RunStep(ESaveStep::Rename, m_pathTemp,
                                          [this] { return std::rename(m_pathTemp.c_str(), m_pathTarget.c_str()); }))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -56,9 +57,17 @@ public:
     bool Commit(std::string& strError);
 
     const std::filesystem::path& GetTarget() const { return m_pathTarget; }
+    // Whether the file being written has no name yet (it gets one at the
+    // commit); otherwise it had a hidden one beside the target from the start.
+    bool IsUnnamed() const { return m_nUnnamed >= 0; }
 
 private:
     class CFileBuf;
+
+    // Gives the temporary file a hidden name beside the target through
+    // fnCreate (a result below 0: refused, errno saying why), trying other
+    // names while that one is taken; 0, or the reason.
+    int NameTemporary(const std::function<int(const std::filesystem::path&)>& fnCreate);
 
     std::filesystem::path m_pathTarget;
     std::filesystem::path m_pathTemp;
@@ -66,4 +75,5 @@ private:
     std::unique_ptr<std::ostream> m_pOut;
     bool m_bCommitted = false;
     int m_nCleanupSlot = -1;
+    int m_nUnnamed = -1; // a descriptor of the file while it has no name
 };

@@ -184,11 +184,18 @@ TEST(SafeFileWriter, ALargePieceAskedToGoDirectIsInTheFileWhenTheCallReturns)
     const fs::path path = dir / "map.bsp";
     const std::string strSmall = NumberedText(1000);
     const std::string strLarge = NumberedText(512u << 10);
-    // The temporary file beside the target holds what has reached the file.
+    // The temporary file beside the target holds what has reached the file;
+    // one without a name yet is found among this process's descriptors.
     const auto WrittenSoFar = [&dir] {
         for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
         {
             if (entry.path().filename().string().starts_with(".map.bsp.tavik-"))
+                return ReadFileBytes(entry.path());
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
+        {
+            std::error_code ec;
+            if (fs::read_symlink(entry.path(), ec).string().starts_with((dir / "#").string()))
                 return ReadFileBytes(entry.path());
         }
         return std::string("(no temporary file)");
@@ -251,7 +258,8 @@ TEST(SafeFileWriter, AnAbandonedLargeSaveLeavesTheOldFileAndTheNextSaveWorks)
         std::ostream* pOut = writer.Open(strError);
         ASSERT_NE(pOut, nullptr) << strError;
         WriteInPieces(*pOut, strText, {4096});
-        EXPECT_EQ(CountFiles(dir.Path()), 2u);
+        // Beside the old file, a hidden one, unless the new file has no name yet.
+        EXPECT_EQ(CountFiles(dir.Path()), writer.IsUnnamed() ? 1u : 2u);
     }
     EXPECT_EQ(ReadFileBytes(path), "the old file");
     EXPECT_EQ(CountFiles(dir.Path()), 1u);

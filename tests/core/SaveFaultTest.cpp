@@ -76,8 +76,12 @@ TEST(SaveFault, TheNewFileReachesTheDiskBeforeItReplacesTheOldAndTheFolderAfter)
     EXPECT_EQ(s_aSteps[0].m_nStep, ESaveStep::SyncFile);
     EXPECT_EQ(s_aSteps[1].m_nStep, ESaveStep::Rename);
     EXPECT_EQ(s_aSteps[2].m_nStep, ESaveStep::SyncFolder);
-    EXPECT_EQ(s_aSteps[0].m_strPath, s_aSteps[1].m_strPath); // the temporary file
-    EXPECT_EQ(fs::path(s_aSteps[0].m_strPath).parent_path(), dir.Path());
+    // The new file: it is flushed under its hidden name, or, while it has
+    // none, as its folder's; it replaces the target under that name.
+    EXPECT_TRUE(s_aSteps[0].m_strPath == s_aSteps[1].m_strPath || s_aSteps[0].m_strPath == dir.Path().string())
+        << s_aSteps[0].m_strPath;
+    EXPECT_EQ(fs::path(s_aSteps[1].m_strPath).parent_path(), dir.Path());
+    EXPECT_TRUE(fs::path(s_aSteps[1].m_strPath).filename().string().starts_with(".level.map.tavik-"));
     EXPECT_EQ(s_aSteps[2].m_strPath, dir.Path().string());
     EXPECT_EQ(s_aSteps[0].m_strTarget, "old");
     EXPECT_EQ(s_aSteps[1].m_strTarget, "old");
@@ -335,7 +339,9 @@ TEST(SaveFault, ASignalInTheMiddleOfASaveRemovesTheTemporaryFileAndFolder)
                 CSafeFileWriter writer(pathTarget);
                 std::string strError;
                 std::ostream* pOut = writer.Open(strError);
-                if (!pOut || !hull.HasFile() || FilesIn(dir.Path()).size() != 3 || FilesIn(pathTmp).size() != 1)
+                // The target, the private folder and the new file, unless it has no name yet.
+                if (!pOut || !hull.HasFile() || FilesIn(dir.Path()).size() != (writer.IsUnnamed() ? 2u : 3u) ||
+                    FilesIn(pathTmp).size() != 1)
                     std::exit(2);
                 *pOut << "half" << std::flush;
                 std::raise(nSignal);
@@ -530,4 +536,35 @@ TEST(SaveFault, TheWorldSurvivesACleanerAndASaveRefusesAWorldCutShort)
     fs::remove(hull.GetPath());
     ASSERT_TRUE(doc.OnSaveDocument((dir / "out.map").string()));
     EXPECT_NE(ReadFileBytes(dir / "out.map").find("( 99999 0 0 )"), std::string::npos);
+}
+
+TEST(SaveFault, ASaveKilledOutrightLeavesNoTemporaryFileWhereItHadNoNameYet)
+{
+    CTempDir dir;
+    const fs::path pathTarget = dir / "level.map";
+    WriteFileBytes(pathTarget, "old");
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        CSafeFileWriter writer(pathTarget);
+        std::string strError;
+        std::ostream* pOut = writer.Open(strError);
+        if (!pOut)
+            ::_exit(3);
+        if (!writer.IsUnnamed())
+            ::_exit(2);
+        *pOut << std::string(3u << 20, 'x') << std::flush;
+        // No handler runs for this one.
+        std::raise(SIGKILL);
+        ::_exit(4);
+    }
+    ASSERT_GT(pid, 0);
+    int nStatus = 0;
+    ::waitpid(pid, &nStatus, 0);
+    if (WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 2)
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    ASSERT_TRUE(WIFSIGNALED(nStatus));
+    EXPECT_EQ(WTERMSIG(nStatus), SIGKILL);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"level.map"});
+    EXPECT_EQ(ReadFileBytes(pathTarget), "old");
 }
