@@ -3,6 +3,8 @@
 
 #include "fieldgrid/CellEdit.h"
 #include "ui/InputFilter.h"
+#include "ui/LongValue.h"
+#include "ui/LongValueDlg.h"
 #include "fieldgrid/TitleTip.h"
 
 #include <QApplication>
@@ -19,6 +21,25 @@
 
 #include <cmath>
 #include <optional>
+
+namespace
+{
+// A cell lays out a few thousand characters of its text at most; a longer
+// text is kept whole beside what the cell shows, and edited in a window.
+constexpr int kWholeTextRole = Qt::UserRole + 0x100;
+
+void PutText(QTreeWidgetItem* pItem, int nColumn, const QString& str)
+{
+    pItem->setText(nColumn, CLongValue::Shown(str));
+    pItem->setData(nColumn, kWholeTextRole, CLongValue::IsLong(str.size()) ? QVariant(str) : QVariant());
+}
+
+QString WholeText(const QTreeWidgetItem* pItem, int nColumn)
+{
+    const QVariant whole = pItem->data(nColumn, kWholeTextRole);
+    return whole.isValid() ? whole.toString() : pItem->text(nColumn);
+}
+} // namespace
 
 namespace
 {
@@ -98,6 +119,7 @@ int CTavikListCtrl::InsertColumn(int nColumn, const QString& strTitle, Qt::Align
         for (int c = nCount; c > nColumn; --c)
         {
             pItem->setText(c, pItem->text(c - 1));
+            pItem->setData(c, kWholeTextRole, pItem->data(c - 1, kWholeTextRole));
             pItem->setTextAlignment(c, Qt::Alignment(pItem->textAlignment(c - 1)));
             pItem->setToolTip(c, pItem->toolTip(c - 1));
         }
@@ -109,7 +131,7 @@ int CTavikListCtrl::InsertColumn(int nColumn, const QString& strTitle, Qt::Align
         {
             QTreeWidgetItem* pItem = topLevelItem(r);
             shift(pItem);
-            pItem->setText(nColumn, QString());
+            PutText(pItem, nColumn, QString());
         }
         for (int c = nCount; c > nColumn; --c)
             setColumnWidth(c, aWidths[c - 1]);
@@ -278,7 +300,7 @@ int CTavikListCtrl::InsertItem(int nRow, const QString& strKey)
 {
     nRow = qBound(0, nRow, topLevelItemCount());
     auto* pItem = new QTreeWidgetItem();
-    pItem->setText(KEY_COLUMN, strKey);
+    PutText(pItem, KEY_COLUMN, strKey);
     ApplyAlignment(pItem);
     insertTopLevelItem(nRow, pItem);
     if (m_pCellEdit && m_pCellEdit->GetRow() >= nRow)
@@ -291,7 +313,7 @@ bool CTavikListCtrl::SetItemText(int nRow, int nColumn, const QString& strText)
     QTreeWidgetItem* pItem = topLevelItem(nRow);
     if (!pItem || nColumn < 0 || nColumn >= columnCount())
         return false;
-    pItem->setText(nColumn, strText);
+    PutText(pItem, nColumn, strText);
     return true;
 }
 
@@ -300,7 +322,7 @@ QString CTavikListCtrl::GetItemText(int nRow, int nColumn) const
     const QTreeWidgetItem* pItem = topLevelItem(nRow);
     if (!pItem || nColumn < 0 || nColumn >= columnCount())
         return QString();
-    return pItem->text(nColumn);
+    return WholeText(pItem, nColumn);
 }
 
 bool CTavikListCtrl::DeleteItem(int nRow)
@@ -337,6 +359,11 @@ void CTavikListCtrl::SetAllItems(const QList<QStringList>& aRows)
     for (const QStringList& aTexts : aRows)
     {
         auto* pItem = new QTreeWidgetItem(aTexts);
+        for (int c = 0; c < aTexts.size(); ++c)
+        {
+            if (CLongValue::IsLong(aTexts[c].size()))
+                PutText(pItem, c, aTexts[c]);
+        }
         ApplyAlignment(pItem);
         aItems.append(pItem);
     }
@@ -435,6 +462,13 @@ CCellEdit* CTavikListCtrl::EditCell(int nRow, int nColumn)
             return nullptr;
     }
 
+    // A text the cell shows only the beginning of is edited in its own window.
+    if (CLongValue::IsLong(WholeText(pItem, nColumn).size()))
+    {
+        EditInWindow(nRow, nColumn);
+        return nullptr;
+    }
+
     // A column too narrow to type in gets no editor.
     const int nWidth = columnWidth(nColumn);
     if (isColumnHidden(nColumn) || nWidth < 5)
@@ -465,6 +499,29 @@ CCellEdit* CTavikListCtrl::EditCell(int nRow, int nColumn)
     pEdit->setFocus(Qt::OtherFocusReason);
     pEdit->selectAll();
     return pEdit;
+}
+
+void CTavikListCtrl::EditInWindow(int nRow, int nColumn)
+{
+    const QString strOld = GetItemText(nRow, nColumn);
+    CLongValueDlg dlg(headerItem()->text(nColumn), strOld, false, window());
+    if (dlg.exec() != QDialog::Accepted || !dlg.IsEditable() || dlg.GetValue() == strOld)
+        return;
+    const QString strNew = dlg.GetValue();
+    if (nColumn == KEY_COLUMN)
+    {
+        for (int r = 0; r < topLevelItemCount(); ++r)
+        {
+            if (strNew.isEmpty() || (r != nRow && WholeText(topLevelItem(r), KEY_COLUMN) == strNew))
+            {
+                emit statusMessage(CInputFilter::DuplicateKeyText());
+                return;
+            }
+        }
+    }
+    SetItemText(nRow, nColumn, strNew);
+    AutoSizeColumns();
+    emit fieldChanged();
 }
 
 CCellEdit* CTavikListCtrl::GetCellEdit() const
@@ -554,7 +611,7 @@ void CTavikListCtrl::ApplyCellEdit(CCellEdit* pEdit)
         const QString strKey = strText ? *strText : GetItemText(nRow, KEY_COLUMN);
         for (int r = 0; r < topLevelItemCount(); ++r)
         {
-            if (r != nRow && topLevelItem(r)->text(KEY_COLUMN) == strKey)
+            if (r != nRow && WholeText(topLevelItem(r), KEY_COLUMN) == strKey)
             {
                 CInputFilter::SendRefusal(this, CInputFilter::DuplicateKeyText());
                 emit statusMessage(CInputFilter::DuplicateKeyText());
@@ -930,7 +987,7 @@ void CTavikListCtrl::TrackTitleTip(const QPoint& pt)
     m_nTipRow = nRow;
     m_nTipColumn = nColumn;
     rectCell.setTop(rectCell.top() - 1);
-    m_pTitleTip->Show(rectCell, GetItemText(nRow, nColumn), TextMargin());
+    m_pTitleTip->Show(rectCell, topLevelItem(nRow)->text(nColumn), TextMargin());
 }
 
 // --- Dragging rows ---------------------------------------------------------------

@@ -218,6 +218,8 @@ private:
     void ApplyAlignment(QTreeWidgetItem* pItem) const;
     // An open editor whose row is gone is dropped without a report.
     void AbandonCellEdit();
+    // A cell whose text is too long to show whole: edited in a window.
+    void EditInWindow(int nRow, int nColumn);
     void BeginDrag(int nRow, const QPoint& pt);
     void MoveDrag(const QPoint& ptGlobal);
     void EndDrag(const QPoint& ptGlobal);

@@ -2,6 +2,7 @@
 #include "props/DataExchange.h"
 
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "ui/InputFilter.h"
 #include "props/NumberEdit.h"
 #include "props/PropPage.h"
@@ -241,13 +242,13 @@ void CDataExchange::PushItem(const CItem& item)
         static_cast<CNumberEdit*>(item.m_pControl)->SetValue(*item.m_pnMember);
         break;
     case EKind::Text:
-        CInputFilter::SetText(static_cast<QLineEdit*>(item.m_pControl), ToQString(*item.m_pstrMember));
+        CLongValue::SetText(static_cast<QLineEdit*>(item.m_pControl), ToQString(*item.m_pstrMember));
         break;
     case EKind::MultiLine:
     {
         QString str = ToQString(*item.m_pstrMember);
         str.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        static_cast<QPlainTextEdit*>(item.m_pControl)->setPlainText(str);
+        CLongValue::SetText(static_cast<QPlainTextEdit*>(item.m_pControl), str);
     }
     break;
     case EKind::Slider:
@@ -300,13 +301,13 @@ bool CDataExchange::PullItem(const CItem& item, bool bStore, CFailure* pFailure)
     }
     case EKind::Text:
         if (bStore)
-            *item.m_pstrMember = ToStdString(static_cast<QLineEdit*>(item.m_pControl)->text());
+            *item.m_pstrMember = ToStdString(CLongValue::Text(static_cast<QLineEdit*>(item.m_pControl)));
         return true;
     case EKind::MultiLine:
         if (bStore)
         {
             // The box separates lines with LF; the page's text uses CR LF.
-            QString str = static_cast<QPlainTextEdit*>(item.m_pControl)->toPlainText();
+            QString str = CLongValue::Text(static_cast<QPlainTextEdit*>(item.m_pControl));
             str.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             *item.m_pstrMember = ToStdString(str);
         }

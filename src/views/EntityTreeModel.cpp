@@ -2,6 +2,7 @@
 #include "views/EntityTreeModel.h"
 
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "model/EntityList.h"
 #include "views/TreeIcons.h"
 
@@ -94,11 +95,14 @@ QVariant CEntityTreeModel::data(const QModelIndex& index, int nRole) const
     switch (nRole)
     {
     case Qt::DisplayRole:
+        // However long the name, the row lays out a few thousand characters of it.
         if (pNode->IsGroup() && pNode->m_nShown >= 0)
-            return QStringLiteral("%1 (%2)").arg(ToQString(pNode->m_strText)).arg(pNode->m_nShown);
-        return pNode->IsGroup() ? ToQString(pNode->m_strText) : ToQString(GetLabel(pNode));
+            return QStringLiteral("%1 (%2)").arg(CLongValue::Shown(pNode->m_strText)).arg(pNode->m_nShown);
+        return CLongValue::Shown(GetLabel(pNode));
     case Qt::EditRole:
-        return pNode->IsGroup() ? ToQString(pNode->m_strText) : ToQString(GetLabel(pNode));
+        // A name too long to show whole is edited on the sheet, never from its beginning here.
+        return CLongValue::IsLong(static_cast<qsizetype>(GetLabel(pNode).size())) ? QVariant()
+                                                                                  : ToQString(GetLabel(pNode));
     case Qt::DecorationRole:
         return CTreeIcons::GetIcon(pNode->m_nImage);
     case Qt::FontRole:
@@ -131,6 +135,8 @@ Qt::ItemFlags CEntityTreeModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     if (pNode->IsGroup())
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (CLongValue::IsLong(static_cast<qsizetype>(GetLabel(pNode).size())))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
 }
 

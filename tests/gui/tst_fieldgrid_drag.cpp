@@ -2,6 +2,8 @@
 // Rows of the field grid dragged to a new place, and long texts kept whole.
 
 #include "FieldGridFixture.h"
+#include "LongValueWindow.h"
+#include "ui/LongValue.h"
 
 #include <QSignalSpy>
 
@@ -201,12 +203,24 @@ void CFieldGridDragTest::longTextsSurviveEditAndDrag()
     QCOMPARE(pList->GetItemText(2, 2), strComment);
     QCOMPARE(pList->GetItemText(2, 1).toLatin1(), strValue.toLatin1());
 
-    // Past the line edit's usual limit of 32767 characters.
+    // Longer than a cell shows: its beginning drawn, the whole kept, and
+    // edited whole in a window of its own instead of in the cell.
     const QString strHuge = strValue.repeated(20);
     pList->SetItemText(0, 2, strHuge);
-    QTest::keyClick(pList->EditCell(0, 2), Qt::Key_Return);
+    QCOMPARE(pList->topLevelItem(0)->text(2), CLongValue::Shown(strHuge));
+    QCOMPARE(pList->topLevelItem(0)->text(2).size(), CLongValue::kMaxShown + 20);
+    bool bOpened = false;
+    tavik_test::WhenLongValueWindowOpens([](CLongValueDlg& dlg) { dlg.accept(); }, &bOpened);
+    QVERIFY(!pList->EditCell(0, 2));
+    QVERIFY(bOpened);
     QCOMPARE(pList->GetItemText(0, 2).size(), strHuge.size());
     QCOMPARE(pList->GetItemText(0, 2), strHuge);
+    tavik_test::AppendInLongValueWindow(QStringLiteral("!"), &bOpened);
+    QVERIFY(!pList->EditCell(0, 2));
+    QCOMPARE(pList->GetItemText(0, 2), strHuge + QStringLiteral("!"));
+    // Dragged with its row, whole.
+    Drag(grid, 0, QPoint(10, grid.CellRect(2, 0).bottom() - 3));
+    QCOMPARE(pList->GetItemText(2, 2), strHuge + QStringLiteral("!"));
 }
 
 QTEST_MAIN(CFieldGridDragTest)

@@ -4,7 +4,9 @@
 
 #include "PropsTestSupport.h"
 
+#include "LongValueWindow.h"
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "props/DataExchange.h"
 #include "ui/InputFilter.h"
 #include "props/NumberEdit.h"
@@ -428,16 +430,42 @@ void TestPropsPages::longValuesKeptWhole()
     QCOMPARE(d.Entity(0).GetFieldValue("wad"), strWad);
     QCOMPARE(d.Entity(0).GetFieldValue("message"), std::string("Hall"));
 
-    // Longer than a plain line edit holds: shown, and stored back, whole.
+    // Longer than a box shows: its beginning shown, the whole kept, and
+    // edited whole in a window of its own.
     std::string strHuge;
     while (strHuge.size() < 40000)
         strHuge += "textures/base\xe9.wad;";
     CPropsDocument dHuge;
     QVERIFY(dHuge.Open("{\n\"classname\" \"worldspawn\"\n\"wad\" \"" + strHuge + "\"\n}\n"));
     CWorldSheet wHuge(dHuge);
-    QCOMPARE(wHuge.page->GetWadEdit()->text().size(), qsizetype(strHuge.size()));
-    wHuge.page->GetWadEdit()->end(false);
-    QTest::keyClick(wHuge.page->GetWadEdit(), Qt::Key_X);
+    QLineEdit* pWad = wHuge.page->GetWadEdit();
+    QCOMPARE(pWad->text(), ToQString(strHuge.substr(0, CLongValue::kMaxShown)) +
+                               QStringLiteral("\u2026 (%1 characters)").arg(strHuge.size()));
+    QVERIFY(pWad->isReadOnly());
+    QTest::keyClick(pWad, Qt::Key_X); // no typing into the beginning
+    QCOMPARE(dHuge.Entity(0).GetFieldValue("wad"), strHuge);
+    bool bOpened = false;
+    tavik_test::AppendInLongValueWindow(QStringLiteral("x"), &bOpened);
+    QTest::mouseDClick(pWad, Qt::LeftButton);
+    QVERIFY(bOpened);
+    QCOMPARE(dHuge.Entity(0).GetFieldValue("wad"), strHuge + "x");
+    QVERIFY(pWad->text().endsWith(QStringLiteral("(%1 characters)").arg(strHuge.size() + 1)));
+    // The window refuses what a map file cannot hold, and Cancel changes nothing.
+    QString strRefusals;
+    tavik_test::WhenLongValueWindowOpens([&strRefusals](CLongValueDlg& dlg) {
+        for (const QString& str : {QStringLiteral("\""), QStringLiteral("\n")})
+        {
+            dlg.GetEditor()->moveCursor(QTextCursor::End);
+            dlg.GetEditor()->insertPlainText(str);
+            dlg.accept();
+            strRefusals += dlg.isVisible() ? dlg.GetMessage()->text() + QLatin1Char('|') : QStringLiteral("closed|");
+            dlg.GetEditor()->textCursor().deletePreviousChar();
+        }
+        dlg.reject();
+    });
+    QTest::keyClick(pWad, Qt::Key_Return);
+    QCOMPARE(strRefusals, CInputFilter::QuoteRefusedText() + QLatin1Char('|') + CInputFilter::LineBreakRefusedText() +
+                              QLatin1Char('|'));
     QCOMPARE(dHuge.Entity(0).GetFieldValue("wad"), strHuge + "x");
 
     // A limited box shows and pulls a longer loaded text whole, lets it

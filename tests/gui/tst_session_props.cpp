@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "document/TavikDoc.h"
 #include "fieldgrid/CellEdit.h"
 #include "fieldgrid/TavikListCtrl.h"
@@ -269,6 +270,7 @@ class TestSessionProps : public QObject
     Q_OBJECT
 
 private slots:
+    void ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged();
     void worldspawnControlsTypedAndChosenThenSaved();
     void fieldsGridByClicksAndKeysThenSaved();
     void framesOpenedByEnterDoubleClickAndProperties();
@@ -869,6 +871,80 @@ void TestSessionProps::closingTheWindowStoresWhatIsBeingEdited()
         QVERIFY(strSaved.find("\"message\" \"Soup\"\n") != std::string::npos);
         QVERIFY(strSaved.find("\"origin\" \"-0 -768 160\"\n\"light\" \"444\"\n") != std::string::npos);
     }
+}
+
+// Two values of 16 MB: the tree's label, the world page's box and the
+// grid's cells lay out a few thousand characters of them, every page keeps
+// them whole, and a save writes the file as it was read.
+void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
+{
+    std::string strWad, strName;
+    for (std::size_t i = 0; strWad.size() < (16u << 20); ++i)
+    {
+        const char c = static_cast<char>(32 + i % 224);
+        if (c != '"')
+            strWad += c;
+    }
+    strName.assign(16u << 20, 'n');
+    strName.replace(0, 5, "flag ");
+    const std::string strMap = "{\n\"classname\" \"worldspawn\"\n\"wad\" \"" + strWad +
+                               "\"\n\"message\" \"Big\"\n}\n{\n\"classname\" \"light\"\n\"netname\" \"" + strName +
+                               "\"\n\"origin\" \"0 0 0\"\n}\n";
+    CAppFixture f;
+    const QString strPath = f.WriteFile(QStringLiteral("big.map"), strMap);
+    f.Start(strPath);
+    const auto Bounded = [](const QString& str) { return str.size() <= CLongValue::kMaxShown + 40; };
+
+    // The tree: the light's label is the netname's beginning and its length.
+    const QString strLabel = f.Frame()
+                                 .GetTreeView()
+                                 ->GetModel()
+                                 ->data(f.Frame().GetTreeView()->GetModel()->IndexFromNode(EntityItem(f, 1)))
+                                 .toString();
+    QVERIFY(Bounded(strLabel));
+    QVERIFY(strLabel.startsWith(QStringLiteral("flag nnn")));
+    QVERIFY(strLabel.endsWith(QStringLiteral("(%1 characters)").arg(strName.size())));
+
+    // The world page: the wad box shows its beginning and holds the whole.
+    ClickEntity(f, 0);
+    auto* pWorld = ActivePage<CWorldSpawnPage>(PaneSheet(f));
+    QVERIFY(pWorld);
+    QVERIFY(Bounded(pWorld->GetWadEdit()->text()));
+    QVERIFY(pWorld->GetWadEdit()->isReadOnly());
+    QCOMPARE(CLongValue::Text(pWorld->GetWadEdit()).size(), qsizetype(strWad.size()));
+    QCOMPARE(pWorld->GetMessageEdit()->text(), QStringLiteral("Big"));
+
+    // The grid: each cell shows a beginning, and holds the whole value.
+    ClickTab(PaneSheet(f), QStringLiteral("Fields"));
+    auto* pFields = ActivePage<CFieldsPage>(PaneSheet(f));
+    QVERIFY(pFields);
+    CTavikListCtrl* pList = pFields->GetList();
+    QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("wad"));
+    QVERIFY(Bounded(pList->topLevelItem(1)->text(1)));
+    QCOMPARE(ToStdString(pList->GetItemText(1, 1)), strWad);
+    ClickEntity(f, 1);
+    pFields = ActivePage<CFieldsPage>(PaneSheet(f));
+    QVERIFY(pFields);
+    pList = pFields->GetList();
+    QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("netname"));
+    QVERIFY(Bounded(pList->topLevelItem(1)->text(1)));
+    QCOMPARE(ToStdString(pList->GetItemText(1, 1)), strName);
+    ClickEntity(f, 0);
+
+    // Looking stored nothing: the entities are as read, and so are both saves.
+    QVERIFY(!f.Doc().IsModified());
+    QCOMPARE(Value(f, 0, "wad"), strWad);
+    QCOMPARE(f.Doc().GetEntityList().GetAt(1).GetNetname(), strName);
+    const QString strCopy = f.FilePath(QStringLiteral("copy.map"));
+    QVERIFY(!f.Doc().Save(ToStdString(strCopy)));
+    // The program's own heading comment lines, then the map as it was read.
+    const std::string strSaved = CAppFixture::ReadFileBytes(strCopy);
+    QVERIFY(strSaved.starts_with("// Edited by Tavik"));
+    QVERIFY(strSaved.ends_with(strMap));
+    const std::string strHeading = strSaved.substr(0, strSaved.size() - strMap.size());
+    QVERIFY(strHeading.size() < 200 && strHeading.ends_with("//\n"));
+    QVERIFY(!f.Doc().Save(ToStdString(strPath)));
+    QVERIFY(CAppFixture::ReadFileBytes(strPath) == strSaved);
 }
 
 QTEST_MAIN(TestSessionProps)

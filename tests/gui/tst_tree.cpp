@@ -10,6 +10,7 @@
 #include "props/PropFrame.h"
 #include "ui/Actions.h"
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "ui/Resources.h"
 #include "views/AddEntityDlg.h"
 #include "views/LabelEdit.h"
@@ -598,8 +599,9 @@ private slots:
         QTRY_VERIFY(!t.View().IsEditingLabel());
         QCOMPARE(t.List().GetAt(3).GetFieldComment("netname"), std::string("kept"));
 
-        // A netname past the line edit's usual 32767 characters is edited whole.
-        const std::string strLong(40000, 'n');
+        // A netname as long as a label shows is edited whole; a longer one
+        // is drawn in part and edited on the sheet, never from its beginning.
+        const std::string strLong(CLongValue::kMaxShown, 'n');
         tavik_test::SetFieldValue(t.m_doc, 3, "netname", strLong);
         pEdit = StartEditing(t);
         QVERIFY(pEdit);
@@ -608,6 +610,10 @@ private slots:
         QTest::keyClicks(pEdit, QStringLiteral("!"));
         QTest::keyClick(pEdit, Qt::Key_Return);
         QTRY_VERIFY(!t.View().IsEditingLabel());
+        QCOMPARE(t.List().GetAt(3).GetNetname(), strLong + "!");
+        QCOMPARE(Label(t, t.Item(3)), CLongValue::Shown(strLong + "!"));
+        QVERIFY(Label(t, t.Item(3)).endsWith(QStringLiteral("(%1 characters)").arg(strLong.size() + 1)));
+        QVERIFY(!StartEditing(t));
         QCOMPARE(t.List().GetAt(3).GetNetname(), strLong + "!");
 
         // A second, slow click on the caret starts editing too; a double click does not.

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/LongValueDlg.h"
+
+#include "ui/InputFilter.h"
+#include "ui/LongValue.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+CLongValueDlg::CLongValueDlg(const QString& strTitle, const QString& strValue, bool bMultiLine, QWidget* pParent)
+    : QDialog(pParent), m_bMultiLine(bMultiLine), m_bEditable(strValue.size() <= CLongValue::kMaxEditable)
+{
+    setObjectName(QStringLiteral("longValueDlg"));
+    setWindowTitle(strTitle);
+    auto* pLayout = new QVBoxLayout(this);
+    m_pEdit = new QPlainTextEdit(this);
+    m_pEdit->setObjectName(QStringLiteral("longValueEdit"));
+    m_pEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_pEdit->setWordWrapMode(QTextOption::WrapAnywhere);
+    m_pLength = new QLabel(this);
+    m_pMessage = new QLabel(this);
+    m_pMessage->setObjectName(QStringLiteral("longValueMessage"));
+    m_pMessage->setWordWrap(true);
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    pLayout->addWidget(m_pEdit, 1);
+    pLayout->addWidget(m_pLength);
+    pLayout->addWidget(m_pMessage);
+    pLayout->addWidget(pButtons);
+    connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (m_bEditable)
+    {
+        m_pEdit->setPlainText(strValue);
+        connect(m_pEdit, &QPlainTextEdit::textChanged, this, &CLongValueDlg::ShowLength);
+        ShowLength();
+    }
+    else
+    {
+        // Laying out the whole of it would take more memory than the map.
+        m_pEdit->setPlainText(CLongValue::Shown(strValue));
+        m_pEdit->setReadOnly(true);
+        m_pLength->setText(QStringLiteral("%1 characters").arg(strValue.size()));
+        m_pMessage->setText(QStringLiteral("This value is too long to edit here; it is kept as it is."));
+        pButtons->button(QDialogButtonBox::Ok)->setEnabled(false);
+    }
+    resize(640, 400);
+}
+
+QString CLongValueDlg::GetValue() const
+{
+    // The plain text would turn no-break spaces (byte 0xA0) into spaces.
+    QString str = m_pEdit->document()->toRawText();
+    for (QChar& c : str)
+    {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return str;
+}
+
+void CLongValueDlg::ShowLength()
+{
+    m_pLength->setText(QStringLiteral("%1 characters").arg(m_pEdit->document()->characterCount() - 1));
+}
+
+void CLongValueDlg::accept()
+{
+    if (!m_bEditable)
+        return;
+    const QString strValue = GetValue();
+    QString strRefusal;
+    if (strValue.contains(QLatin1Char('"')))
+        strRefusal = CInputFilter::QuoteRefusedText();
+    else if (!m_bMultiLine && (strValue.contains(QLatin1Char('\n')) || strValue.contains(QLatin1Char('\r'))))
+        strRefusal = CInputFilter::LineBreakRefusedText();
+    else if (std::any_of(strValue.begin(), strValue.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+        strRefusal = CInputFilter::UnstorableRefusedText();
+    if (!strRefusal.isEmpty())
+    {
+        m_pMessage->setText(strRefusal);
+        return;
+    }
+    QDialog::accept();
+}
