@@ -17,6 +17,7 @@
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
+#include "model/LineEnd.h"
 #include "model/SafeFileWriter.h"
 #include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
@@ -556,7 +557,7 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
     // and appended ones are spelt as its option says.
     for (std::size_t i = nFirst; i < m_listEntities.GetCount(); ++i)
     {
-        m_listEntities.GetAt(i).ForgetLineEnds();
+        m_listEntities.GetAt(i).AdoptLineEnd(FileLineEnd(m_listEntities.m_nLineEnd));
         if (!bReplace)
             m_listEntities.GetAt(i).ForgetSpellings();
     }
@@ -687,7 +688,7 @@ std::size_t CTavikDoc::PasteEntities(std::string_view strText, const CEditSource
             entity.m_bDeleted = true;
         // Pasted lines are new to the file, and new fields are spelt as the
         // option says.
-        entity.ForgetLineEnds();
+        entity.AdoptLineEnd(FileLineEnd(m_listEntities.m_nLineEnd));
         entity.ForgetSpellings();
         bAny = bAny || !entity.m_bDeleted;
     }

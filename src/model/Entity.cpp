@@ -139,11 +139,19 @@ void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strTe
     }
 }
 
-void CEntity::ForgetLineEnds()
+void CEntity::AdoptLineEnd(std::string_view strEnd)
 {
     m_nOpenLineEnd = m_nCloseLineEnd = kNoLineEnd;
     for (auto& item : m_mapFields)
         item.second.m_nLineEnd = kNoLineEnd;
+    for (CText* pText : {&m_strLeading, &m_strBrushes, &m_strComments})
+    {
+        // Most texts already end their lines so.
+        const std::string_view str = *pText;
+        if (str.find('\r') == std::string_view::npos && (strEnd == "\n" || str.find('\n') == std::string_view::npos))
+            continue;
+        *pText = CText(WithLineEnds(str, strEnd));
+    }
 }
 
 void CEntity::ForgetSpellings()

@@ -45,9 +45,10 @@ public:
     std::string GetFieldComment(std::string_view strKey) const;
     void AppendFieldComment(std::string_view strKey, std::string_view strText, std::string_view strLineEnd = "\n");
     void AppendComment(std::string_view strText, std::string_view strLineEnd = "\n");
-    // Lines and names as the document's file has them for new ones: for
-    // entities that join it from elsewhere.
-    void ForgetLineEnds();
+    // For an entity that joins a file from elsewhere: its lines end as
+    // that file's new lines do, strEnd (its own text, leading lines and
+    // brushes, is rewritten so).
+    void AdoptLineEnd(std::string_view strEnd);
     // Every name spelt as the option says.
     void ForgetSpellings();
     // Destroys every field; the caches stay as they are.

@@ -90,6 +90,27 @@ std::size_t LineEndLength(std::string_view str, std::size_t nEnd)
 }
 
 constexpr std::string_view kLf = "\n";
+
+// Appends the lines of a text to a header as reading a header keeps them:
+// this program's own three lines are left out.
+void AppendHeaderLines(std::string& strHeader, std::string_view strText)
+{
+    int nSkip = 0;
+    while (!strText.empty())
+    {
+        const std::size_t nEnd = FindLineEnd(strText, 0);
+        const std::size_t nEndLength = nEnd == std::string_view::npos ? 0 : LineEndLength(strText, nEnd);
+        const std::size_t nNext = nEndLength == 0 ? strText.size() : nEnd + nEndLength;
+        const std::string_view strLine = strText.substr(0, nNext);
+        if (nSkip > 0)
+            --nSkip;
+        else if (strLine.starts_with(kOwnHeader))
+            nSkip = 2;
+        else
+            strHeader += strLine;
+        strText.remove_prefix(nNext);
+    }
+}
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::size_t FindChar(std::string_view str, char c, std::size_t nFrom)
@@ -281,21 +302,21 @@ void CEntityReader::ParseEntityList(CEntityList& list)
             else
                 break;
         }
-        if (HasAt(nLead, kCommentMarker) || HasAt(nLead, "{"))
+        // A commented-out entity starts as this program writes one: the
+        // marker, then its "{"; any other line is the file's own.
+        std::size_t nBrace = HasAt(nLead, kCommentMarker) ? nLead + kCommentMarker.size() : nLead;
+        while (nBrace > nLead && (HasAt(nBrace, " ") || HasAt(nBrace, "\t")))
+            ++nBrace;
+        if (HasAt(nBrace, "{"))
         {
             m_nPos += nLead;
-            MatchLiteral(kCommentMarker);
+            m_bAtLineStart = !MatchLiteral(kCommentMarker);
             break;
-        }
-        if (MatchLiteral(kGroupMarker) || MatchLiteral(kSpawnGroupMarker))
-        {
-            SkipLine();
-            continue;
         }
         std::string_view strLine;
         ReadLine(strLine);
         // This program writes its header again; another program's is
-        // the file's own comment.
+        // the file's own comment, and so are group lines nothing writes.
         if (strLine.starts_with(kOwnHeader))
         {
             SkipLine();
@@ -303,8 +324,9 @@ void CEntityReader::ParseEntityList(CEntityList& list)
         }
         else if (list.m_nFileKind != KIND_BSP)
         {
+            // A last line without a line end gets none.
             list.m_strHeader.append(strLine);
-            list.m_strHeader.append(LineEnd());
+            list.m_strHeader.append(m_strLineEnd);
         }
     }
 
@@ -315,8 +337,10 @@ void CEntityReader::ParseEntityList(CEntityList& list)
     // entities is kept.
     const bool bKeepText = list.m_nFileKind != KIND_BSP;
     // The comments before an entity that is never written (it has no
-    // fields) go to the next one.
+    // fields) go to the next one; what comes before the first entity
+    // written is the file's header, as when nothing stood between.
     std::string strCarried;
+    bool bFirstWritten = bKeepText && list.GetCount() == 0;
     while (!AtEnd())
     {
         CEntity& entity = list.AddNew();
@@ -347,6 +371,12 @@ void CEntityReader::ParseEntityList(CEntityList& list)
             entity.m_bDeleted = true;
             strCarried = entity.m_strLeading.str();
             entity.m_strLeading.clear();
+        }
+        else if (bFirstWritten)
+        {
+            AppendHeaderLines(list.m_strHeader, entity.m_strLeading);
+            entity.m_strLeading.clear();
+            bFirstWritten = false;
         }
     }
     if (bKeepText)
@@ -423,9 +453,12 @@ void CEntityReader::ParseEntity(CEntity& entity)
     m_bEntityFound = true;
     // The whole lines before the one with the "{" are the entity's; what
     // stands before the "{" on its line (a marker, blanks) is written anew.
+    // Skipping that started inside a line (after a commented-entity marker
+    // that no "{" followed) keeps nothing, as no line of it reads back so.
     const std::size_t nLineStart = m_strSkipped.find_last_of("\r\n");
-    if (nLineStart != std::string::npos)
+    if (m_bAtLineStart && nLineStart != std::string::npos)
         entity.m_strLeading += std::string_view(m_strSkipped).substr(0, nLineStart + 1);
+    m_bAtLineStart = true;
 
     std::string_view strLine;
     bool bBraceLine = true;
@@ -543,7 +576,10 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 // Another entity may follow on the same line.
                 if (FindChar(strHere, '{', 1) != std::string_view::npos && strHere.data() >= m_strText.data() &&
                     strHere.data() < m_strText.data() + m_strText.size())
+                {
                     m_nPos = static_cast<std::size_t>(strHere.data() + 1 - m_strText.data());
+                    m_bAtLineStart = false;
+                }
                 return;
             }
         }

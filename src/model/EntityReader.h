@@ -143,6 +143,7 @@ private:
     std::size_t m_nLineNext = 0; // ...and the next line here
     CFieldMap m_mapGathered; // room the fields of the entity being read gather in
     bool m_bEntityFound = false; // the entity read last had a "{"
+    bool m_bAtLineStart = true; // the next entity's "{" is looked for from a line's start
     std::uint8_t m_nFirstLineEnd = 0; // of the text, once a line ended
     std::string m_strSkipped; // the text before its "{", or up to the end without one
     std::string_view m_strWorldRun; // world text in the kept buffer not handed to the hull file yet

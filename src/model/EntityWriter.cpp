@@ -231,6 +231,9 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
         const std::string_view strHeader = list.m_strHeader;
         const std::size_t nPeer = PeerHeaderLength(strHeader);
         sink.Put(strHeader.substr(0, nPeer));
+        // A header that is one such line without a line end gets one.
+        if (nPeer > 0 && strHeader[nPeer - 1] != '\n' && strHeader[nPeer - 1] != '\r')
+            sink.Put(strNewLine);
         sink.Put(ProgramHeader(strNewLine));
         sink.Put(strHeader.substr(nPeer));
     }

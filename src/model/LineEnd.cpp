@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/LineEnd.h"
 
-#include <string>
 
 namespace
 {
@@ -36,4 +35,24 @@ std::string_view LineEndText(LineEndCode nCode, std::string_view strDefault)
     if (nCode % 2 != 0)
         return strAll.substr(kMostReturns - nReturns);
     return strAll.substr(0, nReturns);
+}
+
+std::string WithLineEnds(std::string_view strText, std::string_view strEnd)
+{
+    std::string strOut;
+    strOut.reserve(strText.size());
+    std::size_t nFrom = 0;
+    for (std::size_t nAt = strText.find_first_of("\r\n"); nAt != std::string_view::npos;
+         nAt = strText.find_first_of("\r\n", nFrom))
+    {
+        strOut.append(strText.substr(nFrom, nAt - nFrom));
+        strOut.append(strEnd);
+        nFrom = strText.find_first_not_of('\r', nAt);
+        if (nFrom == std::string_view::npos)
+            return strOut;
+        if (strText[nFrom] == '\n')
+            ++nFrom;
+    }
+    strOut.append(strText.substr(nFrom));
+    return strOut;
 }

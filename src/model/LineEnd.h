@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // A line end as it was read, in one byte: twice the number of its carriage
@@ -20,3 +21,7 @@ inline std::string_view FileLineEnd(LineEndCode nCode)
 {
     return LineEndText(nCode, "\n");
 }
+
+// The text with each of its line ends (LF, CR LF, or CRs and the LF after
+// them, as the reader takes them) made strEnd.
+std::string WithLineEnds(std::string_view strText, std::string_view strEnd);

@@ -7,7 +7,5 @@
 // Each includes its trailing blank.
 inline constexpr std::string_view kCommentMarker = "//TK comment "; // a line of a commented-out entity
 inline constexpr std::string_view kNetnameMarker = "//TK "; // a field the game must not see
-inline constexpr std::string_view kGroupMarker = "//TK groupname ";
-inline constexpr std::string_view kSpawnGroupMarker = "//TK spawngroupname ";
 // The first line of this program's three-line header, as far as it is compared.
 inline constexpr std::string_view kOwnHeader = "// Edited by Tavik";

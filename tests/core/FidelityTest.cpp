@@ -37,20 +37,6 @@ std::vector<std::string> Lines(std::string_view str)
     return a;
 }
 
-// The text with every LF replaced by strEnd.
-std::string WithLineEnds(std::string_view str, std::string_view strEnd)
-{
-    std::string strOut;
-    for (char c : str)
-    {
-        if (c == '\n')
-            strOut += strEnd;
-        else
-            strOut += c;
-    }
-    return strOut;
-}
-
 // The saved text without the program's header where the writer put it:
 // after the lines a level editor reads first.
 std::string WithoutProgramHeader(const std::string& strSaved, std::string_view strEnd)

@@ -255,6 +255,7 @@ TEST(Writer, HeaderByKind)
         {KIND_MAP, true, strPeer + "// entity 0\n", strPeer + strOwn + "// entity 0\n" + strBody},
         {KIND_MAP, true, "// mine\n// Game: Quake\n", strOwn + "// mine\n// Game: Quake\n" + strBody},
         {KIND_MAP, true, "// Game: Quake\r\n// x\r\n", "// Game: Quake\r\n" + strOwn + "// x\r\n" + strBody},
+        {KIND_MAP, true, "// Game: Quake", "// Game: Quake\n" + strOwn + strBody},
         // An entity file keeps its comments too.
         {KIND_ENT, true, strPeer, strPeer + strOwn + strBody},
         {KIND_NONE, true, "", strOwn + strBody},

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -873,6 +874,49 @@ private slots:
         const std::size_t nUndo = f.Doc().GetUndoStore().GetUndoCount();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(f.Doc().GetUndoStore().GetUndoCount(), nUndo);
+    }
+
+    void ctrlAIsAChangeTheStatusBarNamesAndUndoTakesBack()
+    {
+        // 2v2.ent mixes short and long TeamFortress names.
+        CAppFixture f;
+        const QString strEnt = CopyFixture(f, QStringLiteral("tf/2v2.ent"), QStringLiteral("2v2.ent"));
+        const std::string strOriginal = ReadAll(strEnt);
+        f.Start(strEnt);
+        CTavikView* pTree = Tree(f);
+        pTree->setFocus();
+        QLabel* pNote = f.Frame().GetSaveNoteLabel();
+        QVERIFY(WriterOptions().m_bUseAbbreviations);
+        QVERIFY(!f.Frame().isWindowModified());
+        QVERIFY(pNote->isHidden());
+
+        // Off: a change of its own, which the status bar names.
+        QTest::keyClick(pTree, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!WriterOptions().m_bUseAbbreviations);
+        QVERIFY(!f.Actions().m_pUseAbbreviations->isChecked());
+        QVERIFY(f.Doc().IsModified());
+        QVERIFY(f.Frame().isWindowModified());
+        QVERIFY(f.Actions().m_pSave->isEnabled());
+        QVERIFY(pNote->isVisible());
+        QCOMPARE(pNote->text(), QStringLiteral("Save writes all names in full"));
+
+        // Ctrl+Z takes it back, the names with it.
+        QTest::keyClick(pTree, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(WriterOptions().m_bUseAbbreviations);
+        QVERIFY(f.Actions().m_pUseAbbreviations->isChecked());
+        QVERIFY(!f.Frame().isWindowModified());
+        QVERIFY(pNote->isHidden());
+
+        // Again, and saved: every name in full, and the note gone.
+        QTest::keyClick(pTree, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(pTree, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!f.Doc().IsModified());
+        QVERIFY(pNote->isHidden());
+        const std::string strSaved = ReadAll(strEnt);
+        QCOMPARE(Count(strSaved, "\"g_a\""), std::size_t(0));
+        QCOMPARE(Count(strSaved, "\"i_t_g\""), std::size_t(0));
+        QCOMPARE(Count(strSaved, "\"goal_activation\""),
+                 Count(strOriginal, "\"goal_activation\"") + Count(strOriginal, "\"g_a\""));
     }
 
     void mapTypeFromTheOptionsMenu()
