@@ -548,19 +548,27 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
     // takes the file's, as Open does.
     const CWriterOptions optionsBefore = m_options;
     // Only the other file's entities are taken; this document keeps its own lumps.
+    const std::size_t nHeaderBefore = m_listEntities.m_strHeader.size();
+    const std::size_t nTrailerBefore = m_listEntities.m_strTrailer.size();
     CDocResult result;
     if (pBsp)
         CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
     else
         result = ParseTextFile(std::move(pText), strPath);
     // The entities join this document's file: their lines end as its do,
-    // and appended ones are spelt as its option says.
+    // the file's comments with them, and appended ones are spelt as its
+    // option says.
+    const std::string_view strEnd = FileLineEnd(m_listEntities.m_nLineEnd);
     for (std::size_t i = nFirst; i < m_listEntities.GetCount(); ++i)
     {
-        m_listEntities.GetAt(i).AdoptLineEnd(FileLineEnd(m_listEntities.m_nLineEnd));
+        m_listEntities.GetAt(i).AdoptLineEnd(strEnd);
         if (!bReplace)
             m_listEntities.GetAt(i).ForgetSpellings();
     }
+    for (auto [pFileText, nBefore] : {std::pair{&m_listEntities.m_strHeader, nHeaderBefore},
+                                      std::pair{&m_listEntities.m_strTrailer, nTrailerBefore}})
+        pFileText->replace(nBefore, std::string::npos,
+                           WithLineEnds(std::string_view(*pFileText).substr(nBefore), strEnd));
     if (!bReplace)
         m_options = optionsBefore;
     m_host.AddToRecentFileList(nKind, strPath);

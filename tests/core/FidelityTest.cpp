@@ -213,6 +213,10 @@ TEST(Fidelity, LinesEndAsTheFileHasThem)
         const std::size_t nWorld = FindEntity(f.doc, "classname", "worldspawn");
         SetAsAPageDoes(f.doc, nWorld, "message", "edited");
         f.doc.AddEntity("light", "lamp", "1 2 3", CEditSource{});
+        // Pasted and appended entities, their comments and brushes too.
+        ASSERT_EQ(f.doc.PasteEntities("// pasted\n{\n\"classname\" \"func_wall\"\n{\n( 1 ) x\n}\n}\n"), 1u);
+        ASSERT_FALSE(f.doc.Append(f.Put("more.map", "// from elsewhere\r{\n\"classname\" \"func_door\"\r\n"
+                                                    "// brush 0\r\n{\r\n( 2 ) y\r\n}\n}\n")));
         ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
         const std::string strSaved = ReadFileBytes(strPath);
         EXPECT_NE(strSaved.find(WithLineEnds("\"message\" \"edited\"\n", c.m_pszEnd)), std::string::npos);
