@@ -4,10 +4,28 @@
 #include "model/Entity.h"
 #include "model/FieldKeys.h"
 
+void CFieldStore::Remember()
+{
+    if (m_bChanged)
+        return;
+    m_before.emplace();
+    *m_before = *m_pEntity;
+}
+
+void CFieldStore::Rollback()
+{
+    if (!m_pEntity || !m_bChanged || !m_before)
+        return;
+    *m_pEntity = *m_before;
+    m_before.reset();
+    m_bChanged = false;
+}
+
 void CFieldStore::SetValue(std::string_view strKey, std::string_view strValue)
 {
     if (!m_pEntity)
         return;
+    Remember();
     m_pEntity->RenameField(strKey, strKey, strValue, std::string_view());
     m_bChanged = true;
 }
@@ -16,6 +34,7 @@ void CFieldStore::Remove(std::string_view strKey)
 {
     if (!m_pEntity || !m_pEntity->HasField(strKey))
         return;
+    Remember();
     m_pEntity->RemoveField(strKey);
     m_bChanged = true;
 }
@@ -32,6 +51,7 @@ void CFieldStore::ReplaceAll(const std::vector<std::pair<std::string, CField>>& 
         return;
     // A field that keeps its key keeps its line and spelling; the entity
     // sees to a classname that changes.
+    Remember();
     const CFieldMap mapBefore = m_pEntity->GetFields();
     m_pEntity->RemoveAllFields();
     for (const auto& [strKey, field] : aFields)

@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/Entity.h"
 #include "model/Field.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-class CEntity;
 
-// A page's store into one entity. Each change goes into the entity at
-// once, so that what the page reads next already holds it; the document
-// ends the store (CTavikDoc::EndStore) with one commit when any change
-// was made.
+// A page's store into one entity, as a transaction. Each change goes into
+// the entity at once, so that what the page reads next already holds it;
+// the document ends the store with one commit when any change was made
+// (CTavikDoc::EndStore), or rolls it back (CTavikDoc::AbandonStore), which
+// leaves the entity as it was before the first change.
 class CFieldStore
 {
 public:
@@ -35,7 +37,15 @@ public:
     void ReplaceAll(const std::vector<std::pair<std::string, CField>>& aFields);
 
 private:
+    friend class CTavikDoc;
+
+    // The fields as they are, kept before the first change.
+    void Remember();
+    // The kept fields back in the entity; no changes then.
+    void Rollback();
+
     CEntity* m_pEntity;
+    std::optional<CEntity> m_before;
     std::size_t m_nIndex;
     bool m_bChanged = false;
 };

@@ -845,6 +845,13 @@ CFieldStore CTavikDoc::BeginStore(std::size_t nIndex)
     return CFieldStore(pEntity, nIndex);
 }
 
+void CTavikDoc::AbandonStore(CFieldStore& store)
+{
+    // Only into the entity the store was opened on, if it is still there.
+    if (store.GetIndex() < m_listEntities.GetCount() && &m_listEntities.GetAt(store.GetIndex()) == store.GetEntity())
+        store.Rollback();
+}
+
 void CTavikDoc::EndStore(const CFieldStore& store, const CEditSource& source)
 {
     if (store.HasChanges())

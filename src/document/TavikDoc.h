@@ -154,6 +154,9 @@ public:
     // store, and EndStore commits them, if there were any, as one edit.
     CFieldStore BeginStore(std::size_t nIndex);
     void EndStore(const CFieldStore& store, const CEditSource& source);
+    // A store refused (a page's validation failed): the entity is put back
+    // as it was, nothing is committed and no view is told.
+    void AbandonStore(CFieldStore& store);
     // Appends the entities of pasted text (a NUL ends it, CR LF is taken as
     // LF), leaving the writer options as they were. Returns how many
     // entities were appended, the empty ones (marked deleted) included;

@@ -63,6 +63,16 @@ void CPropPage::SetEntityIndex(int nIndex, bool bWriteFirst)
     if (bWriteFirst)
         WriteEntity();
     m_nIndex = nIndex;
+    Load();
+}
+
+void CPropPage::Load()
+{
+    // Changes a store made but nobody committed are taken back first: the
+    // entity the page reads is the document's.
+    if (m_store)
+        m_doc.AbandonStore(*m_store);
+    m_store.reset();
     ReadEntity();
 }
 
@@ -144,7 +154,7 @@ void CPropPage::OnFieldChanged()
 void CPropPage::OnSetActive()
 {
     m_bCreated = true;
-    ReadEntity();
+    Load();
 }
 
 bool CPropPage::OnKillActive()

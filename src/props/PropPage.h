@@ -63,6 +63,9 @@ public:
     // yet stored, or store them as one edit of the document.
     virtual void ReadEntity();
     virtual void WriteEntity();
+    // What the hosts call to load: changes not yet stored are rolled back
+    // (the entity is as it was), then the page reads the entity.
+    void Load();
     // Every control change: pull and store.
     virtual void OnFieldChanged();
     // Ends an edit still open in a control so that the coming store sees

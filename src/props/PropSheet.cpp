@@ -82,7 +82,7 @@ void CPropSheet::CommitActivePage()
 void CPropSheet::Refresh()
 {
     if (CPropPage* pPage = GetActivePage())
-        pPage->ReadEntity();
+        pPage->Load();
 }
 
 void CPropSheet::Clear()

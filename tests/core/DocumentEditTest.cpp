@@ -280,6 +280,30 @@ TEST(DocumentEdit, AStoreCommitsOnceAndOnlyWhenItChangedSomething)
     g.ExpectNoCommit();
 }
 
+TEST(DocumentEdit, AnAbandonedStoreLeavesTheEntityAsItWas)
+{
+    CEditFixture f;
+    const std::vector<FieldTuple> aBefore = FieldsOf(f.Entity(1));
+    CFieldStore store = f.doc.BeginStore(1);
+    store.SetValue("light", "300");
+    store.Remove("netname");
+    store.ReplaceAll({{"light", CField("5", "")}, {"classname", CField("light", "")}});
+    store.SetValue("style", "2");
+    // The page reads what it stored so far...
+    EXPECT_EQ(f.Entity(1).GetFieldValue("style"), "2");
+    EXPECT_FALSE(f.Entity(1).HasField("netname"));
+    // ...and the refused store takes all of it back, comment and order
+    // included, without a commit.
+    f.doc.AbandonStore(store);
+    EXPECT_EQ(FieldsOf(f.Entity(1)), aBefore);
+    EXPECT_EQ(f.Entity(1).GetFieldComment("netname"), " by the door");
+    EXPECT_FALSE(store.HasChanges());
+    f.ExpectNoCommit();
+    // Ending it now commits nothing either.
+    f.doc.EndStore(store, f.Source());
+    f.ExpectNoCommit();
+}
+
 TEST(DocumentEdit, ReplacingAllFieldsKeepsTheGivenOrder)
 {
     CEditFixture f;

@@ -83,6 +83,47 @@ public:
 };
 
 // A sheet of the worldspawn kind, bound the way a frame binds it.
+// Two number boxes stored into two fields, the second with a range.
+class CCountPage : public CPropPage
+{
+public:
+    explicit CCountPage(CTavikDoc& doc) : CPropPage(doc, QStringLiteral("Count"))
+    {
+        auto* pLayout = new QVBoxLayout(this);
+        pLayout->addWidget(m_pCount);
+        pLayout->addWidget(m_pGoal);
+        DataExchange().NumberBox(m_pCount, m_nCount);
+        DataExchange().NumberBox(m_pGoal, m_nGoal, 0, 32000);
+    }
+
+    void ReadEntity() override
+    {
+        if (IsBound())
+        {
+            GetIntField("count", m_nCount);
+            GetIntField("goal_no", m_nGoal);
+            UpdateData(false);
+        }
+        CPropPage::ReadEntity();
+    }
+
+    void WriteEntity() override
+    {
+        if (IsBound())
+        {
+            UpdateData(true);
+            SetIntField("count", m_nCount, true);
+            SetIntField("goal_no", m_nGoal, true);
+        }
+        CPropPage::WriteEntity();
+    }
+
+    CNumberEdit* m_pCount = new CNumberEdit(this, true);
+    CNumberEdit* m_pGoal = new CNumberEdit(this);
+    int m_nCount = 0;
+    int m_nGoal = 0;
+};
+
 struct CWorldSheet
 {
     explicit CWorldSheet(CPropsDocument& d, int nIndex = 0) : sheet(d.Doc())
@@ -122,6 +163,7 @@ private slots:
     void exchangeControls();
     void pullStopsAtFirstFailure();
     void invalidBoxCannotBeLeft();
+    void droppedStoreLeavesEntity();
     void rangeMessage();
     void typingFilters();
     void quoteRefusedWithStatusMessage();
@@ -605,6 +647,40 @@ void TestPropsPages::invalidBoxCannotBeLeft()
     QCOMPARE(world.GetFieldValue("wad"), std::string("gfx/base.wad;more.wad"));
     QVERIFY(w.sheet.SetActivePage(1));
     QCOMPARE(d.Host().m_aMessages.size(), std::size_t(1));
+}
+
+void TestPropsPages::droppedStoreLeavesEntity()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"5\"\n}\n"));
+    CCountPage page(d.Doc());
+    page.SetEntityList(&d.List());
+    page.SetEntityIndex(0, false);
+    page.OnSetActive();
+    const std::size_t nUndo = d.UndoCount();
+
+    // Changes the page made but did not store reach the entity at once...
+    page.SetIntField("count", 12, true);
+    page.SetIntField("goal_no", 0, false);
+    QVERIFY(page.IsMarkedModified());
+    QCOMPARE(d.Entity(0).GetFieldValue("count"), std::string("12"));
+    QVERIFY(!d.Entity(0).HasField("goal_no"));
+    // ...and a reload drops them: the entity is as it was, nothing to undo.
+    page.Load();
+    QVERIFY(!page.IsMarkedModified());
+    QVERIFY(!d.Entity(0).HasField("count"));
+    QCOMPARE(d.Entity(0).GetFieldValue("goal_no"), std::string("5"));
+    QCOMPARE(d.Entity(0).GetFieldCount(), std::size_t(2));
+    QCOMPARE(d.UndoCount(), nUndo);
+    QVERIFY(!d.Doc().IsModified());
+    QCOMPARE(page.m_pGoal->text(), QStringLiteral("5"));
+
+    // Stored by the base step (the page's own would pull its boxes first),
+    // the same change is one step.
+    page.SetIntField("count", 12, true);
+    page.CPropPage::WriteEntity();
+    QCOMPARE(d.Entity(0).GetFieldValue("count"), std::string("12"));
+    QCOMPARE(d.UndoCount(), nUndo + 1);
 }
 
 void TestPropsPages::rangeMessage()
