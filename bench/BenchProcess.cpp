@@ -20,6 +20,21 @@ double Median(std::vector<double> a)
     return a.empty() ? 0.0 : a[a.size() / 2];
 }
 
+double Seconds(const std::function<void()>& fn)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double MedianOf(int nRuns, const std::function<void()>& fn)
+{
+    std::vector<double> a;
+    for (int i = 0; i < nRuns; ++i)
+        a.push_back(Seconds(fn));
+    return Median(a);
+}
+
 CProcessResult RunProcess(const std::vector<std::string>& aArgs, const std::filesystem::path& pathOut)
 {
     using CClock = std::chrono::steady_clock;

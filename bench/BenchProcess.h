@@ -4,12 +4,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 // The middle of the samples (0 for none): one slow moment of the machine
 // does not move it.
 double Median(std::vector<double> a);
+// The wall-clock time fn takes, and the median of nRuns such times.
+double Seconds(const std::function<void()>& fn);
+double MedianOf(int nRuns, const std::function<void()>& fn);
 
 struct CProcessResult
 {

@@ -110,14 +110,6 @@ std::string VersionTwentyNineTwin(const CFormatFile& format, const std::string& 
     return s;
 }
 
-double Seconds(const std::function<void()>& fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-
 // Median of the ratios run by run: drift of the machine cancels out.
 double PairedMedian(const std::vector<double>& a, const std::vector<double>& b)
 {

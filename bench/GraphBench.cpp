@@ -47,21 +47,6 @@ std::string GroupsText(std::size_t nGoals)
     }
     return str;
 }
-
-double Seconds(const std::function<void()>& fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double MedianOf(int nRuns, const std::function<void()>& fn)
-{
-    std::vector<double> a;
-    for (int i = 0; i < nRuns; ++i)
-        a.push_back(Seconds(fn));
-    return Median(a);
-}
 } // namespace
 
 int main()

@@ -34,22 +34,6 @@ public:
     void ShowMessage(const std::string& strText) override { std::fprintf(stderr, "message: %s\n", strText.c_str()); }
 };
 
-double Seconds(const std::function<void()>& fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-
-double MedianOf(int nRuns, const std::function<void()>& fn)
-{
-    std::vector<double> a;
-    for (int i = 0; i < nRuns; ++i)
-        a.push_back(Seconds(fn));
-    return Median(a);
-}
-
 // A brush block in the text map's own form, about 2.6 KB for 8 faces x 4.
 std::string MakeBrushes(int nSeed)
 {

@@ -14,13 +14,22 @@
 
 using namespace tavik_test;
 
-TEST(GraphLayout, AMissingGraphvizIsAnErrorWithTheReasonAndThePresentOneLoadsAfterIt)
+namespace
+{
+// The goal graph of the real map 1house5b.
+CGoalGraph RealMapGraph()
 {
     CWriterOptions options;
     CHullFile hull;
     CEntityList list;
     ReadText(ReadFileBytes(FixturePath("tf/1house5b.ent")), KIND_ENT, list, options, hull);
-    const CGoalGraph graph = CGoalGraph::Build(list);
+    return CGoalGraph::Build(list);
+}
+} // namespace
+
+TEST(GraphLayout, AMissingGraphvizIsAnErrorWithTheReasonAndThePresentOneLoadsAfterIt)
+{
+    const CGoalGraph graph = RealMapGraph();
     ASSERT_FALSE(graph.GetNodes().empty());
 
     struct CCase
@@ -64,11 +73,7 @@ TEST(GraphLayout, AMissingGraphvizIsAnErrorWithTheReasonAndThePresentOneLoadsAft
 // memory (the address sanitizer build sees it), and the layouts agree.
 TEST(GraphLayout, LayoutsAndRenderingsInARowAgree)
 {
-    CWriterOptions options;
-    CHullFile hull;
-    CEntityList list;
-    ReadText(ReadFileBytes(FixturePath("tf/1house5b.ent")), KIND_ENT, list, options, hull);
-    const CGoalGraph graph = CGoalGraph::Build(list);
+    const CGoalGraph graph = RealMapGraph();
     const CGraphLayout first = CGraphLayout::Compute(graph);
     const std::string strSvg = CGraphLayout::Render(graph, "svg");
     EXPECT_NE(strSvg.find("<svg"), std::string::npos);

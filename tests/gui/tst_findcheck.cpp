@@ -107,6 +107,17 @@ QAction* MenuAction(CMainFrame& frame, const QString& strMenu, const QString& st
     }
     return nullptr;
 }
+
+// The real map 1house5b opened, and the Goal Graph dock shown and drawn.
+CWindow OpenWithTheGraph(CAppFixture& f)
+{
+    f.Start(f.WriteFile(QStringLiteral("1house5b.ent"),
+                        CAppFixture::ReadFileBytes(CAppFixture::Fixture(QStringLiteral("tf/1house5b.ent")))));
+    CWindow w(f.Frame());
+    MenuAction(f.Frame(), QStringLiteral("&View"), QStringLiteral("&Goal Graph"))->trigger();
+    w.m_panels.GetGraphView()->WaitForLayout();
+    return w;
+}
 } // namespace
 
 class TestFindCheck : public QObject
@@ -454,12 +465,9 @@ void TestFindCheck::TabsForKeysFollowThePages()
 void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
 {
     CAppFixture f;
-    f.Start(f.WriteFile(QStringLiteral("1house5b.ent"),
-                        CAppFixture::ReadFileBytes(CAppFixture::Fixture(QStringLiteral("tf/1house5b.ent")))));
-    CWindow w(f.Frame());
-    MenuAction(f.Frame(), QStringLiteral("&View"), QStringLiteral("&Goal Graph"))->trigger();
+    CWindow w = OpenWithTheGraph(f);
     CGoalGraphView& graph = *w.m_panels.GetGraphView();
-    QTRY_VERIFY(graph.NodeItem(15) != nullptr);
+    QVERIFY(graph.NodeItem(15) != nullptr);
     // The capture goal (15) and both flags (7, 14) are drawn; spawn points without numbers are not.
     QVERIFY(graph.NodeItem(7) && graph.NodeItem(14));
     QVERIFY(!graph.NodeItem(1));
@@ -576,12 +584,9 @@ void TestFindCheck::ALongChainIsDrawnInPartAroundTheSelectedGoal()
 void TestFindCheck::KeysAreHandledWhileALayoutRuns()
 {
     CAppFixture f;
-    f.Start(f.WriteFile(QStringLiteral("1house5b.ent"),
-                        CAppFixture::ReadFileBytes(CAppFixture::Fixture(QStringLiteral("tf/1house5b.ent")))));
-    CWindow w(f.Frame());
-    MenuAction(f.Frame(), QStringLiteral("&View"), QStringLiteral("&Goal Graph"))->trigger();
+    CWindow w = OpenWithTheGraph(f);
     CGoalGraphView& graph = *w.m_panels.GetGraphView();
-    QTRY_VERIFY(graph.NodeItem(15) != nullptr);
+    QVERIFY(graph.NodeItem(15) != nullptr);
 
     // A chain laid out whole, above the dock's limit, so that its layout
     // takes seconds while the window goes on.
