@@ -652,9 +652,6 @@ void CMainFrame::RefreshActions()
     if (!m_pActionTable || !m_pTree || !m_pPane)
         return;
     m_pActionTable->Refresh();
-    // Some changes (New Entity, a delete) tell no view; the marker follows
-    // here as the menus do.
-    setWindowModified(m_doc.IsModified());
     const QString strSaveNote = ToQString(m_doc.GetSaveNote());
     m_pSaveNoteLabel->setText(strSaveNote);
     m_pSaveNoteLabel->setVisible(!strSaveNote.isEmpty());

@@ -265,8 +265,8 @@ void CTavikView::currentChanged(const QModelIndex& current, const QModelIndex& p
     m_pModel->SetCaret(pNew);
     if (m_nSyncCurrent > 0)
         return;
-    // The user moved the current item: the former caret loses its
-    // selected bit, the new one gets it.
+    // The user moved the current item: the former caret leaves the
+    // selection, the new one joins it.
     if (CNode* pOld = m_pModel->NodeFromIndex(previous))
         m_pModel->SetSelected(pOld, false);
     if (pNew && !m_bDeleting)

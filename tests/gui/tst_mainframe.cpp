@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: menus, keys, toolbars, status bar, command routing and
-// the update step, option and map-type commands, panes, help, web page,
-// mail, dropped files and closing.
+// The main window: menus, keys, toolbars, status bar, the actions' states
+// following what they depend on, option and map-type commands, panes,
+// help, web page, mail, dropped files and closing.
 
 #include "AppFixture.h"
 

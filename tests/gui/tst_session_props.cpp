@@ -732,7 +732,7 @@ void TestSessionProps::deletingTheEntityClosesItsFrameAndEmptiesThePane()
     // pane: neither shows it any more.
     QApplication::clipboard()->setText(QString::fromLatin1(PointEntity("info_notnull")));
     pTree->setFocus();
-    QTRY_VERIFY(f.Actions().m_pPaste->isEnabled()); // the update step runs on idle
+    QTRY_VERIFY(f.Actions().m_pPaste->isEnabled()); // once the clipboard tells of its text
     QTest::keyClick(pTree, Qt::Key_V, Qt::ControlModifier);
     const int nNew = static_cast<int>(f.Doc().GetEntityList().GetCount()) - 1;
     ClickEntity(f, nNew);

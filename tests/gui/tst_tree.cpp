@@ -526,7 +526,7 @@ private slots:
         CTreeFixture t;
         QVERIFY(t.Open(SampleMap(), QStringLiteral("sample.map")));
         t.View().expandAll();
-        // A Delete shortcut in the window, as the frame has, routed to the view.
+        // A Delete shortcut in the window, as the frame has, wired to the view.
         QAction deleteAction(QStringLiteral("Delete"), &t.View());
         deleteAction.setShortcut(QKeySequence(Qt::Key_Delete));
         deleteAction.setShortcutContext(Qt::WindowShortcut);
