@@ -4,15 +4,14 @@
 #include "cli/CliDocHost.h"
 #include "document/TavikDoc.h"
 #include "model/FileKind.h"
+#include "model/TextBuffer.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 #include <unistd.h>
 
@@ -27,18 +26,6 @@ struct CKindName
     EFileKind m_nKind;
 };
 constexpr CKindName kKindNames[] = {{"map", KIND_MAP}, {"ent", KIND_ENT}, {"bsp", KIND_BSP}};
-
-std::string ReadStandardInput()
-{
-    std::string strBytes;
-    char buffer[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
-        strBytes.append(buffer, n);
-    if (std::ferror(stdin))
-        throw CCliError(std::string("cannot read standard input: ") + std::strerror(errno));
-    return strBytes;
-}
 
 // A folder of this run's own under the temporary folder, gone with it.
 class CScratchFolder
@@ -151,7 +138,13 @@ void OpenOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine&
         return Open(doc, strPath);
     doc.DisableCheckPoint();
     const EFileKind nKind = StdioKind(args);
-    ThrowIfFailed(doc.OpenBytes(ReadStandardInput(), nKind, kStdinName));
+    std::string strReason;
+    std::shared_ptr<const CTextBuffer> pText = CTextBuffer::ReadToEnd(STDIN_FILENO, strReason);
+    if (pText && pText->HasReadError())
+        strReason = pText->GetReadError();
+    if (!pText || pText->HasReadError())
+        throw CCliError("cannot read standard input: " + strReason);
+    ThrowIfFailed(doc.OpenBuffer(std::move(pText), nKind, kStdinName));
 }
 
 void SaveOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine& args)

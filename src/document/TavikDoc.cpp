@@ -320,9 +320,8 @@ CDocResult CTavikDoc::Open(const std::string& strPath)
     return OpenDocument(strPath, nKind, std::move(pBsp), std::move(pText), stamp);
 }
 
-CDocResult CTavikDoc::OpenBytes(std::string strBytes, EFileKind nKind, const std::string& strName)
+CDocResult CTavikDoc::OpenBuffer(std::shared_ptr<const CTextBuffer> pText, EFileKind nKind, const std::string& strName)
 {
-    std::shared_ptr<const CTextBuffer> pText = CTextBuffer::FromString(std::move(strBytes));
     std::unique_ptr<CBspFile> pBsp;
     if (nKind == KIND_BSP)
     {

@@ -42,9 +42,9 @@ public:
     // went wrong; the On* forms show that to the user and return success.
     bool OnNewDocument();
     CDocResult Open(const std::string& strPath);
-    // A file's bytes that come from no path (standard input) read as the
-    // kind given; strName stands for the path in messages.
-    CDocResult OpenBytes(std::string strBytes, EFileKind nKind, const std::string& strName);
+    // Bytes that come from no path (standard input) read as the kind
+    // given; strName stands for the path in messages.
+    CDocResult OpenBuffer(std::shared_ptr<const CTextBuffer> pText, EFileKind nKind, const std::string& strName);
     CDocResult Save(const std::string& strPath);
     bool OnOpenDocument(const std::string& strPath);
     bool OnSaveDocument(const std::string& strPath);
