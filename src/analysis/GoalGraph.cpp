@@ -56,6 +56,13 @@ long long NumberOf(const CEntity& entity, std::string_view strKey)
     return pField ? ReadFieldNumber(pField->m_strValue).m_nValue : 0;
 }
 
+// A node's box is sized to its label: a netname is drawn up to a line's length.
+std::string ShortName(std::string_view strName)
+{
+    constexpr std::size_t kMaxName = 80;
+    return strName.size() <= kMaxName ? std::string(strName) : std::string(strName.substr(0, kMaxName)) + "...";
+}
+
 struct CReferenceAt
 {
     std::size_t m_nEntity;
@@ -117,7 +124,7 @@ CGoalGraph CGoalGraph::Build(const CEntityList& list)
         node.m_nNumber = nNumber;
         node.m_strLabel = nNumber ? std::to_string(nNumber) : std::string(entity.GetClassname());
         if (!entity.GetNetname().empty())
-            node.m_strLabel += "\n" + entity.GetNetname();
+            node.m_strLabel += "\n" + ShortName(entity.GetNetname());
         graph.m_aNodes.push_back(std::move(node));
         const std::size_t nNode = graph.m_aNodes.size() - 1;
         aEntityNode[i] = nNode;

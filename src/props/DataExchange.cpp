@@ -224,7 +224,7 @@ void CDataExchange::PushItem(const CItem& item)
         const QString str = ToQString(*item.m_pstrMember);
         if (pCombo->isEditable() && pCombo->lineEdit())
         {
-            CInputFilter::SetText(pCombo->lineEdit(), str);
+            CLongValue::SetText(pCombo->lineEdit(), str);
         }
         else
         {
@@ -283,7 +283,11 @@ bool CDataExchange::PullItem(const CItem& item, bool bStore, CFailure* pFailure)
         return true;
     case EKind::ComboText:
         if (bStore)
-            *item.m_pstrMember = ToStdString(static_cast<QComboBox*>(item.m_pControl)->currentText());
+        {
+            const auto* pCombo = static_cast<QComboBox*>(item.m_pControl);
+            *item.m_pstrMember =
+                ToStdString(pCombo->lineEdit() ? CLongValue::Text(pCombo->lineEdit()) : pCombo->currentText());
+        }
         return true;
     case EKind::Number:
     {

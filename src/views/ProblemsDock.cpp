@@ -3,6 +3,7 @@
 
 #include "model/EntityList.h"
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,9 +69,9 @@ void CProblemsDock::SetFindings(const std::vector<CFinding>& aFindings, const CE
         pItem->setData(COLUMN_ENTITY, kEntityRole, static_cast<int>(finding.m_nEntity));
         pItem->setData(COLUMN_ENTITY, kKeyRole, ToQString(finding.m_strKey));
         if (finding.m_nEntity < list.GetCount())
-            pItem->setText(COLUMN_CLASSNAME, ToQString(list.GetAt(finding.m_nEntity).GetClassname()));
-        pItem->setText(COLUMN_KEY, ToQString(finding.m_strKey));
-        pItem->setText(COLUMN_TEXT, ToQString(finding.m_strText));
+            pItem->setText(COLUMN_CLASSNAME, CLongValue::Shown(list.GetAt(finding.m_nEntity).GetClassname()));
+        pItem->setText(COLUMN_KEY, CLongValue::Shown(finding.m_strKey));
+        pItem->setText(COLUMN_TEXT, CLongValue::Shown(finding.m_strText));
         aItems << pItem;
     }
     m_pList->addTopLevelItems(aItems);

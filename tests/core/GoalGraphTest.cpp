@@ -194,3 +194,15 @@ TEST(GoalGraph, ALargeGraphIsSummedUpAroundTheSelectedEntity)
                                          " (goal " + strGoal + ", step " + strGoal + ").");
     }
 }
+
+// A node's label carries a netname up to a line's length: a box is sized
+// to its label, whatever the netname holds.
+TEST(GoalGraph, ALongNetnameIsShortenedInTheLabel)
+{
+    const std::string strName(5000, 'x');
+    const CGoalGraph graph = Graph("{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" "
+                                   "\"3\"\n\"netname\" \"" +
+                                   strName + "\"\n}\n");
+    ASSERT_EQ(graph.GetNodes().size(), 1u);
+    EXPECT_EQ(graph.GetNodes()[0].m_strLabel, "3\n" + std::string(80, 'x') + "...");
+}

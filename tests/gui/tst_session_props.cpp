@@ -21,7 +21,9 @@
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/WorldSpawnPage.h"
+#include "app/AnalysisPanels.h"
 #include "views/EntityTreeModel.h"
+#include "views/ProblemsDock.h"
 #include "views/RightPane.h"
 #include "views/PropFrames.h"
 #include "views/TavikView.h"
@@ -889,7 +891,7 @@ void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
     strName.replace(0, 5, "flag ");
     const std::string strMap = "{\n\"classname\" \"worldspawn\"\n\"wad\" \"" + strWad +
                                "\"\n\"message\" \"Big\"\n}\n{\n\"classname\" \"light\"\n\"netname\" \"" + strName +
-                               "\"\n\"origin\" \"0 0 0\"\n}\n";
+                               "\"\n\"origin\" \"0 0 0\"\n\"target\" \"" + strName + "\"\n}\n";
     CAppFixture f;
     const QString strPath = f.WriteFile(QStringLiteral("big.map"), strMap);
     f.Start(strPath);
@@ -904,6 +906,15 @@ void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
     QVERIFY(Bounded(strLabel));
     QVERIFY(strLabel.startsWith(QStringLiteral("flag nnn")));
     QVERIFY(strLabel.endsWith(QStringLiteral("(%1 characters)").arg(strName.size())));
+
+    // The Problems dock: the finding that quotes the target names its beginning.
+    f.Frame().GetAnalysisPanels()->RefreshNow();
+    const QTreeWidget* pProblems = f.Frame().GetAnalysisPanels()->GetProblemsDock()->GetList();
+    QCOMPARE(pProblems->topLevelItemCount(), 1);
+    QVERIFY(pProblems->topLevelItem(0)
+                ->text(CProblemsDock::COLUMN_TEXT)
+                .startsWith(QStringLiteral("no entity has the targetname \"flag n")));
+    QVERIFY(Bounded(pProblems->topLevelItem(0)->text(CProblemsDock::COLUMN_TEXT)));
 
     // The world page: the wad box shows its beginning and holds the whole.
     ClickEntity(f, 0);
