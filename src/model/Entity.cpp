@@ -126,7 +126,7 @@ std::string CEntity::GetFieldComment(std::string_view strKey) const
     return pField ? pField->m_strComment.str() : std::string();
 }
 
-void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strText, std::string_view strLineEnd)
+void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strText)
 {
     if (CField* pField = m_mapFields.Lookup(strKey))
     {
@@ -135,7 +135,7 @@ void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strTe
     }
     else
     {
-        AppendComment(strText, strLineEnd);
+        AppendComment(strText);
     }
 }
 
@@ -168,6 +168,12 @@ void CEntity::AppendComment(std::string_view strText, std::string_view strLineEn
     if (strText.starts_with("TK "))
         m_strComments += ' ';
     m_strComments += strText;
+    m_strComments += strLineEnd;
+}
+
+void CEntity::AppendCommentLine(std::string_view strComment, std::string_view strLineEnd)
+{
+    m_strComments += strComment;
     m_strComments += strLineEnd;
 }
 

@@ -43,8 +43,10 @@ public:
     const CField* LookupField(std::string_view strKey) const { return m_mapFields.Lookup(strKey); }
     std::string GetFieldValue(std::string_view strKey) const;
     std::string GetFieldComment(std::string_view strKey) const;
-    void AppendFieldComment(std::string_view strKey, std::string_view strText, std::string_view strLineEnd = "\n");
+    void AppendFieldComment(std::string_view strKey, std::string_view strText);
     void AppendComment(std::string_view strText, std::string_view strLineEnd = "\n");
+    // An entity comment line as it was read: its "//" and all after it.
+    void AppendCommentLine(std::string_view strComment, std::string_view strLineEnd);
     // For an entity that joins a file from elsewhere: its lines end as
     // that file's new lines do, strEnd (its own text, leading lines and
     // brushes, is rewritten so).

@@ -410,19 +410,26 @@ void CEntityReader::FlushHeldComments(CEntity& entity)
     for (std::string_view strHeld : m_aHeld)
     {
         const std::size_t nEnd = strHeld.find_last_not_of("\r\n");
-        const std::string_view strEnd = strHeld.substr(nEnd == std::string_view::npos ? 0 : nEnd + 1);
-        AppendComment(entity, Trim(strHeld.substr(2)), strEnd.empty() ? kLf : strEnd);
+        const std::size_t nText = nEnd == std::string_view::npos ? 0 : nEnd + 1;
+        const std::string_view strEnd = strHeld.substr(nText);
+        AppendComment(entity, strHeld.substr(0, nText), strEnd.empty() ? kLf : strEnd);
     }
     ClearHeld();
 }
 
-void CEntityReader::AppendComment(CEntity& entity, std::string_view strText, std::string_view strLineEnd)
+void CEntityReader::AppendComment(CEntity& entity, std::string_view strComment, std::string_view strLineEnd)
 {
+    if (!entity.HasField(m_strLastKey))
+    {
+        // Before any field the line stays as it was read.
+        entity.AppendCommentLine(strComment, strLineEnd);
+        return;
+    }
     // An empty "//" after a field would add a lone blank to its comment,
     // one more on every save.
-    if (strText.empty() && entity.HasField(m_strLastKey))
-        return;
-    entity.AppendFieldComment(m_strLastKey, strText, strLineEnd);
+    const std::string_view strText = Trim(strComment.substr(2));
+    if (!strText.empty())
+        entity.AppendFieldComment(m_strLastKey, strText);
 }
 
 void CEntityReader::ParseEntity(CEntity& entity)
@@ -553,7 +560,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                     else
                     {
                         FlushHeldComments(entity);
-                        AppendComment(entity, Trim(strHere.substr(2)), LineEnd());
+                        AppendComment(entity, strHere, LineEnd());
                     }
                     strRest = {};
                 }

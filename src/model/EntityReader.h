@@ -90,7 +90,8 @@ private:
     void FlushHeldComments(CEntity& entity);
     // Hands the brush text gathered for the entity over to it.
     void FinishBrushes(CEntity& entity);
-    void AppendComment(CEntity& entity, std::string_view strText, std::string_view strLineEnd);
+    // strComment runs from its "//" to the end of its line.
+    void AppendComment(CEntity& entity, std::string_view strComment, std::string_view strLineEnd);
     // Adds to the brush text of the entity being read.
     void AddBrushText(std::string_view strPiece);
     void Hold(std::string_view strLine, std::string_view strEnd);

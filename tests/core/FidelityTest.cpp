@@ -265,10 +265,11 @@ TEST(Fidelity, EachLineOfAFileOfMixedLineEndsKeepsItsOwn)
 
 TEST(Fidelity, NoCommentIsLost)
 {
-    const std::string strText = "// made by hand\n// for a test\n{\n\"classname\" \"worldspawn\"\n}\n"
-                                "// entity 1: the lamp\n\n{\n\"classname\" \"light\"\n}\n"
-                                "// entity 2\n{\n\"classname\" \"info_null\"\n}\n"
-                                "\n// that was all\n";
+    const std::string strText =
+        "// made by hand\n// for a test\n{\n// about the world\n\"classname\" \"worldspawn\"\n}\n"
+        "// entity 1: the lamp\n\n{\n\"classname\" \"light\"\n}\n"
+        "// entity 2\n{\n\"classname\" \"info_null\"\n}\n"
+        "\n// that was all\n";
     CDocFixture f;
     const std::string strPath = f.Put("notes.ent", strText);
     ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
@@ -284,11 +285,11 @@ TEST(Fidelity, NoCommentIsLost)
     ASSERT_EQ(f.doc.PasteEntities(strCopied), 1u);
     f.doc.DeleteEntities({2}, CEditSource{});
     ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
-    EXPECT_EQ(ReadFileBytes(strPath), ProgramHeader("\n") +
-                                          "// made by hand\n// for a test\n{\n\"classname\" \"worldspawn\"\n}\n"
-                                          "// entity 1: the lamp\n\n{\n\"classname\" \"light\"\n}\n"
-                                          "// entity 1: the lamp\n\n{\n\"classname\" \"light\"\n}\n"
-                                          "\n// that was all\n");
+    EXPECT_EQ(ReadFileBytes(strPath), ProgramHeader("\n") + "// made by hand\n// for a test\n{\n// about the world\n"
+                                                            "\"classname\" \"worldspawn\"\n}\n"
+                                                            "// entity 1: the lamp\n\n{\n\"classname\" \"light\"\n}\n"
+                                                            "// entity 1: the lamp\n\n{\n\"classname\" \"light\"\n}\n"
+                                                            "\n// that was all\n");
     ExpectStableSaves(f, strPath);
 }
 
