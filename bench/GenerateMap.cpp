@@ -21,13 +21,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -268,13 +271,16 @@ struct COptions
     std::size_t m_nMinBytes = std::size_t(100) << 20;
     bool m_bGroup = false;
     std::vector<fs::path> m_aSources;
+    fs::path m_pathCompiled; // --entities-of: an entity file from this compiled map's entities instead
 };
 
 int Usage(std::ostream& out, int nStatus)
 {
     out << "Usage: tavik_bench_genmap OUT.map [--min-mib N] [--world merge|group] [SOURCE.map...]\n"
+           "       tavik_bench_genmap OUT.ent [--min-mib N] --entities-of MAP.bsp\n"
            "Repeats the source maps (default: the test fixtures under " TAVIK_FIXTURES
-           ")\nuntil OUT.map holds at least N MiB (default 100).\n";
+           ")\nuntil OUT.map holds at least N MiB (default 100); or the entities of a\n"
+           "version 29 compiled map, its worldspawn once, into an entity file.\n";
     return nStatus;
 }
 
@@ -392,6 +398,51 @@ private:
     std::size_t m_nWorldBrushes = 0;
     std::size_t m_nCopies = 0;
 };
+// An entity file of many small entities and no brushes, as every entity
+// file and every compiled map's entity lump is: the compiled map's entity
+// lump once, then again without its worldspawn (its first entity) until
+// the file is large enough.
+void WriteEntityDense(const COptions& options)
+{
+    std::ifstream in(options.m_pathCompiled, std::ios::binary);
+    const std::string strBsp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto Int = [&](std::size_t nAt) {
+        std::uint32_t n = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            n |= static_cast<std::uint32_t>(static_cast<unsigned char>(strBsp.at(nAt + i))) << (8 * i);
+        return n;
+    };
+    if (strBsp.size() < 12 || Int(0) != 29)
+        throw std::runtime_error(options.m_pathCompiled.string() + " is no version 29 compiled map");
+    std::string strLump = strBsp.substr(Int(4), Int(8));
+    strLump.erase(std::find(strLump.begin(), strLump.end(), '\0'), strLump.end());
+    const std::size_t nWorldEnd = strLump.find("}\n");
+    if (nWorldEnd == std::string::npos)
+        throw std::runtime_error("the entity lump has no entity");
+    const std::string_view strOthers = std::string_view(strLump).substr(nWorldEnd + 2);
+    std::string strOut = strLump;
+    std::size_t nCopies = 1;
+    while (strOut.size() < options.m_nMinBytes)
+    {
+        strOut += strOthers;
+        ++nCopies;
+    }
+    std::ofstream out(options.m_pathOut, std::ios::binary);
+    out << strOut;
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + options.m_pathOut.string());
+    std::size_t nEntities = 0, nFields = 0;
+    for (std::size_t i = 0; i < strOut.size(); i = strOut.find('\n', i) + 1)
+    {
+        nEntities += strOut[i] == '{' ? 1 : 0;
+        nFields += strOut[i] == '"' ? 1 : 0;
+        if (strOut.find('\n', i) == std::string::npos)
+            break;
+    }
+    std::cout << options.m_pathOut.string() << ": " << strOut.size() << " bytes, " << nCopies << " copies of the "
+              << "entities of " << options.m_pathCompiled.filename().string() << ", " << nEntities << " entities, "
+              << nFields << " fields\n";
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -418,6 +469,8 @@ int main(int argc, char** argv)
                 return Usage(std::cerr, 2);
             options.m_bGroup = strMode == "group";
         }
+        else if (strArg == "--entities-of" && i + 1 < argc)
+            options.m_pathCompiled = argv[++i];
         else if (strArg.starts_with("--"))
             return Usage(std::cerr, 2);
         else if (options.m_pathOut.empty())
@@ -434,6 +487,11 @@ int main(int argc, char** argv)
     }
     try
     {
+        if (!options.m_pathCompiled.empty())
+        {
+            WriteEntityDense(options);
+            return 0;
+        }
         CGenerator generator(options);
         generator.Run();
         generator.Write();

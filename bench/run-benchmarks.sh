@@ -33,6 +33,16 @@ for name in big.map big-groups.map; do
   fi
 done
 
+# Entity files of the other shape: many small entities and no brushes, a
+# real compiled map's entities repeated to 10 and 100 MiB.
+for mib in 10 100; do
+  name=dense-$mib.ent
+  if [ ! -f "$data/$name" ] || [ "$genmap" -nt "$data/$name" ]; then
+    echo "== Generating $data/$name"
+    "$genmap" "$data/$name" --min-mib "$mib" --entities-of "$here/tests/fixtures/base1-test.bsp"
+  fi
+done
+
 echo "== Machine"
 echo "nproc: $(nproc)"
 echo "CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
@@ -42,7 +52,8 @@ echo "commit: $(git -C "$here" rev-parse --short HEAD)$(git -C "$here" diff --qu
 
 echo "== Entity reader and writer"
 status=0
-"$build/bench/tavik_bench" "$@" "$data/big.map" "$data/big-groups.map" || status=$?
+"$build/bench/tavik_bench" "$@" "$data/big.map" "$data/big-groups.map" "$data/dense-10.ent" "$data/dense-100.ent" ||
+  status=$?
 
 # Other benchmarks built beside these are run too, each printing its own
 # figures; the window ones draw on the offscreen platform.
