@@ -213,7 +213,7 @@ void CMainFrame::CreateActions()
                          "Revert back to last saved version\nRevert",
                          "document-revert",
                          "revert",
-                         StoringEditsFirst([&doc] { doc.OnFileRevert(); }),
+                         StoringEditsFirst([&app] { app.OnFileRevert(); }),
                          [&doc] { return doc.CanRevert(); }});
     a.m_pAppend = t.Add({"A&ppend Entities From...\tCtrl+P",
                          {Keys(Qt::CTRL | Qt::Key_P)},

@@ -191,17 +191,6 @@ void CQtDocHost::AddToRecentFileList(EFileKind nKind, const std::string& strPath
         m_pApp->AddToRecentFileList(nKind, FromStdPath(strPath));
 }
 
-void CQtDocHost::FileNew()
-{
-    if (m_pApp)
-        m_pApp->OnFileNew();
-}
-
-bool CQtDocHost::OpenDocumentFile(const std::string& strPath)
-{
-    return m_pApp && m_pApp->OpenDocumentFile(FromStdPath(strPath)) == CTavikApp::OPEN_DONE;
-}
-
 void CQtDocHost::BeginWaitCursor()
 {
     ++m_nWaitDepth;

@@ -72,8 +72,6 @@ public:
     // On the main window's status bar, until the next message there.
     void ShowNote(const std::string& strText) override;
     void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override;
-    void FileNew() override;
-    bool OpenDocumentFile(const std::string& strPath) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 

@@ -199,6 +199,20 @@ void CTavikApp::OnFileNew()
     OnDocumentChanged();
 }
 
+void CTavikApp::OnFileRevert()
+{
+    // Nothing to go back to: nothing to ask.
+    if (m_doc.GetPathName().empty())
+        return;
+    if (Confirmations().m_bConfirmOnRevert &&
+        !m_host.AskYesNo("Are you sure that you want to revert back\nto your last saved version of this file?"))
+        return;
+    const bool bOk = m_doc.Revert();
+    OnDocumentChanged();
+    if (bOk && m_pFrame)
+        m_pFrame->FocusFirstItem();
+}
+
 void CTavikApp::OnFileOpen()
 {
     CFileDialogRequest request;

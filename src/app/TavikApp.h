@@ -85,6 +85,8 @@ public:
     // File commands.
     void OnFileNew();
     void OnFileOpen();
+    // Asks when the confirmation is on, then reads the document's file again.
+    void OnFileRevert();
     bool DoSaveAs();
     // Save under the document's path, or Save As without one.
     bool DoFileSave();

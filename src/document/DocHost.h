@@ -6,8 +6,9 @@
 #include <string>
 
 // What the document needs from the application around it: messages,
-// questions, the recent-file lists and the application's own New and
-// Open. File names come to the document as paths; it asks for none. The window implements it; tests script it.
+// questions, the recent-file lists and the wait cursor. File names come to
+// the document as paths; it asks for none. The window implements it; tests
+// script it.
 class CDocHost
 {
 public:
@@ -19,9 +20,6 @@ public:
     virtual bool AskYesNo(const std::string& strText) = 0;
     // nKind: KIND_MAP, KIND_ENT or KIND_BSP selects the list.
     virtual void AddToRecentFileList(EFileKind nKind, const std::string& strPath) = 0;
-    // The application's File New and open-file operations (Revert uses them).
-    virtual void FileNew() = 0;
-    virtual bool OpenDocumentFile(const std::string& strPath) = 0;
     // A word on what an operation did that the user did not ask for,
     // shown without stopping the work (the status bar, standard error).
     virtual void ShowNote(const std::string&) {}

@@ -20,6 +20,4 @@ public:
     void ShowNote(const std::string& strText) override { m_aNotes.push_back(strText); }
     bool AskYesNo(const std::string&) override { return true; }
     void AddToRecentFileList(EFileKind, const std::string&) override {}
-    void FileNew() override {}
-    bool OpenDocumentFile(const std::string&) override { return false; }
 };

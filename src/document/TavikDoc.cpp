@@ -46,8 +46,6 @@ constexpr const char* kChangedOnDisk =
     " was changed on disk since it was opened, by another program.\n\nOverwrite it with this document?";
 constexpr const char* kSaveAnyway = "\n\nSave the compiled map anyway?";
 constexpr const char* kUnsupportedExport = "Unsupported Export File Type";
-constexpr const char* kRevertQuestion =
-    "Are you sure that you want to revert back\nto your last saved version of this file?";
 
 // A compiled map's entity text without the zero byte(s) that close it:
 // they are no entity, and no part of a brush block left open at the end.
@@ -496,19 +494,20 @@ CDocResult CTavikDoc::Save(const std::string& strPath)
     return std::nullopt;
 }
 
-void CTavikDoc::OnFileRevert()
+bool CTavikDoc::Revert()
 {
     // A document that was never saved has nothing to go back to; going
     // on would only throw its entities away.
     if (m_strPathName.empty())
-        return;
-    if (Confirmations().m_bConfirmOnRevert && !m_host.AskYesNo(kRevertQuestion))
-        return;
+        return false;
     const std::string strPath = m_strPathName;
-    SetModifiedFlag(false);
-    m_host.FileNew();
-    m_host.OpenDocumentFile(strPath);
-    SetModifiedFlag(false);
+    OnNewDocument();
+    const bool bOk = OnOpenDocument(strPath);
+    // One that failed on the way leaves a usable new document rather than
+    // one that pretends to be the file.
+    if (!bOk && m_strPathName == strPath)
+        OnNewDocument();
+    return bOk;
 }
 
 CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)

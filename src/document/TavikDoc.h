@@ -61,8 +61,11 @@ public:
     // keeps its path and kind.
     CDocResult Export(const std::string& strPath);
 
-    // Asks, then reads the file again through the application's Open.
-    void OnFileRevert();
+    // Reads the file the document came from again in place of what it
+    // holds: unmodified, without history. False when there is no such file
+    // or it cannot be read (said, and a new document remains). It asks
+    // nothing: whoever offers Revert asks first.
+    bool Revert();
     // Only a modified document that came from a file can go back to it.
     bool CanRevert() const { return m_bModified && !m_strPathName.empty(); }
 

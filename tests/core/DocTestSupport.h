@@ -29,7 +29,6 @@ struct CDocFixture
 
     CDocFixture()
     {
-        host.m_pDoc = &doc;
         Confirmations() = CConfirmations();
         doc.OnNewDocument();
     }

@@ -4,6 +4,7 @@
 // messages the user sees. Driven through a scripted host.
 
 #include "DocTestSupport.h"
+#include "RecordingDocView.h"
 
 #include "bsp/BspFile.h"
 #include "model/FileKind.h"
@@ -189,28 +190,25 @@ TEST(Document, AFailedSaveKeepsTheOldFileTheKindAndTheModifiedFlag)
     EXPECT_EQ(f.host.m_aMessages[0], "Unable to save " + strNoDir + ": No such file or directory");
 }
 
-TEST(Document, RevertAsksWhenConfirmingAndReopensTheFile)
+TEST(Document, RevertReopensTheFileAsOneOperationWithoutAsking)
 {
     CDocFixture f;
     const std::string strPath = f.Put("small.map", kSmallMap);
     ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
     SetFieldValue(f.doc, 2, "origin", "9 9 9");
     ASSERT_TRUE(f.doc.CanRevert());
+    CRecordingDocView view;
+    f.doc.AddView(&view);
 
-    f.host.m_aYesNo = {false};
-    f.doc.OnFileRevert();
-    EXPECT_EQ(f.host.m_aQuestions,
-              std::vector<std::string>{
-                  "Are you sure that you want to revert back\nto your last saved version of this file?"});
-    EXPECT_EQ(f.doc.GetEntityList().GetAt(2).GetFieldValue("origin"), "9 9 9");
-    EXPECT_TRUE(f.doc.IsModified());
-    EXPECT_EQ(f.host.m_nFileNew, 0);
-
-    Confirmations().m_bConfirmOnRevert = false;
-    f.doc.OnFileRevert();
-    EXPECT_EQ(f.host.m_aQuestions.size(), 1u);
-    EXPECT_EQ(f.host.m_nFileNew, 1);
-    EXPECT_EQ(f.host.m_aOpened, std::vector<std::string>{strPath});
+    EXPECT_TRUE(f.doc.Revert());
+    f.doc.RemoveView(&view);
+    // The document goes back by itself, asking nothing.
+    EXPECT_TRUE(f.host.m_aQuestions.empty());
+    EXPECT_GE(view.m_nClosing, 1);
+    ASSERT_FALSE(view.m_aUpdates.empty());
+    EXPECT_TRUE(view.m_aUpdates.back().m_bReset);
+    EXPECT_EQ(view.m_aModified, std::vector<bool>{false});
+    EXPECT_EQ(f.doc.GetPathName(), strPath);
     EXPECT_EQ(f.doc.GetEntityList().GetAt(2).GetFieldValue("origin"), "0 0 64");
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_FALSE(f.doc.CanUndo());
@@ -223,9 +221,20 @@ TEST(Document, RevertNeedsAFileToGoBackTo)
     CDocFixture f;
     f.doc.AddEntity("light", "", "", CEditSource{});
     EXPECT_FALSE(f.doc.CanRevert());
-    f.doc.OnFileRevert();
-    EXPECT_EQ(f.host.m_nFileNew, 0);
+    EXPECT_FALSE(f.doc.Revert());
     EXPECT_EQ(f.doc.GetEntityList().GetCount(), 1u);
+    EXPECT_TRUE(f.doc.IsModified());
+
+    // A file gone since: said, and a new document remains.
+    const std::string strPath = f.Put("gone.map", kSmallMap);
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    SetFieldValue(f.doc, 1, "speed", "5");
+    fs::remove(strPath);
+    EXPECT_FALSE(f.doc.Revert());
+    EXPECT_EQ(f.host.m_aMessages.size(), 1u);
+    EXPECT_TRUE(f.doc.GetPathName().empty());
+    EXPECT_EQ(f.doc.GetEntityList().GetCount(), 0u);
+    EXPECT_FALSE(f.doc.IsModified());
 }
 
 TEST(Document, AppendMapAddsASecondWorldAndItsBrushesAndItsHeader)

@@ -5,6 +5,8 @@
 
 #include "AppFixture.h"
 
+#include "document/Confirmations.h"
+
 #include "ui/Latin1.h"
 #include "model/FileKind.h"
 
@@ -35,6 +37,7 @@ private slots:
     void CancelSavesNothing();
     void SaveWithoutNameAsksForOne();
     void NewAsksToSaveChanges();
+    void RevertAsksBeforeTheDocumentGoesBack();
 };
 
 void TestSaveAs::ExtensionRules_data()
@@ -278,6 +281,43 @@ void TestSaveAs::NewAsksToSaveChanges()
     QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_SAVE).size(), std::size_t(1));
     QCOMPARE(fixture.Doc().GetEntityList().GetCount(), std::size_t(1));
     QVERIFY(fixture.Doc().IsModified());
+}
+
+void TestSaveAs::RevertAsksBeforeTheDocumentGoesBack()
+{
+    CAppFixture fixture;
+    fixture.Start();
+    const QString strMap = fixture.WriteFile(QStringLiteral("r.map"), PointEntity("light", "lamp"));
+    QCOMPARE(fixture.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
+    const std::string strQuestion =
+        "Are you sure that you want to revert back\nto your last saved version of this file?";
+    const CConfirmations before = Confirmations();
+    Confirmations().m_bConfirmOnRevert = true;
+
+    // No: the window asked, the document was not called.
+    tavik_test::SetFieldValue(fixture.Doc(), 0, "netname", "changed");
+    fixture.m_aButtons.push_back(CQtDocHost::BUTTON_NO);
+    fixture.Actions().m_pRevert->trigger();
+    QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_YESNO).size(), std::size_t(1));
+    QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_YESNO).back().m_strText, QString::fromStdString(strQuestion));
+    QCOMPARE(fixture.Doc().GetEntityList().GetAt(0).GetNetname(), std::string("changed"));
+    QVERIFY(fixture.Doc().IsModified());
+
+    // Yes: the file again, unmodified.
+    fixture.m_aButtons.push_back(CQtDocHost::BUTTON_YES);
+    fixture.Actions().m_pRevert->trigger();
+    QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_YESNO).size(), std::size_t(2));
+    QCOMPARE(fixture.Doc().GetEntityList().GetAt(0).GetNetname(), std::string("lamp"));
+    QVERIFY(!fixture.Doc().IsModified());
+    QCOMPARE(FromStdPath(fixture.Doc().GetPathName()), strMap);
+
+    // Without the confirmation nothing is asked.
+    Confirmations().m_bConfirmOnRevert = false;
+    tavik_test::SetFieldValue(fixture.Doc(), 0, "netname", "again");
+    fixture.Actions().m_pRevert->trigger();
+    QCOMPARE(fixture.PromptsOf(CQtDocHost::PROMPT_YESNO).size(), std::size_t(2));
+    QCOMPARE(fixture.Doc().GetEntityList().GetAt(0).GetNetname(), std::string("lamp"));
+    Confirmations() = before;
 }
 
 QTEST_MAIN(TestSaveAs)

@@ -24,14 +24,8 @@ public:
     std::vector<std::string> m_aNotes;
     std::vector<std::string> m_aQuestions;
     std::vector<std::pair<EFileKind, std::string>> m_aRecent;
-    int m_nFileNew = 0;
-    std::vector<std::string> m_aOpened;
     int m_nWaitDepth = 0;
     int m_nWaitCount = 0;
-
-    // The document that FileNew and OpenDocumentFile act on, as the
-    // application would.
-    CTavikDoc* m_pDoc = nullptr;
 
     void ShowMessage(const std::string& strText) override { m_aMessages.push_back(strText); }
     void ShowNote(const std::string& strText) override { m_aNotes.push_back(strText); }
@@ -49,19 +43,6 @@ public:
     void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override
     {
         m_aRecent.emplace_back(nKind, strPath);
-    }
-
-    void FileNew() override
-    {
-        ++m_nFileNew;
-        if (m_pDoc)
-            m_pDoc->OnNewDocument();
-    }
-
-    bool OpenDocumentFile(const std::string& strPath) override
-    {
-        m_aOpened.push_back(strPath);
-        return m_pDoc ? m_pDoc->OnOpenDocument(strPath) : false;
     }
 
     void BeginWaitCursor() override

@@ -44,7 +44,7 @@ private:
 class CPropsDocument
 {
 public:
-    CPropsDocument() : m_doc(m_host, m_hull, m_options) { m_host.m_pDoc = &m_doc; }
+    CPropsDocument() : m_doc(m_host, m_hull, m_options) {}
 
     // Opens the text as an entity file; the history starts with it.
     bool Open(const std::string& strText, const std::string& strName = "test.ent")

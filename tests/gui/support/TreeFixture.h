@@ -36,7 +36,6 @@ public:
         BuildClassnameLists();
         SetMapType(MAPTYPE_QUAKE);
         Confirmations() = CConfirmations();
-        m_host.m_pDoc = &m_doc;
         m_doc.OnNewDocument();
         m_pView = std::make_unique<CTavikView>(m_doc);
         m_pView->resize(320, 640);
