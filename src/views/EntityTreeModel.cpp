@@ -463,8 +463,11 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
     emit rebuildStarting();
     // The reset empties the selection model: what stays is selected again.
     m_setKeptSelection.clear();
-    for (const CNode* p = FirstSelected(); p; p = NextSelected(p))
-        m_setKeptSelection.insert(p);
+    if (m_pSelection)
+    {
+        for (const QModelIndex& index : m_pSelection->selectedIndexes())
+            m_setKeptSelection.insert(NodeFromIndex(index));
+    }
     beginResetModel();
     m_bBatch = true;
     m_bCaretMoved = false;
@@ -618,12 +621,13 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
     endResetModel();
     if (m_pSelection && !m_setKeptSelection.empty())
     {
-        std::vector<const CNode*> aKept;
-        for (const CNode* p = First(); p; p = Next(p))
-        {
-            if (m_setKeptSelection.contains(p))
-                aKept.push_back(p);
-        }
+        // In tree order, so that neighbours make one range.
+        std::vector<const CNode*> aKept(m_setKeptSelection.begin(), m_setKeptSelection.end());
+        const auto position = [this](const CNode* p) {
+            return p->m_pParent ? std::pair(RowOf(p->m_pParent), RowOf(p)) : std::pair(RowOf(p), -1);
+        };
+        std::sort(aKept.begin(), aKept.end(),
+                  [&position](const CNode* pA, const CNode* pB) { return position(pA) < position(pB); });
         m_pSelection->select(SelectionOf(aKept), QItemSelectionModel::Select);
     }
     m_setKeptSelection.clear();
