@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AnalysisPanels.h"
 
+#include "definitions/DefinitionsInForce.h"
+
 #include "analysis/GoalGraph.h"
 #include "analysis/MapCheck.h"
 #include "app/MainFrame.h"
@@ -167,7 +169,7 @@ void CAnalysisPanels::RefreshNow()
 void CAnalysisPanels::RunCheck()
 {
     const CEntityList& list = m_doc.GetEntityList();
-    const std::vector<CFinding> aFindings = CMapCheck::Run(list, GetMapType());
+    const std::vector<CFinding> aFindings = CMapCheck::Run(list, GetMapType(), &DefinitionsInForce());
     m_pProblems->SetFindings(aFindings, list);
     const std::vector<std::size_t> aCounts = CMapCheck::Count(aFindings);
     const auto Plural = [](std::size_t n, const char* pszWord) {

@@ -7,16 +7,20 @@
 #include "app/KeyboardLocks.h"
 #include "app/TavikApp.h"
 #include "bsp/BspFile.h"
+#include "app/DefinitionSettings.h"
+#include "app/DefinitionsDlg.h"
 #include "catalogue/MapType.h"
+#include "props/PropertiesPage.h"
 #include "document/Confirmations.h"
 #include "document/TavikDoc.h"
+#include "model/EntityList.h"
 #include "model/FileKind.h"
 #include "model/WriterOptions.h"
 #include "ui/ActionTable.h"
 #include "ui/Clipboard.h"
 #include "ui/FileNames.h"
-#include "ui/Latin1.h"
 #include "ui/InputFilter.h"
+#include "ui/Latin1.h"
 #include "ui/Resources.h"
 #include "views/FilterBox.h"
 #include "props/PropPage.h"
@@ -32,6 +36,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -109,6 +114,10 @@ CMainFrame::CMainFrame(CTavikApp& app, CTavikDoc& doc, QWidget* pParent) : QMain
     if (QClipboard* pClipboard = QApplication::clipboard())
         connect(pClipboard, &QClipboard::dataChanged, this, &CMainFrame::RefreshActions);
     qApp->installEventFilter(this);
+
+    CPropertiesPage::SetGoToHandler(
+        [this](const std::string& strKey, const std::string& strValue) { GoToEntityWith(strKey, strValue); });
+    ApplyDefinitions(false);
 
     resize(840, 428);
     m_doc.AddView(this);
@@ -413,6 +422,13 @@ void CMainFrame::CreateActions()
         t.Add({"&Undo Levels...", {}, "Choose how many changes can be undone\nUndo Levels", nullptr, nullptr, [this] {
                    ChooseUndoLevels();
                }});
+    a.m_pEntityDefinitions = t.Add({"Entity &Definitions...",
+                                    {},
+                                    "Choose the entity definition files (.fgd, .def) of each map type\nEntity "
+                                    "Definitions",
+                                    nullptr,
+                                    nullptr,
+                                    [this] { ChooseDefinitions(); }});
 
     // Help
     a.m_pHelpTopics =
@@ -502,7 +518,7 @@ void CMainFrame::CreateMenus()
     AddMenu(QStringLiteral("&Options"),
             {a.m_pUseAbbreviations, a.m_pUseComments, nullptr, a.m_pConfirmRevert, a.m_pConfirmDelete,
              a.m_pConfirmBrushDelete, nullptr, a.m_pMapQuake, a.m_pMapTeamFortress, a.m_pMapQuake2,
-             a.m_pMapTeamFortress2, nullptr, a.m_pUndoLevels});
+             a.m_pMapTeamFortress2, nullptr, a.m_pUndoLevels, a.m_pEntityDefinitions});
     AddMenu(QStringLiteral("&Help"), {a.m_pHelpTopics, nullptr, a.m_pHomepage, a.m_pAbout});
 }
 
@@ -568,6 +584,9 @@ void CMainFrame::CreateStatusBar()
     m_pSaveNoteLabel->setToolTip(QStringLiteral("What the next save rewrites besides your edits"));
     m_pSaveNoteLabel->hide();
     pBar->addPermanentWidget(m_pSaveNoteLabel);
+    m_pDefinitionsLabel = new QLabel(pBar);
+    m_pDefinitionsLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pBar->addPermanentWidget(m_pDefinitionsLabel);
     static const char* const s_apszIndicators[] = {"CAP", "NUM", "SCRL"};
     for (std::size_t i = 0; i < 3; ++i)
     {
@@ -778,6 +797,81 @@ void CMainFrame::SetMapTypeCommand(EMapType nMapType)
 {
     SetMapType(nMapType);
     m_doc.ReclassifyEntities();
+    ApplyDefinitions(true);
+}
+
+void CMainFrame::ApplyDefinitions(bool bReport)
+{
+    const QStringList aFaults = CDefinitionSettings::Apply(GetMapType());
+    const QStringList aFiles = CDefinitionSettings::FilesInForce(GetMapType());
+    m_pDefinitionsLabel->setText(QStringLiteral("Definitions: ") + CDefinitionSettings::Describe());
+    m_pDefinitionsLabel->setToolTip(
+        aFiles.isEmpty()
+            ? QStringLiteral("No definition file is set for this map type: "
+                             "the classnames Tavik knows serve.")
+            : aFiles.join(QLatin1Char('\n')) +
+                  (aFaults.isEmpty() ? QString() : QStringLiteral("\n\n") + aFaults.join(QLatin1Char('\n'))));
+    if (bReport && !aFaults.isEmpty())
+    {
+        // The classes around a fault are still in force; the message says what was dropped.
+        const qsizetype nShown = std::min<qsizetype>(aFaults.size(), 10);
+        m_app.GetHost().ShowMessage(ToStdString(QStringLiteral("The entity definitions have faults:\n") +
+                                                aFaults.mid(0, nShown).join('\n') +
+                                                (aFaults.size() > nShown ? QStringLiteral("\n...") : QString())));
+    }
+    // The sheet shown is built again from the new definitions.
+    if (m_pPane && m_pPane->GetEntityIndex() >= 0)
+    {
+        m_pPane->CommitActivePage();
+        m_pPane->ShowEntity(m_pPane->GetEntityIndex());
+    }
+    if (m_pPanels)
+        m_pPanels->RefreshNow();
+}
+
+void CMainFrame::ChooseDefinitions()
+{
+    CDefinitionsDlg dlg(GetMapType(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    dlg.Save();
+    ApplyDefinitions(true);
+}
+
+void CMainFrame::OfferFolderDefinitions(const QString& strMapPath)
+{
+    if (strMapPath.isEmpty() || !CDefinitionSettings::FilesInForce(GetMapType()).isEmpty())
+        return;
+    const QDir dir = QFileInfo(strMapPath).absoluteDir();
+    const QStringList aFound =
+        dir.entryList({QStringLiteral("*.fgd"), QStringLiteral("*.def")}, QDir::Files | QDir::Readable, QDir::Name);
+    if (aFound.isEmpty() || !CDefinitionSettings::TakeOffer(dir.absolutePath()))
+        return;
+    const QString strFile = dir.absoluteFilePath(aFound.first());
+    if (!m_app.GetHost().AskYesNo(ToStdString(QStringLiteral("The map's folder holds the entity definitions %1.\n"
+                                                             "Use them for this map type?")
+                                                  .arg(aFound.first()))))
+        return;
+    CDefinitionSettings::SetFiles(GetMapType(), {strFile});
+    ApplyDefinitions(true);
+}
+
+bool CMainFrame::GoToEntityWith(const std::string& strKey, const std::string& strValue)
+{
+    const CEntityList& list = m_doc.GetEntityList();
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const CEntity& entity = list.GetAt(i);
+        const CField* pField = entity.m_bDeleted ? nullptr : entity.LookupField(strKey);
+        if (pField && pField->m_strValue == strValue)
+        {
+            m_pPanels->ShowEntity(static_cast<int>(i), QString());
+            return true;
+        }
+    }
+    statusBar()->showMessage(QStringLiteral("No entity has %1 \"%2\"").arg(ToQString(strKey), ToQString(strValue)),
+                             kRefusalTimeout);
+    return false;
 }
 
 void CMainFrame::ChooseUndoLevels()

@@ -82,6 +82,19 @@ public:
     QLabel* GetFormatLabel() const { return m_pFormatLabel; }
     // Says what the next save rewrites besides the edits, while it does.
     QLabel* GetSaveNoteLabel() const { return m_pSaveNoteLabel; }
+    // Which entity definitions are in force.
+    QLabel* GetDefinitionsLabel() const { return m_pDefinitionsLabel; }
+    // Puts the definition files of the map type in force (the built-in
+    // names without any), says so in the status bar and shows the entity
+    // again; faults are reported in a message box when bReport is set.
+    void ApplyDefinitions(bool bReport);
+    // Options > Entity Definitions.
+    void ChooseDefinitions();
+    // Offers a definition file lying beside the map, once per folder, when
+    // the map type has none set.
+    void OfferFolderDefinitions(const QString& strMapPath);
+    // Selects the first entity whose key holds the value ("Go to").
+    bool GoToEntityWith(const std::string& strKey, const std::string& strValue);
     QMenu* GetFileMenu() const { return m_pFileMenu; }
     // The recent-file submenu and its placeholder for KIND_MAP, KIND_ENT, KIND_BSP.
     QMenu* GetRecentMenu(EFileKind nKind) const;
@@ -163,6 +176,7 @@ private:
     QLabel* m_pIdleLabel = nullptr;
     QLabel* m_pFormatLabel = nullptr;
     QLabel* m_pSaveNoteLabel = nullptr;
+    QLabel* m_pDefinitionsLabel = nullptr;
     QSplitter* m_pSplitter = nullptr;
     CTavikView* m_pTree = nullptr;
     CRightPane* m_pPane = nullptr;

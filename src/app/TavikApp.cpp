@@ -255,6 +255,9 @@ CTavikApp::EOpen CTavikApp::OpenDocumentFile(const QString& strPath)
     // The keyboard can go on at once, from the top of the tree.
     if (bOk && m_pFrame)
         m_pFrame->FocusFirstItem();
+    // Only a window the user sees asks about definitions found beside the map.
+    if (bOk && m_pFrame && m_pFrame->isVisible())
+        m_pFrame->OfferFolderDefinitions(strCanonical);
     return bOk ? OPEN_DONE : OPEN_FAILED;
 }
 

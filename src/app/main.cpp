@@ -5,6 +5,7 @@
 //       [--filter QUERY] [--docks] MAP
 
 #include "app/MainFrame.h"
+#include "app/DefinitionSettings.h"
 #include "app/PageDump.h"
 #include "app/Screenshot.h"
 #include "app/TavikApp.h"
@@ -131,6 +132,8 @@ int main(int argc, char** argv)
         {"docks", "With --screenshot: show the Problems and Goal Graph docks.", nullptr},
         {"select", "With --screenshot or --dump: select entity N (from 0).", "n"},
         {"tab", "With --screenshot or --dump: show this tab of the entity's sheet.", "title"},
+        {"definitions", "Use these entity definitions (.fgd, .def) for this run, whatever the map type (repeatable).",
+         "file"},
     };
     for (const auto& row : kOptions)
         parser.addOption(QCommandLineOption(QLatin1String(row[0]), QLatin1String(row[1]),
@@ -194,6 +197,7 @@ int main(int argc, char** argv)
         }
     }
 
+    CDefinitionSettings::SetSessionFiles(parser.values(QStringLiteral("definitions")));
     CTavikApp app;
     if (parser.isSet(QStringLiteral("dump")))
     {

@@ -2,10 +2,14 @@
 #include "props/PropSheet.h"
 
 #include "document/TavikDoc.h"
+#include "model/EntityList.h"
 #include "props/PropPage.h"
+#include "props/PropertiesPage.h"
 #include "props/SheetTable.h"
 
 #include <QTabBar>
+
+#include <algorithm>
 
 CPropSheet::CPropSheet(CTavikDoc& doc, ESheetKind nKind, QWidget* pParent)
     : QTabWidget(pParent), m_doc(doc), m_nKind(nKind), m_strCaption(GetFrameTitle(nKind))
@@ -61,8 +65,53 @@ void CPropSheet::SetSheetKind(ESheetKind nKind)
         pPage->SetSheetKind(nKind);
 }
 
+void CPropSheet::UpdatePropertiesPage(int nIndex)
+{
+    const CEntityList& list = m_doc.GetEntityList();
+    const bool bWanted = nIndex >= 0 && static_cast<std::size_t>(nIndex) < list.GetCount() &&
+                         CPropertiesPage::ServesClass(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname());
+    const bool bFirstBinding = GetEntityIndex() < 0;
+    if (bWanted == (m_pProperties != nullptr))
+        return;
+    m_bSwitching = true;
+    if (bWanted)
+    {
+        const bool bTeamFortress = m_nKind >= SHEET_GOAL && m_nKind <= SHEET_TEAMSPAWN;
+        const int nAt = bTeamFortress ? std::max(GetPageCount() - 1, 0) : 0;
+        m_pProperties = new CPropertiesPage(m_doc);
+        m_pProperties->SetSheet(this);
+        m_pProperties->SetSheetKind(m_nKind);
+        m_pProperties->SetEntityList(GetEntityList());
+        m_apPages.insert(m_apPages.begin() + nAt, m_pProperties);
+        insertTab(nAt, m_pProperties, m_pProperties->GetTitle());
+        if (m_nActive >= nAt)
+            ++m_nActive;
+        // A sheet showing its first entity opens on its first tab.
+        if (bFirstBinding && nAt == 0)
+        {
+            m_nActive = 0;
+            m_pProperties->OnSetActive();
+        }
+        setCurrentIndex(m_nActive);
+    }
+    else if (GetActivePage() != m_pProperties)
+    {
+        const int nAt =
+            static_cast<int>(std::find(m_apPages.begin(), m_apPages.end(), m_pProperties) - m_apPages.begin());
+        m_apPages.erase(m_apPages.begin() + nAt);
+        removeTab(nAt);
+        if (m_nActive > nAt)
+            --m_nActive;
+        delete m_pProperties;
+        m_pProperties = nullptr;
+        setCurrentIndex(m_nActive);
+    }
+    m_bSwitching = false;
+}
+
 void CPropSheet::SetEntityIndex(int nIndex)
 {
+    UpdatePropertiesPage(nIndex);
     for (int i = GetPageCount() - 1; i >= 0; --i)
         m_apPages[static_cast<std::size_t>(i)]->SetEntityIndex(nIndex, i == m_nActive);
 }

@@ -73,12 +73,17 @@ public:
 
 private:
     void AddPage(CPropPage* pPage);
+    // Gives the sheet a Properties tab when the definitions in force
+    // describe the class of the entity it is bound to: first on sheets of
+    // their own, after the TeamFortress tabs (before Fields) on theirs.
+    void UpdatePropertiesPage(int nIndex);
     void OnCurrentChanged(int nIndex);
 
     CTavikDoc& m_doc;
     ESheetKind m_nKind;
     QString m_strCaption;
     std::vector<CPropPage*> m_apPages;
+    CPropPage* m_pProperties = nullptr;
     int m_nActive = -1;
     bool m_bSwitching = false;
     CEditSource m_source;

@@ -58,6 +58,7 @@ struct CActions
     QAction* m_pMapQuake2 = nullptr;
     QAction* m_pMapTeamFortress2 = nullptr;
     QAction* m_pUndoLevels = nullptr;
+    QAction* m_pEntityDefinitions = nullptr;
 
     // Help
     QAction* m_pHelpTopics = nullptr;

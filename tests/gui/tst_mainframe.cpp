@@ -182,7 +182,7 @@ void TestMainFrame::MenusHoldEveryText()
     QCOMPARE(MenuItems(TopMenu(frame, "&Options")),
              (QStringList{"Use &Abbreviations\tCtrl+A", "Use Co&mments\tCtrl+M", "-", "Confirm on &Revert",
                           "Confirm on &Delete", "Confirm on &Brush Delete", "-", "&Quake Map", "&TeamFortress Map",
-                          "Quake &II Map", "Team&Fortress II Map", "-", "&Undo Levels..."}));
+                          "Quake &II Map", "Team&Fortress II Map", "-", "&Undo Levels...", "Entity &Definitions..."}));
     QCOMPARE(MenuItems(TopMenu(frame, "&Help")),
              (QStringList{"&Help Topics", "-", "&Tavik Homepage", "&About Tavik..."}));
 }

@@ -1,0 +1,498 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "props/PropertiesPage.h"
+
+#include "definitions/DefinitionsInForce.h"
+#include "model/Entity.h"
+#include "model/EntityList.h"
+#include "props/NumberEdit.h"
+#include "ui/Latin1.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStringListModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <set>
+
+namespace
+{
+CPropertiesPage::FnGoTo& GoToHandler()
+{
+    static CPropertiesPage::FnGoTo s_fn;
+    return s_fn;
+}
+
+// A value text that is exactly a decimal integer, as a flags box can show it.
+std::optional<long long> WholeNumber(std::string_view str)
+{
+    long long n = 0;
+    const char* pEnd = str.data() + str.size();
+    if (str.empty())
+        return std::nullopt;
+    const auto [p, ec] = std::from_chars(str.data(), pEnd, n);
+    if (ec != std::errc() || p != pEnd)
+        return std::nullopt;
+    return n;
+}
+
+bool IsFloatText(std::string_view str)
+{
+    static const QRegularExpression re(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
+    return re.match(ToQString(str)).hasMatch();
+}
+
+QString ToolTipOf(const CKeyDefinition& key)
+{
+    QString str = ToQString(key.m_strName);
+    if (!key.m_strLongDescription.empty())
+        str += QStringLiteral("\n") + ToQString(key.m_strLongDescription);
+    if (!key.m_strDefault.empty())
+        str += QStringLiteral("\nDefault: ") + ToQString(key.m_strDefault);
+    return str;
+}
+
+QString FirstLine(const std::string& str)
+{
+    const QString s = ToQString(str).trimmed();
+    const qsizetype n = s.indexOf(QLatin1Char('\n'));
+    return n < 0 ? s : s.left(n).trimmed();
+}
+} // namespace
+
+struct CPropertiesPage::CRow
+{
+    CKeyDefinition m_key;
+    QLabel* m_pLabel = nullptr;
+    QLineEdit* m_pEdit = nullptr;
+    QComboBox* m_pCombo = nullptr;
+    QGroupBox* m_pFlagGroup = nullptr;
+    std::vector<std::pair<QCheckBox*, long long>> m_aFlags;
+    QString m_strToolTip;
+    // What the entity held when the row loaded: written back untouched.
+    std::optional<std::string> m_strLoaded;
+    bool m_bTouched = false;
+};
+
+CPropertiesPage::CPropertiesPage(CTavikDoc& doc, QWidget* pParent)
+    : CPropPage(doc, QStringLiteral("Properties"), pParent), m_pLayout(new QVBoxLayout(this))
+{
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+}
+
+CPropertiesPage::~CPropertiesPage() = default;
+
+bool CPropertiesPage::ServesClass(std::string_view strClassname)
+{
+    const CEntityDefinitions& defs = DefinitionsInForce();
+    return defs.FindEntityClass(strClassname) && !defs.GetKeys(strClassname).empty();
+}
+
+void CPropertiesPage::SetGoToHandler(FnGoTo fnGoTo)
+{
+    GoToHandler() = std::move(fnGoTo);
+}
+
+QWidget* CPropertiesPage::GetControl(std::string_view strKey) const
+{
+    for (const auto& pRow : m_aRows)
+    {
+        if (pRow->m_key.m_strName == strKey)
+        {
+            if (pRow->m_pEdit)
+                return pRow->m_pEdit;
+            if (pRow->m_pCombo)
+                return pRow->m_pCombo;
+            return pRow->m_pFlagGroup;
+        }
+    }
+    return nullptr;
+}
+
+bool CPropertiesPage::EditsKey(std::string_view strKey) const
+{
+    return GetControl(strKey) != nullptr;
+}
+
+void CPropertiesPage::Build(const std::string& strClassname)
+{
+    m_aRows.clear();
+    delete m_pContent;
+    m_strBuiltFor = strClassname;
+    m_nBuiltGeneration = DefinitionsGeneration();
+
+    auto* pScroll = new QScrollArea(this);
+    pScroll->setWidgetResizable(true);
+    pScroll->setFrameShape(QFrame::NoFrame);
+    m_pContent = pScroll;
+    auto* pInner = new QWidget(pScroll);
+    // In the scroll area before the rows exist, so that their tab order is the order they are made in.
+    pScroll->setWidget(pInner);
+    auto* pLayout = new QVBoxLayout(pInner);
+    const CEntityDefinitions& defs = DefinitionsInForce();
+    const CClassDefinition* pClass = defs.FindEntityClass(strClassname);
+    m_pDescription = new QLabel(pInner);
+    m_pDescription->setWordWrap(true);
+    if (pClass)
+    {
+        m_pDescription->setText(FirstLine(pClass->m_strDescription));
+        m_pDescription->setToolTip(ToQString(pClass->m_strDescription));
+    }
+    pLayout->addWidget(m_pDescription);
+
+    // The group's title names the controls in page scripts: "Properties/KEY".
+    auto* pGroup = new QGroupBox(QStringLiteral("Properties"), pInner);
+    pGroup->setFlat(true);
+    auto* pForm = new QFormLayout(pGroup);
+    pForm->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    for (const CKeyDefinition& key : defs.GetKeys(strClassname))
+        AddRow(key, pGroup, pForm);
+    pLayout->addWidget(pGroup);
+    // Tab order, and so page scripts, follow the rows: a key's controls, its buttons, then the next key.
+    QWidget* pPrevious = nullptr;
+    for (const auto& pRow : m_aRows)
+    {
+        std::vector<QWidget*> aControls;
+        if (pRow->m_pFlagGroup)
+            for (const auto& flag : pRow->m_aFlags)
+                aControls.push_back(flag.first);
+        else
+        {
+            QWidget* pControl = GetControl(pRow->m_key.m_strName);
+            aControls.push_back(pControl);
+            for (QWidget* pButton :
+                 pControl->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+                aControls.push_back(pButton);
+        }
+        for (QWidget* p : aControls)
+        {
+            if (pPrevious)
+                QWidget::setTabOrder(pPrevious, p);
+            pPrevious = p;
+        }
+    }
+
+    m_pOtherKeys = new QGroupBox(QStringLiteral("Other keys"), pInner);
+    m_pOtherKeys->setFlat(true);
+    m_pOtherKeys->setToolTip(QStringLiteral("Keys the entity has that its class does not define; the Fields tab "
+                                            "edits them."));
+    new QFormLayout(m_pOtherKeys);
+    pLayout->addWidget(m_pOtherKeys);
+    pLayout->addStretch(1);
+    m_pLayout->addWidget(pScroll);
+}
+
+void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormLayout* pForm)
+{
+    auto pRow = std::make_unique<CRow>();
+    CRow& row = *pRow;
+    row.m_key = key;
+    row.m_strToolTip = ToolTipOf(key);
+    const QString strName = ToQString(key.m_strName);
+    const QString strLabel = key.m_strDescription.empty() ? strName : FirstLine(key.m_strDescription);
+    const QString strDefault = ToQString(key.m_strDefault);
+    QWidget* pField = nullptr;
+    switch (key.m_nType)
+    {
+    case KEY_CHOICES:
+    {
+        row.m_pCombo = new QComboBox(pParent);
+        for (const CKeyOption& option : key.m_aOptions)
+            row.m_pCombo->addItem(ToQString(option.m_strText), ToQString(option.m_strValue));
+        if (const CKeyOption* pDefault = key.FindOption(key.m_strDefault))
+            row.m_pCombo->setPlaceholderText(ToQString(pDefault->m_strText));
+        else
+            row.m_pCombo->setPlaceholderText(strDefault);
+        connect(row.m_pCombo, &QComboBox::activated, this, [this, &row] { OnTouched(row); });
+        pField = row.m_pCombo;
+        break;
+    }
+    case KEY_FLAGS:
+    {
+        row.m_pFlagGroup = new QGroupBox(QStringLiteral("Flags"), pParent);
+        auto* pFlagLayout = new QVBoxLayout(row.m_pFlagGroup);
+        for (const CKeyOption& option : key.m_aOptions)
+        {
+            const std::optional<long long> nBit = WholeNumber(option.m_strValue);
+            // A flag of value 0 names the absence of the others: no box can set it.
+            if (!nBit || *nBit == 0)
+                continue;
+            auto* pCheck = new QCheckBox(ToQString(option.m_strText), row.m_pFlagGroup);
+            pCheck->setToolTip(ToQString(option.m_strValue) +
+                               (option.m_strLongDescription.empty()
+                                    ? QString()
+                                    : QStringLiteral(": ") + ToQString(option.m_strLongDescription)));
+            connect(pCheck, &QCheckBox::clicked, this, [this, &row] { OnTouched(row); });
+            pFlagLayout->addWidget(pCheck);
+            row.m_aFlags.emplace_back(pCheck, *nBit);
+        }
+        pField = row.m_pFlagGroup;
+        break;
+    }
+    case KEY_INTEGER:
+    {
+        // No range: the game takes any integer, and a number box that clamped would change what it shows.
+        auto* pNumber = new CNumberEdit(pParent, true);
+        row.m_pEdit = pNumber;
+        break;
+    }
+    case KEY_FLOAT:
+        row.m_pEdit = new QLineEdit(pParent);
+        row.m_pEdit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[-+]?\\d*\\.?\\d*([eE][-+]?\\d*)?")), row.m_pEdit));
+        break;
+    default:
+        row.m_pEdit = new QLineEdit(pParent);
+        break;
+    }
+    if (row.m_pEdit)
+    {
+        row.m_pEdit->setPlaceholderText(strDefault);
+        connect(row.m_pEdit, &QLineEdit::textEdited, this, [this, &row] { OnTouched(row); });
+        pField = row.m_pEdit;
+        const bool bColour = key.m_nType == KEY_COLOR255 || key.m_nType == KEY_COLOR1;
+        const bool bTarget = key.m_nType == KEY_TARGET_DESTINATION || key.m_nType == KEY_TARGET_SOURCE;
+        if (bColour || bTarget)
+        {
+            auto* pBox = new QWidget(pParent);
+            auto* pBoxLayout = new QHBoxLayout(pBox);
+            pBoxLayout->setContentsMargins(0, 0, 0, 0);
+            row.m_pEdit->setParent(pBox);
+            pBoxLayout->addWidget(row.m_pEdit, 1);
+            if (bColour)
+            {
+                auto* pPick = new QToolButton(pBox);
+                pPick->setText(QStringLiteral("Colour..."));
+                pPick->setToolTip(QStringLiteral("Pick the colour of %1").arg(strName));
+                connect(pPick, &QToolButton::clicked, this, [this, &row] {
+                    const bool bOne = row.m_key.m_nType == KEY_COLOR1;
+                    const QStringList a = row.m_pEdit->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                    QColor colour = Qt::white;
+                    if (a.size() >= 3)
+                    {
+                        auto Part = [&](int i) {
+                            const double d = a[i].toDouble();
+                            return std::clamp(static_cast<int>(bOne ? d * 255.0 + 0.5 : d), 0, 255);
+                        };
+                        colour = QColor(Part(0), Part(1), Part(2));
+                    }
+                    const QColor picked = QColorDialog::getColor(colour, this);
+                    if (!picked.isValid())
+                        return;
+                    const QString strText =
+                        bOne ? QStringLiteral("%1 %2 %3")
+                                   .arg(picked.redF(), 0, 'g', 3)
+                                   .arg(picked.greenF(), 0, 'g', 3)
+                                   .arg(picked.blueF(), 0, 'g', 3)
+                             : QStringLiteral("%1 %2 %3").arg(picked.red()).arg(picked.green()).arg(picked.blue());
+                    row.m_pEdit->setText(strText);
+                    OnTouched(row);
+                });
+                pBoxLayout->addWidget(pPick);
+            }
+            else
+            {
+                // Completion from the map's names, gathered when the box is first typed into.
+                auto* pModel = new QStringListModel(row.m_pEdit);
+                auto* pCompleter = new QCompleter(pModel, row.m_pEdit);
+                pCompleter->setCaseSensitivity(Qt::CaseSensitive);
+                row.m_pEdit->setCompleter(pCompleter);
+                connect(row.m_pEdit, &QLineEdit::textEdited, this, [this, &row, pModel] {
+                    if (pModel->rowCount() > 0 || !GetEntityList())
+                        return;
+                    const bool bNames = row.m_key.m_nType == KEY_TARGET_DESTINATION;
+                    std::set<QString> setNames;
+                    const CEntityList& list = *GetEntityList();
+                    for (std::size_t i = 0; i < list.GetCount(); ++i)
+                    {
+                        const CEntity& entity = list.GetAt(i);
+                        if (entity.m_bDeleted)
+                            continue;
+                        for (const char* pszKey : bNames ? std::vector<const char*>{"targetname"}
+                                                         : std::vector<const char*>{"target", "killtarget"})
+                        {
+                            if (const CField* pName = entity.LookupField(pszKey); pName && !pName->m_strValue.empty())
+                                setNames.insert(ToQString(pName->m_strValue));
+                        }
+                    }
+                    pModel->setStringList(QStringList(setNames.begin(), setNames.end()));
+                });
+                auto* pGo = new QPushButton(QStringLiteral("Go to"), pBox);
+                pGo->setToolTip(row.m_key.m_nType == KEY_TARGET_DESTINATION
+                                    ? QStringLiteral("Select the entity this names")
+                                    : QStringLiteral("Select an entity that targets this name"));
+                connect(pGo, &QPushButton::clicked, this, [&row] {
+                    if (GoToHandler() && !row.m_pEdit->text().isEmpty())
+                        GoToHandler()(row.m_key.m_nType == KEY_TARGET_DESTINATION ? "targetname" : "target",
+                                      ToStdString(row.m_pEdit->text()));
+                });
+                pBoxLayout->addWidget(pGo);
+            }
+            pField = pBox;
+        }
+    }
+    QWidget* pControl = row.m_pEdit    ? static_cast<QWidget*>(row.m_pEdit)
+                        : row.m_pCombo ? static_cast<QWidget*>(row.m_pCombo)
+                                       : row.m_pFlagGroup;
+    pControl->setAccessibleName(strName);
+    pControl->setToolTip(row.m_strToolTip);
+    pControl->setWhatsThis(row.m_strToolTip);
+    row.m_pLabel = new QLabel(strLabel, pParent);
+    row.m_pLabel->setToolTip(row.m_strToolTip);
+    row.m_pLabel->setWhatsThis(row.m_strToolTip);
+    row.m_pLabel->setBuddy(pControl);
+    pForm->addRow(row.m_pLabel, pField);
+    m_aRows.push_back(std::move(pRow));
+}
+
+void CPropertiesPage::LoadRow(CRow& row)
+{
+    const CField* pField = FindField(row.m_key.m_strName);
+    row.m_bTouched = false;
+    row.m_strLoaded = pField ? std::optional<std::string>(pField->m_strValue) : std::nullopt;
+    const std::string strValue = pField ? pField->m_strValue : std::string();
+    const QString strShown = ToQString(strValue);
+    // Said in the tool tip when the control cannot show the value as the key's type means it.
+    QString strOdd;
+    if (row.m_pCombo)
+    {
+        // A choice not in the list is shown as itself, after the list's own entries.
+        while (row.m_pCombo->count() > static_cast<int>(row.m_key.m_aOptions.size()))
+            row.m_pCombo->removeItem(row.m_pCombo->count() - 1);
+        int nIndex = -1;
+        if (pField)
+        {
+            nIndex = row.m_pCombo->findData(strShown);
+            if (nIndex < 0)
+            {
+                row.m_pCombo->addItem(strShown, strShown);
+                nIndex = row.m_pCombo->count() - 1;
+                strOdd =
+                    QStringLiteral("\"%1\" is none of the choices; it is kept until another is chosen.").arg(strShown);
+            }
+        }
+        row.m_pCombo->setCurrentIndex(nIndex);
+    }
+    else if (row.m_pFlagGroup)
+    {
+        const std::optional<long long> nValue = WholeNumber(strValue);
+        const long long nBits = nValue.value_or(ParseInt(strValue));
+        long long nNamed = 0;
+        for (const auto& [pCheck, nBit] : row.m_aFlags)
+        {
+            pCheck->setChecked((nBits & nBit) != 0);
+            nNamed |= nBit;
+        }
+        if (pField && !nValue)
+            strOdd = QStringLiteral("\"%1\" is not a whole number; it is kept until a flag is changed.").arg(strShown);
+        else if ((nBits & ~nNamed) != 0)
+            strOdd = QStringLiteral("Also set: bits without a name (%1); they are kept.").arg(nBits & ~nNamed);
+    }
+    else if (row.m_pEdit)
+    {
+        row.m_pEdit->setText(strShown);
+        const bool bNumber = row.m_key.m_nType == KEY_INTEGER || row.m_key.m_nType == KEY_FLOAT;
+        const bool bFits = row.m_key.m_nType == KEY_INTEGER ? WholeNumber(strValue).has_value() : IsFloatText(strValue);
+        if (pField && bNumber && !bFits)
+            strOdd = QStringLiteral("\"%1\" is not a number; it is kept until the box is changed.").arg(strShown);
+    }
+    QWidget* pControl = GetControl(row.m_key.m_strName);
+    const QString strTip = strOdd.isEmpty() ? row.m_strToolTip : row.m_strToolTip + QStringLiteral("\n") + strOdd;
+    pControl->setToolTip(strTip);
+    row.m_pLabel->setToolTip(strTip);
+}
+
+void CPropertiesPage::FillOtherKeys()
+{
+    auto* pForm = static_cast<QFormLayout*>(m_pOtherKeys->layout());
+    while (pForm->rowCount() > 0)
+        pForm->removeRow(0);
+    const CEntity* pEntity = GetEntity();
+    int nRows = 0;
+    if (!pEntity)
+    {
+        m_pOtherKeys->setVisible(false);
+        return;
+    }
+    for (const auto& [strKey, field] : pEntity->GetFields())
+    {
+        if (strKey == "classname" || EditsKey(strKey))
+            continue;
+        auto* pEdit = new QLineEdit(ToQString(field.m_strValue), m_pOtherKeys);
+        pEdit->setReadOnly(true);
+        pEdit->setAccessibleName(ToQString(strKey));
+        pForm->addRow(ToQString(strKey), pEdit);
+        ++nRows;
+    }
+    m_pOtherKeys->setVisible(nRows > 0);
+}
+
+void CPropertiesPage::ReadEntity()
+{
+    if (!IsBound())
+        return;
+    const CEntity* pEntity = GetEntity();
+    const std::string strClassname = pEntity ? pEntity->GetClassname() : std::string();
+    if (!m_pContent || strClassname != m_strBuiltFor || m_nBuiltGeneration != DefinitionsGeneration())
+        Build(strClassname);
+    m_bLoading = true;
+    for (const auto& pRow : m_aRows)
+        LoadRow(*pRow);
+    FillOtherKeys();
+    m_bLoading = false;
+    CPropPage::ReadEntity();
+}
+
+void CPropertiesPage::OnTouched(CRow& row)
+{
+    if (m_bLoading)
+        return;
+    row.m_bTouched = true;
+    OnFieldChanged();
+}
+
+void CPropertiesPage::StoreRow(CRow& row)
+{
+    std::string strValue;
+    if (row.m_pCombo)
+        strValue =
+            row.m_pCombo->currentIndex() < 0 ? std::string() : ToStdString(row.m_pCombo->currentData().toString());
+    else if (row.m_pFlagGroup)
+    {
+        // Bits no box names stay as they were.
+        const std::string strLoaded = row.m_strLoaded.value_or(std::string());
+        long long nBits = WholeNumber(strLoaded).value_or(ParseInt(strLoaded));
+        for (const auto& [pCheck, nBit] : row.m_aFlags)
+            nBits = pCheck->isChecked() ? (nBits | nBit) : (nBits & ~nBit);
+        strValue = nBits == 0 ? std::string() : std::to_string(nBits);
+    }
+    else
+        strValue = ToStdString(row.m_pEdit->text());
+    SetStringField(row.m_key.m_strName, strValue, !strValue.empty());
+    row.m_strLoaded = strValue.empty() ? std::nullopt : std::optional<std::string>(strValue);
+    row.m_bTouched = false;
+}
+
+void CPropertiesPage::WriteEntity()
+{
+    if (CanStore())
+    {
+        for (const auto& pRow : m_aRows)
+        {
+            if (pRow->m_bTouched)
+                StoreRow(*pRow);
+        }
+    }
+    CPropPage::WriteEntity();
+}
