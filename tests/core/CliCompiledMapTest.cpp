@@ -273,8 +273,9 @@ TEST(CliCompiledMap, EachCompiledMapIsReadOnce)
     for (const std::vector<std::string>& aArgs : aCommands)
     {
         SCOPED_TRACE(aArgs[0]);
-        std::string strCommand =
-            "strace -f -qq -e trace=open,openat -o " + ShellQuote(strLog) + " " + ShellQuote(TAVIK_ENT_EXE);
+        // The leak checker of an address-sanitizer build refuses to run under a tracer.
+        std::string strCommand = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=open,openat -o " +
+                                 ShellQuote(strLog) + " " + ShellQuote(TAVIK_ENT_EXE);
         for (const std::string& str : aArgs)
             strCommand += " " + ShellQuote(str);
         strCommand += " >/dev/null 2>&1 </dev/null";
