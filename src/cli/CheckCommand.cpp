@@ -24,14 +24,16 @@ CTextPlace PlaceOf(const std::vector<CEntityPlaces>& aPlaces, const CFinding& fi
     return aPlaces[finding.m_nEntity].Of(finding.m_strKey);
 }
 
-// As compilers print them, so editors and CI annotate the line.
+// As compilers print them, so editors and CI annotate the line; a line
+// end inside a quoted value is escaped as in the listings, so every
+// finding stays one line.
 std::string Diagnostic(const std::string& strFile, const CEntityList& list, const CTextPlace& place,
                        const CFinding& finding)
 {
     return strFile + ":" + std::to_string(place.m_nLine) + ":" + std::to_string(place.m_nColumn) + ": " +
-           std::string(SeverityName(finding.m_nSeverity)) + ": " + finding.m_strKey + ": " + finding.m_strText +
-           " [entity " + std::to_string(finding.m_nEntity) + ", " + list.GetAt(finding.m_nEntity).GetClassname() +
-           "]\n";
+           std::string(SeverityName(finding.m_nSeverity)) + ": " + EscapeTsv(finding.m_strKey) + ": " +
+           EscapeTsv(finding.m_strText) + " [entity " + std::to_string(finding.m_nEntity) + ", " +
+           EscapeTsv(list.GetAt(finding.m_nEntity).GetClassname()) + "]\n";
 }
 
 CJson JsonFinding(const CEntityList& list, const CTextPlace& place, const CFinding& finding)

@@ -286,6 +286,14 @@ TEST(CliScripting, DiagnosticsPointAtTheFieldsLineAndColumn)
             << pszName;
     }
 
+    // A target holding a line end stays one diagnostic line.
+    WriteFileBytes(dir / "split.map", "{\n\"classname\" \"worldspawn\"\n}\n{\n\"classname\" \"trigger_once\"\n"
+                                      "\"target\" \"two\nlines\"\n}\n");
+    const std::string strSplit = (dir / "split.map").string();
+    EXPECT_EQ(SplitLines(RunTavikEnt({"check", strSplit}, dir).m_strOut),
+              (std::vector<std::string>{strSplit + ":6:1: error: target: no entity has the targetname \"two\\nlines\" "
+                                                   "[entity 1, trigger_once]"}));
+
     // Several files, one summary; --quiet keeps the errors only (under
     // Quake the TeamFortress classnames are warned about).
     const std::string strClean = FixturePath("tf/1house5b.ent").string();
@@ -329,19 +337,7 @@ namespace
 // The editor run with no display to be had, as a build machine runs it.
 CCliResult RunTavikWithoutDisplay(const std::vector<std::string>& aArgs, const CTempDir& dir)
 {
-    std::string strCommand = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + ShellQuote(TAVIK_EXE);
-    for (const std::string& str : aArgs)
-        strCommand += " " + ShellQuote(str);
-    const fs::path pathOut = dir / ".cli-stdout";
-    const fs::path pathErr = dir / ".cli-stderr";
-    strCommand += " >" + ShellQuote(pathOut.string()) + " 2>" + ShellQuote(pathErr.string()) + " </dev/null";
-    const int nStatus = std::system(strCommand.c_str());
-    CCliResult result;
-    if (nStatus != -1 && WIFEXITED(nStatus))
-        result.m_nExit = WEXITSTATUS(nStatus);
-    result.m_strOut = ReadFileBytes(pathOut);
-    result.m_strErr = ReadFileBytes(pathErr);
-    return result;
+    return RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + ShellQuote(TAVIK_EXE), aArgs, dir);
 }
 } // namespace
 

@@ -191,11 +191,11 @@ inline std::string ShellQuote(const std::string& str)
 }
 
 // Runs tavik-ent with the arguments; output is caught in files of dir.
-// Runs tavik-ent with the given bytes on standard input (none by default).
-inline CCliResult RunTavikEnt(const std::vector<std::string>& aArgs, const CTempDir& dir,
-                              const std::optional<std::string>& strInput = std::nullopt)
+// Runs a program (strCommand: the shell words before the arguments) with
+// the given bytes on standard input (none by default).
+inline CCliResult RunProgram(std::string strCommand, const std::vector<std::string>& aArgs, const CTempDir& dir,
+                             const std::optional<std::string>& strInput = std::nullopt)
 {
-    std::string strCommand = ShellQuote(TAVIK_ENT_EXE);
     for (const std::string& str : aArgs)
         strCommand += " " + ShellQuote(str);
     const fs::path pathOut = dir / ".cli-stdout";
@@ -212,6 +212,12 @@ inline CCliResult RunTavikEnt(const std::vector<std::string>& aArgs, const CTemp
     result.m_strOut = ReadFileBytes(pathOut);
     result.m_strErr = ReadFileBytes(pathErr);
     return result;
+}
+
+inline CCliResult RunTavikEnt(const std::vector<std::string>& aArgs, const CTempDir& dir,
+                              const std::optional<std::string>& strInput = std::nullopt)
+{
+    return RunProgram(ShellQuote(TAVIK_ENT_EXE), aArgs, dir, strInput);
 }
 // Makes every write past nBytes fail, as a full disk would, for one scope.
 class CFileSizeLimit
