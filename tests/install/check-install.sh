@@ -75,6 +75,8 @@ for page in tavik tavik-ent; do
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
     gzip -dc "$gz" | grep -qx "\\.SH $section" || fail "$page.1 has no $section section"
   done
+  gzip -dc "$gz" | grep -q "^\.TH .* \"Tavik $("$dest/usr/bin/tavik-ent" --version | cut -d' ' -f2)\"" ||
+    fail "$page.1 does not name this version"
   for status in 0 1 2; do
     gzip -dc "$gz" | sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' | grep -qx "\\.B $status" ||
       fail "$page.1 does not say what status $status means"
