@@ -88,7 +88,7 @@ bool HasShortForm(std::string_view strKey, std::string_view strValue)
 {
     // Asked of every field read: the lengths of the long names turn most
     // names away before any comparison.
-    static const std::uint64_t s_nLengths = [] {
+    constexpr std::uint64_t nLengths = [] {
         std::uint64_t n = 0;
         for (const CAbbreviation& abbr : kFieldNames)
             n |= std::uint64_t(1) << abbr.m_strLong.size();
@@ -96,7 +96,7 @@ bool HasShortForm(std::string_view strKey, std::string_view strValue)
     }();
     if (strKey == kClassname)
         return strValue.starts_with("info_") && ToShort(kClassnames, strValue);
-    return strKey.size() < 64 && (s_nLengths >> strKey.size() & 1) != 0 && ToShort(kFieldNames, strKey);
+    return strKey.size() < 64 && (nLengths >> strKey.size() & 1) != 0 && ToShort(kFieldNames, strKey);
 }
 
 ESpelling SpellingAsRead(bool bExpanded, std::string_view strKey, std::string_view strValue)

@@ -14,7 +14,7 @@ const std::string& Returns()
 }
 } // namespace
 
-LineEndCode EncodeLineEnd(std::string_view strEnd)
+LineEndCode EncodeLongLineEnd(std::string_view strEnd)
 {
     if (strEnd.empty())
         return kNoLineEnd;

@@ -12,7 +12,16 @@ using LineEndCode = std::uint8_t;
 
 inline constexpr LineEndCode kNoLineEnd = 0;
 
-LineEndCode EncodeLineEnd(std::string_view strEnd);
+// Kept for every line read: the two common ends take no call.
+LineEndCode EncodeLongLineEnd(std::string_view strEnd);
+inline LineEndCode EncodeLineEnd(std::string_view strEnd)
+{
+    if (strEnd.size() == 1 && strEnd[0] == '\n')
+        return 1;
+    if (strEnd.size() == 2 && strEnd[0] == '\r' && strEnd[1] == '\n')
+        return 3;
+    return EncodeLongLineEnd(strEnd);
+}
 // The text of a code; strDefault for kNoLineEnd.
 std::string_view LineEndText(LineEndCode nCode, std::string_view strDefault);
 // The line end that new lines of a file take: its first one, or a line
