@@ -576,7 +576,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 ReadBrushBlock(entity, strRest, strHere.substr(0, 1));
                 break;
             default: // '}'
-                entity.m_nCloseLineEnd = EncodeLineEnd(m_strLineEnd);
+                entity.m_nCloseLineEnd = m_strLineEnd.empty() ? kNoLineEndRead : EncodeLineEnd(m_strLineEnd);
                 FlushHeldComments(entity);
                 FinishBrushes(entity);
                 NoteWorld(entity);

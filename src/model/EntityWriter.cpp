@@ -164,8 +164,9 @@ private:
 
 // bWithHull: the entity is the world the hull file's brushes belong to.
 // strNewLine ends the lines that were never read: the file's first line end.
+// bLast: nothing is written after the entity.
 void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& options, CHullFile& hull, bool bWithHull,
-                    std::string_view strNewLine)
+                    std::string_view strNewLine, bool bLast)
 {
     const auto LineEnd = [strNewLine](LineEndCode nCode) { return LineEndText(nCode, strNewLine); };
     const std::string_view strPrefix = entity.m_bCommented ? kCommentMarker : std::string_view();
@@ -220,7 +221,8 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
     }
     sink.Put(strPrefix);
     sink.Put("}");
-    sink.Put(LineEnd(entity.m_nCloseLineEnd));
+    // A file that ended with this "}" ends so again, unless more follows.
+    sink.Put(entity.m_nCloseLineEnd == kNoLineEndRead && !bLast ? strNewLine : LineEnd(entity.m_nCloseLineEnd));
 }
 
 void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
@@ -240,6 +242,10 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
     // The first world written gets the hull file's brushes; a later one
     // has its own with it.
     bool bHullGiven = false;
+    const bool bTrailer = list.m_nFileKind != KIND_BSP && !list.m_strTrailer.empty();
+    std::size_t nLast = list.GetCount();
+    while (nLast > 0 && list.GetAt(nLast - 1).m_bDeleted)
+        --nLast;
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
         CEntity& entity = list.GetAt(i);
@@ -248,7 +254,7 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
         entity.m_nFileKind = list.m_nFileKind;
         const bool bWithHull = !bHullGiven && entity.GetClassname() == kWorldspawn;
         bHullGiven = bHullGiven || bWithHull;
-        FormatEntityTo(sink, entity, options, hull, bWithHull, strNewLine);
+        FormatEntityTo(sink, entity, options, hull, bWithHull, strNewLine, !bTrailer && i + 1 == nLast);
         sink.DrainWhenFull();
     }
     if (list.m_nFileKind != KIND_BSP)
@@ -276,7 +282,7 @@ std::string ProgramHeader(std::string_view strLineEnd)
 void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& options, CHullFile& hull)
 {
     CTextSink sink(strOut);
-    FormatEntityTo(sink, entity, options, hull, entity.GetClassname() == kWorldspawn, FileLineEnd(kNoLineEnd));
+    FormatEntityTo(sink, entity, options, hull, entity.GetClassname() == kWorldspawn, FileLineEnd(kNoLineEnd), false);
 }
 
 void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
@@ -303,7 +309,7 @@ std::ostream& FormatEntity(std::ostream& out, CEntity& entity)
     std::string strBuffer;
     CTextSink sink(strBuffer, &out);
     FormatEntityTo(sink, entity, WriterOptions(), HullFile(), entity.GetClassname() == kWorldspawn,
-                   FileLineEnd(kNoLineEnd));
+                   FileLineEnd(kNoLineEnd), false);
     sink.Drain();
     return out;
 }

@@ -4,7 +4,8 @@
 
 namespace
 {
-constexpr std::size_t kMostReturns = 127;
+// Codes stay below kNoLineEndRead.
+constexpr std::size_t kMostReturns = 126;
 
 // Every line end a code stands for is a piece of this text.
 const std::string& Returns()
@@ -30,6 +31,8 @@ std::string_view LineEndText(LineEndCode nCode, std::string_view strDefault)
 {
     if (nCode == kNoLineEnd)
         return strDefault;
+    if (nCode == kNoLineEndRead)
+        return {};
     const std::size_t nReturns = nCode / 2;
     const std::string_view strAll = Returns();
     if (nCode % 2 != 0)

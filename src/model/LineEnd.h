@@ -11,6 +11,9 @@
 using LineEndCode = std::uint8_t;
 
 inline constexpr LineEndCode kNoLineEnd = 0;
+// The last line of a text that ended without a line end: written so while
+// nothing follows it.
+inline constexpr LineEndCode kNoLineEndRead = 0xFF;
 
 // Kept for every line read: the two common ends take no call.
 LineEndCode EncodeLongLineEnd(std::string_view strEnd);

@@ -263,6 +263,22 @@ TEST(Fidelity, EachLineOfAFileOfMixedLineEndsKeepsItsOwn)
               std::string::npos);
 }
 
+TEST(Fidelity, AFileThatEndsWithoutALineEndStillDoes)
+{
+    CDocFixture f;
+    const std::string strText = "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n{\r\n\"classname\" \"light\"\r\n}";
+    const std::string strPath = f.Put("open.ent", strText);
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
+    EXPECT_EQ(ReadFileBytes(strPath), ProgramHeader("\r\n") + strText);
+    ExpectStableSaves(f, strPath);
+    // An entity after it puts the "}" on a line of its own.
+    f.doc.AddEntity("info_null", "", "", CEditSource{});
+    ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
+    EXPECT_EQ(ReadFileBytes(strPath),
+              ProgramHeader("\r\n") + strText + "\r\n{\r\n\"classname\" \"info_null\"\r\n}\r\n");
+}
+
 TEST(Fidelity, NoCommentIsLost)
 {
     const std::string strText =
