@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/EntityQuery.h"
 
+#include "model/Abbreviations.h"
 #include "model/Entity.h"
 
 namespace
@@ -42,6 +43,15 @@ bool ContainsFolded(std::string_view strHay, std::string_view strNeedle)
             return true;
     }
     return false;
+}
+
+// Fields are kept under their long names, whatever spelling they were
+// read in, so a short name in a query is looked up as its long form.
+std::string LongKey(std::string_view strKey)
+{
+    std::string_view strValue;
+    ExpandField(strKey, strValue);
+    return std::string(strKey);
 }
 
 struct CRawTerm
@@ -136,13 +146,18 @@ void CEntityQuery::Parse(std::string_view strText)
             if (cOp == '=')
             {
                 term.m_nKind = TERM_EXACT;
-                term.m_strText = strValue;
+                std::string_view strKey = term.m_strKey;
+                std::string_view strExact = strValue;
+                ExpandField(strKey, strExact);
+                term.m_strKey = std::string(strKey);
+                term.m_strText = std::string(strExact);
             }
             else
             {
                 if (strValue.empty() && i == raw.m_aAt[nOp] + 1)
                     return Fail(raw.m_aAt[nOp], "'~' needs a text after it");
                 term.m_nKind = TERM_CONTAINS;
+                term.m_strKey = LongKey(term.m_strKey);
                 term.m_strText = Lowered(strValue);
             }
         }
@@ -159,7 +174,7 @@ void CEntityQuery::Parse(std::string_view strText)
             }
             if (nMark == std::string::npos)
             {
-                term.m_nKind = TERM_CLASSNAME;
+                term.m_nKind = TERM_WORD;
                 term.m_strText = Lowered(raw.m_strText);
             }
             else if (nMark + 1 != raw.m_strText.size())
@@ -169,7 +184,7 @@ void CEntityQuery::Parse(std::string_view strText)
             else
             {
                 term.m_nKind = TERM_HAS;
-                term.m_strKey = raw.m_strText.substr(0, nMark);
+                term.m_strKey = LongKey(raw.m_strText.substr(0, nMark));
             }
         }
 
@@ -183,13 +198,21 @@ void CEntityQuery::Parse(std::string_view strText)
         Fail(nBarAt, "'|' needs a term after it");
 }
 
+bool CEntityQuery::NamesContain(const CTerm& term, const CEntity& entity)
+{
+    if (ContainsFolded(entity.GetNetname(), term.m_strText))
+        return true;
+    const CField* pTargetname = entity.LookupField("targetname");
+    return pTargetname && ContainsFolded(pTargetname->m_strValue, term.m_strText);
+}
+
 bool CEntityQuery::TermMatches(const CTerm& term, const CEntity& entity)
 {
     bool bMatch = false;
     switch (term.m_nKind)
     {
-    case TERM_CLASSNAME:
-        bMatch = ContainsFolded(entity.GetClassname(), term.m_strText);
+    case TERM_WORD:
+        bMatch = ContainsFolded(entity.GetClassname(), term.m_strText) || NamesContain(term, entity);
         break;
     case TERM_HAS:
         bMatch = entity.HasField(term.m_strKey);
@@ -238,13 +261,18 @@ void CEntityQuery::MatchClassname(std::string_view strClassname, CClassnameMatch
         bool bOpen = false;
         for (const CTerm& term : m_aClauses[c])
         {
-            if (term.m_nKind != TERM_CLASSNAME)
-                bOpen = true;
-            else if (ContainsFolded(strClassname, term.m_strText) != term.m_bNegate)
+            // A word the classname contains settles its term; one it does
+            // not is left to the entity's names.
+            if (term.m_nKind == TERM_WORD && ContainsFolded(strClassname, term.m_strText))
             {
-                bHolds = true;
-                break;
+                if (!term.m_bNegate)
+                {
+                    bHolds = true;
+                    break;
+                }
             }
+            else
+                bOpen = true;
         }
         if (bHolds)
             continue;
@@ -264,8 +292,7 @@ bool CEntityQuery::CClassnameMatch::Matches(const CEntity& entity) const
         bool bAny = false;
         for (const CTerm& term : m_pQuery->m_aClauses[c])
         {
-            // Its classname terms were found false already.
-            if (term.m_nKind != TERM_CLASSNAME && TermMatches(term, entity))
+            if (TermMatches(term, entity))
             {
                 bAny = true;
                 break;

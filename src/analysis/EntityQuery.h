@@ -22,10 +22,13 @@ struct CQueryError
 // A filter over entities, written as space-separated terms that all
 // apply; '|' between terms offers alternatives and binds closer than a
 // space, '!' before a term negates it. A term is one of
-//   text        classname contains text (ASCII case ignored)
+//   text        classname, netname or targetname contains text (ASCII
+//               case ignored)
 //   key=value   the field holds exactly value
 //   key~text    the field's value contains text (ASCII case ignored)
 //   key?        the entity has the field
+// A key may be given by its short TeamFortress name or its long one, as
+// may the value of classname=.
 // Double quotes group characters, spaces and '|' included, within a term.
 // A query that does not parse matches nothing; an empty one matches every
 // entity. Deleted entities never match.
@@ -66,14 +69,14 @@ public:
 private:
     enum : int
     {
-        TERM_CLASSNAME,
+        TERM_WORD,
         TERM_EXACT,
         TERM_CONTAINS,
         TERM_HAS,
     };
     struct CTerm
     {
-        int m_nKind = TERM_CLASSNAME;
+        int m_nKind = TERM_WORD;
         bool m_bNegate = false;
         std::string m_strKey;
         std::string m_strText; // lower-cased for the contains kinds
@@ -83,6 +86,8 @@ private:
 
     void Parse(std::string_view strText);
     static bool TermMatches(const CTerm& term, const CEntity& entity);
+    // The part of a word term that a classname cannot settle.
+    static bool NamesContain(const CTerm& term, const CEntity& entity);
 
     std::vector<Clause> m_aClauses;
     std::optional<CQueryError> m_error;

@@ -90,6 +90,17 @@ TEST_F(EntityQuery, KeepsTheEntitiesEachQueryDescribes)
         {"message~\"blue?\"", {0}},
         {"nokey?", {}},
         {"!nokey=1", {0, 1, 2, 3, 4, 5}},
+        // A bare word finds what a mapper calls an entity: its netname or
+        // targetname as well as its classname.
+        {"fire", {2}},
+        {"FLAG", {3}},
+        {"lamp", {1}},
+        {"!lamp", {0, 2, 3, 4, 5}},
+        {"amp|fire", {1, 2}},
+        {"lamp targetname=lamp", {1}},
+        // Keys (and classnames after classname=) stay exact.
+        {"netname=flag", {}},
+        {"classname=tfgoal", {}},
     };
     for (const auto& c : aCases)
     {
@@ -162,6 +173,11 @@ TEST_F(EntityQuery, ClassnameWorkedOutOnceAgreesWithEachEntity)
         "!info !light",
         "nokey?",
         "light \"big fire",
+        "fire",
+        "!fire",
+        "lamp|tfgoal",
+        "!flag info",
+        "g_a?|i_t_g",
     };
     for (const char* pszQuery : apszQueries)
     {
@@ -183,9 +199,18 @@ TEST_F(EntityQuery, ClassnameWorkedOutOnceAgreesWithEachEntity)
     // A classname that rules the query out leaves nothing to ask an entity;
     // one that settles it leaves only whether the entity is deleted.
     CEntityQuery::CClassnameMatch match;
+    const CEntityQuery notLight("!light");
+    notLight.MatchClassname("light_flame_large_yellow", match);
+    EXPECT_FALSE(match.CanMatch());
+    // A word the classname lacks may still be in the entity's names.
     const CEntityQuery lightAndTarget("light targetname?");
     lightAndTarget.MatchClassname("worldspawn", match);
-    EXPECT_FALSE(match.CanMatch());
+    EXPECT_TRUE(match.CanMatch());
+    EXPECT_FALSE(match.Matches(m_list.GetAt(0)));
+    const CEntityQuery goalOnly("goal_no?");
+    goalOnly.MatchClassname("light", match);
+    EXPECT_TRUE(match.CanMatch());
+    EXPECT_FALSE(match.Matches(m_list.GetAt(1)));
     const CEntityQuery lightOrTarget("light|targetname?");
     lightOrTarget.MatchClassname("worldspawn", match);
     EXPECT_TRUE(match.CanMatch());
@@ -197,4 +222,46 @@ TEST_F(EntityQuery, ClassnameWorkedOutOnceAgreesWithEachEntity)
     const CEntityQuery malformed("light \"big");
     malformed.MatchClassname("light", match);
     EXPECT_FALSE(match.CanMatch());
+}
+
+TEST(EntityQueryNames, ShortTeamFortressNamesFindTheirLongFormsAndBack)
+{
+    // One entity read with short names, one with long ones: a query in
+    // either spelling finds both.
+    const std::string strMap = "{\n\"classname\" \"i_t_g\"\n\"g_a\" \"1\"\n\"g_e\" \"2\"\n}\n"
+                               "{\n\"classname\" \"info_tfgoal\"\n\"goal_activation\" \"1\"\n}\n"
+                               "{\n\"classname\" \"light\"\n\"g_a_x\" \"1\"\n}\n";
+    CEntityList list;
+    CWriterOptions options;
+    CHullFile hull;
+    ReadText(strMap, KIND_ENT, list, options, hull);
+    ASSERT_EQ(list.GetCount(), 3u);
+    struct
+    {
+        const char* m_pszQuery;
+        std::vector<std::size_t> m_aMatches;
+    } const aCases[] = {
+        {"g_a?", {0, 1}},
+        {"goal_activation?", {0, 1}},
+        {"g_a=1", {0, 1}},
+        {"g_a~1", {0, 1}},
+        {"!g_a?", {2}},
+        {"goal_effects=2", {0}},
+        {"g_e?", {0}},
+        {"classname=i_t_g", {0, 1}},
+        {"classname=info_tfgoal", {0, 1}},
+        {"g_a_x?", {2}},
+    };
+    for (const auto& c : aCases)
+    {
+        const CEntityQuery query(c.m_pszQuery);
+        ASSERT_TRUE(query.IsValid()) << c.m_pszQuery;
+        std::vector<std::size_t> aMatches;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+        {
+            if (query.Matches(list.GetAt(i)))
+                aMatches.push_back(i);
+        }
+        EXPECT_EQ(aMatches, c.m_aMatches) << "query: " << c.m_pszQuery;
+    }
 }
