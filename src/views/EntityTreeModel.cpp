@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/EntityTreeModel.h"
 
+#include <QColor>
+
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
 #include "model/EntityList.h"
@@ -112,6 +114,16 @@ QVariant CEntityTreeModel::data(const QModelIndex& index, int nRole) const
             font.setBold(true);
             return font;
         }
+        if (pNode->m_bOutsideFilter)
+        {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return QVariant();
+    case Qt::ForegroundRole:
+        if (pNode->m_bOutsideFilter)
+            return QColor(Qt::gray);
         return QVariant();
     default:
         return QVariant();

@@ -35,6 +35,7 @@ public:
         mutable std::size_t m_nDirtyFrom = 0; // children from here on need renumbering
         CNode* m_pNextSameIndex = nullptr; // another item of the same entity
         bool m_bHidden = false; // filtered out: not shown, never selected by a range
+        bool m_bOutsideFilter = false; // filtered out, but shown while it is selected
         int m_nShown = -1; // a group's entities shown under a filter; -1 without one
 
         bool IsGroup() const { return m_nData == 0; }

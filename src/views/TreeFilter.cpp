@@ -18,6 +18,15 @@ CTreeFilter::CTreeFilter(CTavikDoc& doc, CTavikView& view, QObject* pParent)
     connect(view.GetModel(), &CEntityTreeModel::modelReset, this, &CTreeFilter::Reapply);
     connect(&view, &QTreeView::expanded, this, &CTreeFilter::OnExpanded);
     connect(view.GetModel(), &CEntityTreeModel::rowsInserted, this, &CTreeFilter::OnRowsInserted);
+    connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, this, &CTreeFilter::OnSelectionChanged);
+}
+
+void CTreeFilter::OnSelectionChanged()
+{
+    // Hidden only once the selection has settled, so that the rows a
+    // selection change walks over stay where they were meanwhile.
+    if (m_bKeptOutside)
+        QMetaObject::invokeMethod(this, &CTreeFilter::Reapply, Qt::QueuedConnection);
 }
 
 void CTreeFilter::OnRowsInserted(const QModelIndex& parent, int nFirst, int nLast)
@@ -56,16 +65,17 @@ void CTreeFilter::SetQueryText(const QString& strText)
     m_strText = strText;
     m_query = CEntityQuery(ToStdString(strText));
     emit queryError(m_query.IsValid() ? QString() : ToQString(m_query.GetError()->Describe()));
-    Reapply();
+    Apply(false);
 }
 
-void CTreeFilter::Reapply()
+void CTreeFilter::Apply(bool bKeepSelected)
 {
     CEntityTreeModel& model = *m_view.GetModel();
     const CEntityList& list = m_doc.GetEntityList();
     const bool bActive = IsActive();
     m_nShown = 0;
     m_nTotal = 0;
+    m_bKeptOutside = false;
     for (int g = 0; g < model.GetGroupCount(); ++g)
     {
         CEntityTreeModel::CNode* pGroup = model.GetGroup(g);
@@ -76,20 +86,35 @@ void CTreeFilter::Reapply()
             m_query.MatchClassname(pGroup->m_strText, m_classnameMatch);
         const bool bCanMatch = bActive && m_classnameMatch.CanMatch();
         int nShown = 0;
+        int nKept = 0;
         for (CEntityTreeModel::CNode* pChild : pGroup->m_aChildren)
         {
             const std::size_t nIndex = static_cast<std::size_t>(pChild->GetEntityIndex());
-            pChild->m_bHidden =
+            const bool bOut =
                 bActive && (!bCanMatch || nIndex >= list.GetCount() || !m_classnameMatch.Matches(list.GetAt(nIndex)));
+            // The entity being edited does not vanish under the user's hands.
+            const bool bKeep = bOut && bKeepSelected && nIndex < list.GetCount() && !list.GetAt(nIndex).m_bDeleted &&
+                               model.IsSelected(pChild);
+            const bool bWasOutside = pChild->m_bOutsideFilter;
+            pChild->m_bHidden = bOut && !bKeep;
+            pChild->m_bOutsideFilter = bKeep;
+            if (bWasOutside != bKeep)
+            {
+                const QModelIndex item = model.IndexFromNode(pChild);
+                emit model.dataChanged(item, item, {Qt::FontRole, Qt::ForegroundRole});
+            }
             if (pChild->m_bHidden)
                 model.SetSelected(pChild, false);
+            else if (bKeep)
+                ++nKept;
             else
                 ++nShown;
         }
+        m_bKeptOutside = m_bKeptOutside || nKept > 0;
         m_nShown += nShown;
         m_nTotal += static_cast<int>(pGroup->m_aChildren.size());
         pGroup->m_nShown = bActive ? nShown : -1;
-        pGroup->m_bHidden = bActive && nShown == 0;
+        pGroup->m_bHidden = bActive && nShown + nKept == 0;
         if (pGroup->m_bHidden)
             model.SetSelected(pGroup, false);
         if (m_view.isRowHidden(g, QModelIndex()) != pGroup->m_bHidden)
@@ -132,7 +157,7 @@ bool CTreeFilter::Step(bool bBackward)
     {
         for (CEntityTreeModel::CNode* pChild : model.GetGroup(g)->m_aChildren)
         {
-            if (!pChild->m_bHidden)
+            if (!pChild->m_bHidden && !pChild->m_bOutsideFilter)
                 aShown.push_back(pChild);
         }
     }

@@ -40,8 +40,11 @@ public:
     // Shows the entity's item, dropping the filter when it hides the entity.
     void Reveal(int nIndex);
 
-    // Applies the query to the whole tree again.
-    void Reapply();
+    // Applies the query to the whole tree again. An entity that stops
+    // matching while it is selected (an edit, an undo) stays shown, marked
+    // as outside the filter, until the selection leaves it; a new query
+    // hides it at once.
+    void Reapply() { Apply(true); }
 
     // CDocView
     void OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin* pOrigin) override;
@@ -58,9 +61,11 @@ signals:
     void queryError(const QString& strMessage);
 
 private:
+    void Apply(bool bKeepSelected);
     void ApplyRows(const QModelIndex& group);
     void OnExpanded(const QModelIndex& group);
     void OnRowsInserted(const QModelIndex& parent, int nFirst, int nLast);
+    void OnSelectionChanged();
 
     CTavikDoc& m_doc;
     CTavikView& m_view;
@@ -69,4 +74,5 @@ private:
     CEntityQuery::CClassnameMatch m_classnameMatch;
     int m_nShown = 0;
     int m_nTotal = 0;
+    bool m_bKeptOutside = false; // some selected item is shown although filtered out
 };

@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "GoalChain.h"
 
+#include "analysis/EntityQuery.h"
 #include "analysis/MapCheck.h"
 #include "app/AnalysisPanels.h"
 #include "app/Screenshot.h"
@@ -129,6 +130,8 @@ private slots:
     void MalformedQueryShowsNothingAndSaysWhere_data();
     void MalformedQueryShowsNothingAndSaysWhere();
     void FilterFollowsEditsAndUndoAndEndsWithNewAndOpen();
+    void TheSelectedEntityStaysShownUntilTheSelectionMoves();
+    void ABareWordFindsNamesAndShortNamesFindLongOnes();
     void AFilteredGroupActsOnItsShownEntitiesOnly();
     void ANewEntityIsShownUnderAFilter();
     void ProblemsDockListsSortsAndOpensTheTabOfTheKey();
@@ -276,6 +279,89 @@ void TestFindCheck::FilterFollowsEditsAndUndoAndEndsWithNewAndOpen()
     QCOMPARE(f.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
     QCOMPARE(w.m_box.text(), QString());
     QVERIFY(w.GroupShown("trigger_once"));
+}
+
+void TestFindCheck::TheSelectedEntityStaysShownUntilTheSelectionMoves()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    CWindow w(f.Frame());
+    w.m_box.setText(QStringLiteral("targetname?|target?"));
+    w.m_tree.expand(w.m_model.IndexFromNode(w.Group("light")));
+    w.m_tree.setFocus();
+    w.m_tree.SetCaretItem(w.m_model.FindAnyEntityItem(3));
+    QCOMPARE(w.Caret(), 3);
+    const QModelIndex item = w.m_model.IndexFromNode(w.m_model.FindAnyEntityItem(3));
+    QVERIFY(!w.m_model.data(item, Qt::FontRole).value<QFont>().italic());
+
+    // The edit ends the match, but the entity being edited stays in sight,
+    // selected and marked, and the commands on it stay available.
+    tavik_test::RemoveField(f.Doc(), 3, "targetname");
+    QCoreApplication::processEvents();
+    QCOMPARE(w.FilterCount(), QStringLiteral("1 of 6 entities"));
+    QVERIFY(w.GroupShown("light"));
+    QVERIFY(w.EntityShown(3));
+    QCOMPARE(w.Caret(), 3);
+    QVERIFY(w.m_model.IsSelected(w.m_model.FindAnyEntityItem(3)));
+    QVERIFY(w.m_model.data(item, Qt::FontRole).value<QFont>().italic());
+    QVERIFY(f.Actions().m_pCopy->isEnabled());
+    QVERIFY(f.Actions().m_pCut->isEnabled());
+    // Stepping through the matches passes it by.
+    QVERIFY(w.m_panels.GetFilter()->Step(false));
+    QCOMPARE(w.Caret(), 4);
+
+    // Once the selection has left it, it goes like any other non-match.
+    QCoreApplication::processEvents();
+    QVERIFY(!w.EntityShown(3));
+    QVERIFY(!w.GroupShown("light"));
+    QCOMPARE(w.FilterCount(), QStringLiteral("1 of 6 entities"));
+
+    // A new query hides a selected entity it does not match at once.
+    w.m_box.setText(QStringLiteral("light"));
+    w.m_tree.expand(w.m_model.IndexFromNode(w.Group("light")));
+    w.m_tree.SetCaretItem(w.m_model.FindAnyEntityItem(1));
+    w.m_box.setText(QStringLiteral("trigger"));
+    QVERIFY(!w.GroupShown("light"));
+}
+
+void TestFindCheck::ABareWordFindsNamesAndShortNamesFindLongOnes()
+{
+    CAppFixture f;
+    // 2v2 is read with both short and long TeamFortress names.
+    f.Start(f.WriteFile(QStringLiteral("2v2.ent"),
+                        CAppFixture::ReadFileBytes(CAppFixture::Fixture(QStringLiteral("tf/2v2.ent")))));
+    CWindow w(f.Frame());
+    const CEntityList& list = f.Doc().GetEntityList();
+    const auto Count = [&](const char* pszQuery) {
+        const CEntityQuery query(pszQuery);
+        int n = 0;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            n += query.Matches(list.GetAt(i)) ? 1 : 0;
+        return n;
+    };
+    const auto Shown = [&]() { return w.m_panels.GetFilter()->GetShownCount(); };
+
+    w.m_box.setText(QStringLiteral("goal_activation?"));
+    const int nLong = Shown();
+    QVERIFY(nLong > 0);
+    w.m_box.setText(QStringLiteral("g_a?"));
+    QCOMPARE(Shown(), nLong);
+    QCOMPARE(Shown(), Count("goal_activation?"));
+
+    // Some goal of the map is named after what it does; a bare word finds it
+    // by its netname although no classname holds the word.
+    std::string strWord;
+    for (std::size_t i = 0; i < list.GetCount() && strWord.empty(); ++i)
+    {
+        const std::string strName(list.GetAt(i).GetNetname());
+        if (strName.size() >= 4 &&
+            std::string(list.GetAt(i).GetClassname()).find(strName.substr(0, 4)) == std::string::npos)
+            strWord = strName.substr(0, 4);
+    }
+    QVERIFY(!strWord.empty());
+    w.m_box.setText(QString::fromLatin1(strWord.c_str()));
+    QVERIFY(Shown() > 0);
+    QCOMPARE(Shown(), Count(strWord.c_str()));
 }
 
 void TestFindCheck::AFilteredGroupActsOnItsShownEntitiesOnly()
