@@ -55,6 +55,15 @@
 
 namespace
 {
+// "&Undo Delete 3 Entities\tCtrl+Z": the command with the step it acts on.
+QString StepText(const char* pszCommand, std::string_view strStep, const char* pszKeys)
+{
+    QString strText = QString::fromLatin1(pszCommand);
+    if (!strStep.empty())
+        strText += QLatin1Char(' ') + ToQString(strStep);
+    return strText + QString::fromLatin1(pszKeys);
+}
+
 QKeySequence Keys(QKeyCombination combination)
 {
     return QKeySequence(combination);
@@ -282,14 +291,20 @@ void CMainFrame::CreateActions()
                        "edit-undo",
                        "undo",
                        [&doc] { doc.OnEditUndo(); },
-                       [&doc] { return doc.CanUndo(); }});
+                       [&doc] { return doc.CanUndo(); },
+                       {},
+                       [&doc] { return StepText("&Undo", doc.GetUndoName(), "\tCtrl+Z"); },
+                       [&doc] { return StepText("Undo", doc.GetUndoName(), ""); }});
     a.m_pRedo = t.Add({"&Redo\tCtrl+Y",
                        {Keys(Qt::CTRL | Qt::Key_Y)},
                        "Redo the previously undone action\nRedo",
                        "edit-redo",
                        "redo",
                        [&doc] { doc.OnEditRedo(); },
-                       [&doc] { return doc.CanRedo(); }});
+                       [&doc] { return doc.CanRedo(); },
+                       {},
+                       [&doc] { return StepText("&Redo", doc.GetRedoName(), "\tCtrl+Y"); },
+                       [&doc] { return StepText("Redo", doc.GetRedoName(), ""); }});
     a.m_pCut = t.Add({"Cu&t\tCtrl+X",
                       {Keys(Qt::CTRL | Qt::Key_X), Keys(Qt::SHIFT | Qt::Key_Delete)},
                       "Cut the selection and put it on the Clipboard\nCut",

@@ -19,6 +19,26 @@ void CFieldStore::Rollback()
     *m_pEntity = *m_before;
     m_before.reset();
     m_bChanged = false;
+    m_aKeys.clear();
+}
+
+void CFieldStore::NoteKey(std::string_view strKey)
+{
+    for (const std::string& strKnown : m_aKeys)
+    {
+        if (strKnown == strKey)
+            return;
+    }
+    m_aKeys.emplace_back(strKey);
+}
+
+std::string CFieldStore::DescribeChanges() const
+{
+    if (m_aKeys.size() == 1)
+        return "Change of " + m_aKeys.front();
+    if (m_aKeys.empty())
+        return "Move of Fields";
+    return "Change of " + std::to_string(m_aKeys.size()) + " Fields";
 }
 
 void CFieldStore::SetValue(std::string_view strKey, std::string_view strValue)
@@ -28,6 +48,7 @@ void CFieldStore::SetValue(std::string_view strKey, std::string_view strValue)
     Remember();
     m_pEntity->RenameField(strKey, strKey, strValue, std::string_view());
     m_bChanged = true;
+    NoteKey(strKey);
 }
 
 void CFieldStore::Remove(std::string_view strKey)
@@ -37,6 +58,7 @@ void CFieldStore::Remove(std::string_view strKey)
     Remember();
     m_pEntity->RemoveField(strKey);
     m_bChanged = true;
+    NoteKey(strKey);
 }
 
 void CFieldStore::ReplaceAll(const std::vector<std::pair<std::string, CField>>& aFields)
@@ -61,6 +83,13 @@ void CFieldStore::ReplaceAll(const std::vector<std::pair<std::string, CField>>& 
         stored.m_nLineEnd = pBefore ? pBefore->m_nLineEnd : kNoLineEnd;
         const bool bSameName = pBefore && (strKey != kClassname || pBefore->m_strValue == field.m_strValue);
         stored.m_nSpelling = bSameName ? pBefore->m_nSpelling : SPELLING_AS_OPTION;
+        if (!pBefore || !(*pBefore == field))
+            NoteKey(strKey);
+    }
+    for (const auto& [strKey, field] : mapBefore)
+    {
+        if (!m_pEntity->HasField(strKey))
+            NoteKey(strKey);
     }
     m_bChanged = true;
 }

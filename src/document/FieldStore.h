@@ -27,6 +27,9 @@ public:
     const CEntity* GetEntity() const { return m_pEntity; }
     std::size_t GetIndex() const { return m_nIndex; }
     bool HasChanges() const { return m_bChanged; }
+    // What the store changed, as Undo names it: "Change of KEY", or of
+    // "N Fields", or "Move of Fields" when only their order changed.
+    std::string DescribeChanges() const;
 
     // The field gets the value in its place (or at the end) and loses its
     // comment. A caller that found the value already right skips the call.
@@ -43,9 +46,11 @@ private:
     void Remember();
     // The kept fields back in the entity; no changes then.
     void Rollback();
+    void NoteKey(std::string_view strKey);
 
     CEntity* m_pEntity;
     std::optional<CEntity> m_before;
     std::size_t m_nIndex;
     bool m_bChanged = false;
+    std::vector<std::string> m_aKeys; // keys whose value or presence changed, first first
 };

@@ -90,6 +90,14 @@ std::string LeaveOutFolded(CEntityList& list, std::size_t nFirst)
     }
     return str + ".";
 }
+// "Delete Entity", "Delete 3 Entities": how Undo and Redo name a step.
+std::string CountedEntities(std::string_view strVerb, std::size_t nCount)
+{
+    std::string strName(strVerb);
+    if (nCount == 1)
+        return strName + " Entity";
+    return strName + " " + std::to_string(nCount) + " Entities";
+}
 } // namespace
 
 CTavikDoc::CTavikDoc(CDocHost& host) : CTavikDoc(host, HullFile(), WriterOptions()) {}
@@ -222,7 +230,7 @@ void CTavikDoc::SetUseAbbreviations(bool bOn)
         m_listEntities.GetAt(i).ForgetSpellings();
     m_bRespellAll = true;
     EndTyping();
-    Commit(std::nullopt, CEditSource{});
+    Commit(std::nullopt, CEditSource{}, bOn ? "Use Abbreviations" : "No Abbreviations");
 }
 
 std::string CTavikDoc::GetSaveNote() const
@@ -577,7 +585,8 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
             m_host.ShowNote(strNote);
     }
     // What was read before a failed read is kept, and is a change.
-    Commit(std::nullopt, CEditSource{});
+    Commit(std::nullopt, CEditSource{},
+           bReplace ? "Replace Entities" : CountedEntities("Append", m_listEntities.GetCount() - nFirst));
     return result;
 }
 
@@ -706,11 +715,11 @@ std::size_t CTavikDoc::PasteEntities(std::string_view strText, const CEditSource
         m_hull.SetLength(nHullBefore);
         return 0;
     }
-    Commit(std::nullopt, source);
+    Commit(std::nullopt, source, CountedEntities("Paste", m_listEntities.GetCount() - nBefore));
     return m_listEntities.GetCount() - nBefore;
 }
 
-void CTavikDoc::Commit(std::optional<std::size_t> nIndex, const CEditSource& source)
+void CTavikDoc::Commit(std::optional<std::size_t> nIndex, const CEditSource& source, std::string_view strName)
 {
     // Marked before the snapshot, so that undoing to this state also
     // restores "modified"; the views hear of it after the change itself.
@@ -719,7 +728,7 @@ void CTavikDoc::Commit(std::optional<std::size_t> nIndex, const CEditSource& sou
     // Another keystroke in the box typed into last, with nothing between:
     // the step it belongs to takes the new state.
     const bool bSameTyping = source.m_pTyping && source.m_pTyping == m_pTyping && nIndex == m_nTypingIndex;
-    m_undo.CheckPoint(bSameTyping);
+    m_undo.CheckPoint(bSameTyping, strName);
     m_pTyping = source.m_pTyping;
     m_nTypingIndex = nIndex;
     AnnounceChange(nIndex, source);
@@ -750,7 +759,7 @@ std::size_t CTavikDoc::AddEntity(std::string_view strClassname, std::string_view
     if (!strOrigin.empty())
         entity.SetField(kOrigin, strOrigin, "");
     const std::size_t nIndex = m_listEntities.Add(entity);
-    Commit(nIndex, source);
+    Commit(nIndex, source, "New " + std::string(strClassname));
     return nIndex;
 }
 
@@ -793,7 +802,7 @@ CDeleteResult CTavikDoc::DeleteEntities(const std::vector<std::size_t>& aIndices
     }
     // A delete refused at its first entity changed nothing to undo.
     if (!result.m_aDeleted.empty())
-        Commit(std::nullopt, source);
+        Commit(std::nullopt, source, CountedEntities("Delete", result.m_aDeleted.size()));
     return result;
 }
 
@@ -814,7 +823,8 @@ std::optional<std::string> CTavikDoc::ToggleCommenting(const std::vector<std::si
         bChanged = true;
     }
     if (bChanged)
-        Commit(aIndices.size() == 1 ? std::optional<std::size_t>(aIndices.front()) : std::nullopt, source);
+        Commit(aIndices.size() == 1 ? std::optional<std::size_t>(aIndices.front()) : std::nullopt, source,
+               CountedEntities("Toggle Commenting of", aIndices.size()));
     return std::nullopt;
 }
 
@@ -831,7 +841,7 @@ void CTavikDoc::Rename(std::size_t nIndex, std::string_view strNetname, const CE
         return;
     const std::string strComment = pField ? pField->m_strComment : std::string();
     entity.SetField(kNetname, strNetname, strComment);
-    Commit(nIndex, source);
+    Commit(nIndex, source, "Rename");
 }
 
 CFieldStore CTavikDoc::BeginStore(std::size_t nIndex)
@@ -853,5 +863,5 @@ void CTavikDoc::AbandonStore(CFieldStore& store)
 void CTavikDoc::EndStore(const CFieldStore& store, const CEditSource& source)
 {
     if (store.HasChanges())
-        Commit(store.GetIndex(), source);
+        Commit(store.GetIndex(), source, store.DescribeChanges());
 }

@@ -97,6 +97,9 @@ public:
     void EnableCheckPoint() { m_undo.EnableCheckPoint(); }
     bool CanUndo() const { return m_undo.CanUndo(); }
     bool CanRedo() const { return m_undo.CanRedo(); }
+    // What Undo and Redo would take back or do again ("Delete 3 Entities").
+    std::string_view GetUndoName() const { return m_undo.GetUndoName(); }
+    std::string_view GetRedoName() const { return m_undo.GetRedoName(); }
     // With the wait cursor; both reset the views' list, also when nothing
     // changed.
     void OnEditUndo();
@@ -178,7 +181,7 @@ public:
 
 private:
     // The end of every edit: of one entity, or of the list (none).
-    void Commit(std::optional<std::size_t> nIndex, const CEditSource& source);
+    void Commit(std::optional<std::size_t> nIndex, const CEditSource& source, std::string_view strName);
     void AnnounceChange(std::optional<std::size_t> nIndex, const CEditSource& source);
     // Tells the views when the flag is no longer what it was.
     void NoteModified(bool bWasModified);

@@ -21,7 +21,7 @@ void CUndoStore::ForEachSnapshot(const std::function<void(Snapshot& aBytes, bool
         fn(entry.m_aBytes, false);
 }
 
-void CUndoStore::CheckPoint(bool bReplaceLatest)
+void CUndoStore::CheckPoint(bool bReplaceLatest, std::string_view strName)
 {
     if (m_nSuspended > 0)
         return;
@@ -63,6 +63,7 @@ void CUndoStore::CheckPoint(bool bReplaceLatest)
     }
     if (m_fnGetOutside)
         entry.m_nOutside = m_fnGetOutside();
+    entry.m_strName = strName;
     PushUndo(std::move(entry));
     ClearRedo();
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class CArchive;
@@ -30,8 +32,9 @@ public:
 
     // With bReplaceLatest the newest step takes the current state instead
     // of a new step being added (keystrokes that make one step); the state
-    // the history started from is never replaced.
-    void CheckPoint(bool bReplaceLatest = false);
+    // the history started from is never replaced. strName says what the
+    // step did, as Undo and Redo name it ("Delete 3 Entities").
+    void CheckPoint(bool bReplaceLatest = false, std::string_view strName = {});
     void DisableCheckPoint() { ++m_nSuspended; }
     void EnableCheckPoint()
     {
@@ -42,6 +45,10 @@ public:
 
     bool CanUndo() const { return m_aUndo.size() > 1; }
     bool CanRedo() const { return !m_aRedo.empty(); }
+    // What Undo or Redo would take back or do again; empty when it cannot,
+    // or when the step was not named.
+    std::string_view GetUndoName() const { return CanUndo() ? std::string_view(m_aUndo.front().m_strName) : ""; }
+    std::string_view GetRedoName() const { return CanRedo() ? std::string_view(m_aRedo.front().m_strName) : ""; }
     // Both restore the document and report whether anything changed.
     bool Undo();
     bool Redo();
@@ -60,7 +67,7 @@ public:
 
     // How many steps back can be undone, 1 to kMaxUndoLevels; fewer while
     // the snapshots would pass kMemoryBound bytes.
-    static constexpr int kDefaultUndoLevels = 4;
+    static constexpr int kDefaultUndoLevels = 100;
     static constexpr int kMaxUndoLevels = 100;
     static constexpr std::size_t kMemoryBound = std::size_t(512) << 20;
     void SetUndoLevels(int nLevels);
@@ -74,6 +81,7 @@ private:
     {
         Snapshot m_aBytes;
         OutsideState m_nOutside = 0;
+        std::string m_strName; // the step that led to this state
     };
 
     void PushUndo(CEntry entry);

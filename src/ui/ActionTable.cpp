@@ -58,6 +58,12 @@ void CActionTable::Apply(const CEntry& entry)
         if (pAction->text() != strText)
             pAction->setText(strText);
     }
+    if (command.m_fnToolTip)
+    {
+        const QString strTip = command.m_fnToolTip();
+        if (pAction->toolTip() != strTip)
+            pAction->setToolTip(strTip);
+    }
 }
 
 void CActionTable::Refresh()

@@ -16,10 +16,11 @@ struct CCommand
 {
     CCommand(const char* pszText, std::vector<QKeySequence> aKeys, const char* pszPrompt, const char* pszThemeIcon,
              const char* pszOwnIcon, std::function<void()> fnExecute, std::function<bool()> fnEnabled = {},
-             std::function<bool()> fnChecked = {}, std::function<QString()> fnText = {})
+             std::function<bool()> fnChecked = {}, std::function<QString()> fnText = {},
+             std::function<QString()> fnToolTip = {})
         : m_pszText(pszText), m_aKeys(std::move(aKeys)), m_pszPrompt(pszPrompt), m_pszThemeIcon(pszThemeIcon),
           m_pszOwnIcon(pszOwnIcon), m_fnExecute(std::move(fnExecute)), m_fnEnabled(std::move(fnEnabled)),
-          m_fnChecked(std::move(fnChecked)), m_fnText(std::move(fnText))
+          m_fnChecked(std::move(fnChecked)), m_fnText(std::move(fnText)), m_fnToolTip(std::move(fnToolTip))
     {
     }
 
@@ -42,6 +43,8 @@ struct CCommand
     std::function<bool()> m_fnChecked;
     // Given: the menu text follows the state.
     std::function<QString()> m_fnText;
+    // Given: so does the tool tip.
+    std::function<QString()> m_fnToolTip;
 };
 
 // The actions of a window, made from their commands. Each runs only while

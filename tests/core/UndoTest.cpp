@@ -51,21 +51,55 @@ TEST(Undo, RightAfterOpeningNothingCanBeUndoneAndOneChangeCanBe)
     EXPECT_FALSE(f.doc.CanRedo());
 }
 
-TEST(Undo, FourStepsBackAtMost)
+TEST(Undo, AHundredStepsBackByDefault)
 {
     CUndoFixture f;
-    for (const char* psz : {"1", "2", "3", "4", "5"})
-        f.Change(psz);
+    for (int i = 1; i <= 101; ++i)
+        f.Change(std::to_string(i));
     std::vector<std::string> aSeen;
     while (f.doc.CanUndo())
     {
         f.doc.OnEditUndo();
         aSeen.push_back(f.LastNetname());
     }
-    EXPECT_EQ(aSeen, (std::vector<std::string>{"4", "3", "2", "1"}));
+    ASSERT_EQ(aSeen.size(), 100u);
+    EXPECT_EQ(aSeen.front(), "100");
+    EXPECT_EQ(aSeen.back(), "1");
     EXPECT_EQ(f.doc.GetEntityList().GetCount(), 1u); // the state before "1" is gone
     EXPECT_EQ(f.doc.GetUndoStore().GetUndoCount(), 1u);
-    EXPECT_EQ(f.doc.GetUndoStore().GetRedoCount(), 4u);
+    EXPECT_EQ(f.doc.GetUndoStore().GetRedoCount(), 100u);
+}
+
+TEST(Undo, EachStepIsNamedForUndoAndRedo)
+{
+    CUndoFixture f;
+    EXPECT_EQ(f.doc.GetUndoName(), "");
+    f.Change("a");
+    EXPECT_EQ(f.doc.GetUndoName(), "New light");
+    AppendEntities(f.doc, "{\n\"classname\" \"info_null\"\n}\n{\n\"classname\" \"info_null\"\n}\n");
+    EXPECT_EQ(f.doc.GetUndoName(), "Paste 2 Entities");
+    SetFieldValue(f.doc, 0, "goal_state", "2");
+    EXPECT_EQ(f.doc.GetUndoName(), "Change of goal_state");
+    f.doc.ToggleCommenting({1}, CEditSource{});
+    EXPECT_EQ(f.doc.GetUndoName(), "Toggle Commenting of Entity");
+    DeleteEntities(f.doc, {0, 1, 2});
+    EXPECT_EQ(f.doc.GetUndoName(), "Delete 3 Entities");
+    f.doc.Rename(0, "b", CEditSource{});
+    EXPECT_EQ(f.doc.GetUndoName(), "Rename");
+
+    // Undo takes the name with it to Redo, and the step before comes next.
+    f.doc.OnEditUndo();
+    EXPECT_EQ(f.doc.GetRedoName(), "Rename");
+    EXPECT_EQ(f.doc.GetUndoName(), "Delete 3 Entities");
+    f.doc.OnEditUndo();
+    EXPECT_EQ(f.doc.GetRedoName(), "Delete 3 Entities");
+    f.doc.OnEditRedo();
+    EXPECT_EQ(f.doc.GetUndoName(), "Delete 3 Entities");
+    EXPECT_EQ(f.doc.GetRedoName(), "Rename");
+    while (f.doc.CanUndo())
+        f.doc.OnEditUndo();
+    EXPECT_EQ(f.doc.GetUndoName(), "");
+    EXPECT_EQ(f.doc.GetRedoName(), "New light");
 }
 
 TEST(Undo, ANewChangeClearsRedo)
@@ -288,7 +322,7 @@ TEST(Undo, RandomEditsUndosAndRedosAlwaysLeaveTheClaimedState)
                         f.Change("first");
                     break;
                 }
-                if (aUndo.size() > 4)
+                if (aUndo.size() > static_cast<std::size_t>(CUndoStore::kDefaultUndoLevels))
                     aUndo.pop_back();
                 aUndo.push_front(Dump(f.doc));
                 aRedo.clear();
@@ -360,7 +394,7 @@ struct CCounterStore
 TEST(Undo, LevelsAreASettingFromOneToAHundred)
 {
     CCounterStore s;
-    EXPECT_EQ(s.m_store.GetUndoLevels(), 4);
+    EXPECT_EQ(s.m_store.GetUndoLevels(), 100);
     s.m_store.SetUndoLevels(10);
     s.Change(0);
     for (int i = 1; i <= 12; ++i)

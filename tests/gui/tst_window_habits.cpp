@@ -137,6 +137,7 @@ private slots:
     void pasteAndAppendKeepTheMapsOptions();
     void keystrokesInOneBoxMakeOneUndoStep();
     void undoLevelsAreAnOption();
+    void undoAndRedoNameTheirStep();
     void saveAsOffersTheDocumentsKind_data();
     void saveAsOffersTheDocumentsKind();
     void lookingAtTheWorldspawnChangesNothing_data();
@@ -724,13 +725,35 @@ void TestWindowHabits::keystrokesInOneBoxMakeOneUndoStep()
     QVERIFY(!f.Doc().IsModified());
 }
 
+void TestWindowHabits::undoAndRedoNameTheirStep()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QAction* pUndo = f.Frame().GetActions().m_pUndo;
+    QAction* pRedo = f.Frame().GetActions().m_pRedo;
+    QCOMPARE(pUndo->text(), QStringLiteral("&Undo\tCtrl+Z"));
+    QVERIFY(!pUndo->isEnabled());
+    f.Doc().Rename(6, "lamp", {});
+    QCOMPARE(pUndo->text(), QStringLiteral("&Undo Rename\tCtrl+Z"));
+    QCOMPARE(pUndo->toolTip(), QStringLiteral("Undo Rename"));
+    QVERIFY(pUndo->isEnabled());
+    // Through the menu as the user does it: the step moves to Redo.
+    QVERIFY(Trigger(pUndo));
+    QCOMPARE(pRedo->text(), QStringLiteral("&Redo Rename\tCtrl+Y"));
+    QCOMPARE(pRedo->toolTip(), QStringLiteral("Redo Rename"));
+    QCOMPARE(pUndo->text(), QStringLiteral("&Undo\tCtrl+Z"));
+    QVERIFY(Trigger(pRedo));
+    QCOMPARE(pUndo->text(), QStringLiteral("&Undo Rename\tCtrl+Z"));
+    QCOMPARE(pRedo->text(), QStringLiteral("&Redo\tCtrl+Y"));
+}
+
 void TestWindowHabits::undoLevelsAreAnOption()
 {
     CAppFixture f;
     CAppFixture::ClearSettings();
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
-    QCOMPARE(f.Doc().GetUndoLevels(), 4);
+    QCOMPARE(f.Doc().GetUndoLevels(), 100);
     // Options > Undo Levels asks for the number.
     QTimer::singleShot(0, [] {
         QTRY_VERIFY(qobject_cast<QInputDialog*>(QApplication::activeModalWidget()));
