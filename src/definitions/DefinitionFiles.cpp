@@ -22,7 +22,16 @@ std::optional<std::string> ReadBytes(const std::string& strPath, std::string* pR
             *pReason = errno ? std::strerror(errno) : "cannot be opened";
         return std::nullopt;
     }
-    std::string str((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string str;
+    in.seekg(0, std::ios::end);
+    const std::streamoff nSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (nSize > 0)
+    {
+        str.resize(static_cast<std::size_t>(nSize));
+        in.read(str.data(), nSize);
+        str.resize(static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad())
     {
         if (pReason)

@@ -73,42 +73,57 @@ void CEntityDefinitions::Merge(CEntityDefinitions other)
 
 void CEntityDefinitions::Resolve()
 {
-    m_aResolved.assign(m_aClasses.size(), {});
+    m_aResolved.assign(m_aClasses.size(), std::nullopt);
+    m_aResolving.assign(m_aClasses.size(), false);
     // 0 not yet, 1 in progress (a base naming itself through others), 2 done.
     std::vector<int> aState(m_aClasses.size(), 0);
     for (std::size_t i = 0; i < m_aClasses.size(); ++i)
-        ResolveClass(i, aState);
+        CheckBases(i, aState);
 }
 
-void CEntityDefinitions::ResolveClass(std::size_t nIndex, std::vector<int>& aState)
+void CEntityDefinitions::CheckBases(std::size_t nIndex, std::vector<int>& aState)
 {
     if (aState[nIndex] != 0)
         return;
     aState[nIndex] = 1;
+    const CClassDefinition& classDef = m_aClasses[nIndex];
+    for (const std::string& strBase : classDef.m_aBases)
+    {
+        auto it = m_mapIndex.find(strBase);
+        if (it == m_mapIndex.end())
+            AddError({classDef.m_place,
+                      "class " + classDef.m_strName + " names the base class " + strBase + ", which no file defines"});
+        else if (aState[it->second] == 1)
+            AddError({classDef.m_place, "class " + classDef.m_strName + " is its own base through " + strBase});
+        else
+            CheckBases(it->second, aState);
+    }
+    aState[nIndex] = 2;
+}
+
+const std::vector<CKeyDefinition>& CEntityDefinitions::KeysOf(std::size_t nIndex) const
+{
+    if (m_aResolved[nIndex])
+        return *m_aResolved[nIndex];
+    // A class reached again while its own list is being made is its own base: it adds nothing there.
+    if (m_aResolving[nIndex])
+        return kNoKeys;
+    m_aResolving[nIndex] = true;
     const CClassDefinition& classDef = m_aClasses[nIndex];
     std::vector<CKeyDefinition> aKeys;
     for (const std::string& strBase : classDef.m_aBases)
     {
         auto it = m_mapIndex.find(strBase);
         if (it == m_mapIndex.end())
-        {
-            AddError({classDef.m_place,
-                      "class " + classDef.m_strName + " names the base class " + strBase + ", which no file defines"});
             continue;
-        }
-        if (aState[it->second] == 1)
-        {
-            AddError({classDef.m_place, "class " + classDef.m_strName + " is its own base through " + strBase});
-            continue;
-        }
-        ResolveClass(it->second, aState);
-        for (const CKeyDefinition& key : m_aResolved[it->second])
+        for (const CKeyDefinition& key : KeysOf(it->second))
             AddKey(aKeys, key);
     }
     for (const CKeyDefinition& key : classDef.m_aKeys)
         AddKey(aKeys, key);
+    m_aResolving[nIndex] = false;
     m_aResolved[nIndex] = std::move(aKeys);
-    aState[nIndex] = 2;
+    return *m_aResolved[nIndex];
 }
 
 const CClassDefinition* CEntityDefinitions::FindClass(std::string_view strName) const
@@ -128,7 +143,7 @@ const std::vector<CKeyDefinition>& CEntityDefinitions::GetKeys(std::string_view 
     auto it = m_mapIndex.find(std::string(strName));
     if (it == m_mapIndex.end() || it->second >= m_aResolved.size())
         return kNoKeys;
-    return m_aResolved[it->second];
+    return KeysOf(it->second);
 }
 
 const CKeyDefinition* CEntityDefinitions::FindKey(std::string_view strClass, std::string_view strKey) const

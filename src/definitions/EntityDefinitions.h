@@ -5,6 +5,7 @@
 #include "definitions/DefinitionError.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,7 +26,9 @@ public:
     // Takes the classes, errors and sources of other; its classes replace ours by name.
     void Merge(CEntityDefinitions other);
 
-    // Works out every class's keys from its bases; a base nobody defines is an error at the class.
+    // Checks every class's bases: a base nobody defines, or a class that is
+    // its own base, is an error at the class. The key lists are worked out
+    // when first asked for.
     void Resolve();
 
     // A class of any kind, base classes included; null when none has the name (compared exactly).
@@ -47,12 +50,14 @@ public:
     bool IsEmpty() const { return m_aClasses.empty(); }
 
 private:
-    void ResolveClass(std::size_t nIndex, std::vector<int>& aState);
+    void CheckBases(std::size_t nIndex, std::vector<int>& aState);
+    const std::vector<CKeyDefinition>& KeysOf(std::size_t nIndex) const;
 
     std::vector<CClassDefinition> m_aClasses;
     std::unordered_map<std::string, std::size_t> m_mapIndex;
-    // Full key lists, by class index; filled by Resolve.
-    std::vector<std::vector<CKeyDefinition>> m_aResolved;
+    // Full key lists by class index, worked out on first use; sized by Resolve.
+    mutable std::vector<std::optional<std::vector<CKeyDefinition>>> m_aResolved;
+    mutable std::vector<bool> m_aResolving;
     std::vector<CDefinitionError> m_aErrors;
     std::vector<std::string> m_aSources;
 };

@@ -3,6 +3,7 @@
 
 #include "definitions/EntityDefinitions.h"
 
+#include <array>
 #include <cctype>
 #include <deque>
 #include <filesystem>
@@ -30,6 +31,14 @@ struct CToken
 };
 
 constexpr std::string_view kPunct = "()[]{}:=,+";
+
+// What ends a word, looked up by byte: blanks, punctuation, quotes, '@' and '/' (for "//").
+constexpr std::array<bool, 256> kWordEnd = [] {
+    std::array<bool, 256> a{};
+    for (char c : std::string_view(" \t\r\n\f\v\"@/()[]{}:=,+"))
+        a[static_cast<unsigned char>(c)] = true;
+    return a;
+}();
 
 std::string Lower(std::string_view str)
 {
@@ -125,23 +134,15 @@ private:
         {
             tok.m_nKind = ETok::STRING;
             Advance();
-            bool bClosed = false;
-            while (m_nPos < m_strText.size())
-            {
-                const char d = m_strText[m_nPos];
-                if (d == '"')
-                {
-                    Advance();
-                    bClosed = true;
-                    break;
-                }
-                if (d == '\n' && DirectiveStartsAt(m_nPos + 1))
-                    break;
-                if (d != '\r')
-                    tok.m_strText += d;
+            const std::size_t nBegin = m_nPos;
+            while (m_nPos < m_strText.size() && m_strText[m_nPos] != '"' &&
+                   !(m_strText[m_nPos] == '\n' && DirectiveStartsAt(m_nPos + 1)))
                 Advance();
-            }
-            if (!bClosed)
+            tok.m_strText.assign(m_strText.substr(nBegin, m_nPos - nBegin));
+            std::erase(tok.m_strText, '\r');
+            if (m_nPos < m_strText.size() && m_strText[m_nPos] == '"')
+                Advance();
+            else
                 m_defs.AddError({{m_strFile, tok.m_nLine, tok.m_nColumn}, "the string is not closed"});
         }
         else if (kPunct.find(c) != std::string_view::npos)
@@ -153,13 +154,13 @@ private:
         else
         {
             tok.m_nKind = c == '@' ? ETok::AT : ETok::WORD;
+            const std::size_t nBegin = m_nPos;
+            // A word holds no line break: the line count needs no update.
             do
-            {
-                tok.m_strText += m_strText[m_nPos];
-                Advance();
-            } while (m_nPos < m_strText.size() && !IsSpace(m_strText[m_nPos]) && m_strText[m_nPos] != '"' &&
-                     m_strText[m_nPos] != '@' && kPunct.find(m_strText[m_nPos]) == std::string_view::npos &&
-                     !(m_strText[m_nPos] == '/' && At(m_nPos + 1) == '/'));
+                ++m_nPos;
+            while (m_nPos < m_strText.size() && (!kWordEnd[static_cast<unsigned char>(m_strText[m_nPos])] ||
+                                                 (m_strText[m_nPos] == '/' && At(m_nPos + 1) != '/')));
+            tok.m_strText.assign(m_strText.substr(nBegin, m_nPos - nBegin));
         }
         tok.m_nEnd = m_nPos;
         return tok;
@@ -250,11 +251,12 @@ private:
 
     bool IsPunct(const CToken& tok, char c) const { return tok.m_nKind == ETok::PUNCT && tok.m_strText[0] == c; }
 
-    CToken Expect(char c, std::string_view strWhat)
+    // pszWhat and strName say where c was expected; they are joined only for the message.
+    CToken Expect(char c, const char* pszWhat, const std::string& strName)
     {
         if (!IsPunct(m_tok.Peek(), c))
             Fail(m_tok.Peek(),
-                 "expected '" + std::string(1, c) + "' " + std::string(strWhat) + ", found " + Describe(m_tok.Peek()));
+                 "expected '" + std::string(1, c) + "' " + pszWhat + strName + ", found " + Describe(m_tok.Peek()));
         return m_tok.Next();
     }
 
@@ -441,7 +443,7 @@ private:
     }
 
     // True once the ']' that closes open is read; a directive or the end of the file before it is a fault.
-    bool AtClose(const CToken& open, const std::string& strOf)
+    bool AtClose(const CToken& open, const char* pszOf, const std::string& strName)
     {
         const CToken& tok = m_tok.Peek();
         if (IsPunct(tok, ']'))
@@ -450,14 +452,14 @@ private:
             return true;
         }
         if (tok.m_nKind == ETok::END || tok.m_nKind == ETok::AT)
-            Fail(open, "'[' of " + strOf + " is not closed before " + Describe(tok));
+            Fail(open, "'[' of " + std::string(pszOf) + strName + " is not closed before " + Describe(tok));
         return false;
     }
 
     void ReadOptions(CKeyDefinition& key)
     {
-        const CToken open = Expect('[', "to open the list of " + key.m_strName);
-        while (!AtClose(open, "the list of " + key.m_strName))
+        const CToken open = Expect('[', "to open the list of ", key.m_strName);
+        while (!AtClose(open, "the list of ", key.m_strName))
         {
             const CToken& tok = m_tok.Peek();
             if (tok.m_nKind != ETok::WORD && tok.m_nKind != ETok::STRING)
@@ -465,7 +467,7 @@ private:
             const CToken value = m_tok.Next();
             CKeyOption option;
             option.m_strValue = value.m_strText;
-            Expect(':', "after the value " + value.m_strText);
+            Expect(':', "after the value ", value.m_strText);
             if (m_tok.Peek().m_nKind != ETok::STRING)
                 Fail(m_tok.Peek(),
                      "expected the text of the value " + value.m_strText + ", found " + Describe(m_tok.Peek()));
@@ -500,7 +502,7 @@ private:
     void ReadBody(CClassDefinition& classDef)
     {
         const CToken open = m_tok.Next();
-        while (!AtClose(open, classDef.m_strName))
+        while (!AtClose(open, "", classDef.m_strName))
         {
             const CToken& tok = m_tok.Peek();
             if (tok.m_nKind != ETok::WORD)
@@ -516,11 +518,11 @@ private:
             }
             CKeyDefinition key;
             key.m_strName = name.m_strText;
-            Expect('(', "after the key " + key.m_strName);
+            Expect('(', "after the key ", key.m_strName);
             if (m_tok.Peek().m_nKind != ETok::WORD)
                 Fail(m_tok.Peek(), "expected the type of " + key.m_strName + ", found " + Describe(m_tok.Peek()));
             const CToken type = m_tok.Next();
-            Expect(')', "after the type of " + key.m_strName);
+            Expect(')', "after the type of ", key.m_strName);
             key.m_strTypeName = type.m_strText;
             if (std::optional<EKeyType> nType = KeyTypeFromName(type.m_strText))
                 key.m_nType = *nType;
