@@ -10,7 +10,6 @@
 #include "ScriptedDocHost.h"
 
 #include "catalogue/Catalogue.h"
-#include "document/Confirmations.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
 #include "views/TavikView.h"
@@ -208,9 +207,8 @@ void BenchUndo(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        // Brush entities too, without asking.
-        Confirmations().m_bConfirmOnBrushDeletion = false;
-        doc.DeleteEntities({nVictim}, CEditSource{});
+        // Brush entities too, answered Yes.
+        doc.DeleteEntities({nVictim}, std::vector<bool>(doc.DeleteQuestions({nVictim}).size(), true), CEditSource{});
         if (pView)
             Settle(*pView);
         nVictim = nVictim % (kEntityCount - 1) + 1;

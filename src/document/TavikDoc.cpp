@@ -763,7 +763,27 @@ std::size_t CTavikDoc::AddEntity(std::string_view strClassname, std::string_view
     return nIndex;
 }
 
-CDeleteResult CTavikDoc::DeleteEntities(const std::vector<std::size_t>& aIndices, const CEditSource& source)
+std::vector<std::string> CTavikDoc::DeleteQuestions(const std::vector<std::size_t>& aIndices) const
+{
+    std::vector<std::string> aQuestions;
+    if (aIndices.empty() || CanDelete(aIndices.front()))
+        return aQuestions;
+    if (Confirmations().m_bConfirmOnDeletion)
+        aQuestions.emplace_back(kConfirmDelete);
+    for (const std::size_t nIndex : aIndices)
+    {
+        if (nIndex >= m_listEntities.GetCount() || !m_listEntities.GetAt(nIndex).m_bHasBrushes)
+            continue;
+        if (CanDelete(nIndex))
+            break;
+        if (Confirmations().m_bConfirmOnBrushDeletion)
+            aQuestions.emplace_back(kConfirmBrushDelete);
+    }
+    return aQuestions;
+}
+
+CDeleteResult CTavikDoc::DeleteEntities(const std::vector<std::size_t>& aIndices, const std::vector<bool>& aAnswers,
+                                        const CEditSource& source)
 {
     CDeleteResult result;
     if (aIndices.empty())
@@ -775,7 +795,10 @@ CDeleteResult CTavikDoc::DeleteEntities(const std::vector<std::size_t>& aIndices
         result.m_refusal = CDeleteResult::CRefusal{aIndices.front(), std::move(*strWhy)};
         return result;
     }
-    if (Confirmations().m_bConfirmOnDeletion && !m_host.AskYesNo(kConfirmDelete))
+    // The answers go with the questions in DeleteQuestions' order.
+    std::size_t nAnswer = 0;
+    const auto fnYes = [&] { return nAnswer < aAnswers.size() && aAnswers[nAnswer++]; };
+    if (Confirmations().m_bConfirmOnDeletion && !fnYes())
     {
         result.m_refusal = CDeleteResult::CRefusal{aIndices.front(), {}};
         return result;
@@ -790,7 +813,7 @@ CDeleteResult CTavikDoc::DeleteEntities(const std::vector<std::size_t>& aIndices
                 result.m_refusal = CDeleteResult::CRefusal{nIndex, std::move(*strWhy)};
                 break;
             }
-            if (Confirmations().m_bConfirmOnBrushDeletion && !m_host.AskYesNo(kConfirmBrushDelete))
+            if (Confirmations().m_bConfirmOnBrushDeletion && !fnYes())
             {
                 result.m_refusal = CDeleteResult::CRefusal{nIndex, {}};
                 break;

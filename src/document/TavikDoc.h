@@ -145,9 +145,16 @@ public:
     // that is empty; returns its index.
     std::size_t AddEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strOrigin,
                           const CEditSource& source);
-    // Asks the deletion confirmations that are on, then deletes in the
-    // order given until the first entity it may not delete.
-    CDeleteResult DeleteEntities(const std::vector<std::size_t>& aIndices, const CEditSource& source);
+    // Deletes in the order given until the first entity it may not delete
+    // or whose question (see DeleteQuestions) was not answered Yes; a
+    // missing answer is No.
+    CDeleteResult DeleteEntities(const std::vector<std::size_t>& aIndices, const std::vector<bool>& aAnswers,
+                                 const CEditSource& source);
+    // The questions a delete of these entities puts while the confirmations
+    // are on, in order: whether to delete, then one for each entity tied to
+    // brushes before the first that may not be deleted. The window asks
+    // them, up to the first No, and gives the answers to DeleteEntities.
+    std::vector<std::string> DeleteQuestions(const std::vector<std::size_t>& aIndices) const;
     // Comments out each entity given or brings it back; the text to show
     // instead when the document allows no commenting.
     std::optional<std::string> ToggleCommenting(const std::vector<std::size_t>& aIndices, const CEditSource& source);

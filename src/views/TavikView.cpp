@@ -781,7 +781,17 @@ void CTavikView::OnDelete()
     if (!GetCaretItem())
         return;
     const std::vector<CSelectedItem> aItems = CollectSelection();
-    const CDeleteResult result = m_doc.DeleteEntities(IndicesOf(aItems), CEditSource{this, nullptr});
+    const std::vector<std::size_t> aIndices = IndicesOf(aItems);
+    // The confirmations are asked here, up to the first No; the document
+    // gets the answers.
+    std::vector<bool> aAnswers;
+    for (const std::string& strQuestion : m_doc.DeleteQuestions(aIndices))
+    {
+        aAnswers.push_back(m_doc.GetHost().AskYesNo(strQuestion));
+        if (!aAnswers.back())
+            break;
+    }
+    const CDeleteResult result = m_doc.DeleteEntities(aIndices, aAnswers, CEditSource{this, nullptr});
     if (result.m_refusal && !result.m_refusal->m_strMessage.empty())
         m_doc.GetHost().ShowMessage(result.m_refusal->m_strMessage);
     if (result.m_aDeleted.empty())

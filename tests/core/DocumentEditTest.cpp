@@ -121,7 +121,7 @@ TEST(DocumentEdit, DeletingAndCommentingFollowTheFileKind)
 TEST(DocumentEdit, DeleteGoesInOrderUntilTheFirstRefusal)
 {
     CEditFixture f(KIND_BSP);
-    const CDeleteResult result = f.doc.DeleteEntities({1, 3, 2, 0}, f.Source());
+    const CDeleteResult result = f.doc.DeleteEntities({1, 3, 2, 0}, {}, f.Source());
     EXPECT_EQ(result.m_aDeleted, (std::vector<std::size_t>{1, 3}));
     ASSERT_TRUE(result.m_refusal);
     EXPECT_EQ(result.m_refusal->m_nIndex, 2u);
@@ -135,7 +135,7 @@ TEST(DocumentEdit, DeleteGoesInOrderUntilTheFirstRefusal)
 TEST(DocumentEdit, ADeleteThatDeletesNothingIsNoChange)
 {
     CEditFixture f(KIND_BSP);
-    const CDeleteResult result = f.doc.DeleteEntities({2, 1}, f.Source());
+    const CDeleteResult result = f.doc.DeleteEntities({2, 1}, {}, f.Source());
     EXPECT_TRUE(result.m_aDeleted.empty());
     ASSERT_TRUE(result.m_refusal);
     EXPECT_EQ(result.m_refusal->m_nIndex, 2u);
@@ -144,12 +144,12 @@ TEST(DocumentEdit, ADeleteThatDeletesNothingIsNoChange)
 
     // Nothing asked for: not even the confirmation comes.
     Confirmations().m_bConfirmOnDeletion = true;
-    EXPECT_TRUE(f.doc.DeleteEntities({}, f.Source()).m_aDeleted.empty());
+    EXPECT_TRUE(f.doc.DeleteEntities({}, {}, f.Source()).m_aDeleted.empty());
     EXPECT_TRUE(f.host.m_aQuestions.empty());
     f.ExpectNoCommit();
 }
 
-TEST(DocumentEdit, DeleteAsksTheConfirmationsThatAreOn)
+TEST(DocumentEdit, DeletePutsTheConfirmationsThatAreOnAndFollowsTheAnswers)
 {
     struct
     {
@@ -175,9 +175,21 @@ TEST(DocumentEdit, DeleteAsksTheConfirmationsThatAreOn)
         CEditFixture f(KIND_MAP);
         Confirmations().m_bConfirmOnDeletion = c.m_bConfirmDelete;
         Confirmations().m_bConfirmOnBrushDeletion = c.m_bConfirmBrush;
-        f.host.m_aYesNo.assign(c.m_aAnswers.begin(), c.m_aAnswers.end());
-        const CDeleteResult result = f.doc.DeleteEntities({1, 2, 3}, f.Source());
-        EXPECT_EQ(f.host.m_aQuestions, c.m_aQuestions);
+        // The questions asked as the window asks them, up to the first No;
+        // the document itself asks nothing.
+        std::vector<bool> aAnswers;
+        std::vector<std::string> aAsked;
+        for (const std::string& strQuestion : f.doc.DeleteQuestions({1, 2, 3}))
+        {
+            ASSERT_LT(aAnswers.size(), c.m_aAnswers.size());
+            aAsked.push_back(strQuestion);
+            aAnswers.push_back(c.m_aAnswers[aAnswers.size()]);
+            if (!aAnswers.back())
+                break;
+        }
+        const CDeleteResult result = f.doc.DeleteEntities({1, 2, 3}, aAnswers, f.Source());
+        EXPECT_EQ(aAsked, c.m_aQuestions);
+        EXPECT_TRUE(f.host.m_aQuestions.empty());
         EXPECT_EQ(result.m_aDeleted, c.m_aDeleted);
         // A declined question refuses without a text to show.
         EXPECT_EQ(result.m_refusal.has_value(), c.m_aDeleted.size() < 3);

@@ -299,7 +299,7 @@ TEST(Fidelity, NoCommentIsLost)
     const std::string strCopied = f.doc.CopyEntities({1});
     EXPECT_EQ(strCopied, "// entity 1: the lamp\n\n{\n\"classname\" \"light\"\n}\n");
     ASSERT_EQ(f.doc.PasteEntities(strCopied), 1u);
-    f.doc.DeleteEntities({2}, CEditSource{});
+    DeleteEntities(f.doc, {2});
     ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
     EXPECT_EQ(ReadFileBytes(strPath), ProgramHeader("\n") + "// made by hand\n// for a test\n{\n// about the world\n"
                                                             "\"classname\" \"worldspawn\"\n}\n"

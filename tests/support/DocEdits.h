@@ -5,7 +5,6 @@
 // the program makes them: each is one commit (modified, an undo step, the
 // views told).
 
-#include "document/Confirmations.h"
 #include "document/EditSource.h"
 #include "document/FieldStore.h"
 #include "document/TavikDoc.h"
@@ -54,14 +53,10 @@ inline void RemoveField(CTavikDoc& doc, std::size_t nIndex, std::string_view str
     doc.EndStore(store, CEditSource{});
 }
 
-// Deletes without the confirmations (the test's answer is yes).
+// Deletes, answering Yes to every confirmation.
 inline void DeleteEntities(CTavikDoc& doc, const std::vector<std::size_t>& aIndices)
 {
-    const CConfirmations before = Confirmations();
-    Confirmations().m_bConfirmOnDeletion = false;
-    Confirmations().m_bConfirmOnBrushDeletion = false;
-    doc.DeleteEntities(aIndices, CEditSource{});
-    Confirmations() = before;
+    doc.DeleteEntities(aIndices, std::vector<bool>(doc.DeleteQuestions(aIndices).size(), true), CEditSource{});
 }
 
 // Appends the entities of the text, as a paste does; returns the index of
