@@ -41,13 +41,14 @@ QStringList CQtDocHost::TranslateFilter(const QString& strFilter)
     return aFilters;
 }
 
-CQtDocHost::EButton CQtDocHost::RunBox(EPrompt nKind, const QString& strText)
+CQtDocHost::EButton CQtDocHost::RunBox(EPrompt nKind, const QString& strText, bool bDefaultNo)
 {
     if (m_fnResponder)
     {
         CPrompt prompt;
         prompt.m_nKind = nKind;
         prompt.m_strText = strText;
+        prompt.m_bDefaultNo = bDefaultNo;
         return m_fnResponder(prompt).m_nButton;
     }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavik"), strText, QMessageBox::NoButton, m_pParent);
@@ -57,7 +58,7 @@ CQtDocHost::EButton CQtDocHost::RunBox(EPrompt nKind, const QString& strText)
     {
     case PROMPT_YESNO:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(bDefaultNo ? QMessageBox::No : QMessageBox::Yes);
         break;
     case PROMPT_YESNOCANCEL:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -177,6 +178,11 @@ void CQtDocHost::ShowMessage(const std::string& strText)
 bool CQtDocHost::AskYesNo(const std::string& strText)
 {
     return RunBox(PROMPT_YESNO, ToQString(strText)) == BUTTON_YES;
+}
+
+bool CQtDocHost::AskYesNoDefaultNo(const std::string& strText)
+{
+    return RunBox(PROMPT_YESNO, ToQString(strText), true) == BUTTON_YES;
 }
 
 void CQtDocHost::ShowNote(const std::string& strText)

@@ -40,6 +40,7 @@ public:
     {
         EPrompt m_nKind = PROMPT_MESSAGE;
         QString m_strText; // boxes
+        bool m_bDefaultNo = false; // questions whose Yes loses something
         CFileDialogRequest m_request; // dialogs
     };
     struct CAnswer
@@ -69,6 +70,7 @@ public:
     // CDocHost
     void ShowMessage(const std::string& strText) override;
     bool AskYesNo(const std::string& strText) override;
+    bool AskYesNoDefaultNo(const std::string& strText) override;
     // On the main window's status bar, until the next message there.
     void ShowNote(const std::string& strText) override;
     void AddToRecentFileList(EFileKind nKind, const std::string& strPath) override;
@@ -84,7 +86,7 @@ public:
 
 private:
     std::optional<QString> RunFileDialog(EPrompt nKind, const CFileDialogRequest& request, int& nFilter);
-    EButton RunBox(EPrompt nKind, const QString& strText);
+    EButton RunBox(EPrompt nKind, const QString& strText, bool bDefaultNo = false);
 
     CTavikApp* m_pApp;
     QPointer<QWidget> m_pParent;

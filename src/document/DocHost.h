@@ -18,6 +18,8 @@ public:
     virtual void ShowMessage(const std::string& strText) = 0;
     // The same with Yes and No; true for Yes.
     virtual bool AskYesNo(const std::string& strText) = 0;
+    // The same where Yes loses something: No is the answer Enter gives.
+    virtual bool AskYesNoDefaultNo(const std::string& strText) { return AskYesNo(strText); }
     // nKind: KIND_MAP, KIND_ENT or KIND_BSP selects the list.
     virtual void AddToRecentFileList(EFileKind nKind, const std::string& strPath) = 0;
     // A word on what an operation did that the user did not ask for,

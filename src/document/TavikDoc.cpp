@@ -431,7 +431,7 @@ bool CTavikDoc::ConfirmOverwrite(const std::string& strPath)
     const std::optional<CFileStamp> now = CFileStamp::Of(strPath);
     if (!now || *now == *m_stamp)
         return true;
-    return m_host.AskYesNo(strPath + kChangedOnDisk);
+    return m_host.AskYesNoDefaultNo(strPath + kChangedOnDisk);
 }
 
 bool CTavikDoc::OnSaveDocument(const std::string& strPath)
@@ -629,6 +629,8 @@ void CTavikDoc::RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* ps
     {
         m_host.ShowMessage(std::string(pszFailure) + e.what());
     }
+    // A state kept before the map type changed carries the old type's codes.
+    ClassifyUnderMapType();
     AnnounceListReset();
     NoteModified(bWasModified);
 }
@@ -643,10 +645,15 @@ void CTavikDoc::OnEditRedo()
     RestoreFromHistory(&CUndoStore::Redo, "The undone state cannot be restored: ");
 }
 
-void CTavikDoc::ReclassifyEntities()
+void CTavikDoc::ClassifyUnderMapType()
 {
     for (std::size_t i = 0; i < m_listEntities.GetCount(); ++i)
         m_listEntities.GetAt(i).Reclassify();
+}
+
+void CTavikDoc::ReclassifyEntities()
+{
+    ClassifyUnderMapType();
     AnnounceListReset();
 }
 

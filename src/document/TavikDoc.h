@@ -214,6 +214,7 @@ private:
     void RememberStamp(const std::string& strPath, std::optional<CFileStamp> stamp);
     // Undo or Redo with the wait cursor; a list reset follows either way.
     void RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* pszFailure);
+    void ClassifyUnderMapType();
     std::string DescribeFailure(const std::string& strAction, const std::string& strPath,
                                 const std::string& strReason) const;
 

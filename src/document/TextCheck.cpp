@@ -4,14 +4,12 @@
 #include "model/EntityList.h"
 #include "model/EntityReader.h"
 
-#include <algorithm>
 
 namespace
 {
-bool IsControl(unsigned char ch)
+bool IsBlank(std::string_view strText)
 {
-    // Tabs, line ends and form feeds are what text files hold.
-    return (ch < 0x20 && ch != '\t' && ch != '\n' && ch != '\r' && ch != '\f' && ch != '\v') || ch == 0x7f;
+    return strText.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
 }
 
 // Whether the reader finds an entity anywhere in the text.
@@ -30,17 +28,9 @@ bool HoldsAnEntity(std::string_view strText)
 
 bool CTextCheck::LooksLikeEntityText(std::string_view strText, std::string& strReason)
 {
-    const std::string_view strSample = strText.substr(0, std::min(strText.size(), kSampleSize));
-    std::size_t nControl = 0;
-    bool bNul = false;
-    for (const char ch : strSample)
-    {
-        const auto uch = static_cast<unsigned char>(ch);
-        bNul = bNul || uch == 0;
-        nControl += IsControl(uch) ? 1 : 0;
-    }
-    const bool bText = !bNul && nControl * 100 <= strSample.size() * kControlPercent;
-    if (bText || HoldsAnEntity(strText))
+    // A blank file is a map not yet written; any other text must hold an
+    // entity, or it is notes, a script or a log under a map's name.
+    if (IsBlank(strText) || HoldsAnEntity(strText))
         return true;
     strReason = kNotText;
     return false;

@@ -9,11 +9,11 @@
 
 using namespace std::string_literals;
 
-TEST(TextCheck, TextOrEntitiesPassOtherBytesAreRefused)
+TEST(TextCheck, EntitiesOrBlankPassOtherBytesAreRefused)
 {
     const std::string strControls(200, '\x01');
     std::string strNoise;
-    while (strNoise.size() <= CTextCheck::kSampleSize)
+    while (strNoise.size() <= 256 * 1024)
         strNoise += "\x02\x03\x04\x05\x06\x07\n";
     struct CCase
     {
@@ -22,13 +22,15 @@ TEST(TextCheck, TextOrEntitiesPassOtherBytesAreRefused)
         bool m_bOpens;
     } const aCases[] = {
         {"empty", "", true},
-        {"text without entities", "just some notes\n\tindented\r\n", true},
+        {"blank lines", " \r\n\t\n", true},
+        {"text without entities", "just some notes\n\tindented\r\n", false},
+        {"comments only", "// a map to come\n// with lights\n", false},
         {"a map", "{\n\"classname\" \"worldspawn\"\n}\n", true},
         {"NUL bytes only", std::string(1000, '\0'), false},
         {"mostly control characters", strControls + "abc", false},
         {"a few control characters", "{\n\"classname\" \"light\"\n\"message\" \"\x1b[1m\"\n}\n", true},
         {"an entity before NUL bytes", "{\n\"classname\" \"light\"\n}\n" + std::string(500, '\0'), true},
-        {"an entity far past the sample", strNoise + "{\n\"classname\" \"x\"\n}\n", true},
+        {"an entity after much noise", strNoise + "{\n\"classname\" \"x\"\n}\n", true},
         // The reader stops at a NUL: what follows is not read, so not found.
         {"an entity after NUL bytes", std::string(500, '\0') + "{\n\"classname\" \"light\"\n}\n", false},
         {"a brace without fields", std::string(300, '\0') + "{ }", false},

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -39,9 +40,10 @@ struct CBoxSeen
     QMessageBox::Icon m_nIcon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons m_buttons;
     Qt::TextFormat m_nFormat = Qt::AutoText;
+    QMessageBox::StandardButton m_nDefault = QMessageBox::NoButton;
 };
 
-// Looks at the box, then presses nButton on it.
+// Looks at the box, then presses nButton on it (Enter for NoButton).
 void AnswerBox(CBoxSeen& seen, QMessageBox::StandardButton nButton)
 {
     WhenModal([&seen, nButton](QWidget* pWidget) {
@@ -53,7 +55,11 @@ void AnswerBox(CBoxSeen& seen, QMessageBox::StandardButton nButton)
         seen.m_nIcon = pBox->icon();
         seen.m_buttons = pBox->standardButtons();
         seen.m_nFormat = pBox->textFormat();
-        pBox->button(nButton)->click();
+        seen.m_nDefault = pBox->standardButton(pBox->defaultButton());
+        if (nButton == QMessageBox::NoButton)
+            QTest::keyClick(pBox, Qt::Key_Return);
+        else
+            pBox->button(nButton)->click();
     });
 }
 } // namespace
@@ -126,6 +132,15 @@ void TestQtDocHost::QuestionsAnswerYesNoAndCancel()
 
     AnswerBox(seen, QMessageBox::No);
     QVERIFY(!host.AskYesNo("Again?"));
+
+    // Enter gives the default: Yes, but No where Yes loses something.
+    AnswerBox(seen, QMessageBox::NoButton);
+    QVERIFY(host.AskYesNo("Delete?"));
+    QCOMPARE(seen.m_nDefault, QMessageBox::Yes);
+    AnswerBox(seen, QMessageBox::NoButton);
+    QVERIFY(!host.AskYesNoDefaultNo("a.map was changed on disk. Overwrite it?"));
+    QCOMPARE(seen.m_nDefault, QMessageBox::No);
+    QCOMPARE(seen.m_buttons, QMessageBox::Yes | QMessageBox::No);
 
     AnswerBox(seen, QMessageBox::Cancel);
     QCOMPARE(host.AskYesNoCancel(QStringLiteral("Save changes to a.map?")), CQtDocHost::BUTTON_CANCEL);

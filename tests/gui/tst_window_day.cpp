@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window over a day's work on a real TeamFortress map: questions that
+// guard the disk, files that are no maps, and icons that follow the map type.
+#include "AppFixture.h"
+
+#include "catalogue/Catalogue.h"
+#include "model/Entity.h"
+#include "model/EntityList.h"
+#include "views/TavikView.h"
+#include "views/TreeIcons.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace
+{
+using CNode = CEntityTreeModel::CNode;
+// 0 worldspawn, 4 an info_tfgoal, 6 a light.
+constexpr const char* kMap = "tf/1popahs1xs.map";
+
+QString CopyMap(CAppFixture& f)
+{
+    return f.WriteFile(QStringLiteral("map.map"),
+                       CAppFixture::ReadFileBytes(CAppFixture::Fixture(QLatin1String(kMap))));
+}
+
+CTavikView* Tree(CAppFixture& f)
+{
+    return f.Frame().GetTreeView();
+}
+
+void ClickEntity(CAppFixture& f, int nIndex)
+{
+    CTavikView* pTree = Tree(f);
+    CNode* pNode = pTree->GetModel()->FindAnyEntityItem(nIndex);
+    QVERIFY(pNode);
+    pTree->expand(pTree->GetModel()->IndexFromNode(pNode->m_pParent));
+    pTree->scrollTo(pTree->GetModel()->IndexFromNode(pNode));
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, pTree->GetItemRect(pNode).center());
+}
+
+int GroupImage(CAppFixture& f, const char* pszClassname)
+{
+    const CNode* pGroup = Tree(f)->GetModel()->FindGroup(pszClassname);
+    return pGroup ? pGroup->m_nImage : -1;
+}
+} // namespace
+
+class TestWindowDay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void overwritingAFileChangedOnDiskDefaultsToNo();
+    void textFileWithoutEntitiesIsRefused();
+    void undoAfterAMapTypeChangeShowsTheCurrentTypesIcons();
+};
+
+void TestWindowDay::overwritingAFileChangedOnDiskDefaultsToNo()
+{
+    CAppFixture f;
+    const QString strMap = CopyMap(f);
+    f.Start(strMap);
+    ClickEntity(f, 6);
+    QVERIFY(Trigger(f.Frame().GetActions().m_pDelete));
+    QVERIFY(f.Doc().IsModified());
+    // Another program writes the file, one second later than it was read.
+    const std::string strTheirs = "{\n\"classname\" \"worldspawn\"\n}\n";
+    f.WriteFile(QStringLiteral("map.map"), strTheirs);
+    {
+        QFile file(strMap);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QFileInfo(strMap).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(Trigger(f.Frame().GetActions().m_pSave));
+    const std::vector<CAppFixture::CPrompt> aQuestions = f.PromptsOf(CQtDocHost::PROMPT_YESNO);
+    QCOMPARE(aQuestions.size(), std::size_t(1));
+    QVERIFY(aQuestions[0].m_strText.contains(QStringLiteral("was changed on disk")));
+    QVERIFY(aQuestions[0].m_bDefaultNo);
+    // The fixture answered No: their file stands, this document is still unsaved.
+    QCOMPARE(CAppFixture::ReadFileBytes(strMap), strTheirs);
+    QVERIFY(f.Doc().IsModified());
+}
+
+void TestWindowDay::textFileWithoutEntitiesIsRefused()
+{
+    CAppFixture f;
+    const QString strMap = CopyMap(f);
+    f.Start(strMap);
+    const std::size_t nCount = f.Doc().GetEntityList().GetCount();
+    struct CCase
+    {
+        const char* m_pszName;
+        std::string m_strText;
+    } const aCases[] = {
+        {"notes.map", "Things to do on this map:\n\t- more ammo in the base\r\n"},
+        {"comments.ent", "// only a comment\n"},
+    };
+    for (const CCase& c : aCases)
+    {
+        f.m_aPrompts.clear();
+        const QString strPath = f.WriteFile(QLatin1String(c.m_pszName), c.m_strText);
+        QCOMPARE(f.App().OpenDocumentFile(strPath), CTavikApp::OPEN_FAILED);
+        const std::vector<CAppFixture::CPrompt> aMessages = f.PromptsOf(CQtDocHost::PROMPT_MESSAGE);
+        QCOMPARE(aMessages.size(), std::size_t(1));
+        QCOMPARE(aMessages[0].m_strText,
+                 QStringLiteral("Unable to open %1: it does not look like a map or entity file").arg(strPath));
+        QCOMPARE(QString::fromStdString(f.Doc().GetPathName()), strMap);
+        QCOMPARE(f.Doc().GetEntityList().GetCount(), nCount);
+    }
+    // A blank file is a map still to be written, and opens.
+    const QString strBlank = f.WriteFile(QStringLiteral("blank.map"), "\n\n");
+    QCOMPARE(f.App().OpenDocumentFile(strBlank), CTavikApp::OPEN_DONE);
+}
+
+void TestWindowDay::undoAfterAMapTypeChangeShowsTheCurrentTypesIcons()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    // Under Quake the goals are unknown; an edit keeps that state.
+    QCOMPARE(GroupImage(f, "info_tfgoal"), static_cast<int>(CTreeIcons::IMAGE_UNKNOWN));
+    ClickEntity(f, 6);
+    QVERIFY(Trigger(f.Frame().GetActions().m_pDelete));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pMapTeamFortress));
+    QCOMPARE(GroupImage(f, "info_tfgoal"), static_cast<int>(CTreeIcons::IMAGE_TEAMFORTRESS));
+
+    QVERIFY(Trigger(f.Frame().GetActions().m_pUndo));
+    QVERIFY(Tree(f)->GetModel()->FindAnyEntityItem(6));
+    QCOMPARE(GroupImage(f, "info_tfgoal"), static_cast<int>(CTreeIcons::IMAGE_TEAMFORTRESS));
+    QCOMPARE(f.Doc().GetEntityList().GetAt(4).m_nGameCode, ClassifyGame("info_tfgoal"));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pRedo));
+    QCOMPARE(GroupImage(f, "info_tfgoal"), static_cast<int>(CTreeIcons::IMAGE_TEAMFORTRESS));
+
+    // A state kept under TeamFortress, undone under Quake, is Quake's.
+    ClickEntity(f, 4);
+    QVERIFY(Trigger(f.Frame().GetActions().m_pDelete));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pMapQuake));
+    QVERIFY(Trigger(f.Frame().GetActions().m_pUndo));
+    QCOMPARE(GroupImage(f, "info_tfgoal"), static_cast<int>(CTreeIcons::IMAGE_UNKNOWN));
+}
+
+QTEST_MAIN(TestWindowDay)
+#include "tst_window_day.moc"
