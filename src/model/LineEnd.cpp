@@ -27,10 +27,8 @@ LineEndCode EncodeLongLineEnd(std::string_view strEnd)
     return static_cast<LineEndCode>(nReturns * 2 + (bFeed ? 1 : 0));
 }
 
-std::string_view LineEndText(LineEndCode nCode, std::string_view strDefault)
+std::string_view LongLineEndText(LineEndCode nCode)
 {
-    if (nCode == kNoLineEnd)
-        return strDefault;
     if (nCode == kNoLineEndRead)
         return {};
     const std::size_t nReturns = nCode / 2;

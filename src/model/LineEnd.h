@@ -25,8 +25,23 @@ inline LineEndCode EncodeLineEnd(std::string_view strEnd)
         return 3;
     return EncodeLongLineEnd(strEnd);
 }
-// The text of a code; strDefault for kNoLineEnd.
-std::string_view LineEndText(LineEndCode nCode, std::string_view strDefault);
+// The text of a code; strDefault for kNoLineEnd. Written for every line:
+// the common ends take no call.
+std::string_view LongLineEndText(LineEndCode nCode);
+inline std::string_view LineEndText(LineEndCode nCode, std::string_view strDefault)
+{
+    switch (nCode)
+    {
+    case kNoLineEnd:
+        return strDefault;
+    case 1:
+        return "\n";
+    case 3:
+        return "\r\n";
+    default:
+        return LongLineEndText(nCode);
+    }
+}
 // The line end that new lines of a file take: its first one, or a line
 // feed when it had none.
 inline std::string_view FileLineEnd(LineEndCode nCode)
