@@ -100,7 +100,10 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
     pLayout->addWidget(m_pGraphNote);
     pLayout->addWidget(m_pGraph, 1);
     m_pGraphDock->setWidget(pGraphHost);
-    frame.addDockWidget(Qt::RightDockWidgetArea, m_pGraphDock);
+    // Tabbed with Problems under the tree and pane: a dock beside the pane
+    // would take the width its sheet's tabs need.
+    frame.addDockWidget(Qt::BottomDockWidgetArea, m_pGraphDock);
+    frame.tabifyDockWidget(m_pProblems, m_pGraphDock);
     m_pGraphDock->hide();
     connect(pFit, &QToolButton::clicked, m_pGraph, &CGoalGraphView::Fit);
     connect(m_pGraph, &CGoalGraphView::entityClicked, this, [this](int nEntity) { ShowEntity(nEntity, QString()); });
@@ -110,8 +113,8 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
     });
     connect(m_pGraphDock, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
         // A dock shown for the first time gets room for a graph, not its bare minimum.
-        if (bVisible && !m_pGraphDock->isFloating() && m_pGraphDock->width() < kGraphWidth / 2)
-            m_frame.resizeDocks({m_pGraphDock}, {kGraphWidth}, Qt::Horizontal);
+        if (bVisible && !m_pGraphDock->isFloating() && m_pGraphDock->height() < kProblemsHeight / 2)
+            m_frame.resizeDocks({m_pGraphDock}, {kProblemsHeight}, Qt::Vertical);
         if (bVisible && m_bGraphStale)
             RebuildGraph();
     });

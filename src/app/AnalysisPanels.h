@@ -34,7 +34,6 @@ public:
     // How long the document must stay unchanged before the check runs.
     static constexpr int kIdleDelay = 250;
     // The room a dock shown for the first time takes.
-    static constexpr int kGraphWidth = 380;
     static constexpr int kProblemsHeight = 160;
 
     CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& tree, CRightPane& pane, CFilterBox& box);

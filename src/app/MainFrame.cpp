@@ -46,6 +46,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTextEdit>
@@ -128,12 +129,22 @@ CMainFrame::CMainFrame(CTavikApp& app, CTavikDoc& doc, QWidget* pParent) : QMain
         [this](const std::string& strKey, const std::string& strValue) { GoToEntityWith(strKey, strValue); });
     ApplyDefinitions(false);
 
-    resize(840, 428);
+    if (const QScreen* pScreen = screen())
+        setGeometry(FirstGeometry(pScreen->availableGeometry()));
     m_doc.AddView(this);
     UpdateRecentFileMenus();
     UpdateTitle();
     RefreshActions();
     UpdateLockIndicators();
+}
+
+QRect CMainFrame::FirstGeometry(const QRect& rcAvailable)
+{
+    const QSize sizeWanted =
+        QSize(rcAvailable.width() * 2 / 3, rcAvailable.height() * 2 / 3).expandedTo(QSize(1280, 800));
+    QRect rc(QPoint(), sizeWanted.boundedTo(rcAvailable.size()));
+    rc.moveCenter(rcAvailable.center());
+    return rc;
 }
 
 CMainFrame::~CMainFrame()

@@ -117,6 +117,10 @@ public:
     void FocusFirstItem();
     // The stored layout was applied: the first show keeps it.
     void SetLayoutRestored() { m_bLayoutRestored = true; }
+    // Where a window that has no stored place opens on a screen whose free
+    // part is rcAvailable: two thirds of it, at least 1280x800 where that
+    // fits, centred.
+    static QRect FirstGeometry(const QRect& rcAvailable);
     void UpdateRecentFileMenus();
     void UpdateLockIndicators();
 

@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -713,9 +714,23 @@ void TestFindCheck::ScreenshotWithTheFilterAndTheDocks()
     CWindow w(f.Frame());
     QCOMPARE(w.m_box.text(), QStringLiteral("tfgoal"));
     QCOMPARE(w.FilterCount(), QStringLiteral("6 of 295 entities"));
-    QVERIFY(w.m_panels.GetProblemsDock()->isVisible() && w.m_panels.GetGraphDock()->isVisible());
+    // Both open, tabbed together under the tree and pane.
+    QDockWidget* pProblems = w.m_panels.GetProblemsDock();
+    QDockWidget* pGraph = w.m_panels.GetGraphDock();
+    QVERIFY(!pProblems->isHidden() && !pGraph->isHidden());
+    QCOMPARE(f.Frame().dockWidgetArea(pProblems), Qt::BottomDockWidgetArea);
+    QCOMPARE(f.Frame().dockWidgetArea(pGraph), Qt::BottomDockWidgetArea);
+    QVERIFY(f.Frame().tabifiedDockWidgets(pProblems).contains(pGraph));
     // Docks shown for the first time get room, not their bare minimum.
-    QVERIFY(w.m_panels.GetGraphDock()->width() >= CAnalysisPanels::kGraphWidth / 2);
+    QDockWidget* pShown = pProblems->isVisible() ? pProblems : pGraph;
+    QVERIFY(pShown->height() >= CAnalysisPanels::kProblemsHeight / 2);
+    // Every tab of the goal's sheet stays in sight, Fields the last.
+    CPropSheet* pSheet = f.Frame().GetRightPane()->GetSheet();
+    QVERIFY(pSheet && pSheet->isVisible());
+    QTabBar* pBar = pSheet->tabBar();
+    QCOMPARE(pBar->tabText(pBar->count() - 1), QStringLiteral("Fields"));
+    for (int nTab = 0; nTab < pBar->count(); ++nTab)
+        QVERIFY2(pBar->rect().contains(pBar->tabRect(nTab)), qPrintable(pBar->tabText(nTab)));
     // Under Quake: the three findings of the map and its 18 TeamFortress entities unknown.
     QCOMPARE(w.m_panels.GetProblemsDock()->GetList()->topLevelItemCount(), 3 + 18);
     QVERIFY(w.m_panels.GetGraphView()->NodeItem(154));

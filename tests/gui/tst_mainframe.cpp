@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -138,6 +139,8 @@ private slots:
     void StatusBarTextsAndIndicators();
     void LockIndicatorsFollowTheKeyboardOnX11();
     void WindowTitleSizeAndSplitter();
+    void FirstWindowTakesTwoThirdsOfTheScreen_data();
+    void FirstWindowTakesTwoThirdsOfTheScreen();
     void DisabledCommandByShortcutDoesNothing();
     void EnabledCommandRunsByShortcut();
     void KeysTypedIntoEditorsStayThere();
@@ -404,13 +407,33 @@ void TestMainFrame::LockIndicatorsFollowTheKeyboardOnX11()
     QVERIFY(!pNum->isEnabled());
 }
 
+void TestMainFrame::FirstWindowTakesTwoThirdsOfTheScreen_data()
+{
+    QTest::addColumn<QRect>("rcAvailable");
+    QTest::addColumn<QRect>("rcWanted");
+    // Two thirds of 1080 is under 800: the floor holds.
+    QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QRect(320, 140, 1280, 800);
+    QTest::newRow("1920x1080 under a panel") << QRect(0, 32, 1920, 1048) << QRect(320, 156, 1280, 800);
+    QTest::newRow("2560x1440") << QRect(0, 0, 2560, 1440) << QRect(427, 240, 1706, 960);
+    // The floor never takes the window off a small screen.
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768);
+    QTest::newRow("second screen") << QRect(1920, 0, 3840, 2160) << QRect(2560, 360, 2560, 1440);
+}
+
+void TestMainFrame::FirstWindowTakesTwoThirdsOfTheScreen()
+{
+    QFETCH(QRect, rcAvailable);
+    QFETCH(QRect, rcWanted);
+    QCOMPARE(CMainFrame::FirstGeometry(rcAvailable), rcWanted);
+}
+
 void TestMainFrame::WindowTitleSizeAndSplitter()
 {
     CAppFixture fixture;
     fixture.Start();
     CMainFrame& frame = fixture.Frame();
     QCOMPARE(frame.windowTitle(), QStringLiteral("Untitled[*] \u2014 Tavik"));
-    QCOMPARE(frame.size(), QSize(840, 428));
+    QCOMPARE(frame.size(), CMainFrame::FirstGeometry(frame.screen()->availableGeometry()).size());
 
     QSplitter* pSplitter = frame.GetSplitter();
     QCOMPARE(pSplitter->count(), 2);

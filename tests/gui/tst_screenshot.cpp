@@ -18,6 +18,7 @@
 #include "views/PropFrames.h"
 #include "views/TavikView.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -147,7 +148,16 @@ void TestScreenshot::ProgramWritesThePictureOffscreen()
     QTemporaryDir dir;
     const QString strPng = dir.filePath(QStringLiteral("shot.png"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A 1920x1080 screen: the first window takes two thirds of it, and
+    // no less than 1280x800.
+    const QString strScreens = dir.filePath(QStringLiteral("screens.json"));
+    {
+        QFile file(strScreens);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + strScreens);
     // Its settings go to a throw-away home, and stay untouched there.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     QString strOutput;
@@ -157,7 +167,7 @@ void TestScreenshot::ProgramWritesThePictureOffscreen()
                           env, strOutput);
     QVERIFY2(nExit == 0, qPrintable(strOutput));
     const QImage image(strPng);
-    QCOMPARE(image.size(), QSize(840, 428));
+    QCOMPARE(image.size(), QSize(1280, 800));
     QVERIFY(CountColours(image) > 20);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("config/Brannock/Tavik.conf"))));
 

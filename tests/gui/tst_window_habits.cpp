@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -234,7 +235,7 @@ void TestWindowHabits::windowLayoutIsRestoredAtStart()
     }
     f.Start();
     QApplication::processEvents();
-    QCOMPARE(f.Frame().size(), QSize(840, 428));
+    QCOMPARE(f.Frame().size(), CMainFrame::FirstGeometry(f.Frame().screen()->availableGeometry()).size());
     QCOMPARE(f.Frame().GetSplitter()->sizes().at(1), 600);
 }
 
