@@ -3,6 +3,7 @@
 
 #include "analysis/TfReferences.h"
 #include "catalogue/Catalogue.h"
+#include "model/EntityLabel.h"
 #include "model/EntityList.h"
 
 #include <algorithm>
@@ -123,8 +124,12 @@ CGoalGraph CGoalGraph::Build(const CEntityList& list)
         node.m_nEntity = i;
         node.m_nNumber = nNumber;
         node.m_strLabel = nNumber ? std::to_string(nNumber) : std::string(entity.GetClassname());
+        // The second line tells the entity apart as the tree does.
+        const CEntityLabel label = CEntityLabel::Of(entity);
         if (!entity.GetNetname().empty())
             node.m_strLabel += "\n" + ShortName(entity.GetNetname());
+        else if (!label.m_strDetail.empty())
+            node.m_strLabel += "\n" + label.m_strDetail;
         graph.m_aNodes.push_back(std::move(node));
         const std::size_t nNode = graph.m_aNodes.size() - 1;
         aEntityNode[i] = nNode;

@@ -5,6 +5,7 @@
 
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
+#include "model/EntityLabel.h"
 #include "model/EntityList.h"
 #include "views/TreeIcons.h"
 
@@ -107,6 +108,15 @@ QVariant CEntityTreeModel::data(const QModelIndex& index, int nRole) const
                                                                                   : ToQString(GetLabel(pNode));
     case Qt::DecorationRole:
         return CTreeIcons::GetIcon(pNode->m_nImage);
+    case kDetailRole:
+        if (const CEntity* pEntity = EntityOf(pNode))
+            return ToQString(CEntityLabel::Of(*pEntity).m_strDetail);
+        return QVariant();
+    case Qt::ToolTipRole:
+        // The number the command line lists and selects by.
+        if (!pNode->IsGroup())
+            return QStringLiteral("Entity %1").arg(pNode->GetEntityIndex());
+        return QVariant();
     case Qt::FontRole:
         if (pNode->IsGroup())
         {
@@ -166,6 +176,14 @@ QModelIndex CEntityTreeModel::IndexFromNode(const CNode* pNode) const
     return createIndex(RowOf(pNode), 0, const_cast<CNode*>(pNode));
 }
 
+const CEntity* CEntityTreeModel::EntityOf(const CNode* pNode) const
+{
+    const std::size_t nIndex = static_cast<std::size_t>(pNode->GetEntityIndex());
+    if (pNode->IsGroup() || !m_pList || nIndex >= m_pList->GetCount())
+        return nullptr;
+    return &m_pList->GetAt(nIndex);
+}
+
 std::string_view CEntityTreeModel::GetLabel(const CNode* pNode) const
 {
     if (pNode->IsGroup())
@@ -173,9 +191,7 @@ std::string_view CEntityTreeModel::GetLabel(const CNode* pNode) const
     const std::size_t nIndex = static_cast<std::size_t>(pNode->GetEntityIndex());
     if (!m_pList || nIndex >= m_pList->GetCount())
         return std::string_view();
-    const CEntity& entity = m_pList->GetAt(nIndex);
-    return entity.GetNetname().empty() ? std::string_view(entity.GetClassname())
-                                       : std::string_view(entity.GetNetname());
+    return CEntityLabel::NameOf(m_pList->GetAt(nIndex));
 }
 
 // --- rows and order ----------------------------------------------------------

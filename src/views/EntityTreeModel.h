@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+class CEntity;
 class CEntityList;
 
 // The items of the entity tree: one group per classname at the top level,
@@ -23,6 +24,10 @@ class CEntityTreeModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
+    // What an entity row shows in grey after its label: the targetname or
+    // origin of an entity without a netname.
+    static constexpr int kDetailRole = Qt::UserRole + 1;
+
     struct CNode
     {
         CNode* m_pParent = nullptr; // none for a group
@@ -141,6 +146,7 @@ private:
     CNode* m_pCaret = nullptr;
 
     int RowOf(const CNode* pNode) const;
+    const CEntity* EntityOf(const CNode* pNode) const;
     void Renumber(const std::vector<CNode*>& aNodes, std::size_t& nDirtyFrom) const;
     // A new item and its label, looked up once.
     struct CLabelled

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/ProblemsDock.h"
 
+#include "model/EntityLabel.h"
 #include "model/EntityList.h"
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
@@ -65,7 +66,11 @@ void CProblemsDock::SetFindings(const std::vector<CFinding>& aFindings, const CE
         auto* pItem = new CFindingItem;
         pItem->setText(COLUMN_SEVERITY, ToQString(SeverityName(finding.m_nSeverity)));
         pItem->setData(COLUMN_SEVERITY, Qt::UserRole, finding.m_nSeverity);
-        pItem->setText(COLUMN_ENTITY, QString::number(finding.m_nEntity));
+        // Named as the tree names it; the number is the command line's.
+        pItem->setToolTip(COLUMN_ENTITY, QStringLiteral("Entity %1").arg(finding.m_nEntity));
+        pItem->setText(COLUMN_ENTITY, finding.m_nEntity < list.GetCount()
+                                          ? CLongValue::Shown(CEntityLabel::Of(list.GetAt(finding.m_nEntity)).Text())
+                                          : QString::number(finding.m_nEntity));
         pItem->setData(COLUMN_ENTITY, kEntityRole, static_cast<int>(finding.m_nEntity));
         pItem->setData(COLUMN_ENTITY, kKeyRole, ToQString(finding.m_strKey));
         if (finding.m_nEntity < list.GetCount())

@@ -3,7 +3,8 @@
 
 #include <QStyledItemDelegate>
 
-// Edits the entity tree's labels in a CLabelEdit.
+// Draws an entity row's detail in grey after its label, and edits the
+// labels in a CLabelEdit.
 class CTreeItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -11,6 +12,11 @@ class CTreeItemDelegate : public QStyledItemDelegate
 public:
     explicit CTreeItemDelegate(QObject* pParent = nullptr);
 
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+
+    // Where the detail is drawn in a row; empty without one.
+    QRect DetailRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };

@@ -97,6 +97,20 @@ TEST(GoalGraph, NodesGroupsAndLabelledEdgesOfASmallMap)
     EXPECT_EQ(graph.FindEntityNode(6), std::nullopt);
 }
 
+TEST(GoalGraph, BoxesWithoutANetnameShowTheTreesDetail)
+{
+    const CGoalGraph graph = Graph("{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"2\"\n\"targetname\" \"door1\"\n"
+                                   "\"origin\" \"1 2 3\"\n\"activate_goal_no\" \"3\"\n}\n"
+                                   "{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"3\"\n\"origin\" \"-8 16 24\"\n}\n"
+                                   "{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"4\"\n\"netname\" \"flag\"\n"
+                                   "\"targetname\" \"t4\"\n\"activate_goal_no\" \"3\"\n}\n");
+    const std::vector<std::string> aEdges = {
+        "2\ndoor1 -activate_goal_no/activates-> 3\n(-8 16 24)",
+        "4\nflag -activate_goal_no/activates-> 3\n(-8 16 24)",
+    };
+    EXPECT_EQ(EdgeTexts(graph), aEdges);
+}
+
 TEST(GoalGraph, MissingGroupsAndTheDetectionEntitysStatusQueries)
 {
     const CGoalGraph graph = Graph("{\n\"classname\" \"info_tfdetect\"\n\"display_item_status1\" \"3\"\n}\n"

@@ -458,7 +458,10 @@ void TestFindCheck::ProblemsDockListsSortsAndOpensTheTabOfTheKey()
             pTarget = table.topLevelItem(i);
     }
     QVERIFY(pTarget);
-    QCOMPARE(pTarget->text(CProblemsDock::COLUMN_ENTITY), QStringLiteral("4"));
+    // Named as the tree names it, the command line's number in the tool tip.
+    QCOMPARE(pTarget->text(CProblemsDock::COLUMN_ENTITY), QStringLiteral("trigger_once"));
+    QCOMPARE(pTarget->toolTip(CProblemsDock::COLUMN_ENTITY), QStringLiteral("Entity 4"));
+    QCOMPARE(pTarget->data(CProblemsDock::COLUMN_ENTITY, CProblemsDock::kEntityRole).toInt(), 4);
     table.scrollToItem(pTarget);
     const QRect rc = table.visualItemRect(pTarget);
     QSignalSpy spy(&dock, &CProblemsDock::findingActivated);
@@ -478,7 +481,7 @@ void TestFindCheck::ProblemsDockListsSortsAndOpensTheTabOfTheKey()
     table.setCurrentItem(table.topLevelItem(0));
     QTest::keyClick(&table, Qt::Key_Return);
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(w.Caret(), table.topLevelItem(0)->text(CProblemsDock::COLUMN_ENTITY).toInt());
+    QCOMPARE(w.Caret(), table.topLevelItem(0)->data(CProblemsDock::COLUMN_ENTITY, CProblemsDock::kEntityRole).toInt());
 
     // A finding on an entity the filter hides drops the filter to show it.
     w.m_box.setText(QStringLiteral("light"));

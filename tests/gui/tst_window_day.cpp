@@ -7,10 +7,12 @@
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "views/TavikView.h"
+#include "views/TreeItemDelegate.h"
 #include "views/TreeIcons.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 
 namespace
@@ -55,6 +57,7 @@ private slots:
     void overwritingAFileChangedOnDiskDefaultsToNo();
     void textFileWithoutEntitiesIsRefused();
     void undoAfterAMapTypeChangeShowsTheCurrentTypesIcons();
+    void rowsWithoutANetnameShowTheirDetailInGrey();
 };
 
 void TestWindowDay::overwritingAFileChangedOnDiskDefaultsToNo()
@@ -138,6 +141,95 @@ void TestWindowDay::undoAfterAMapTypeChangeShowsTheCurrentTypesIcons()
     QVERIFY(Trigger(f.Frame().GetActions().m_pMapQuake));
     QVERIFY(Trigger(f.Frame().GetActions().m_pUndo));
     QCOMPARE(GroupImage(f, "info_tfgoal"), static_cast<int>(CTreeIcons::IMAGE_UNKNOWN));
+}
+
+void TestWindowDay::rowsWithoutANetnameShowTheirDetailInGrey()
+{
+    CAppFixture f;
+    const std::string strLong(300, 'x');
+    f.Start(f.WriteFile(QStringLiteral("lights.map"),
+                        "{\n\"classname\" \"worldspawn\"\n}\n"
+                        "{\n\"classname\" \"light\"\n\"netname\" \"lamp\"\n\"targetname\" \"t1\"\n}\n"
+                        "{\n\"classname\" \"light\"\n\"targetname\" \"t2\"\n\"origin\" \"0 0 8\"\n}\n"
+                        "{\n\"classname\" \"light\"\n\"origin\" \"-64 128 24\"\n}\n"
+                        "{\n\"classname\" \"light\"\n}\n"
+                        "{\n\"classname\" \"light\"\n\"targetname\" \"" +
+                            strLong + "\"\n}\n"));
+    CTavikView* pTree = Tree(f);
+    CEntityTreeModel* pModel = pTree->GetModel();
+    struct CCase
+    {
+        int m_nEntity;
+        const char* m_pszLabel;
+        QString m_strDetail;
+    } const aCases[] = {
+        {1, "lamp", QString()},
+        {2, "light", QStringLiteral("t2")},
+        {3, "light", QStringLiteral("(-64 128 24)")},
+        {4, "light", QString()},
+        {5, "light", QString::fromStdString(strLong.substr(0, 80) + "...")},
+    };
+    pTree->expandAll();
+    for (const CCase& c : aCases)
+    {
+        const QModelIndex index = pModel->IndexFromNode(pModel->FindAnyEntityItem(c.m_nEntity));
+        QVERIFY(index.isValid());
+        QCOMPARE(index.data(Qt::DisplayRole).toString(), QLatin1String(c.m_pszLabel));
+        QCOMPARE(index.data(CEntityTreeModel::kDetailRole).toString(), c.m_strDetail);
+        // The number the command line lists and selects by.
+        QCOMPARE(index.data(Qt::ToolTipRole).toString(), QStringLiteral("Entity %1").arg(c.m_nEntity));
+    }
+
+    // The detail is drawn after the label, in the palette's grey.
+    auto* pDelegate = qobject_cast<CTreeItemDelegate*>(pTree->itemDelegate());
+    QVERIFY(pDelegate);
+    pTree->resize(600, 400);
+    const QModelIndex index = pModel->IndexFromNode(pModel->FindAnyEntityItem(3));
+    pTree->scrollTo(index);
+    QCoreApplication::processEvents();
+    QStyleOptionViewItem option;
+    option.initFrom(pTree->viewport());
+    option.rect = pTree->visualRect(index);
+    option.font = pTree->font();
+    option.fontMetrics = QFontMetrics(pTree->font());
+    // As the view lays its rows out.
+    const int nIcon = pTree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, pTree);
+    option.decorationSize = pTree->iconSize().isValid() ? pTree->iconSize() : QSize(nIcon, nIcon);
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.widget = pTree;
+    const QRect rcDetail = pDelegate->DetailRect(option, index);
+    QVERIFY(!rcDetail.isEmpty());
+    QVERIFY(rcDetail.left() > option.rect.left() + QFontMetrics(pTree->font()).horizontalAdvance("light"));
+    QVERIFY(pDelegate->DetailRect(option, pModel->IndexFromNode(pModel->FindAnyEntityItem(1))).isEmpty());
+    const QImage image = pTree->viewport()->grab().toImage();
+    const QColor base = image.pixelColor(image.width() - 1, option.rect.center().y());
+    // The darkest pixel of a part of the row, and how many are not background.
+    const auto fnInk = [&](const QRect& rc, int& nInk) {
+        int nDarkest = 255;
+        nInk = 0;
+        for (int y = rc.top(); y <= rc.bottom(); ++y)
+        {
+            for (int x = std::max(rc.left(), 0); x <= rc.right() && x < image.width(); ++x)
+            {
+                const QColor px = image.pixelColor(x, y);
+                nInk += px != base ? 1 : 0;
+                nDarkest = std::min(nDarkest, px.lightness());
+            }
+        }
+        return nDarkest;
+    };
+    const QRect rcLabel(rcDetail.left() - 6 - QFontMetrics(pTree->font()).horizontalAdvance("light"), rcDetail.top(),
+                        QFontMetrics(pTree->font()).horizontalAdvance("light"), rcDetail.height());
+    int nDetailInk = 0;
+    int nLabelInk = 0;
+    const int nDetailDarkest = fnInk(rcDetail, nDetailInk);
+    const int nLabelDarkest = fnInk(rcLabel, nLabelInk);
+    QVERIFY2(nDetailInk > 20, "nothing drawn after the label");
+    QVERIFY(nLabelInk > 20);
+    // Lighter than the label's black: the grey of placeholder text.
+    QVERIFY2(nDetailDarkest > nLabelDarkest + 40,
+             qPrintable(QStringLiteral("%1 %2").arg(nDetailDarkest).arg(nLabelDarkest)));
+    QVERIFY(nDetailDarkest >= pTree->palette().color(QPalette::PlaceholderText).lightness() - 10);
 }
 
 QTEST_MAIN(TestWindowDay)
