@@ -642,6 +642,14 @@ void CMainFrame::CreateClient()
     pLeftLayout->addWidget(m_pTree, 1);
     m_pPane = new CRightPane(m_doc, m_pSplitter);
     connect(m_pTree, &CTavikView::entityActivated, m_pPane, &CRightPane::ShowEntity);
+    connect(m_pTree, &CTavikView::goToTargetRequested, this,
+            [this](const QString& strName) { GoToEntityWith("targetname", ToStdString(strName)); });
+    connect(m_pTree, &CTavikView::showTargetingRequested, this, [this](const QString& strName) {
+        // Through the filter: the tree then shows just the entities that name it.
+        QString strQuoted = strName;
+        strQuoted.remove(QLatin1Char('"'));
+        m_pPanels->GetFilterBox().setText(QStringLiteral("\"target=%1\"|\"killtarget=%1\"").arg(strQuoted));
+    });
     m_pSplitter->addWidget(pLeft);
     m_pSplitter->addWidget(m_pPane);
     m_pTree->setMinimumWidth(80);

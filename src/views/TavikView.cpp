@@ -6,6 +6,7 @@
 #include "document/DocHost.h"
 #include "document/TavikDoc.h"
 #include "document/WaitCursor.h"
+#include "model/EntityList.h"
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "views/PropFrames.h"
@@ -516,6 +517,32 @@ QMenu* CTavikView::CreateContextMenu(CNode* pHit)
     {
         pToggle->setCheckable(true);
         pToggle->setChecked(true);
+    }
+    if (!pHit->IsGroup())
+    {
+        // Finding one's way along the links: to the entity this one targets, or to those that target it.
+        const CEntityList& list = m_doc.GetEntityList();
+        const int nIndex = pHit->GetEntityIndex();
+        const CEntity* pEntity = nIndex >= 0 && static_cast<std::size_t>(nIndex) < list.GetCount()
+                                     ? &list.GetAt(static_cast<std::size_t>(nIndex))
+                                     : nullptr;
+        const CField* pTarget = pEntity ? pEntity->LookupField("target") : nullptr;
+        const CField* pName = pEntity ? pEntity->LookupField("targetname") : nullptr;
+        pMenu->addSeparator();
+        QAction* pGoTo = pMenu->addAction(QStringLiteral("&Go to Target"));
+        pGoTo->setEnabled(pTarget && !pTarget->m_strValue.empty());
+        if (pGoTo->isEnabled())
+        {
+            const QString strName = ToQString(pTarget->m_strValue);
+            connect(pGoTo, &QAction::triggered, this, [this, strName] { emit goToTargetRequested(strName); });
+        }
+        QAction* pShow = pMenu->addAction(QStringLiteral("Show Entities &Targeting This"));
+        pShow->setEnabled(pName && !pName->m_strValue.empty());
+        if (pShow->isEnabled())
+        {
+            const QString strName = ToQString(pName->m_strValue);
+            connect(pShow, &QAction::triggered, this, [this, strName] { emit showTargetingRequested(strName); });
+        }
     }
     pMenu->addSeparator();
     add("&Properties...\tEnter", pShared ? pShared->m_pProperties : nullptr, bSelection, &CTavikView::OpenProperties);

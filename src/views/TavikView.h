@@ -115,6 +115,10 @@ signals:
     // The entity to show after the caret moved: its index, or -1 for a
     // group or nothing.
     void entityActivated(int nIndex);
+    // The context menu's Go to Target: select the entity whose targetname is strName.
+    void goToTargetRequested(const QString& strName);
+    // Show Entities Targeting This: the entities whose target or killtarget is strName.
+    void showTargetingRequested(const QString& strName);
 
 protected:
     void mousePressEvent(QMouseEvent* pEvent) override;

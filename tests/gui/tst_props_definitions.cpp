@@ -15,8 +15,12 @@
 #include "props/PropertiesPage.h"
 #include "props/SheetTable.h"
 #include "ui/Latin1.h"
+#include "views/EntityTreeModel.h"
+#include "views/TavikView.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QTest>
 
@@ -264,6 +268,40 @@ private slots:
         SetDefinitionsInForce(BuiltinDefinitions(MAPTYPE_TEAMFORTRESS));
         auto pPlain = SheetFor(doc, 1);
         QCOMPARE(TabTitles(*pPlain), (QStringList{QStringLiteral("Basic"), QStringLiteral("Fields")}));
+    }
+
+    void treeMenuGoesAlongTheLinks()
+    {
+        CPropsDocument doc;
+        QVERIFY(doc.Open("{\n\"classname\" \"trigger_once\"\n\"target\" \"door 1\"\n}\n"
+                         "{\n\"classname\" \"func_door\"\n\"targetname\" \"door 1\"\n}\n"));
+        CTavikView tree(doc.Doc());
+        tree.show();
+        QSignalSpy goTo(&tree, &CTavikView::goToTargetRequested);
+        QSignalSpy show(&tree, &CTavikView::showTargetingRequested);
+        const auto Item = [&](QMenu& menu, const QString& strText) -> QAction* {
+            for (QAction* pAction : menu.actions())
+            {
+                if (pAction->text() == strText)
+                    return pAction;
+            }
+            return nullptr;
+        };
+        // The trigger targets something but nothing targets it; the door the other way round.
+        std::unique_ptr<QMenu> pTrigger(tree.CreateContextMenu(tree.GetModel()->FindAnyEntityItem(0)));
+        QAction* pGoTo = Item(*pTrigger, QStringLiteral("&Go to Target"));
+        QAction* pShow = Item(*pTrigger, QStringLiteral("Show Entities &Targeting This"));
+        QVERIFY(pGoTo && pShow);
+        QVERIFY(pGoTo->isEnabled());
+        QVERIFY(!pShow->isEnabled());
+        pGoTo->trigger();
+        QCOMPARE(goTo.count(), 1);
+        QCOMPARE(goTo.at(0).at(0).toString(), QStringLiteral("door 1"));
+        std::unique_ptr<QMenu> pDoor(tree.CreateContextMenu(tree.GetModel()->FindAnyEntityItem(1)));
+        QVERIFY(!Item(*pDoor, QStringLiteral("&Go to Target"))->isEnabled());
+        Item(*pDoor, QStringLiteral("Show Entities &Targeting This"))->trigger();
+        QCOMPARE(show.count(), 1);
+        QCOMPARE(show.at(0).at(0).toString(), QStringLiteral("door 1"));
     }
 };
 

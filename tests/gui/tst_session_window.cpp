@@ -1323,9 +1323,9 @@ private slots:
         });
         RightClick(pTree, Centre(pTree, pItem));
         QTRY_VERIFY(!aTexts.isEmpty());
-        QCOMPARE(aTexts,
-                 (QStringList{"&New Entity\tIns", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel",
-                              "-", "Toggle Entity's Commenting\tAlt+/", "-", "&Properties...\tEnter"}));
+        QCOMPARE(aTexts, (QStringList{"&New Entity\tIns", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+                                      "&Delete\tDel", "-", "Toggle Entity's Commenting\tAlt+/", "-", "&Go to Target",
+                                      "Show Entities &Targeting This", "-", "&Properties...\tEnter"}));
         QCOMPARE(pTree->GetCaretItem(), pItem);
         QVERIFY(List(f).GetAt(static_cast<std::size_t>(nLight)).m_bCommented);
         QVERIFY(!List(f).GetAt(static_cast<std::size_t>(nOther)).m_bCommented);

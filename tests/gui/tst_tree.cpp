@@ -704,6 +704,9 @@ private slots:
         QStringList aEntity = aCommon;
         aEntity << "Toggle Entity's Commenting\tAlt+/"
                 << "-"
+                << "&Go to Target"
+                << "Show Entities &Targeting This"
+                << "-"
                 << "&Properties...\tEnter";
         QCOMPARE(ContextMenuAt(t, t.Centre(t.Item(4))), aEntity);
         QCOMPARE(t.View().GetCaretItem(), t.Item(4));
