@@ -39,11 +39,12 @@ bool CWindowSettings::Read(CMainFrame& frame, QSettings& settings)
         if (size.isValid() && !size.isEmpty())
             frame.GetTreeView()->GetFrames().SetFrameSize(nKind, size);
     }
-    // A stored layout that does not read back leaves the first-run one.
-    const bool bGeometry = frame.restoreGeometry(settings.value(QLatin1String(kGeometry)).toByteArray());
-    if (bGeometry)
-        frame.restoreState(settings.value(QLatin1String(kState)).toByteArray());
+    // Each part on its own: a size stored at another scale or on another
+    // screen that does not read back keeps the first-run size, not the
+    // first-run docks and toolbars.
+    frame.restoreGeometry(settings.value(QLatin1String(kGeometry)).toByteArray());
+    frame.restoreState(settings.value(QLatin1String(kState)).toByteArray());
     const bool bSplitter = frame.GetSplitter()->restoreState(settings.value(QLatin1String(kSplitter)).toByteArray());
     settings.endGroup();
-    return bGeometry || bSplitter;
+    return bSplitter;
 }

@@ -17,6 +17,6 @@ public:
     static constexpr const char* kFrameSize = "Frame Size %1";
 
     static void Write(const CMainFrame& frame, QSettings& settings);
-    // False when nothing was stored: the window keeps its first-run layout.
+    // False when no splitter was stored: the window gives it its first-run sizes.
     static bool Read(CMainFrame& frame, QSettings& settings);
 };

@@ -5,6 +5,7 @@
 
 #include "AppFixture.h"
 
+#include "app/AnalysisPanels.h"
 #include "app/HelpWindow.h"
 #include "catalogue/Catalogue.h"
 #include "document/Confirmations.h"
@@ -21,12 +22,14 @@
 #include "ui/Latin1.h"
 #include "views/AddEntityDlg.h"
 #include "views/RightPane.h"
+#include "views/ProblemsDock.h"
 #include "views/PropFrames.h"
 #include "views/TavikView.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -215,6 +218,7 @@ void TestWindowHabits::windowLayoutIsRestoredAtStart()
     QApplication::processEvents();
     frame.GetSplitter()->setSizes({333, frame.GetSplitter()->width() - 333 - frame.GetSplitter()->handleWidth()});
     frame.GetToolBar(CMainFrame::TOOLBAR_OPTIONS)->hide();
+    frame.GetAnalysisPanels()->GetProblemsDock()->show();
     const QList<int> aSizes = frame.GetSplitter()->sizes();
     f.Stop();
 
@@ -225,8 +229,11 @@ void TestWindowHabits::windowLayoutIsRestoredAtStart()
     QCOMPARE(again.GetSplitter()->sizes(), aSizes);
     QVERIFY(again.GetToolBar(CMainFrame::TOOLBAR_OPTIONS)->isHidden());
     QVERIFY(!again.GetToolBar(CMainFrame::TOOLBAR_FILE)->isHidden());
+    QVERIFY(!again.GetAnalysisPanels()->GetProblemsDock()->isHidden());
+    QVERIFY(again.GetAnalysisPanels()->GetGraphDock()->isHidden());
 
-    // Stored data that does not read back leaves the first-run layout.
+    // Stored data that does not read back leaves that part's first-run
+    // layout: a size from another scale or screen keeps the docks and toolbars.
     f.Stop();
     {
         QSettings settings(QLatin1String(CTavikApp::kOrganisation), QLatin1String(CTavikApp::kApplication));
@@ -237,6 +244,9 @@ void TestWindowHabits::windowLayoutIsRestoredAtStart()
     QApplication::processEvents();
     QCOMPARE(f.Frame().size(), CMainFrame::FirstGeometry(f.Frame().screen()->availableGeometry()).size());
     QCOMPARE(f.Frame().GetSplitter()->sizes().at(1), 600);
+    QVERIFY(f.Frame().GetToolBar(CMainFrame::TOOLBAR_OPTIONS)->isHidden());
+    QVERIFY(!f.Frame().GetAnalysisPanels()->GetProblemsDock()->isHidden());
+    QVERIFY(f.Frame().GetAnalysisPanels()->GetGraphDock()->isHidden());
 }
 
 void TestWindowHabits::framesCascadeAndRememberTheirSize()
