@@ -169,11 +169,11 @@ void CFieldBinding::Load(CPropPage& page)
     case EKind::Flags:
     {
         m_bBitsTouched = false;
-        m_bPresent = page.GetIntField(m_strKey, m_nValue, m_nDefault);
+        const bool bPresent = page.GetIntField(m_strKey, m_nValue, m_nDefault);
         // A fraction or a text no bit can show ("0.8") is kept until a
         // control of one of its bits changes.
         page.GetStringField(m_strKey, strRaw);
-        bKeep = m_bPresent && (IsNoNumber(strRaw) || CPropPage::ParseFloat(strRaw) != static_cast<double>(m_nValue));
+        bKeep = bPresent && (IsNoNumber(strRaw) || CPropPage::ParseFloat(strRaw) != static_cast<double>(m_nValue));
         break;
     }
     case EKind::Number:
@@ -369,7 +369,9 @@ void CFieldBinding::Store(CPropPage& page, const CDataExchange& dx)
             break;
         if (m_bZeroKept && (!m_fnZeroKept || m_fnZeroKept()))
         {
-            if (m_bPresent || m_nValue != m_nDefault)
+            // Present now, also when an earlier store of this page wrote it.
+            std::string strNow;
+            if (page.GetStringField(m_strKey, strNow) || m_nValue != m_nDefault)
                 page.SetIntField(m_strKey, m_nValue, bWhen);
             break;
         }

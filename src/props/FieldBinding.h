@@ -151,7 +151,6 @@ private:
     std::function<bool()> m_fnWhen;
     std::function<bool()> m_fnZeroKept;
     bool m_bZeroKept = false;
-    bool m_bPresent = false; // the field, as loaded
     bool m_bBitsTouched = false; // Flags rows: a bit row's control was changed
     bool m_bTerminate = false;
     bool m_bInvert = false;

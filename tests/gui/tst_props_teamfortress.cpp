@@ -673,6 +673,8 @@ void TestPropsTeamFortress::detectionImpulseZeroStaysZero()
     QVERIFY(!e.Entity(3).HasField("impulse"));
     QVERIFY(SetAll(t.Page(), {QStringLiteral("Autoteam=0")}));
     QCOMPARE(e.Entity(3).GetFieldValue("impulse"), std::string("0"));
+    QVERIFY(SetAll(t.Page(), {QStringLiteral("Autoteam=1")}));
+    QCOMPARE(e.Entity(3).GetFieldValue("impulse"), std::string("64"));
 }
 
 // One reading of goal_activation on every page of an item sheet, the one
