@@ -29,6 +29,8 @@
 #include "views/PropFrames.h"
 #include "views/TavikView.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -144,6 +146,14 @@ QRect CMainFrame::FirstGeometry(const QRect& rcAvailable)
         QSize(rcAvailable.width() * 2 / 3, rcAvailable.height() * 2 / 3).expandedTo(QSize(1280, 800));
     QRect rc(QPoint(), sizeWanted.boundedTo(rcAvailable.size()));
     rc.moveCenter(rcAvailable.center());
+    return rc;
+}
+
+QRect CMainFrame::InsideScreen(const QRect& rcWindow, const QRect& rcAvailable)
+{
+    QRect rc(rcWindow.topLeft(), rcWindow.size().boundedTo(rcAvailable.size()));
+    rc.moveLeft(std::clamp(rc.left(), rcAvailable.left(), rcAvailable.right() - rc.width() + 1));
+    rc.moveTop(std::clamp(rc.top(), rcAvailable.top(), rcAvailable.bottom() - rc.height() + 1));
     return rc;
 }
 
@@ -798,7 +808,15 @@ void CMainFrame::UpdateLockIndicators()
 void CMainFrame::ShowHelp(const QString& strPage)
 {
     if (!m_pHelp)
+    {
         m_pHelp = new CHelpWindow(this);
+        // Over the main window, and all of it on the screen the main window is on.
+        QRect rc(QPoint(), m_pHelp->size());
+        rc.moveCenter(geometry().center());
+        if (const QScreen* pScreen = screen())
+            rc = InsideScreen(rc, pScreen->availableGeometry());
+        m_pHelp->setGeometry(rc);
+    }
     m_pHelp->ShowPage(strPage);
     m_pHelp->show();
     m_pHelp->raise();

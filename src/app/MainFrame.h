@@ -121,6 +121,8 @@ public:
     // part is rcAvailable: two thirds of it, at least 1280x800 where that
     // fits, centred.
     static QRect FirstGeometry(const QRect& rcAvailable);
+    // rcWindow moved, and made smaller if need be, to lie inside rcAvailable.
+    static QRect InsideScreen(const QRect& rcWindow, const QRect& rcAvailable);
     void UpdateRecentFileMenus();
     void UpdateLockIndicators();
 

@@ -141,6 +141,8 @@ private slots:
     void WindowTitleSizeAndSplitter();
     void FirstWindowTakesTwoThirdsOfTheScreen_data();
     void FirstWindowTakesTwoThirdsOfTheScreen();
+    void WindowsAreKeptInsideTheScreen_data();
+    void WindowsAreKeptInsideTheScreen();
     void DisabledCommandByShortcutDoesNothing();
     void EnabledCommandRunsByShortcut();
     void KeysTypedIntoEditorsStayThere();
@@ -427,6 +429,23 @@ void TestMainFrame::FirstWindowTakesTwoThirdsOfTheScreen()
     QCOMPARE(CMainFrame::FirstGeometry(rcAvailable), rcWanted);
 }
 
+void TestMainFrame::WindowsAreKeptInsideTheScreen_data()
+{
+    QTest::addColumn<QRect>("rcWindow");
+    QTest::addColumn<QRect>("rcWanted");
+    QTest::newRow("inside stays") << QRect(100, 100, 640, 520) << QRect(100, 100, 640, 520);
+    QTest::newRow("off the bottom right") << QRect(1700, 900, 640, 520) << QRect(1280, 560, 640, 520);
+    QTest::newRow("off the top left") << QRect(-300, -50, 640, 520) << QRect(0, 0, 640, 520);
+    QTest::newRow("taller than the screen") << QRect(10, 500, 640, 1500) << QRect(10, 0, 640, 1080);
+}
+
+void TestMainFrame::WindowsAreKeptInsideTheScreen()
+{
+    QFETCH(QRect, rcWindow);
+    QFETCH(QRect, rcWanted);
+    QCOMPARE(CMainFrame::InsideScreen(rcWindow, QRect(0, 0, 1920, 1080)), rcWanted);
+}
+
 void TestMainFrame::WindowTitleSizeAndSplitter()
 {
     CAppFixture fixture;
@@ -706,10 +725,14 @@ void TestMainFrame::HelpTopicsShowsTheManual()
     fixture.Start();
     CMainFrame& frame = fixture.Frame();
     QVERIFY(!frame.GetHelpWindow());
+    const QRect rcScreen = frame.screen()->availableGeometry();
+    frame.move(rcScreen.right() - 100, rcScreen.bottom() - 100);
     QVERIFY(Trigger(frame.GetActions().m_pHelpTopics));
     CHelpWindow* pHelp = frame.GetHelpWindow();
     QVERIFY(pHelp);
     QVERIFY(pHelp->isVisible());
+    // All of it on the screen, even from a main window half off it.
+    QVERIFY(frame.screen()->availableGeometry().contains(pHelp->geometry()));
     QTextBrowser* pBrowser = pHelp->GetBrowser();
     QCOMPARE(pBrowser->source(), QUrl(QStringLiteral("qrc:/help/index.html")));
     QCOMPARE(pBrowser->documentTitle(), QStringLiteral("Tavik"));
