@@ -11,6 +11,7 @@ struct CFileDialogRequest
     std::string m_strFilter;
     std::string m_strDefaultExt;
     std::string m_strInitialName;
+    std::string m_strInitialDir; // where the dialog starts; empty for its own choice
     bool m_bMustExist = false;
     // The filter chosen as the dialog opens, counted from 1.
     int m_nFilter = 1;

@@ -113,6 +113,8 @@ std::optional<QString> CQtDocHost::RunFileDialog(EPrompt nKind, const CFileDialo
         dlg.setNameFilters(aFilters);
     if (!request.m_strDefaultExt.empty())
         dlg.setDefaultSuffix(ToQString(request.m_strDefaultExt));
+    if (!request.m_strInitialDir.empty())
+        dlg.setDirectory(FromStdPath(request.m_strInitialDir));
     const QString strInitial = FromStdPath(request.m_strInitialName);
     if (strInitial.contains(QLatin1Char('*')) || strInitial.contains(QLatin1Char('?')))
     {

@@ -220,6 +220,9 @@ void CTavikApp::OnFileOpen()
     request.m_strDefaultExt = "map";
     // No wildcard name: it would choose the .map filter over the first one.
     request.m_bMustExist = true;
+    // The next file of a day's work is most often beside the open one.
+    if (const QString strOpen = FromStdPath(m_doc.GetPathName()); !strOpen.isEmpty())
+        request.m_strInitialDir = ToStdPath(QFileInfo(strOpen).absolutePath());
     const std::optional<QString> strPath = m_host.AskOpenFile(request);
     if (strPath)
         OpenDocumentFile(*strPath);

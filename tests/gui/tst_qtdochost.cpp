@@ -165,8 +165,9 @@ void TestQtDocHost::OpenDialogTakesTheRequest()
     request.m_strDefaultExt = "ent";
     request.m_strInitialName = "*.map";
     request.m_bMustExist = true;
+    request.m_strInitialDir = ToStdPath(dir.path());
 
-    QString strTitle, strSelectedFilter, strSuffix;
+    QString strTitle, strSelectedFilter, strSuffix, strStartDir;
     QStringList aFilters;
     QFileDialog::FileMode nMode = QFileDialog::AnyFile;
     QFileDialog::AcceptMode nAccept = QFileDialog::AcceptSave;
@@ -180,12 +181,14 @@ void TestQtDocHost::OpenDialogTakesTheRequest()
         strSuffix = pDialog->defaultSuffix();
         nMode = pDialog->fileMode();
         nAccept = pDialog->acceptMode();
+        strStartDir = pDialog->directory().absolutePath();
         pDialog->setDirectory(dir.path());
         pDialog->selectFile(strPath);
         static_cast<QDialog*>(pDialog)->accept();
     });
     const std::optional<QString> strChosen = host.AskOpenFile(request);
     QCOMPARE(strTitle, QStringLiteral("Import From..."));
+    QCOMPARE(strStartDir, QDir(dir.path()).absolutePath());
     QCOMPARE(aFilters, (QStringList{"Entity files (*.ent)", "Quake Map files (*.map)", "All files (*)"}));
     // A wildcard initial name picks its filter rather than a file.
     QCOMPARE(strSelectedFilter, QStringLiteral("Quake Map files (*.map)"));

@@ -58,6 +58,7 @@ private slots:
     void textFileWithoutEntitiesIsRefused();
     void undoAfterAMapTypeChangeShowsTheCurrentTypesIcons();
     void rowsWithoutANetnameShowTheirDetailInGrey();
+    void openStartsInTheOpenFilesFolder();
 };
 
 void TestWindowDay::overwritingAFileChangedOnDiskDefaultsToNo()
@@ -230,6 +231,23 @@ void TestWindowDay::rowsWithoutANetnameShowTheirDetailInGrey()
     QVERIFY2(nDetailDarkest > nLabelDarkest + 40,
              qPrintable(QStringLiteral("%1 %2").arg(nDetailDarkest).arg(nLabelDarkest)));
     QVERIFY(nDetailDarkest >= pTree->palette().color(QPalette::PlaceholderText).lightness() - 10);
+}
+
+void TestWindowDay::openStartsInTheOpenFilesFolder()
+{
+    CAppFixture f;
+    f.Start();
+    // A new document has no folder: the dialog chooses.
+    QVERIFY(Trigger(f.Frame().GetActions().m_pOpen));
+    QCOMPARE(f.PromptsOf(CQtDocHost::PROMPT_OPEN).size(), std::size_t(1));
+    QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_OPEN)[0].m_request.m_strInitialDir.empty());
+    const QString strMap = f.WriteFile(QStringLiteral("maps/tf/map.map"),
+                                       CAppFixture::ReadFileBytes(CAppFixture::Fixture(QLatin1String(kMap))));
+    QCOMPARE(f.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
+    QVERIFY(Trigger(f.Frame().GetActions().m_pOpen));
+    const std::vector<CAppFixture::CPrompt> aOpen = f.PromptsOf(CQtDocHost::PROMPT_OPEN);
+    QCOMPARE(aOpen.size(), std::size_t(2));
+    QCOMPARE(QString::fromStdString(aOpen[1].m_request.m_strInitialDir), QFileInfo(strMap).absolutePath());
 }
 
 QTEST_MAIN(TestWindowDay)
