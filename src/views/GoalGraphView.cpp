@@ -162,14 +162,20 @@ void CGoalGraphView::DrawScene(const CJob& job)
     m_mapNodes.clear();
     m_mapMissing.clear();
     const CGoalGraph& graph = job.m_graph;
+    // A note is read at the font's own size, whatever zoom the last graph had.
+    const auto ShowNote = [this, &scene](const QString& strNote) {
+        scene.addSimpleText(strNote);
+        scene.setSceneRect(scene.itemsBoundingRect());
+        resetTransform();
+    };
     if (graph.GetNodes().empty())
     {
-        scene.addSimpleText(QStringLiteral("No TeamFortress goals, items or spawn points with numbers or references."));
+        ShowNote(QStringLiteral("No TeamFortress goals, items or spawn points with numbers or references."));
         return;
     }
     if (!job.m_strError.isEmpty())
     {
-        scene.addSimpleText(job.m_strError);
+        ShowNote(job.m_strError);
         return;
     }
     const CGraphLayout& layout = job.m_layout;

@@ -619,6 +619,14 @@ void TestFindCheck::GoalGraphClickSelectsAndSelectionHighlights()
         }
         return false;
     }());
+
+    // A map without goals reads its note at the font's size, not at the zoom
+    // the last graph was left at, and sees all of it.
+    graph.scale(4, 4);
+    graph.SetGraph(CGoalGraph(), QString());
+    QCOMPARE(graph.GetZoom(), 1.0);
+    QCOMPARE(graph.scene()->items().size(), 1);
+    QVERIFY(graph.scene()->sceneRect().width() < graph.viewport()->width());
 }
 
 void TestFindCheck::ALongChainIsDrawnInPartAroundTheSelectedGoal()
