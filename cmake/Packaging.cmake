@@ -5,7 +5,12 @@
 # opened when a graph is first drawn, so no program links them.
 set(CPACK_PACKAGE_NAME tavik)
 set(CPACK_PACKAGE_VENDOR "The Tavik developers")
-set(CPACK_PACKAGE_CONTACT "Tavik developers <maintainers@tavik.example.org>")
+# Whoever builds the package names its maintainer (Debian asks for a mail
+# address on a real host); the default is only a stand-in until the
+# project has an address of its own.
+set(TAVIK_PACKAGE_MAINTAINER "Tavik developers <maintainers@tavik.example.org>"
+    CACHE STRING "The package's maintainer, Name <address>")
+set(CPACK_PACKAGE_CONTACT "${TAVIK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "entity editor for Quake-family maps")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tavik edits the entities of levels for the Quake family of engines\n"
@@ -15,7 +20,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "It comes with tavik-ent, a command-line tool that lists, checks, converts\n"
     "and graphs maps from scripts and continuous integration.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://tavik.example.org/")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
