@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -68,4 +69,23 @@ CProcessResult RunProcess(const std::vector<std::string>& aArgs, const std::file
         throw std::runtime_error("failed: " + strCommand);
     }
     return result;
+}
+
+void Compare(const char* pszName, const char* pszBase, int nRounds, const std::function<void()>& fnTest,
+             const std::function<void()>& fnBase, const char* pszTarget, const std::function<void(bool)>& fnPrepare)
+{
+    std::vector<double> aTest, aBase;
+    for (int i = 0; i < nRounds; ++i)
+    {
+        for (int nWhich = 0; nWhich < 2; ++nWhich)
+        {
+            const bool bTest = (i + nWhich) % 2 == 0;
+            if (fnPrepare)
+                fnPrepare(bTest);
+            (bTest ? aTest : aBase).push_back(Seconds(bTest ? fnTest : fnBase) * 1e6);
+        }
+    }
+    const double dTest = Median(aTest), dBase = Median(aBase);
+    std::printf("%-10s %10.1f us   %-10s %10.1f us   ratio %.2f  (%s)\n", pszName, dTest, pszBase, dBase,
+                dBase > 0 ? dTest / dBase : 0.0, pszTarget);
 }

@@ -15,6 +15,13 @@ double Median(std::vector<double> a);
 double Seconds(const std::function<void()>& fn);
 double MedianOf(int nRuns, const std::function<void()>& fn);
 
+// Runs the two contenders nRounds times each, alternating, and prints their
+// medians (microseconds) and the ratio; fnPrepare, when given, runs untimed
+// before each contender with whether it is the test.
+void Compare(const char* pszName, const char* pszBase, int nRounds, const std::function<void()>& fnTest,
+             const std::function<void()>& fnBase, const char* pszTarget,
+             const std::function<void(bool)>& fnPrepare = {});
+
 struct CProcessResult
 {
     double m_dSeconds = 0;

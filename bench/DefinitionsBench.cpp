@@ -43,7 +43,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 class CSilentHost : public CNullDocHost
@@ -77,30 +76,6 @@ fs::path Largest(const fs::path& folder, std::initializer_list<const char*> aEnd
         }
     }
     return best;
-}
-
-// fnPrepare, when given, runs untimed before each contender with whether it is the test.
-void Compare(const char* pszName, const char* pszBase, int nRounds, const std::function<void()>& fnTest,
-             const std::function<void()>& fnBase, const char* pszTarget,
-             const std::function<void(bool)>& fnPrepare = {})
-{
-    std::vector<double> aTest, aBase;
-    for (int i = 0; i < nRounds; ++i)
-    {
-        for (int nWhich = 0; nWhich < 2; ++nWhich)
-        {
-            const bool bTest = (i + nWhich) % 2 == 0;
-            if (fnPrepare)
-                fnPrepare(bTest);
-            const auto t0 = Clock::now();
-            (bTest ? fnTest : fnBase)();
-            const double dUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            (bTest ? aTest : aBase).push_back(dUs);
-        }
-    }
-    const double dTest = Median(aTest), dBase = Median(aBase);
-    std::printf("%-10s %10.1f us   %-10s %10.1f us   ratio %.2f  (%s)\n", pszName, dTest, pszBase, dBase,
-                dBase > 0 ? dTest / dBase : 0.0, pszTarget);
 }
 
 void BenchRead(const fs::path& fixtures, int nRounds)

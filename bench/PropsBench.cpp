@@ -67,7 +67,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 
 // The null host, printing what it is told: a run that shows a message
 // measured a failure.
@@ -112,28 +111,6 @@ std::string MakeMap(int nEntities)
     return str;
 }
 
-
-// Runs the two contenders nRounds times each, alternating, and prints
-// their medians (microseconds) and the ratio.
-void Compare(const char* pszName, const char* pszBase, int nRounds, const std::function<void()>& fnTest,
-             const std::function<void()>& fnBase, const char* pszTarget)
-{
-    std::vector<double> aTest, aBase;
-    for (int i = 0; i < nRounds; ++i)
-    {
-        for (int nWhich = 0; nWhich < 2; ++nWhich)
-        {
-            const bool bTest = (i + nWhich) % 2 == 0;
-            const auto t0 = Clock::now();
-            (bTest ? fnTest : fnBase)();
-            const double dUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            (bTest ? aTest : aBase).push_back(dUs);
-        }
-    }
-    const double dTest = Median(aTest), dBase = Median(aBase);
-    std::printf("%-10s %10.1f us   %-10s %10.1f us   ratio %.2f  (%s)\n", pszName, dTest, pszBase, dBase,
-                dBase > 0 ? dTest / dBase : 0.0, pszTarget);
-}
 
 void TypeKey(QWidget* pWidget, Qt::Key eKey, const QString& strText)
 {
