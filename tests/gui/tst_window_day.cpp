@@ -32,16 +32,6 @@ CTavikView* Tree(CAppFixture& f)
     return f.Frame().GetTreeView();
 }
 
-void ClickEntity(CAppFixture& f, int nIndex)
-{
-    CTavikView* pTree = Tree(f);
-    CNode* pNode = pTree->GetModel()->FindAnyEntityItem(nIndex);
-    QVERIFY(pNode);
-    pTree->expand(pTree->GetModel()->IndexFromNode(pNode->m_pParent));
-    pTree->scrollTo(pTree->GetModel()->IndexFromNode(pNode));
-    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, pTree->GetItemRect(pNode).center());
-}
-
 int GroupImage(CAppFixture& f, const char* pszClassname)
 {
     const CNode* pGroup = Tree(f)->GetModel()->FindGroup(pszClassname);
@@ -66,7 +56,7 @@ void TestWindowDay::overwritingAFileChangedOnDiskDefaultsToNo()
     CAppFixture f;
     const QString strMap = CopyMap(f);
     f.Start(strMap);
-    ClickEntity(f, 6);
+    ClickTreeEntity(f, 6);
     QVERIFY(Trigger(f.Frame().GetActions().m_pDelete));
     QVERIFY(f.Doc().IsModified());
     // Another program writes the file, one second later than it was read.
@@ -124,7 +114,7 @@ void TestWindowDay::undoAfterAMapTypeChangeShowsTheCurrentTypesIcons()
     f.Start(CopyMap(f));
     // Under Quake the goals are unknown; an edit keeps that state.
     QCOMPARE(GroupImage(f, "info_tfgoal"), static_cast<int>(CTreeIcons::IMAGE_UNKNOWN));
-    ClickEntity(f, 6);
+    ClickTreeEntity(f, 6);
     QVERIFY(Trigger(f.Frame().GetActions().m_pDelete));
     QVERIFY(Trigger(f.Frame().GetActions().m_pMapTeamFortress));
     QCOMPARE(GroupImage(f, "info_tfgoal"), static_cast<int>(CTreeIcons::IMAGE_TEAMFORTRESS));
@@ -137,7 +127,7 @@ void TestWindowDay::undoAfterAMapTypeChangeShowsTheCurrentTypesIcons()
     QCOMPARE(GroupImage(f, "info_tfgoal"), static_cast<int>(CTreeIcons::IMAGE_TEAMFORTRESS));
 
     // A state kept under TeamFortress, undone under Quake, is Quake's.
-    ClickEntity(f, 4);
+    ClickTreeEntity(f, 4);
     QVERIFY(Trigger(f.Frame().GetActions().m_pDelete));
     QVERIFY(Trigger(f.Frame().GetActions().m_pMapQuake));
     QVERIFY(Trigger(f.Frame().GetActions().m_pUndo));

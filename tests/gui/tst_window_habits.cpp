@@ -72,16 +72,6 @@ const CEntity& Entity(CAppFixture& f, int nIndex)
     return f.Doc().GetEntityList().GetAt(static_cast<std::size_t>(nIndex));
 }
 
-void ClickEntity(CAppFixture& f, int nIndex)
-{
-    CTavikView* pTree = Tree(f);
-    CNode* pNode = pTree->GetModel()->FindAnyEntityItem(nIndex);
-    QVERIFY(pNode);
-    pTree->expand(pTree->GetModel()->IndexFromNode(pNode->m_pParent));
-    pTree->scrollTo(pTree->GetModel()->IndexFromNode(pNode));
-    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, pTree->GetItemRect(pNode).center());
-}
-
 CFieldsPage* PaneFields(CAppFixture& f)
 {
     CRightPane* pPane = f.Frame().GetRightPane();
@@ -156,7 +146,7 @@ void TestWindowHabits::paneSheetAndGridFillTheirSpace()
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
     f.Frame().resize(1200, 700);
-    ClickEntity(f, 4);
+    ClickTreeEntity(f, 4);
     CRightPane* pPane = f.Frame().GetRightPane();
     CFieldsPage* pFields = PaneFields(f);
     QVERIFY(pFields);
@@ -299,7 +289,7 @@ void TestWindowHabits::titlesNameTheFileAndTheEntity()
     QVERIFY(!frame.isWindowModified());
 
     // A change shows the modified marker at once; undoing it takes it away.
-    ClickEntity(f, 0);
+    ClickTreeEntity(f, 0);
     auto* pWorld = qobject_cast<CWorldSpawnPage*>(frame.GetRightPane()->GetSheet()->GetActivePage());
     QVERIFY(pWorld);
     pWorld->GetMessageEdit()->setFocus();
@@ -366,7 +356,7 @@ void TestWindowHabits::treeHasTheFocusAfterOpen()
     // the new tree.
     const QString strMap = CopyMap(f);
     QCOMPARE(f.App().OpenDocumentFile(strMap), CTavikApp::OPEN_DONE);
-    ClickEntity(f, 0);
+    ClickTreeEntity(f, 0);
     auto* pWorld = qobject_cast<CWorldSpawnPage*>(f.Frame().GetRightPane()->GetSheet()->GetActivePage());
     pWorld->GetWadEdit()->setFocus();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pWorld->GetWadEdit()));
@@ -413,7 +403,7 @@ void TestWindowHabits::typingOnAGridRowEditsItsValue()
     CAppFixture f;
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
-    ClickEntity(f, 6);
+    ClickTreeEntity(f, 6);
     CFieldsPage* pFields = PaneFields(f);
     QVERIFY(pFields);
     CTavikListCtrl* pList = pFields->GetList();
@@ -460,7 +450,7 @@ void TestWindowHabits::tabMovesAlongTheRowBeingEdited()
     CAppFixture f;
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
-    ClickEntity(f, 6);
+    ClickTreeEntity(f, 6);
     CTavikListCtrl* pList = PaneFields(f)->GetList();
     const int nRow = FindRow(pList, QStringLiteral("wait"));
     QVERIFY(nRow >= 0);
@@ -534,7 +524,7 @@ void TestWindowHabits::duplicateKeyRefusalIsShownAndClears()
     CAppFixture f;
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
-    ClickEntity(f, 6);
+    ClickTreeEntity(f, 6);
     CTavikListCtrl* pList = PaneFields(f)->GetList();
     const int nRow = FindRow(pList, QStringLiteral("wait"));
     QVERIFY(pList->EditCell(nRow, CTavikListCtrl::KEY_COLUMN));
@@ -564,7 +554,7 @@ void TestWindowHabits::newEntityStandsAtTheSelectedOrigin()
         return int(QDialog::Accepted);
     });
     const auto fnNew = [&](int nSelected) -> const CEntity& {
-        ClickEntity(f, nSelected);
+        ClickTreeEntity(f, nSelected);
         Tree(f)->setFocus();
         QTest::keyClick(Tree(f), Qt::Key_Insert);
         return Entity(f, static_cast<int>(f.Doc().GetEntityList().GetCount()) - 1);
@@ -583,7 +573,7 @@ void TestWindowHabits::fileThatIsNoMapIsRefusedAndTheDocumentKept()
     CAppFixture f;
     const QString strMap = CopyMap(f);
     f.Start(strMap);
-    ClickEntity(f, 6);
+    ClickTreeEntity(f, 6);
     const std::size_t nCount = f.Doc().GetEntityList().GetCount();
     const QString strJunk = f.WriteFile(QStringLiteral("picture.map"),
                                         std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") + std::string(400, '\0'));
@@ -607,7 +597,7 @@ void TestWindowHabits::labelEditWithoutAChangeChangesNothing()
     QVERIFY(f.m_bActive);
     const std::size_t nSteps = f.Doc().GetUndoStore().GetUndoCount();
     const auto fnEdit = [&](int nIndex, const QString& strTyped) {
-        ClickEntity(f, nIndex);
+        ClickTreeEntity(f, nIndex);
         Tree(f)->setFocus();
         QTest::keyClick(Tree(f), Qt::Key_F2);
         QTRY_VERIFY(Tree(f)->IsEditingLabel());
@@ -645,7 +635,7 @@ void TestWindowHabits::refusedDeleteAsksNothingAndChangesNothing()
     Confirmations().m_bConfirmOnDeletion = true;
     const std::size_t nSteps = f.Doc().GetUndoStore().GetUndoCount();
     QVERIFY(Entity(f, 30).m_bHasBrushes);
-    ClickEntity(f, 30);
+    ClickTreeEntity(f, 30);
     Tree(f)->setFocus();
     QTest::keyClick(Tree(f), Qt::Key_Delete);
     // The refusal is told at once; whether to delete is never asked.
@@ -701,7 +691,7 @@ void TestWindowHabits::keystrokesInOneBoxMakeOneUndoStep()
     CAppFixture f;
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
-    ClickEntity(f, 0);
+    ClickTreeEntity(f, 0);
     auto* pWorld = qobject_cast<CWorldSpawnPage*>(f.Frame().GetRightPane()->GetSheet()->GetActivePage());
     QVERIFY(pWorld);
     const auto fnSteps = [&] { return f.Doc().GetUndoStore().GetUndoCount(); };
@@ -848,7 +838,7 @@ void TestWindowHabits::lookingAtTheWorldspawnChangesNothing()
     const std::size_t nFields = Entity(f, 0).GetFieldCount();
 
     // An undone rename leaves a step to redo, which looking must keep.
-    ClickEntity(f, 6);
+    ClickTreeEntity(f, 6);
     Tree(f)->setFocus();
     QTest::keyClick(Tree(f), Qt::Key_F2);
     QTRY_VERIFY(Tree(f)->IsEditingLabel());
@@ -865,7 +855,7 @@ void TestWindowHabits::lookingAtTheWorldspawnChangesNothing()
     const std::size_t nRedo = f.Doc().GetUndoStore().GetRedoCount();
     QCOMPARE(nRedo, std::size_t(1));
 
-    ClickEntity(f, 0);
+    ClickTreeEntity(f, 0);
     Tree(f)->setFocus();
     switch (nWay)
     {
@@ -908,7 +898,7 @@ void TestWindowHabits::lookingAtTheWorldspawnChangesNothing()
         break;
     }
     // The pane lets go of the worldspawn, as it does when the user moves on.
-    ClickEntity(f, 6);
+    ClickTreeEntity(f, 6);
     QApplication::processEvents();
 
     QVERIFY(!f.Doc().IsModified());

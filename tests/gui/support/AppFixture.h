@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/QtDocHost.h"
 #include "app/TavikApp.h"
+#include "views/TavikView.h"
 #include "catalogue/MapType.h"
 #include "document/Confirmations.h"
 #include "model/WriterOptions.h"
@@ -200,6 +201,17 @@ private:
 
 // Runs a command as its menu item, button or key would: only while its
 // action is enabled. True when it ran.
+// Clicks the entity's row in the window's tree, opening its group first.
+inline void ClickTreeEntity(CAppFixture& f, int nIndex)
+{
+    CTavikView* pTree = f.Frame().GetTreeView();
+    CEntityTreeModel::CNode* pNode = pTree->GetModel()->FindAnyEntityItem(nIndex);
+    QVERIFY(pNode);
+    pTree->expand(pTree->GetModel()->IndexFromNode(pNode->m_pParent));
+    pTree->scrollTo(pTree->GetModel()->IndexFromNode(pNode));
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, pTree->GetItemRect(pNode).center());
+}
+
 inline bool Trigger(QAction* pAction)
 {
     if (!pAction || !pAction->isEnabled())
