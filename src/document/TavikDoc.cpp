@@ -760,11 +760,19 @@ std::optional<std::string> CTavikDoc::CanComment() const
 }
 
 std::size_t CTavikDoc::AddEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strOrigin,
-                                 const CEditSource& source)
+                                 const CEditSource& source,
+                                 const std::vector<std::pair<std::string, std::string>>& aFields)
 {
     CEntity entity(strClassname, strNetname, std::string_view());
     if (!strOrigin.empty())
         entity.SetField(kOrigin, strOrigin, "");
+    // A quote or a line break would end the field early in the written text.
+    const auto fnStorable = [](std::string_view str) { return str.find_first_of("\"\r\n") == std::string_view::npos; };
+    for (const auto& [strKey, strValue] : aFields)
+    {
+        if (!strKey.empty() && !entity.HasField(strKey) && fnStorable(strKey) && fnStorable(strValue))
+            entity.SetField(strKey, strValue, "");
+    }
     const std::size_t nIndex = m_listEntities.Add(entity);
     Commit(nIndex, source, "New " + std::string(strClassname));
     return nIndex;

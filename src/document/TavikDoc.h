@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -142,9 +143,12 @@ public:
     std::optional<std::string> CanComment() const;
 
     // A new point entity at the end of the list, with an origin unless
-    // that is empty; returns its index.
+    // that is empty and then the further fields in their order (a key
+    // already given, or a key or value no file can hold, is left out);
+    // one undo step. Returns its index.
     std::size_t AddEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strOrigin,
-                          const CEditSource& source);
+                          const CEditSource& source,
+                          const std::vector<std::pair<std::string, std::string>>& aFields = {});
     // Deletes in the order given until the first entity it may not delete
     // or whose question (see DeleteQuestions) was not answered Yes; a
     // missing answer is No.

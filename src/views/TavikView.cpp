@@ -726,7 +726,6 @@ void CTavikView::OnNewEntity()
     // it, kept above it, and the window active again when it closes.
     CAddEntityDlg dlg(window());
     dlg.SetHost(&m_doc.GetHost());
-    std::string strOrigin;
     if (const CNode* pCaret = GetCaretItem())
     {
         if (pCaret->IsGroup())
@@ -737,18 +736,19 @@ void CTavikView::OnNewEntity()
         {
             const CEntity& caret = list.GetAt(static_cast<std::size_t>(pCaret->GetEntityIndex()));
             dlg.SetClassname(caret.GetClassname());
+            // A new point entity starts where the selected one stands, not
+            // lost at the world's origin; the dialog lets the user move it.
             if (const CField* pOrigin = caret.LookupField(kOrigin))
-                strOrigin = pOrigin->m_strValue;
+                dlg.SetOrigin(pOrigin->m_strValue);
         }
     }
     const int nResult = m_fnRunDialog ? m_fnRunDialog(dlg) : dlg.exec();
     if (nResult != QDialog::Accepted)
         return;
 
-    // A new point entity stands where the selected one does, not lost at
-    // the world's origin. The tree shows it itself, with the caret on it.
-    const std::size_t nAdded =
-        m_doc.AddEntity(dlg.GetClassname(), dlg.GetNetname(), strOrigin, CEditSource{this, nullptr});
+    // The tree shows it itself, with the caret on it.
+    const std::size_t nAdded = m_doc.AddEntity(dlg.GetClassname(), dlg.GetNetname(), dlg.GetOrigin(),
+                                               CEditSource{this, nullptr}, dlg.GetDefaultFields());
     const CEntity& added = list.GetAt(nAdded);
     CNode* pGroup = m_pModel->FindGroup(added.GetClassname());
     if (!pGroup)
