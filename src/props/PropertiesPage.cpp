@@ -69,6 +69,14 @@ QString FirstLine(const std::string& str)
     const qsizetype n = s.indexOf(QLatin1Char('\n'));
     return n < 0 ? s : s.left(n).trimmed();
 }
+
+// A text from a definition file on a label or button, where "&" would
+// mark a shortcut and vanish.
+QString Shown(const QString& str)
+{
+    QString s = str;
+    return s.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 } // namespace
 
 struct CPropertiesPage::CRow
@@ -200,7 +208,7 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
     row.m_key = key;
     row.m_strToolTip = ToolTipOf(key);
     const QString strName = ToQString(key.m_strName);
-    const QString strLabel = key.m_strDescription.empty() ? strName : FirstLine(key.m_strDescription);
+    const QString strLabel = Shown(key.m_strDescription.empty() ? strName : FirstLine(key.m_strDescription));
     const QString strDefault = ToQString(key.m_strDefault);
     QWidget* pField = nullptr;
     switch (key.m_nType)
@@ -228,7 +236,7 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
             // A flag of value 0 names the absence of the others: no box can set it.
             if (!nBit || *nBit == 0)
                 continue;
-            auto* pCheck = new QCheckBox(ToQString(option.m_strText), row.m_pFlagGroup);
+            auto* pCheck = new QCheckBox(Shown(ToQString(option.m_strText)), row.m_pFlagGroup);
             pCheck->setToolTip(ToQString(option.m_strValue) +
                                (option.m_strLongDescription.empty()
                                     ? QString()
@@ -432,7 +440,7 @@ void CPropertiesPage::FillOtherKeys()
         auto* pEdit = new QLineEdit(ToQString(field.m_strValue), m_pOtherKeys);
         pEdit->setReadOnly(true);
         pEdit->setAccessibleName(ToQString(strKey));
-        pForm->addRow(ToQString(strKey), pEdit);
+        pForm->addRow(Shown(ToQString(strKey)), pEdit);
         ++nRows;
     }
     m_pOtherKeys->setVisible(nRows > 0);

@@ -243,6 +243,60 @@ private slots:
         QCOMPARE(doc.Entity(0).LookupField("light")->m_strValue, std::string("300 "));
     }
 
+    // What --dump prints of the Flags: every named bit of every flags key, in the definitions' order.
+    void flagsAreListedInTheDefinitionsOrder_data()
+    {
+        QTest::addColumn<QString>("strFile");
+        for (const char* pszFile :
+             {"Quake.fgd", "Teamfortress.fgd", "Quake2.fgd", "HalfLife.fgd", "Hexen2.fgd", "Rubicon2.def"})
+            QTest::newRow(pszFile) << QString::fromLatin1(pszFile);
+    }
+
+    void flagsAreListedInTheDefinitionsOrder()
+    {
+        QFETCH(QString, strFile);
+        UseDefinitions(strFile.toStdString());
+        const CEntityDefinitions& defs = DefinitionsInForce();
+        std::string strText;
+        std::vector<const CClassDefinition*> aClasses;
+        for (const CClassDefinition* pClass : defs.GetEntityClasses())
+        {
+            const auto& aKeys = defs.GetKeys(pClass->m_strName);
+            if (std::none_of(aKeys.begin(), aKeys.end(),
+                             [](const CKeyDefinition& key) { return key.m_nType == KEY_FLAGS; }))
+                continue;
+            aClasses.push_back(pClass);
+            strText += "{\n\"classname\" \"" + pClass->m_strName + "\"\n}\n";
+        }
+        QVERIFY(!aClasses.empty());
+        CPropsDocument doc;
+        QVERIFY(doc.Open(strText));
+        for (std::size_t i = 0; i < aClasses.size(); ++i)
+        {
+            QStringList aExpected;
+            for (const CKeyDefinition& key : defs.GetKeys(aClasses[i]->m_strName))
+            {
+                if (key.m_nType != KEY_FLAGS)
+                    continue;
+                for (const CKeyOption& option : key.m_aOptions)
+                {
+                    bool bNumber = false;
+                    if (ToQString(option.m_strValue).toLongLong(&bNumber) != 0 && bNumber)
+                        aExpected.append(QStringLiteral("Flags/") + ToQString(option.m_strText));
+                }
+            }
+            auto pSheet = SheetFor(doc, static_cast<int>(i));
+            QVERIFY(pSheet->SetActivePage(QStringLiteral("Properties")));
+            QStringList aListed;
+            for (const CPageScript::CControl& control : CPageScript::Describe(*pSheet->GetActivePage()))
+            {
+                if (control.m_strLabel.startsWith(QStringLiteral("Flags/")))
+                    aListed.append(control.m_strLabel);
+            }
+            QVERIFY2(aListed == aExpected, aClasses[i]->m_strName.c_str());
+        }
+    }
+
     void whereTheTabStandsAndWhenThereIsNone()
     {
         UseDefinitions("Teamfortress.fgd");
