@@ -99,6 +99,8 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
     pLayout->addWidget(pFit, 0, Qt::AlignLeft);
     pLayout->addWidget(m_pGraphNote);
     pLayout->addWidget(m_pGraph, 1);
+    // F6 lands on the graph, not on its Fit button.
+    pGraphHost->setFocusProxy(m_pGraph);
     m_pGraphDock->setWidget(pGraphHost);
     // Tabbed with Problems under the tree and pane: a dock beside the pane
     // would take the width its sheet's tabs need.

@@ -23,6 +23,7 @@
 #include "ui/Latin1.h"
 #include "ui/Resources.h"
 #include "views/FilterBox.h"
+#include "views/ProblemsDock.h"
 #include "props/PropPage.h"
 #include "props/PropSheet.h"
 #include "views/RightPane.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDockWidget>
 #include <QClipboard>
 #include <QInputDialog>
 #include <QCloseEvent>
@@ -409,19 +411,18 @@ void CMainFrame::CreateActions()
                               nullptr,
                               treeCommand(&CTavikView::CollapseAllGroups),
                               [this] { return m_pTree->CanExpandOrCollapse(); }});
-    // With two panes the next and the previous pane are the same one.
     a.m_pNextPane = t.Add({"Next Pane",
                            {Keys(QKeyCombination(Qt::Key_F6))},
                            "Switch to the next window pane\nNext Pane",
                            nullptr,
                            nullptr,
-                           [this] { SwitchPane(); }});
+                           [this] { SwitchPane(1); }});
     a.m_pPreviousPane = t.Add({"Previous Pane",
                                {Keys(Qt::SHIFT | Qt::Key_F6)},
                                "Switch back to the previous window pane\nPrevious Pane",
                                nullptr,
                                nullptr,
-                               [this] { SwitchPane(); }});
+                               [this] { SwitchPane(-1); }});
 
     // Options
     CWriterOptions& options = m_doc.GetWriterOptions();
@@ -652,6 +653,10 @@ void CMainFrame::CreateClient()
     pLeftLayout->addWidget(m_pTree, 1);
     m_pPane = new CRightPane(m_doc, m_pSplitter);
     connect(m_pTree, &CTavikView::entityActivated, m_pPane, &CRightPane::ShowEntity);
+    connect(m_pPane, &CRightPane::leftBackward, this, [this] {
+        SetActiveView(m_pTree);
+        m_pTree->setFocus(Qt::BacktabFocusReason);
+    });
     connect(m_pTree, &CTavikView::goToTargetRequested, this,
             [this](const QString& strName) { GoToEntityWith("targetname", ToStdString(strName)); });
     connect(m_pTree, &CTavikView::showTargetingRequested, this, [this](const QString& strName) {
@@ -830,19 +835,31 @@ void CMainFrame::FollowDocument()
     RefreshActions();
 }
 
-void CMainFrame::SwitchPane()
+void CMainFrame::SwitchPane(int nStep)
 {
-    // With two panes the next and the previous pane are the same one.
-    if (m_pActiveView == m_pTree)
+    // The desktop's F6 ring, in reading order: the filter box, the tree, the
+    // pane, then each dock that shows (of docks tabbed together, the one in
+    // front: the others count as visible, moved out of sight).
+    std::vector<QWidget*> aRing = {&m_pPanels->GetFilterBox(), m_pTree, m_pPane};
+    for (QDockWidget* pDock : {static_cast<QDockWidget*>(m_pPanels->GetProblemsDock()), m_pPanels->GetGraphDock()})
     {
-        SetActiveView(m_pPane);
-        m_pPane->setFocus(Qt::TabFocusReason);
+        if (pDock->isVisible() && !pDock->visibleRegion().isEmpty() && pDock->widget())
+            aRing.push_back(pDock->widget());
     }
-    else
-    {
-        SetActiveView(m_pTree);
-        m_pTree->setFocus(Qt::TabFocusReason);
-    }
+    std::erase_if(aRing, [](const QWidget* p) { return !p->isVisible(); });
+    if (aRing.empty())
+        return;
+    const QWidget* pFocus = QApplication::focusWidget();
+    auto itAt = std::find_if(aRing.begin(), aRing.end(),
+                             [pFocus](QWidget* p) { return pFocus && (p == pFocus || p->isAncestorOf(pFocus)); });
+    // With the focus outside the ring (a toolbar), the active view is the place.
+    if (itAt == aRing.end())
+        itAt = std::find(aRing.begin(), aRing.end(), m_pActiveView);
+    const int nCount = static_cast<int>(aRing.size());
+    const int nAt = itAt != aRing.end() ? static_cast<int>(itAt - aRing.begin()) : 0;
+    QWidget* pNext = aRing[static_cast<std::size_t>(((nAt + nStep) % nCount + nCount) % nCount)];
+    SetActiveView(pNext);
+    pNext->setFocus(nStep > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void CMainFrame::SetMapTypeCommand(EMapType nMapType)

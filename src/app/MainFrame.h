@@ -161,7 +161,7 @@ private:
 
     // The Edit commands the tree carries out act while it is the active view.
     bool IsTreeActive() const;
-    void SwitchPane();
+    void SwitchPane(int nStep);
     void SetMapTypeCommand(EMapType nMapType);
     void ChooseUndoLevels();
     // A command that acts on the file stores what is still being typed first.

@@ -7,6 +7,7 @@
 #include "props/SheetTable.h"
 #include "views/TavikView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 CRightPane::CRightPane(CTavikDoc& doc, QWidget* pParent) : QScrollArea(pParent), m_doc(doc)
@@ -211,4 +212,25 @@ void CRightPane::focusInEvent(QFocusEvent* pEvent)
     QScrollArea::focusInEvent(pEvent);
     if (m_pSheet)
         m_pSheet->setFocus(pEvent->reason());
+}
+
+bool CRightPane::focusNextPrevChild(bool bNext)
+{
+    // The window's own chain would go from the sheet's first control to
+    // whatever was made before it (a dock, a toolbar), never to the tree.
+    if (!bNext)
+    {
+        QWidget* pFocus = QApplication::focusWidget();
+        QWidget* pPrevious = pFocus ? pFocus->previousInFocusChain() : nullptr;
+        while (pPrevious && pPrevious != pFocus &&
+               !((pPrevious->focusPolicy() & Qt::TabFocus) && pPrevious->isVisible() && pPrevious->isEnabled() &&
+                 !pPrevious->focusProxy()))
+            pPrevious = pPrevious->previousInFocusChain();
+        if (pFocus && isAncestorOf(pFocus) && pPrevious && !isAncestorOf(pPrevious))
+        {
+            emit leftBackward();
+            return true;
+        }
+    }
+    return QScrollArea::focusNextPrevChild(bNext);
 }

@@ -60,7 +60,13 @@ public:
     void OnListReset() override;
     void OnDocumentClosing() override;
 
+signals:
+    // Shift+Tab went past the sheet's first control: the focus goes back
+    // to where the pane is reached from.
+    void leftBackward();
+
 protected:
+    bool focusNextPrevChild(bool bNext) override;
     bool event(QEvent* pEvent) override;
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;

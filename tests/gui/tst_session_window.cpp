@@ -7,6 +7,7 @@
 
 #include "AppFixture.h"
 
+#include "app/AnalysisPanels.h"
 #include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "document/TavikDoc.h"
@@ -19,6 +20,7 @@
 #include "props/WorldSpawnPage.h"
 #include "views/AddEntityDlg.h"
 #include "views/EntityTreeModel.h"
+#include "views/FilterBox.h"
 #include "views/RightPane.h"
 #include "views/PropFrames.h"
 #include "views/TavikView.h"
@@ -1149,14 +1151,19 @@ private slots:
         QTest::keyClick(pGrid, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!List(f).GetAt(static_cast<std::size_t>(nWorld)).HasField("_sky"));
 
-        // F6 goes to the tree, where Ctrl+A is the option again and Delete
-        // deletes the entity.
+        // F6 goes round by the filter box to the tree, where Ctrl+A is the
+        // option again and Delete deletes the entity.
+        QWidget* pFilterBox = &f.Frame().GetAnalysisPanels()->GetFilterBox();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), pFilterBox);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pTree));
         QTRY_COMPARE(f.Frame().GetActiveView(), static_cast<QWidget*>(pTree));
         QTest::keyClick(pTree, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(WriterOptions().m_bUseAbbreviations);
         QTest::keyClick(pTree, Qt::Key_F6, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), pFilterBox);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
         QVERIFY(pPane->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pTree));

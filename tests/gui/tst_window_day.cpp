@@ -3,16 +3,25 @@
 // guard the disk, files that are no maps, and icons that follow the map type.
 #include "AppFixture.h"
 
+#include "app/AnalysisPanels.h"
 #include "catalogue/Catalogue.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
+#include "props/PropSheet.h"
+#include "views/FilterBox.h"
+#include "views/GoalGraphView.h"
+#include "views/ProblemsDock.h"
+#include "views/RightPane.h"
 #include "views/TavikView.h"
 #include "views/TreeItemDelegate.h"
 #include "views/TreeIcons.h"
 
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 
 namespace
@@ -32,6 +41,13 @@ CTavikView* Tree(CAppFixture& f)
     return f.Frame().GetTreeView();
 }
 
+// The focus is on the widget or inside it.
+bool FocusIn(const QWidget* pPlace)
+{
+    const QWidget* pFocus = QApplication::focusWidget();
+    return pFocus && (pFocus == pPlace || pPlace->isAncestorOf(pFocus));
+}
+
 int GroupImage(CAppFixture& f, const char* pszClassname)
 {
     const CNode* pGroup = Tree(f)->GetModel()->FindGroup(pszClassname);
@@ -49,6 +65,8 @@ private slots:
     void undoAfterAMapTypeChangeShowsTheCurrentTypesIcons();
     void rowsWithoutANetnameShowTheirDetailInGrey();
     void openStartsInTheOpenFilesFolder();
+    void f6MovesAroundTreeFilterPaneAndOpenDocks();
+    void shiftTabLeavesTheSheetForTheTree();
 };
 
 void TestWindowDay::overwritingAFileChangedOnDiskDefaultsToNo()
@@ -238,6 +256,112 @@ void TestWindowDay::openStartsInTheOpenFilesFolder()
     const std::vector<CAppFixture::CPrompt> aOpen = f.PromptsOf(CQtDocHost::PROMPT_OPEN);
     QCOMPARE(aOpen.size(), std::size_t(2));
     QCOMPARE(QString::fromStdString(aOpen[1].m_request.m_strInitialDir), QFileInfo(strMap).absolutePath());
+}
+
+void TestWindowDay::f6MovesAroundTreeFilterPaneAndOpenDocks()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    ClickTreeEntity(f, 6);
+    CMainFrame& frame = f.Frame();
+    QWidget* pFilter = &frame.GetAnalysisPanels()->GetFilterBox();
+    QWidget* pPane = frame.GetRightPane();
+    QWidget* pTree = Tree(f);
+    QDockWidget* pProblems = frame.GetAnalysisPanels()->GetProblemsDock();
+    QDockWidget* pGraph = frame.GetAnalysisPanels()->GetGraphDock();
+    pTree->setFocus();
+    QTRY_VERIFY(FocusIn(pTree));
+    struct CStep
+    {
+        Qt::KeyboardModifiers m_modifiers;
+        QWidget* m_pPlace;
+        QWidget* m_pActive; // the view the Edit commands then act in
+    };
+    const auto fnWalk = [&](const std::vector<CStep>& aSteps) {
+        for (const CStep& step : aSteps)
+        {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, step.m_modifiers);
+            if (!FocusIn(step.m_pPlace))
+                return QStringLiteral("not in %1").arg(step.m_pPlace->objectName());
+            if (frame.GetActiveView() != step.m_pActive)
+                return QStringLiteral("%1 is not the active view").arg(step.m_pActive->objectName());
+        }
+        return QString();
+    };
+    // The docks start closed: pane, filter, tree and round, in reading order.
+    QString strWrong = fnWalk({{Qt::NoModifier, pPane, pPane},
+                               {Qt::NoModifier, pFilter, pPane},
+                               {Qt::NoModifier, pTree, pTree},
+                               {Qt::ShiftModifier, pFilter, pTree},
+                               {Qt::ShiftModifier, pPane, pPane},
+                               {Qt::ShiftModifier, pTree, pTree}});
+    QVERIFY2(strWrong.isEmpty(), qPrintable(strWrong));
+    // An open dock joins the ring after the pane; of two docks tabbed
+    // together, the one in front.
+    pProblems->show();
+    QTRY_VERIFY(pProblems->widget()->isVisible());
+    strWrong = fnWalk({{Qt::ShiftModifier, pFilter, pTree},
+                       {Qt::ShiftModifier, pProblems->widget(), pTree},
+                       {Qt::ShiftModifier, pPane, pPane},
+                       {Qt::NoModifier, pProblems->widget(), pPane},
+                       {Qt::NoModifier, pFilter, pPane}});
+    QVERIFY2(strWrong.isEmpty(), qPrintable(strWrong));
+    pGraph->show();
+    QTRY_VERIFY(frame.tabifiedDockWidgets(pProblems).contains(pGraph));
+    pGraph->raise();
+    QTRY_VERIFY(pGraph->widget()->isVisible());
+    QTRY_VERIFY(pProblems->visibleRegion().isEmpty());
+    strWrong = fnWalk({{Qt::ShiftModifier, pGraph->widget(), pPane}, {Qt::NoModifier, pFilter, pPane}});
+    QVERIFY2(strWrong.isEmpty(), qPrintable(strWrong));
+    // The graph itself has the focus, not its Fit button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(frame.GetAnalysisPanels()->GetGraphView()));
+}
+
+void TestWindowDay::shiftTabLeavesTheSheetForTheTree()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    CMainFrame& frame = f.Frame();
+    QWidget* pTree = Tree(f);
+    // Both docks open: the window's own chain would reach them first.
+    frame.GetAnalysisPanels()->GetProblemsDock()->show();
+    frame.GetAnalysisPanels()->GetGraphDock()->show();
+    // From the tab bar of the light's sheet (its grid leaves by itself) and
+    // of the goal's, and from a box on the goal's first page.
+    const std::pair<int, bool> aStarts[] = {{6, false}, {4, false}, {4, true}};
+    for (const auto& [nEntity, bFromBox] : aStarts)
+    {
+        {
+            ClickTreeEntity(f, nEntity);
+            CPropSheet* pSheet = frame.GetRightPane()->GetSheet();
+            QVERIFY(pSheet);
+            QWidget* pStart = pSheet->tabBar();
+            if (bFromBox)
+            {
+                const QList<QLineEdit*> aBoxes = pSheet->currentWidget()->findChildren<QLineEdit*>();
+                const auto it = std::find_if(aBoxes.begin(), aBoxes.end(),
+                                             [](QLineEdit* p) { return p->isVisible() && p->isEnabled(); });
+                QVERIFY(it != aBoxes.end());
+                pStart = *it;
+            }
+            pStart->setFocus(Qt::MouseFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), pStart);
+            QCOMPARE(frame.GetActiveView(), static_cast<QWidget*>(frame.GetRightPane()));
+            // Back through the sheet's own controls, never out of it but to the tree.
+            for (int i = 0; i < 40 && QApplication::focusWidget() != pTree; ++i)
+            {
+                QVERIFY2(FocusIn(frame.GetRightPane()),
+                         qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                                : QStringLiteral("nothing")));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            }
+            QCOMPARE(QApplication::focusWidget(), pTree);
+            QCOMPARE(frame.GetActiveView(), pTree);
+        }
+    }
 }
 
 QTEST_MAIN(TestWindowDay)
