@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <cmath>
 #include <set>
 
 namespace
@@ -70,6 +72,58 @@ QString FirstLine(const std::string& str)
     return n < 0 ? s : s.left(n).trimmed();
 }
 
+// The colour a value means: three numbers, 0 to 255 or (bOne) 0 to 1,
+// and whatever follows them (a brightness); none when it is no such
+// colour.
+struct CColourText
+{
+    QColor m_colour;
+    QStringList m_aRest;
+};
+
+std::optional<CColourText> ParseColour(const QString& strText, bool bOne)
+{
+    const QStringList a = strText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (a.size() < 3)
+        return std::nullopt;
+    int aPart[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        bool bOk = false;
+        const double d = a[i].toDouble(&bOk);
+        if (!bOk || !IsFloatText(ToStdString(a[i])) || d < 0.0 || d > (bOne ? 1.0 : 255.0))
+            return std::nullopt;
+        aPart[i] = static_cast<int>(std::lround(bOne ? d * 255.0 : d));
+    }
+    return CColourText{QColor(aPart[0], aPart[1], aPart[2]), a.mid(3)};
+}
+
+QString FormatColour(const QColor& colour, bool bOne)
+{
+    if (!bOne)
+        return QStringLiteral("%1 %2 %3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+    return QStringLiteral("%1 %2 %3")
+        .arg(colour.redF(), 0, 'g', 3)
+        .arg(colour.greenF(), 0, 'g', 3)
+        .arg(colour.blueF(), 0, 'g', 3);
+}
+
+// The swatch: the colour, or a crossed-out box for a value that is none.
+QIcon SwatchIcon(const std::optional<QColor>& colour, const QSize& size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const QRect rc = pixmap.rect().adjusted(0, 0, -1, -1);
+    if (colour)
+        painter.fillRect(rc, *colour);
+    painter.setPen(QColor(96, 96, 96));
+    painter.drawRect(rc);
+    if (!colour)
+        painter.drawLine(rc.bottomLeft(), rc.topRight());
+    return QIcon(pixmap);
+}
+
 // A text from a definition file on a label or button, where "&" would
 // mark a shortcut and vanish.
 QString Shown(const QString& str)
@@ -86,6 +140,7 @@ struct CPropertiesPage::CRow
     QLineEdit* m_pEdit = nullptr;
     QComboBox* m_pCombo = nullptr;
     QGroupBox* m_pFlagGroup = nullptr;
+    QToolButton* m_pSwatch = nullptr; // a colour key's button
     std::vector<std::pair<QCheckBox*, long long>> m_aFlags;
     QString m_strToolTip;
     // What the entity held when the row loaded: written back untouched.
@@ -280,34 +335,15 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
             pBoxLayout->addWidget(row.m_pEdit, 1);
             if (bColour)
             {
-                auto* pPick = new QToolButton(pBox);
-                pPick->setText(QStringLiteral("Colour..."));
-                pPick->setToolTip(QStringLiteral("Pick the colour of %1").arg(strName));
-                connect(pPick, &QToolButton::clicked, this, [this, &row] {
-                    const bool bOne = row.m_key.m_nType == KEY_COLOR1;
-                    const QStringList a = row.m_pEdit->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-                    QColor colour = Qt::white;
-                    if (a.size() >= 3)
-                    {
-                        auto Part = [&](int i) {
-                            const double d = a[i].toDouble();
-                            return std::clamp(static_cast<int>(bOne ? d * 255.0 + 0.5 : d), 0, 255);
-                        };
-                        colour = QColor(Part(0), Part(1), Part(2));
-                    }
-                    const QColor picked = QColorDialog::getColor(colour, this);
-                    if (!picked.isValid())
-                        return;
-                    const QString strText =
-                        bOne ? QStringLiteral("%1 %2 %3")
-                                   .arg(picked.redF(), 0, 'g', 3)
-                                   .arg(picked.greenF(), 0, 'g', 3)
-                                   .arg(picked.blueF(), 0, 'g', 3)
-                             : QStringLiteral("%1 %2 %3").arg(picked.red()).arg(picked.green()).arg(picked.blue());
-                    row.m_pEdit->setText(strText);
-                    OnTouched(row);
-                });
-                pBoxLayout->addWidget(pPick);
+                row.m_pSwatch = new QToolButton(pBox);
+                row.m_pSwatch->setText(QStringLiteral("Colour..."));
+                row.m_pSwatch->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                row.m_pSwatch->setAccessibleName(strName + QStringLiteral(" colour"));
+                connect(row.m_pSwatch, &QToolButton::clicked, this, [this, &row] { OnPickColour(row); });
+                // Typed or loaded, the swatch shows what the text says.
+                connect(row.m_pEdit, &QLineEdit::textChanged, this, [this, &row] { ShowSwatch(row); });
+                ShowSwatch(row);
+                pBoxLayout->addWidget(row.m_pSwatch);
             }
             else
             {
@@ -503,4 +539,41 @@ void CPropertiesPage::WriteEntity()
         }
     }
     CPropPage::WriteEntity();
+}
+
+void CPropertiesPage::ShowSwatch(CRow& row)
+{
+    const bool bOne = row.m_key.m_nType == KEY_COLOR1;
+    const QString strText = row.m_pEdit->text();
+    // An empty box means the default, which the game then uses.
+    const QString strMeant = strText.isEmpty() ? ToQString(row.m_key.m_strDefault) : strText;
+    const std::optional<CColourText> colour = ParseColour(strMeant, bOne);
+    const int nSide = row.m_pSwatch->fontMetrics().height();
+    row.m_pSwatch->setIconSize(QSize(nSide * 2, nSide));
+    row.m_pSwatch->setIcon(
+        SwatchIcon(colour ? std::optional<QColor>(colour->m_colour) : std::nullopt, QSize(nSide * 2, nSide)));
+    QString strTip = QStringLiteral("Pick the colour of %1").arg(ToQString(row.m_key.m_strName));
+    if (!strMeant.isEmpty() && !colour)
+        strTip += QStringLiteral("\n\"%1\" is no colour the button can show (%2); it is kept until a colour is "
+                                 "picked or the text changed.")
+                      .arg(strMeant, bOne ? QStringLiteral("three numbers from 0 to 1")
+                                          : QStringLiteral("three numbers from 0 to 255"));
+    row.m_pSwatch->setToolTip(strTip);
+}
+
+void CPropertiesPage::OnPickColour(CRow& row)
+{
+    const bool bOne = row.m_key.m_nType == KEY_COLOR1;
+    const std::optional<CColourText> current = ParseColour(row.m_pEdit->text(), bOne);
+    QColorDialog dlg(current ? current->m_colour : QColor(Qt::white), this);
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    dlg.setWindowTitle(QStringLiteral("Colour of %1").arg(ToQString(row.m_key.m_strName)));
+    if (dlg.exec() != QDialog::Accepted || !dlg.selectedColor().isValid())
+        return;
+    // What follows the three numbers (a brightness) stays as it was.
+    QStringList aParts = {FormatColour(dlg.selectedColor(), bOne)};
+    if (current)
+        aParts += current->m_aRest;
+    row.m_pEdit->setText(aParts.join(QLatin1Char(' ')));
+    OnTouched(row);
 }

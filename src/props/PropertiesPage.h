@@ -57,6 +57,9 @@ private:
     void StoreRow(CRow& row);
     void FillOtherKeys();
     void OnTouched(CRow& row);
+    // A colour key's button shows the colour its text means.
+    void ShowSwatch(CRow& row);
+    void OnPickColour(CRow& row);
 
     std::string m_strBuiltFor; // the classname the rows were built for
     unsigned m_nBuiltGeneration = 0;

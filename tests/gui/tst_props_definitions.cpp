@@ -18,8 +18,13 @@
 #include "views/EntityTreeModel.h"
 #include "views/TavikView.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QTest>
@@ -83,6 +88,38 @@ QStringList TabTitles(const CPropSheet& sheet)
     for (int i = 0; i < sheet.count(); ++i)
         a.append(sheet.tabText(i));
     return a;
+}
+
+// The colour button beside a colour key's box.
+QToolButton* ColourButton(CPropertiesPage& page, const char* pszKey)
+{
+    QWidget* pEdit = page.GetControl(pszKey);
+    return pEdit ? pEdit->parentWidget()->findChild<QToolButton*>() : nullptr;
+}
+
+// The colour in the middle of the button's swatch; invalid for the
+// crossed-out box of a value that is no colour.
+QColor SwatchColour(QToolButton& button)
+{
+    const QImage image = button.icon().pixmap(button.iconSize()).toImage();
+    const QColor middle = image.pixelColor(image.width() / 4, image.height() / 4);
+    return middle.alpha() == 255 ? middle : QColor();
+}
+
+// Clicks the button and, in the colour dialog it opens, picks the colour.
+void PickColour(QToolButton& button, const QColor& colour)
+{
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* pDialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!pDialog)
+            return;
+        bSeen = true;
+        pDialog->setCurrentColor(colour);
+        pDialog->accept();
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(bSeen);
 }
 
 QString ValueOf(QWidget& page, const QString& strLabel)
@@ -295,6 +332,77 @@ private slots:
             }
             QVERIFY2(aListed == aExpected, aClasses[i]->m_strName.c_str());
         }
+    }
+
+    void colourButtonShowsTheValue()
+    {
+        UseDefinitions("HalfLife.fgd");
+        CPropsDocument doc;
+        QVERIFY(doc.Open("{\n\"classname\" \"light\"\n\"_light\" \"255 128 0 200\"\n\"style\" \"10\"\n}\n"
+                         "{\n\"classname\" \"light\"\n\"_light\" \"bright\"\n\"style\" \"0\"\n}\n"
+                         "{\n\"classname\" \"light\"\n}\n"));
+        auto pSheet = SheetFor(doc, 0);
+        auto& page = static_cast<CPropertiesPage&>(*pSheet->GetActivePage());
+        QToolButton* pButton = ColourButton(page, "_light");
+        QVERIFY(pButton);
+        QCOMPARE(SwatchColour(*pButton), QColor(255, 128, 0));
+        // The swatch follows the text as it is typed.
+        QString strError;
+        QVERIFY(CPageScript::Set(page, QStringLiteral("Properties/_light"), QStringLiteral("0 0 255 200"), strError));
+        QCOMPARE(SwatchColour(*pButton), QColor(0, 0, 255));
+        // A picked colour replaces the three numbers and keeps the brightness after them.
+        PickColour(*pButton, QColor(10, 20, 30));
+        QCOMPARE(doc.Entity(0).LookupField("_light")->m_strValue, std::string("10 20 30 200"));
+        QCOMPARE(SwatchColour(*pButton), QColor(10, 20, 30));
+        QCOMPARE(doc.Entity(0).LookupField("style")->m_strValue, std::string("10"));
+
+        // A value that is no colour: a crossed-out swatch, named in the tool
+        // tip, and kept byte for byte while other controls change.
+        pSheet->SetEntityIndex(1);
+        QVERIFY(!SwatchColour(*ColourButton(page, "_light")).isValid());
+        QVERIFY(ColourButton(page, "_light")->toolTip().contains(QStringLiteral("\"bright\" is no colour")));
+        QVERIFY(CPageScript::Set(page, QStringLiteral("Properties/style"), QStringLiteral("Candle A"), strError));
+        QCOMPARE(doc.Entity(1).LookupField("_light")->m_strValue, std::string("bright"));
+        const std::size_t nUndo = doc.UndoCount();
+        PickColour(*ColourButton(page, "_light"), QColor(255, 255, 255));
+        QCOMPARE(doc.Entity(1).LookupField("_light")->m_strValue, std::string("255 255 255"));
+        QCOMPARE(doc.UndoCount(), nUndo + 1);
+
+        // Out of range is no colour either; an absent key shows its default, and stays absent.
+        for (const char* pszValue : {"300 0 0", "1 2", "-1 0 0"})
+            QVERIFY(
+                CPageScript::Set(page, QStringLiteral("Properties/_light"), QString::fromLatin1(pszValue), strError) &&
+                !SwatchColour(*ColourButton(page, "_light")).isValid());
+        pSheet->SetEntityIndex(2);
+        QCOMPARE(SwatchColour(*ColourButton(page, "_light")), QColor(255, 255, 128));
+        pSheet->CommitActivePage();
+        QVERIFY(!doc.Entity(2).HasField("_light"));
+    }
+
+    void colourOneIsFromZeroToOne()
+    {
+        QTemporaryDir dir;
+        const QString strPath = dir.filePath(QStringLiteral("lamp.fgd"));
+        {
+            std::ofstream out(strPath.toStdString(), std::ios::binary);
+            out << "@PointClass = lamp : \"Lamp\" [ _color(color1) : \"Colour\" : \"1 1 1\" ]\n";
+        }
+        CEntityDefinitions defs = LoadDefinitionFiles({strPath.toStdString()});
+        QVERIFY(defs.GetErrors().empty());
+        SetDefinitionsInForce(std::move(defs));
+        CPropsDocument doc;
+        QVERIFY(doc.Open("{\n\"classname\" \"lamp\"\n\"_color\" \"1 0.5 0\"\n}\n"
+                         "{\n\"classname\" \"lamp\"\n\"_color\" \"255 128 0\"\n}\n"));
+        auto pSheet = SheetFor(doc, 0);
+        auto& page = static_cast<CPropertiesPage&>(*pSheet->GetActivePage());
+        QCOMPARE(SwatchColour(*ColourButton(page, "_color")), QColor(255, 128, 0));
+        PickColour(*ColourButton(page, "_color"), QColor(255, 0, 51));
+        QCOMPARE(doc.Entity(0).LookupField("_color")->m_strValue, std::string("1 0 0.2"));
+        // 0 to 255 is no colour of this type: shown as no colour, kept.
+        pSheet->SetEntityIndex(1);
+        QVERIFY(!SwatchColour(*ColourButton(page, "_color")).isValid());
+        pSheet->CommitActivePage();
+        QCOMPARE(doc.Entity(1).LookupField("_color")->m_strValue, std::string("255 128 0"));
     }
 
     void whereTheTabStandsAndWhenThereIsNone()
