@@ -79,7 +79,12 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
     m_pProblems = new CProblemsDock(&frame);
     frame.addDockWidget(Qt::BottomDockWidgetArea, m_pProblems);
     m_pProblems->hide();
-    connect(m_pProblems, &CProblemsDock::findingActivated, this, &CAnalysisPanels::ShowEntity);
+    connect(m_pProblems, &CProblemsDock::findingActivated, this, [this](int nEntity, const QString& strKey) {
+        ShowEntity(nEntity, strKey);
+        // Straight to the control, ready to put the finding right.
+        if (m_pane.GetEntityIndex() == nEntity && (strKey.isEmpty() || !m_pane.FocusKey(ToStdString(strKey))))
+            m_pane.setFocus(Qt::OtherFocusReason);
+    });
 
     m_pGraphDock = new QDockWidget(QStringLiteral("Goal Graph"), &frame);
     m_pGraphDock->setObjectName(QStringLiteral("goalGraphDock"));

@@ -195,6 +195,22 @@ bool CBoundPage::EditsKey(std::string_view strKey) const
     return std::find(aKeys.begin(), aKeys.end(), strKey) != aKeys.end();
 }
 
+bool CBoundPage::FocusKey(std::string_view strKey)
+{
+    for (const auto& pBinding : m_apBindings)
+    {
+        const std::vector<std::string> aKeys = pBinding->GetKeys();
+        if (std::find(aKeys.begin(), aKeys.end(), strKey) == aKeys.end())
+            continue;
+        if (QWidget* pControl = pBinding->FocusTarget(DataExchange()))
+        {
+            pControl->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> CBoundPage::GetKeptKeys() const
 {
     std::vector<std::string> aKeys;

@@ -44,6 +44,7 @@ public:
     std::vector<std::string> GetKeys() const;
     std::vector<std::string> GetKeptKeys() const;
     bool EditsKey(std::string_view strKey) const override;
+    bool FocusKey(std::string_view strKey) override;
 
 protected:
     // Rows of the table. Ranges: nMin > nMax means none.

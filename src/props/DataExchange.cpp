@@ -122,6 +122,17 @@ void CDataExchange::ClearTouched()
         item.m_bTouched = false;
 }
 
+std::vector<QWidget*> CDataExchange::GetControls(std::size_t nItem) const
+{
+    if (nItem >= m_aItems.size())
+        return {};
+    const CItem& item = m_aItems[nItem];
+    std::vector<QWidget*> a(item.m_aButtons.begin(), item.m_aButtons.end());
+    if (item.m_pControl)
+        a.insert(a.begin(), item.m_pControl);
+    return a;
+}
+
 bool CDataExchange::IsFailing(std::size_t nItem) const
 {
     return IsTouched(nItem) && !PullItem(m_aItems[nItem], false, nullptr);

@@ -99,6 +99,8 @@ public:
     std::optional<CFailure> Validate() const;
 
     std::size_t GetCount() const { return m_aItems.size(); }
+    // The control of an item, or the buttons of a radio group.
+    std::vector<QWidget*> GetControls(std::size_t nItem) const;
 
 private:
     enum class EKind

@@ -128,6 +128,23 @@ std::vector<QWidget*> CFieldBinding::Controls() const
     return a;
 }
 
+QWidget* CFieldBinding::FocusTarget(const CDataExchange& dx) const
+{
+    std::vector<QWidget*> aCandidates = {m_pControl, m_pControl2};
+    for (QAbstractButton* p : m_aButtons)
+        aCandidates.insert(p->isChecked() ? aCandidates.begin() : aCandidates.end(), p);
+    aCandidates.push_back(m_pCheck);
+    for (std::size_t nItem : m_aItems)
+    {
+        for (QWidget* p : dx.GetControls(nItem))
+            aCandidates.push_back(p);
+    }
+    const auto it = std::find_if(aCandidates.begin(), aCandidates.end(), [](const QWidget* p) {
+        return p && p->isVisible() && p->isEnabled() && (p->focusPolicy() & Qt::TabFocus);
+    });
+    return it != aCandidates.end() ? *it : nullptr;
+}
+
 void CFieldBinding::ShowKept(const QString& strValue)
 {
     const std::vector<QWidget*> aControls = Controls();

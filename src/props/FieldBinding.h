@@ -96,6 +96,10 @@ public:
     // One of the row's controls was changed and holds what it cannot store
     // (a number box half-typed or out of range).
     bool IsFailing(const CDataExchange& dx) const;
+    // The control a jump to the row's field gives the focus: the box
+    // rather than the check box guarding it, the chosen radio button; null
+    // when none of its controls can take the focus now.
+    QWidget* FocusTarget(const CDataExchange& dx) const;
     // The loaded value could not be shown and is kept.
     bool IsKept() const { return m_bKeep; }
     // Custom rows: called by the load function for such a value.

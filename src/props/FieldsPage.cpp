@@ -147,6 +147,20 @@ void CFieldsPage::OnInsertField()
     OnFieldChanged();
 }
 
+bool CFieldsPage::FocusKey(std::string_view strKey)
+{
+    for (int nRow = 0; nRow < m_pList->GetItemCount(); ++nRow)
+    {
+        if (ToStdString(m_pList->GetItemText(nRow, kKeyColumn)) == strKey)
+        {
+            m_pList->SetFocusedRow(nRow);
+            m_pList->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CFieldsPage::OnDeleteField()
 {
     if (!IsBound())

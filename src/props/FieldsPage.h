@@ -30,6 +30,8 @@ public:
     // An open cell editor ends keeping its text, as a click elsewhere would.
     void FinishEditing() override;
     bool HasPendingEdit() const override;
+    // The field's row becomes the focused one.
+    bool FocusKey(std::string_view strKey) override;
 
     // Appends a "New Field" row and opens its key for editing. The row
     // holds no field until it gets a value or a comment.

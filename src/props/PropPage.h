@@ -78,6 +78,9 @@ public:
     virtual bool HasPendingEdit() const { return false; }
     // Whether one of the page's own controls reads or writes the field.
     virtual bool EditsKey(std::string_view) const { return false; }
+    // Gives the focus to the control that edits the field; false when the
+    // page has none that can take it.
+    virtual bool FocusKey(std::string_view) { return false; }
 
     // The sheet's activation steps. Activation loads. Leaving stores and is
     // refused (false) while a control fails validation; the sheet then

@@ -208,6 +208,17 @@ bool CPropSheet::HasPendingEdit() const
     return pPage && pPage->HasPendingEdit();
 }
 
+bool CPropSheet::FocusKey(std::string_view strKey)
+{
+    const int nPage = FindPageForKey(strKey);
+    if (!SetActivePage(nPage))
+        return false;
+    CPropPage* pPage = GetPage(nPage);
+    if (!pPage->FocusKey(strKey))
+        pPage->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 int CPropSheet::FindPageForKey(std::string_view strKey) const
 {
     for (int i = 0; i < GetPageCount(); ++i)

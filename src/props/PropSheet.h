@@ -65,6 +65,10 @@ public:
     // The first page, in tab order, that edits the field; the last page
     // ("Fields", which shows every field) when none does.
     int FindPageForKey(std::string_view strKey) const;
+    // Shows that page and gives the focus to the field's control there (to
+    // the page itself when none can take it); false when the page being
+    // left refused.
+    bool FocusKey(std::string_view strKey);
 
     // Who the document names when a page of this sheet stores a change:
     // the entity pane as sender, a property frame as origin.

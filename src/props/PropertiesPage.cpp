@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -186,6 +187,23 @@ QWidget* CPropertiesPage::GetControl(std::string_view strKey) const
 bool CPropertiesPage::EditsKey(std::string_view strKey) const
 {
     return GetControl(strKey) != nullptr;
+}
+
+bool CPropertiesPage::FocusKey(std::string_view strKey)
+{
+    QWidget* pControl = GetControl(strKey);
+    // A set of flags takes the focus on its first box.
+    if (pControl && !(pControl->focusPolicy() & Qt::TabFocus))
+    {
+        const QList<QWidget*> aChildren = pControl->findChildren<QWidget*>();
+        const auto it = std::find_if(aChildren.begin(), aChildren.end(),
+                                     [](const QWidget* p) { return p->focusPolicy() & Qt::TabFocus; });
+        pControl = it != aChildren.end() ? *it : nullptr;
+    }
+    if (!pControl || !pControl->isEnabled())
+        return false;
+    pControl->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void CPropertiesPage::Build(const std::string& strClassname)

@@ -36,6 +36,7 @@ public:
     void ReadEntity() override;
     void WriteEntity() override;
     bool EditsKey(std::string_view strKey) const override;
+    bool FocusKey(std::string_view strKey) override;
 
     // Whether the definitions in force give the class keys to show: only
     // then does a sheet carry this page.

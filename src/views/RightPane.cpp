@@ -140,6 +140,11 @@ bool CRightPane::SetActiveTabForKey(std::string_view strKey)
     return m_pSheet && m_pSheet->SetActivePage(m_pSheet->FindPageForKey(strKey));
 }
 
+bool CRightPane::FocusKey(std::string_view strKey)
+{
+    return m_pSheet && m_pSheet->FocusKey(strKey);
+}
+
 void CRightPane::OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin*)
 {
     if (m_pSheet && m_pSheet->GetEntityIndex() >= 0 &&

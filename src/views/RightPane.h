@@ -54,6 +54,8 @@ public:
     bool SetActiveTab(const QString& strTitle);
     // Shows the tab that edits the field (Fields for one no page edits).
     bool SetActiveTabForKey(std::string_view strKey);
+    // Shows that tab and puts the focus in the field's control.
+    bool FocusKey(std::string_view strKey);
 
     // CDocView
     void OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin* pOrigin) override;

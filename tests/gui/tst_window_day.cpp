@@ -5,6 +5,7 @@
 
 #include "app/AnalysisPanels.h"
 #include "catalogue/Catalogue.h"
+#include "fieldgrid/TavikListCtrl.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "props/PropSheet.h"
@@ -21,7 +22,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QTest>
 
 namespace
@@ -67,6 +70,7 @@ private slots:
     void openStartsInTheOpenFilesFolder();
     void f6MovesAroundTreeFilterPaneAndOpenDocks();
     void shiftTabLeavesTheSheetForTheTree();
+    void problemsDoubleClickPutsTheFocusInTheFieldsControl();
 };
 
 void TestWindowDay::overwritingAFileChangedOnDiskDefaultsToNo()
@@ -362,6 +366,64 @@ void TestWindowDay::shiftTabLeavesTheSheetForTheTree()
             QCOMPARE(frame.GetActiveView(), pTree);
         }
     }
+}
+
+void TestWindowDay::problemsDoubleClickPutsTheFocusInTheFieldsControl()
+{
+    CAppFixture f;
+    // A goal whose else_goal names no goal, a trigger whose target names nothing.
+    f.Start(f.WriteFile(QStringLiteral("small.map"), "{\n\"classname\" \"worldspawn\"\n}\n"
+                                                     "{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"5\"\n"
+                                                     "\"else_goal\" \"9\"\n}\n"
+                                                     "{\n\"classname\" \"trigger_once\"\n\"target\" \"nowhere\"\n}\n"));
+    QVERIFY(f.m_bActive);
+    QVERIFY(Trigger(f.Actions().m_pMapTeamFortress));
+    CProblemsDock* pDock = f.Frame().GetAnalysisPanels()->GetProblemsDock();
+    pDock->show();
+    QTreeWidget& table = *pDock->GetList();
+    const auto fnDoubleClick = [&](const QString& strKey) {
+        f.Frame().GetAnalysisPanels()->RefreshNow();
+        for (int i = 0; i < table.topLevelItemCount(); ++i)
+        {
+            QTreeWidgetItem* pItem = table.topLevelItem(i);
+            if (pItem->text(CProblemsDock::COLUMN_KEY) != strKey)
+                continue;
+            table.scrollToItem(pItem);
+            const QPoint pt = table.visualItemRect(pItem).center();
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, pt);
+            QMouseEvent dclick(QEvent::MouseButtonDblClick, QPointF(pt), table.viewport()->mapToGlobal(QPointF(pt)),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(table.viewport(), &dclick);
+            return true;
+        }
+        return false;
+    };
+    const auto fnTab = [&] {
+        const CPropSheet* pSheet = f.Frame().GetRightPane()->GetSheet();
+        return pSheet ? pSheet->tabText(pSheet->currentIndex()) : QString();
+    };
+
+    // A field a page edits: that page, its box, ready to type into.
+    table.setFocus();
+    QVERIFY(fnDoubleClick(QStringLiteral("else_goal")));
+    QCOMPARE(fnTab(), QStringLiteral("Activation Criteria"));
+    auto* pBox = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(pBox && f.Frame().GetRightPane()->isAncestorOf(pBox));
+    QCOMPARE(pBox->text(), QStringLiteral("9"));
+    QCOMPARE(f.Frame().GetActiveView(), static_cast<QWidget*>(f.Frame().GetRightPane()));
+    pBox->selectAll();
+    QTest::keyClicks(pBox, QStringLiteral("5"));
+    f.Frame().CommitEdits();
+    QCOMPARE(f.Doc().GetEntityList().GetAt(1).GetFieldValue("else_goal"), std::string("5"));
+
+    // A field no page edits: the Fields grid on its row.
+    table.setFocus();
+    QVERIFY(fnDoubleClick(QStringLiteral("target")));
+    QCOMPARE(fnTab(), QStringLiteral("Fields"));
+    auto* pGrid = qobject_cast<CTavikListCtrl*>(QApplication::focusWidget());
+    QVERIFY(pGrid && f.Frame().GetRightPane()->isAncestorOf(pGrid));
+    QVERIFY(pGrid->GetFocusedRow() >= 0);
+    QCOMPARE(pGrid->GetItemText(pGrid->GetFocusedRow(), 0), QStringLiteral("target"));
 }
 
 QTEST_MAIN(TestWindowDay)
