@@ -34,8 +34,8 @@
 #include "catalogue/Catalogue.h"
 #include "document/NullDocHost.h"
 #include "document/TavikDoc.h"
-#include "fieldgrid/CellEdit.h"
-#include "fieldgrid/TavikListCtrl.h"
+#include "fieldgrid/FieldEditor.h"
+#include "fieldgrid/FieldGrid.h"
 #include "model/HullFile.h"
 #include "model/WriterOptions.h"
 #include "props/FieldsPage.h"
@@ -283,11 +283,8 @@ void BenchFieldsLoad(const QTemporaryDir& dir, int nFields, int nRounds)
     sheet.show();
     auto* pPage = static_cast<CFieldsPage*>(sheet.GetPage(0));
 
-    CTavikListCtrl bare;
-    bare.InsertColumn(0, QStringLiteral("Field"));
-    bare.InsertColumn(1, QStringLiteral("Value"));
-    bare.InsertColumn(2, QStringLiteral("Comment"));
-    bare.resize(pPage->GetList()->size());
+    CFieldGrid bare;
+    bare.resize(pPage->GetGrid()->size());
     bare.show();
     QList<QStringList> aRows;
     for (const auto& [strKey, field] : doc.GetEntityList().GetAt(0).GetFields())
@@ -301,7 +298,7 @@ void BenchFieldsLoad(const QTemporaryDir& dir, int nFields, int nRounds)
             bare.AutoSizeColumns();
         },
         "the page's own share");
-    if (pPage->GetList()->GetItemCount() != nFields || bare.GetItemCount() != nFields)
+    if (pPage->GetGrid()->GetItemCount() != nFields || bare.GetItemCount() != nFields)
     {
         std::fprintf(stderr, "the grids do not hold the fields\n");
         std::exit(1);

@@ -3,7 +3,7 @@
 
 #include "props/PropPage.h"
 
-class CTavikListCtrl;
+class CFieldGrid;
 class QAction;
 
 // "Fields": every field of the entity in a grid of key, value and comment,
@@ -39,7 +39,7 @@ public:
     // Removes the focused row's field; never the classname.
     void OnDeleteField();
 
-    CTavikListCtrl* GetList() const { return m_pList; }
+    CFieldGrid* GetGrid() const { return m_pGrid; }
     QAction* GetInsertAction() const { return m_pInsertAction; }
     QAction* GetDeleteAction() const { return m_pDeleteAction; }
 
@@ -49,7 +49,7 @@ protected:
 private:
     void ShowContextMenu(const QPoint& ptGlobal);
 
-    CTavikListCtrl* m_pList;
+    CFieldGrid* m_pGrid;
     QAction* m_pInsertAction;
     QAction* m_pDeleteAction;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/PageScript.h"
 
-#include "fieldgrid/TavikListCtrl.h"
+#include "fieldgrid/FieldGrid.h"
 #include "props/NumberEdit.h"
 
 #include <QApplication>
@@ -136,7 +136,7 @@ std::vector<CPageScript::CControl> CPageScript::Describe(QWidget& page)
         aControls.push_back(CControl{p, strKind, LabelOf(page, p), ValueOf(p), strState});
     }
     // The Fields grid: a row each, key, value and comment.
-    for (CTavikListCtrl* pGrid : page.findChildren<CTavikListCtrl*>())
+    for (CFieldGrid* pGrid : page.findChildren<CFieldGrid*>())
     {
         for (int nRow = 0; nRow < pGrid->GetItemCount(); ++nRow)
             aControls.push_back(CControl{pGrid, QStringLiteral("field"), pGrid->GetItemText(nRow, 0),
@@ -164,7 +164,7 @@ QWidget* CPageScript::Find(QWidget& page, const QString& strLabel, QString& strE
     for (const CControl& control : aControls)
     {
         // A grid row is no control of its own.
-        if (qobject_cast<CTavikListCtrl*>(control.m_pControl))
+        if (qobject_cast<CFieldGrid*>(control.m_pControl))
             continue;
         // The whole label, or the control's own part of it after its group.
         if (control.m_strLabel == strLabel || control.m_strLabel.endsWith(QLatin1Char('/') + strLabel))
@@ -183,7 +183,7 @@ QWidget* CPageScript::Find(QWidget& page, const QString& strLabel, QString& strE
     {
         for (const CControl& control : aControls)
         {
-            if (!qobject_cast<CTavikListCtrl*>(control.m_pControl))
+            if (!qobject_cast<CFieldGrid*>(control.m_pControl))
                 aNames.push_back(QLatin1Char('"') + control.m_strLabel + QLatin1Char('"'));
         }
         strError = QStringLiteral("no control is labelled \"%1\"; the labels are %2")

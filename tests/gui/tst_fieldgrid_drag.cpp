@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of the field grid dragged to a new place, and long texts kept whole.
 
+#include "FieldGridDrag.h"
 #include "FieldGridFixture.h"
 #include "LongValueWindow.h"
 #include "ui/LongValue.h"
@@ -9,7 +10,7 @@
 
 namespace
 {
-QStringList Keys(const CTavikListCtrl* pList)
+QStringList Keys(const CFieldGrid* pList)
 {
     QStringList a;
     for (int r = 0; r < pList->GetItemCount(); ++r)
@@ -22,16 +23,10 @@ QList<QStringList> FourRows()
     return {{"a", "1", "x"}, {"b", "2", ""}, {"c", "3", ""}, {"d", "4", "z"}};
 }
 
-// Presses on a row, moves the mouse in steps and releases at pt.
+// Drags a row and drops it at pt.
 void Drag(const CFieldGridFixture& grid, int nRow, const QPoint& pt)
 {
-    QWidget* pViewport = grid.Viewport();
-    const QPoint ptStart(10, grid.CellCenter(nRow, 0).y());
-    QTest::mousePress(pViewport, Qt::LeftButton, Qt::NoModifier, ptStart);
-    QTest::mouseMove(pViewport, ptStart + QPoint(0, 3));
-    QTest::mouseMove(pViewport, ptStart + QPoint(0, 12));
-    QTest::mouseMove(pViewport, pt);
-    QTest::mouseRelease(pViewport, Qt::LeftButton, Qt::NoModifier, pt);
+    QVERIFY(tavik_test::DragRow(grid.List(), nRow, pt));
 }
 } // namespace
 
@@ -71,9 +66,9 @@ void CFieldGridDragTest::dropLandsBeforeRowTenPixelsBelow()
     CFieldGridFixture grid(FourRows());
     QVERIFY(grid.IsActive());
     const QRect rectTarget = grid.CellRect(target, 1);
-    QVERIFY(rectTarget.height() > CTavikListCtrl::DROP_OFFSET + 2);
+    QVERIFY(rectTarget.height() > CFieldGrid::DROP_OFFSET + 2);
     const int y = fromBottom < 0 ? rectTarget.top() + 1 : rectTarget.bottom() - fromBottom;
-    QSignalSpy spyMoved(grid.List(), &CTavikListCtrl::rowMoved);
+    QSignalSpy spyMoved(grid.List(), &CFieldGrid::rowMoved);
     Drag(grid, row, QPoint(rectTarget.center().x(), y));
     QCOMPARE(Keys(grid.List()), keys);
     QVERIFY(!grid.List()->IsDragging());
@@ -95,7 +90,7 @@ void CFieldGridDragTest::dragKeepsTextsFocusAndSelection()
 {
     CFieldGridFixture grid(FourRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     pList->SetFocusedRow(0);
     const QRect rectLast = grid.CellRect(3, 0);
     // Below the last row: after it.
@@ -104,7 +99,7 @@ void CFieldGridDragTest::dragKeepsTextsFocusAndSelection()
     QCOMPARE(pList->GetItemText(3, 1), QStringLiteral("1"));
     QCOMPARE(pList->GetItemText(3, 2), QStringLiteral("x"));
     QCOMPARE(pList->GetFocusedRow(), 3);
-    QVERIFY(pList->topLevelItem(3)->isSelected());
+    QVERIFY(pList->selectionModel()->isRowSelected(3));
 
     // A row other than the focused one moves; the focus stays where it was.
     const QRect rectFirst = grid.CellRect(0, 0);
@@ -117,9 +112,9 @@ void CFieldGridDragTest::dragNeitherEditsNorReports()
 {
     CFieldGridFixture grid(FourRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
-    QSignalSpy spyMoved(pList, &CTavikListCtrl::rowMoved);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
+    QSignalSpy spyMoved(pList, &CFieldGrid::rowMoved);
     pList->SetFocusedRow(1);
     // Dragging the focused row is no click on it: no editor opens. The
     // drop is reported as a move, never as a cell edit.
@@ -137,24 +132,35 @@ void CFieldGridDragTest::dropOutsideRowsChangesNothing()
 {
     CFieldGridFixture grid(FourRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    // Released over another widget of the window.
-    QWidget* pViewport = grid.Viewport();
-    const QPoint ptStart = grid.CellCenter(1, 0);
-    QSignalSpy spyMoved(pList, &CTavikListCtrl::rowMoved);
-    QTest::mousePress(pViewport, Qt::LeftButton, Qt::NoModifier, ptStart);
-    QTest::mouseMove(pViewport, ptStart + QPoint(0, 12));
-    const QPoint ptOther = pViewport->mapFromGlobal(grid.Other()->mapToGlobal(grid.Other()->rect().center()));
-    QTest::mouseMove(pViewport, ptOther);
-    QVERIFY(pList->IsDragging());
-    QTest::mouseRelease(pViewport, Qt::LeftButton, Qt::NoModifier, ptOther);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyMoved(pList, &CFieldGrid::rowMoved);
+
+    // Dropped on another widget of the window, which takes no rows.
+    const QPoint ptOther = grid.Viewport()->mapFromGlobal(grid.Other()->mapToGlobal(grid.Other()->rect().center()));
+    QVERIFY(!tavik_test::DragRow(pList, 1, ptOther, grid.Other()));
     QVERIFY(!pList->IsDragging());
     QCOMPARE(Keys(pList), QStringList({"a", "b", "c", "d"}));
 
+    // Dropped on another grid: a row never moves between entities.
+    CFieldGrid other(grid.Window());
+    other.SetAllItems({{"e", "5", ""}, {"f", "6", ""}});
+    other.setGeometry(0, 0, 300, 120);
+    other.show();
+    QSignalSpy spyOther(&other, &CFieldGrid::rowMoved);
+    const QPoint ptOnOther = grid.Viewport()->mapFromGlobal(other.viewport()->mapToGlobal(QPoint(20, 2)));
+    QVERIFY(!tavik_test::DragRow(pList, 2, ptOnOther, other.viewport()));
+    QCOMPARE(Keys(pList), QStringList({"a", "b", "c", "d"}));
+    QCOMPARE(Keys(&other), QStringList({"e", "f"}));
+    QCOMPARE(spyOther.count(), 0);
+    other.hide();
+
     // A short wiggle is a click, not a drag.
+    QWidget* pViewport = grid.Viewport();
+    const QPoint ptStart = grid.CellCenter(1, 0);
+    const qsizetype nDrags = pList->findChildren<QDrag*>().size();
     QTest::mousePress(pViewport, Qt::LeftButton, Qt::NoModifier, ptStart);
     QTest::mouseMove(pViewport, ptStart + QPoint(1, 1));
-    QVERIFY(!pList->IsDragging());
+    QCOMPARE(pList->findChildren<QDrag*>().size(), nDrags);
     QTest::mouseRelease(pViewport, Qt::LeftButton, Qt::NoModifier, ptStart + QPoint(1, 1));
     QCOMPARE(Keys(pList), QStringList({"a", "b", "c", "d"}));
     QCOMPARE(pList->GetFocusedRow(), 1);
@@ -178,7 +184,7 @@ void CFieldGridDragTest::longTextsSurviveEditAndDrag()
 
     CFieldGridFixture grid({{"classname", "info_null", ""}, {strKey, strValue, strComment}, {"target", "t1", ""}});
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     QCOMPARE(pList->GetItemText(1, 0), strKey);
     QCOMPARE(pList->GetItemText(1, 1), strValue);
 
@@ -207,8 +213,8 @@ void CFieldGridDragTest::longTextsSurviveEditAndDrag()
     // edited whole in a window of its own instead of in the cell.
     const QString strHuge = strValue.repeated(20);
     pList->SetItemText(0, 2, strHuge);
-    QCOMPARE(pList->topLevelItem(0)->text(2), CLongValue::Shown(strHuge));
-    QCOMPARE(pList->topLevelItem(0)->text(2).size(), CLongValue::kMaxShown + 20);
+    QCOMPARE(pList->model()->index(0, 2).data().toString(), CLongValue::Shown(strHuge));
+    QCOMPARE(pList->model()->index(0, 2).data().toString().size(), CLongValue::kMaxShown + 20);
     bool bOpened = false;
     tavik_test::WhenLongValueWindowOpens([](CLongValueDlg& dlg) { dlg.accept(); }, &bOpened);
     QVERIFY(!pList->EditCell(0, 2));

@@ -13,7 +13,7 @@
 
 namespace
 {
-QStringList Keys(const CTavikListCtrl* pList)
+QStringList Keys(const CFieldGrid* pList)
 {
     QStringList a;
     for (int r = 0; r < pList->GetItemCount(); ++r)
@@ -55,7 +55,7 @@ void CFieldGridEditTest::clickOnFocusedRowEditsClickedCell()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     pList->SetFocusedRow(0);
 
     // A click on another row only moves the focus there.
@@ -65,7 +65,7 @@ void CFieldGridEditTest::clickOnFocusedRowEditsClickedCell()
 
     // A click on the focused row edits the clicked cell.
     grid.Click(1, 1);
-    CCellEdit* pEdit = pList->GetCellEdit();
+    CFieldEditor* pEdit = pList->GetCellEdit();
     QVERIFY(pEdit);
     QCOMPARE(pEdit->GetRow(), 1);
     QCOMPARE(pEdit->GetColumn(), 1);
@@ -92,12 +92,12 @@ void CFieldGridEditTest::editorTakesListFontAndWholeText()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     QFont font = pList->font();
     font.setPointSize(font.pointSize() + 3);
     pList->setFont(font);
 
-    CCellEdit* pEdit = pList->EditCell(2, 1);
+    CFieldEditor* pEdit = pList->EditCell(2, 1);
     QVERIFY(pEdit);
     QCOMPARE(pEdit->font(), font);
     QCOMPARE(pEdit->selectedText(), QStringLiteral("t1"));
@@ -123,11 +123,11 @@ void CFieldGridEditTest::editCellScrollsCellIntoView()
         aRows << QStringList({QString("key%1").arg(i), QString::number(i), QString("note %1").arg(i)});
     CFieldGridFixture grid(aRows);
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     pList->SetColumnWidth(1, 3000);
 
     // A row far below and a column far right both come into view.
-    CCellEdit* pEdit = pList->EditCell(150, 2);
+    CFieldEditor* pEdit = pList->EditCell(150, 2);
     QVERIFY(pEdit);
     const QRect rectClient = pList->viewport()->rect();
     QVERIFY(rectClient.contains(pEdit->geometry()));
@@ -148,16 +148,16 @@ void CFieldGridEditTest::duplicateKeyReopensKeyEditor()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
 
-    CCellEdit* pEdit = pList->EditCell(1, 0);
+    CFieldEditor* pEdit = pList->EditCell(1, 0);
     QVERIFY(pEdit);
     grid.Type(pEdit, "target");
 
     // The key editor opens again on the same row, showing the old key,
     // and the page hears nothing.
-    CCellEdit* pAgain = pList->GetCellEdit();
+    CFieldEditor* pAgain = pList->GetCellEdit();
     QVERIFY(pAgain);
     QVERIFY(pAgain != pEdit);
     QCOMPARE(pAgain->GetRow(), 1);
@@ -178,8 +178,8 @@ void CFieldGridEditTest::escapeOnDuplicateKeyReopensAgain()
     // Two rows with one key, as after a second Insert.
     CFieldGridFixture grid({{"classname", "light", ""}, {"New Field", "", ""}, {"New Field", "", ""}});
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
 
     QVERIFY(pList->EditCell(2, 0));
     for (int i = 0; i < 3; ++i)
@@ -208,14 +208,14 @@ void CFieldGridEditTest::keyThenReturnMovesToValue()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     QList<int> aOpenColumn; // the editor open while the page is told
-    connect(pList, &CTavikListCtrl::fieldChanged, pList,
+    connect(pList, &CFieldGrid::fieldChanged, pList,
             [&] { aOpenColumn << (pList->GetCellEdit() ? pList->GetCellEdit()->GetColumn() : -1); });
 
     grid.Type(pList->EditCell(2, 0), "killtarget");
     QCOMPARE(pList->GetItemText(2, 0), QStringLiteral("killtarget"));
-    CCellEdit* pValue = pList->GetCellEdit();
+    CFieldEditor* pValue = pList->GetCellEdit();
     QVERIFY(pValue);
     QCOMPARE(pValue->GetRow(), 2);
     QCOMPARE(pValue->GetColumn(), 1);
@@ -244,8 +244,8 @@ void CFieldGridEditTest::emptyKeyIgnoredEmptyValueAccepted()
     QFETCH(QString, expected);
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
 
     grid.Type(pList->EditCell(1, column), "");
     QCOMPARE(pList->GetItemText(1, column), expected);
@@ -257,8 +257,8 @@ void CFieldGridEditTest::escapeInValueKeepsOldAndReports()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
 
     grid.Type(pList->EditCell(1, 1), "64 64 64", Qt::Key_Escape);
     QVERIFY(!pList->GetCellEdit());
@@ -271,8 +271,8 @@ void CFieldGridEditTest::focusLossEndsEditAndKeepsText()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
 
     grid.Type(pList->EditCell(0, 2), "the first", Qt::Key_unknown);
     QTest::mouseClick(grid.Other(), Qt::LeftButton);
@@ -304,8 +304,8 @@ void CFieldGridEditTest::windowDeactivationEndsEdit()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
     grid.Type(pList->EditCell(2, 0), "killtarget", Qt::Key_unknown);
 
     // Another window becomes active: once the switch is over the key is
@@ -333,8 +333,8 @@ void CFieldGridEditTest::closingWindowEndsEdit()
 {
     auto pGrid = std::make_unique<CFieldGridFixture>(CFieldGridFixture::SampleRows());
     QVERIFY(pGrid->IsActive());
-    CTavikListCtrl* pList = pGrid->List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    CFieldGrid* pList = pGrid->List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
 
     // Closing the window takes the typed key; no editor opens in a hidden list.
     pGrid->Type(pList->EditCell(1, 0), "angle", Qt::Key_unknown);
@@ -353,7 +353,7 @@ void CFieldGridEditTest::closingWindowEndsEdit()
     spyChanged.clear();
     QObject guard;
     int nLate = 0;
-    connect(pList, &CTavikListCtrl::fieldChanged, &guard, [&] { ++nLate; });
+    connect(pList, &CFieldGrid::fieldChanged, &guard, [&] { ++nLate; });
     pGrid.reset();
     QCoreApplication::processEvents();
     QCOMPARE(nLate, 0);
@@ -366,7 +366,7 @@ void CFieldGridEditTest::keysComparedWhole()
     const QString strStem(300, QChar('k'));
     CFieldGridFixture grid({{strStem + "a", "1", ""}, {"b", "2", ""}});
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
 
     grid.Type(pList->EditCell(1, 0), strStem + "b");
     QCOMPARE(pList->GetItemText(1, 0), strStem + "b");
@@ -384,8 +384,8 @@ void CFieldGridEditTest::editorGrowsUpToClientEdge()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    CCellEdit* pEdit = pList->EditCell(2, 0);
+    CFieldGrid* pList = grid.List();
+    CFieldEditor* pEdit = pList->EditCell(2, 0);
     QVERIFY(pEdit);
     const int nStart = pEdit->width();
     QTest::keyClicks(pEdit, QString(40, QChar('w')));
@@ -399,13 +399,13 @@ void CFieldGridEditTest::refusesQuoteTypedOrPasted()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyStatus(pList, &CTavikListCtrl::statusMessage);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyStatus(pList, &CFieldGrid::statusMessage);
 
     for (int nColumn : {0, 1})
     {
         spyStatus.clear();
-        CCellEdit* pEdit = pList->EditCell(1, nColumn);
+        CFieldEditor* pEdit = pList->EditCell(1, nColumn);
         QVERIFY(pEdit);
         QTest::keyClick(pEdit, Qt::Key_End);
         QTest::keyClicks(pEdit, "a\"b");
@@ -429,10 +429,10 @@ void CFieldGridEditTest::refusesLineBreaksAndForeignCharacters()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyStatus(pList, &CTavikListCtrl::statusMessage);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyStatus(pList, &CFieldGrid::statusMessage);
 
-    CCellEdit* pEdit = pList->EditCell(1, 2);
+    CFieldEditor* pEdit = pList->EditCell(1, 2);
     QVERIFY(pEdit);
     QTest::keyClick(pEdit, Qt::Key_End);
     QGuiApplication::clipboard()->setText("one\ntwo");
@@ -454,8 +454,8 @@ void CFieldGridEditTest::commentColumnTakesQuote()
     // reads back whole; a comment loaded with quotes can still be edited.
     CFieldGridFixture grid({{"classname", "light", "say \"hi\""}});
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    CCellEdit* pEdit = pList->EditCell(0, 2);
+    CFieldGrid* pList = grid.List();
+    CFieldEditor* pEdit = pList->EditCell(0, 2);
     QVERIFY(pEdit);
     QTest::keyClick(pEdit, Qt::Key_End);
     QTest::keyClicks(pEdit, " \"x\"");
@@ -486,8 +486,8 @@ void CFieldGridEditTest::scrollingEndsEditKeepingText()
         aRows << QStringList({QString("key%1").arg(i), QString::number(i), ""});
     CFieldGridFixture grid(aRows);
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
 
     grid.Type(pList->EditCell(1, 1), "typed", Qt::Key_unknown);
     const int nBefore = pList->verticalScrollBar()->value();
@@ -513,9 +513,9 @@ void CFieldGridEditTest::keysAndContextMenuReported()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyInsert(pList, &CTavikListCtrl::insertPressed);
-    QSignalSpy spyDelete(pList, &CTavikListCtrl::deletePressed);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyInsert(pList, &CFieldGrid::insertPressed);
+    QSignalSpy spyDelete(pList, &CFieldGrid::deletePressed);
     pList->setFocus();
     QTest::keyClick(pList, Qt::Key_Insert);
     QTest::keyClick(pList, Qt::Key_Delete);
@@ -529,7 +529,7 @@ void CFieldGridEditTest::keysAndContextMenuReported()
     QApplication::sendEvent(pList->viewport(), &eventFirst);
     QVERIFY(!eventFirst.isAccepted());
 
-    QSignalSpy spyMenu(pList, &CTavikListCtrl::contextMenuRequested);
+    QSignalSpy spyMenu(pList, &CFieldGrid::contextMenuRequested);
     QContextMenuEvent event(QContextMenuEvent::Mouse, pt, pList->viewport()->mapToGlobal(pt));
     QApplication::sendEvent(pList->viewport(), &event);
     QCOMPARE(spyMenu.count(), 1);
@@ -540,10 +540,10 @@ void CFieldGridEditTest::keysInEditorStayInEditor()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyInsert(pList, &CTavikListCtrl::insertPressed);
-    QSignalSpy spyDelete(pList, &CTavikListCtrl::deletePressed);
-    CCellEdit* pEdit = pList->EditCell(1, 1);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyInsert(pList, &CFieldGrid::insertPressed);
+    QSignalSpy spyDelete(pList, &CFieldGrid::deletePressed);
+    CFieldEditor* pEdit = pList->EditCell(1, 1);
     QTest::keyClick(pEdit, Qt::Key_Home);
     QTest::keyClick(pEdit, Qt::Key_Insert);
     QTest::keyClick(pEdit, Qt::Key_Delete);
@@ -556,11 +556,11 @@ void CFieldGridEditTest::rowChangesFollowOpenEditor()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
+    CFieldGrid* pList = grid.List();
+    QSignalSpy spyChanged(pList, &CFieldGrid::fieldChanged);
 
     // Rows inserted or removed above an open editor move it with its row.
-    CCellEdit* pEdit = pList->EditCell(2, 1);
+    CFieldEditor* pEdit = pList->EditCell(2, 1);
     pList->InsertItem(0, "wait");
     pList->DeleteItem(1);
     pList->MoveItem(0, 3);
@@ -574,7 +574,7 @@ void CFieldGridEditTest::rowChangesFollowOpenEditor()
     spyChanged.clear();
     pEdit = pList->EditCell(1, 1);
     QVERIFY(pEdit);
-    QPointer<CCellEdit> pGuard(pEdit);
+    QPointer<CFieldEditor> pGuard(pEdit);
     pList->DeleteItem(1);
     QVERIFY(!pList->GetCellEdit());
     QTest::qWait(0);

@@ -1,13 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The field grid's columns, header tips, title tip, hover and redraw lock.
+// The field grid's columns, header tips, tips of clipped cells and hover.
 
 #include "FieldGridFixture.h"
-
-#include "fieldgrid/TitleTip.h"
 
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QToolTip>
+#include <QWheelEvent>
+
+namespace
+{
+// Asks the grid for the tool tip of the cell under pt, as resting the mouse does.
+void AskTip(const CFieldGridFixture& grid, const QPoint& pt)
+{
+    QTest::mouseMove(grid.Viewport(), pt);
+    QHelpEvent event(QEvent::ToolTip, pt, grid.Viewport()->mapToGlobal(pt));
+    QApplication::sendEvent(grid.Viewport(), &event);
+}
+
+// The view's own measure of a column: the widest cell the delegate lays out.
+int ExactWidth(CFieldGrid* pList, int nColumn)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(pList);
+    option.font = pList->font();
+    option.fontMetrics = QFontMetrics(pList->font());
+    option.features = QStyleOptionViewItem::HasDisplay;
+    int nWidest = 0;
+    for (int r = 0; r < pList->GetItemCount(); ++r)
+        nWidest = qMax(nWidest, pList->itemDelegate()->sizeHint(option, pList->model()->index(r, nColumn)).width());
+    return nWidest;
+}
+} // namespace
 
 class CFieldGridLayoutTest : public QObject
 {
@@ -23,25 +47,23 @@ private slots:
     void titleTipLeavesWithTheMouse();
     void titleTipPassesClicksOn();
     void trackSelectAndHotRow();
-    void redrawLockNests();
-    void insertColumnShiftsCells();
 };
 
 void CFieldGridLayoutTest::autoSizeNeverBelowMinimum()
 {
     CFieldGridFixture grid({{"a", "b", ""}});
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     for (int c = 0; c < 3; ++c)
     {
-        QVERIFY(pList->GetContentWidth(c) < CTavikListCtrl::MIN_COLUMN_WIDTH);
-        QVERIFY(pList->header()->sectionSizeHint(c) < CTavikListCtrl::MIN_COLUMN_WIDTH);
-        QCOMPARE(pList->GetColumnWidth(c), CTavikListCtrl::MIN_COLUMN_WIDTH);
+        QVERIFY(pList->GetContentWidth(c) < CFieldGrid::MIN_COLUMN_WIDTH);
+        QVERIFY(pList->horizontalHeader()->sectionSizeHint(c) < CFieldGrid::MIN_COLUMN_WIDTH);
+        QCOMPARE(pList->GetColumnWidth(c), CFieldGrid::MIN_COLUMN_WIDTH);
     }
     // With no rows at all the header alone decides, and the minimum holds.
     pList->DeleteAllItems();
     pList->SetColumnWidth(1, 30);
     pList->AutoSizeColumns();
-    QCOMPARE(pList->GetColumnWidth(1), CTavikListCtrl::MIN_COLUMN_WIDTH);
+    QCOMPARE(pList->GetColumnWidth(1), CFieldGrid::MIN_COLUMN_WIDTH);
 }
 
 void CFieldGridLayoutTest::autoSizeFitsContentAndHeader()
@@ -53,24 +75,23 @@ void CFieldGridLayoutTest::autoSizeFitsContentAndHeader()
         aRows << QStringList({QString("k%1").arg(i), "v", ""});
     aRows << QStringList({"last", QString(120, QChar('m')), ""});
     CFieldGridFixture grid(aRows);
-    CTavikListCtrl* pList = grid.List();
-    pList->headerItem()->setText(2, QString(60, QChar('H')));
+    CFieldGrid* pList = grid.List();
+    pList->model()->setHeaderData(2, Qt::Horizontal, QString(60, QChar('H')));
     pList->AutoSizeColumns();
 
     const QFontMetrics fm(pList->font());
     QVERIFY(pList->GetColumnWidth(1) >= fm.horizontalAdvance(QString(120, QChar('m'))));
     QCOMPARE(pList->GetColumnWidth(1), pList->GetContentWidth(1));
-    QVERIFY(pList->GetColumnWidth(2) > CTavikListCtrl::MIN_COLUMN_WIDTH);
-    QCOMPARE(pList->GetColumnWidth(2), pList->header()->sectionSizeHint(2));
+    QVERIFY(pList->GetColumnWidth(2) > CFieldGrid::MIN_COLUMN_WIDTH);
+    QCOMPARE(pList->GetColumnWidth(2), pList->horizontalHeader()->sectionSizeHint(2));
 
     // Against the view's own measure of every cell: never narrower, and
     // no more than kerning could account for.
-    pList->headerItem()->setText(0, "K");
-    pList->headerItem()->setText(1, "V");
+    pList->model()->setHeaderData(0, Qt::Horizontal, "K");
+    pList->model()->setHeaderData(1, Qt::Horizontal, "V");
     for (int c = 0; c < 2; ++c)
     {
-        pList->resizeColumnToContents(c);
-        const int nExact = pList->GetColumnWidth(c);
+        const int nExact = ExactWidth(pList, c);
         QVERIFY2(pList->GetContentWidth(c) >= nExact, qPrintable(QString("column %1").arg(c)));
         QVERIFY2(pList->GetContentWidth(c) <= nExact + nExact / 20 + 2, qPrintable(QString("column %1").arg(c)));
     }
@@ -81,12 +102,12 @@ void CFieldGridLayoutTest::autoSizeFitsContentAndHeader()
 void CFieldGridLayoutTest::autoSizeOneColumn()
 {
     CFieldGridFixture grid({{"a", QString(80, QChar('x')), QString(80, QChar('y'))}});
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     pList->SetColumnWidth(1, 20);
     pList->SetColumnWidth(2, 20);
     pList->AutoSizeColumns(2);
     QCOMPARE(pList->GetColumnWidth(1), 20);
-    QVERIFY(pList->GetColumnWidth(2) > CTavikListCtrl::MIN_COLUMN_WIDTH);
+    QVERIFY(pList->GetColumnWidth(2) > CFieldGrid::MIN_COLUMN_WIDTH);
     pList->AutoSizeColumns(3); // no such column: nothing happens
     QCOMPARE(pList->GetColumnWidth(1), 20);
 }
@@ -95,8 +116,8 @@ void CFieldGridLayoutTest::dividerDoubleClickFitsColumn()
 {
     CFieldGridFixture grid({{"a", "b", ""}});
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QHeaderView* pHeader = pList->header();
+    CFieldGrid* pList = grid.List();
+    QHeaderView* pHeader = pList->horizontalHeader();
     pList->SetColumnWidth(0, 200);
     // The divider on the right of column 0.
     const QPoint pt(pHeader->sectionViewportPosition(0) + pHeader->sectionSize(0) - 1, pHeader->height() / 2);
@@ -114,8 +135,8 @@ void CFieldGridLayoutTest::headerTipsShowTitles()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    QHeaderView* pHeader = pList->header();
+    CFieldGrid* pList = grid.List();
+    QHeaderView* pHeader = pList->horizontalHeader();
     const QStringList aTitles = {"Field", "Value", "Comment"};
     for (int c = 0; c < 3; ++c)
     {
@@ -126,10 +147,10 @@ void CFieldGridLayoutTest::headerTipsShowTitles()
         QTRY_COMPARE(QToolTip::text(), aTitles[c]);
         QToolTip::hideText();
     }
-    QVERIFY(pList->AddHeaderTip(1, "The field's value"));
+    QVERIFY(pList->model()->setHeaderData(1, Qt::Horizontal, "The field's value", Qt::ToolTipRole));
     QCOMPARE(pList->GetHeaderTip(1), QStringLiteral("The field's value"));
-    QVERIFY(!pList->AddHeaderTip(3));
-    QVERIFY(!pList->AddHeaderTip(-1));
+    QVERIFY(!pList->model()->setHeaderData(3, Qt::Horizontal, "x", Qt::ToolTipRole));
+    QVERIFY(!pList->model()->setHeaderData(-1, Qt::Horizontal, "x", Qt::ToolTipRole));
 }
 
 void CFieldGridLayoutTest::titleTipForClippedCellOnly()
@@ -137,33 +158,27 @@ void CFieldGridLayoutTest::titleTipForClippedCellOnly()
     const QString strLong = "a value far too long for its column " + QString(60, QChar('x'));
     CFieldGridFixture grid({{"classname", "info_null", ""}, {"message", strLong, ""}});
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     pList->SetColumnWidth(1, 120);
-    CTitleTip* pTip = pList->GetTitleTip();
 
-    QTest::mouseMove(grid.Viewport(), grid.CellCenter(0, 1));
-    QVERIFY(!pTip->isVisible());
+    AskTip(grid, grid.CellCenter(0, 1));
+    QVERIFY(!QToolTip::isVisible());
 
-    QTest::mouseMove(grid.Viewport(), grid.CellCenter(1, 1));
-    QVERIFY(pTip->isVisible());
-    QCOMPARE(pTip->GetText(), strLong);
-    // Over the cell, as wide as the whole text.
-    const QRect rectCell = grid.CellRect(1, 1);
-    const QPoint ptCell = grid.Viewport()->mapToGlobal(rectCell.topLeft());
-    QVERIFY(qAbs(pTip->geometry().left() - ptCell.x()) <= 8);
-    QVERIFY(qAbs(pTip->geometry().top() - ptCell.y()) <= 1);
-    QVERIFY(pTip->width() > QFontMetrics(pList->font()).horizontalAdvance(strLong));
+    AskTip(grid, grid.CellCenter(1, 1));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), strLong);
 
-    // Moving within the cell keeps it.
-    QTest::mouseMove(grid.Viewport(), grid.CellCenter(1, 1) + QPoint(10, 0));
-    QVERIFY(pTip->isVisible());
+    // A fitting cell takes it away.
+    AskTip(grid, grid.CellCenter(0, 0));
+    QTRY_VERIFY(!QToolTip::isVisible());
 
-    // A text cut by the list's right edge is clipped as well.
-    QTest::mouseMove(grid.Viewport(), grid.CellCenter(0, 0));
-    QVERIFY(!pTip->isVisible());
+    // A text cut by the grid's right edge is clipped as well.
     pList->SetColumnWidth(1, 2000);
-    QTest::mouseMove(grid.Viewport(), QPoint(grid.Viewport()->width() - 5, grid.CellCenter(1, 1).y()));
-    QVERIFY(pTip->isVisible());
+    AskTip(grid, QPoint(grid.Viewport()->width() - 5, grid.CellCenter(1, 1).y()));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), strLong);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void CFieldGridLayoutTest::titleTipLeavesWithTheMouse()
@@ -171,42 +186,33 @@ void CFieldGridLayoutTest::titleTipLeavesWithTheMouse()
     const QString strLong(200, QChar('w'));
     CFieldGridFixture grid({{"classname", "info_null", ""}, {"message", strLong, strLong}});
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     pList->SetColumnWidth(1, 120);
     pList->SetColumnWidth(2, 120);
-    CTitleTip* pTip = pList->GetTitleTip();
 
-    // To a neighbouring cell with a fitting text.
-    QTest::mouseMove(grid.Viewport(), grid.CellCenter(1, 1));
-    QVERIFY(pTip->isVisible());
+    // To a neighbouring cell: the tip belongs to its cell and goes.
+    AskTip(grid, grid.CellCenter(1, 1));
+    QTRY_VERIFY(QToolTip::isVisible());
     QTest::mouseMove(grid.Viewport(), grid.CellCenter(0, 1));
-    QVERIFY(!pTip->isVisible());
+    QTRY_VERIFY(!QToolTip::isVisible());
 
-    // To the next clipped cell: the tip moves there.
-    QTest::mouseMove(grid.Viewport(), grid.CellCenter(1, 1));
-    const int nFirstLeft = pTip->x();
-    QTest::mouseMove(grid.Viewport(), grid.CellCenter(1, 2));
-    QVERIFY(pTip->isVisible());
-    QVERIFY(pTip->x() > nFirstLeft);
+    // To the next clipped cell: its own tip.
+    AskTip(grid, grid.CellCenter(1, 2));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), strLong);
 
-    // Where the tip itself gets the mouse, leaving the cell on the tip hides it.
-    const QPoint ptOnTip = pTip->GetTitleRect().center();
-    QTest::mouseMove(pTip, ptOnTip);
-    QVERIFY(pTip->isVisible());
-    QTest::mouseMove(pTip, QPoint(pTip->GetTitleRect().right() + 20, ptOnTip.y()));
-    QVERIFY(!pTip->isVisible());
-
-    // Out of the list.
-    QTest::mouseMove(grid.Viewport(), grid.CellCenter(1, 1));
-    QVERIFY(pTip->isVisible());
-    QTest::mouseMove(grid.Other(), grid.Other()->rect().center());
-    QVERIFY(!pTip->isVisible());
-
-    // A key, a press or an open editor.
-    QTest::mouseMove(grid.Viewport(), grid.CellCenter(1, 1));
-    QVERIFY(pTip->isVisible());
+    // A key.
     QTest::keyClick(pList, Qt::Key_Down);
-    QVERIFY(!pTip->isVisible());
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    // Scrolling.
+    AskTip(grid, grid.CellCenter(1, 1));
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QPoint pt = grid.CellCenter(1, 1);
+    QWheelEvent wheel(pt, grid.Viewport()->mapToGlobal(pt), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.Viewport(), &wheel);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void CFieldGridLayoutTest::titleTipPassesClicksOn()
@@ -214,23 +220,18 @@ void CFieldGridLayoutTest::titleTipPassesClicksOn()
     const QString strLong(200, QChar('w'));
     CFieldGridFixture grid({{"classname", "info_null", ""}, {"message", strLong, ""}});
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     pList->SetColumnWidth(1, 120);
     pList->SetFocusedRow(0);
-    CTitleTip* pTip = pList->GetTitleTip();
-    QSignalSpy spyChanged(pList, &CTavikListCtrl::fieldChanged);
 
-    // Two clicks on the tip: the first focuses the row under it, the
-    // second edits the cell.
+    // Two clicks on a cell showing its tip: the first focuses the row and
+    // takes the tip away, the second edits the cell.
     for (int i = 0; i < 2; ++i)
     {
-        QTest::mouseMove(grid.Viewport(), grid.CellCenter(0, 0));
-        QTest::mouseMove(grid.Viewport(), grid.CellCenter(1, 1));
-        QVERIFY(pTip->isVisible());
-        const QPoint pt = pTip->GetTitleRect().center();
-        QTest::mousePress(pTip, Qt::LeftButton, Qt::NoModifier, pt);
-        QVERIFY(!pTip->isVisible());
-        QTest::mouseRelease(pTip, Qt::LeftButton, Qt::NoModifier, pt);
+        AskTip(grid, grid.CellCenter(1, 1));
+        QTRY_VERIFY(QToolTip::isVisible());
+        grid.Click(1, 1);
+        QTRY_VERIFY(!QToolTip::isVisible());
         QCOMPARE(pList->GetFocusedRow(), 1);
     }
     QVERIFY(pList->GetCellEdit());
@@ -241,7 +242,7 @@ void CFieldGridLayoutTest::trackSelectAndHotRow()
 {
     CFieldGridFixture grid(CFieldGridFixture::SampleRows());
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
+    CFieldGrid* pList = grid.List();
     pList->SetTrackSelect(true);
     pList->SetFocusedRow(0);
 
@@ -249,7 +250,7 @@ void CFieldGridLayoutTest::trackSelectAndHotRow()
     QCOMPARE(pList->GetHotRow(), 2);
     QCOMPARE(pList->GetFocusedRow(), 0);
     QTRY_COMPARE(pList->GetFocusedRow(), 2);
-    QVERIFY(pList->topLevelItem(2)->isSelected());
+    QVERIFY(pList->selectionModel()->isRowSelected(2));
     // The hovered row now has the focus: one click edits.
     grid.Click(2, 1);
     QVERIFY(pList->GetCellEdit());
@@ -264,46 +265,6 @@ void CFieldGridLayoutTest::trackSelectAndHotRow()
     QCOMPARE(pList->GetFocusedRow(), 2);
     QTest::mouseMove(grid.Viewport(), QPoint(5, grid.Viewport()->height() - 3));
     QCOMPARE(pList->GetHotRow(), -1);
-}
-
-void CFieldGridLayoutTest::redrawLockNests()
-{
-    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
-    CTavikListCtrl* pList = grid.List();
-    pList->LockRedraw();
-    pList->LockRedraw();
-    QVERIFY(!pList->updatesEnabled());
-    pList->UnlockRedraw();
-    QVERIFY(!pList->updatesEnabled());
-    // Sizing inside a lock leaves the lock as it found it.
-    pList->AutoSizeColumns();
-    QVERIFY(!pList->updatesEnabled());
-    QCOMPARE(pList->GetRedrawLockCount(), 1);
-    pList->UnlockRedraw();
-    QVERIFY(pList->updatesEnabled());
-    // One unlock too many is forgiven: the next lock still locks.
-    pList->UnlockRedraw();
-    QCOMPARE(pList->GetRedrawLockCount(), 0);
-    pList->LockRedraw();
-    QVERIFY(!pList->updatesEnabled());
-    pList->UnlockRedraw();
-    QVERIFY(pList->updatesEnabled());
-}
-
-void CFieldGridLayoutTest::insertColumnShiftsCells()
-{
-    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
-    CTavikListCtrl* pList = grid.List();
-    QCOMPARE(pList->InsertColumn(1, "Type", Qt::AlignRight), 1);
-    QCOMPARE(pList->GetColumnCount(), 4);
-    QCOMPARE(pList->headerItem()->text(1), QStringLiteral("Type"));
-    QCOMPARE(pList->headerItem()->text(2), QStringLiteral("Value"));
-    QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("origin"));
-    QCOMPARE(pList->GetItemText(1, 1), QString());
-    QCOMPARE(pList->GetItemText(1, 2), QStringLiteral("0 0 0"));
-    QCOMPARE(pList->GetItemText(1, 3), QStringLiteral("where"));
-    QCOMPARE(pList->GetHeaderTip(3), QStringLiteral("Comment"));
-    QCOMPARE(pList->InsertColumn(99, "Last"), 4);
 }
 
 QTEST_MAIN(CFieldGridLayoutTest)

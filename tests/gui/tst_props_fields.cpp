@@ -6,8 +6,9 @@
 #include "PropsTestSupport.h"
 
 #include "ui/Latin1.h"
-#include "fieldgrid/CellEdit.h"
-#include "fieldgrid/TavikListCtrl.h"
+#include "FieldGridDrag.h"
+#include "fieldgrid/FieldEditor.h"
+#include "fieldgrid/FieldGrid.h"
 #include "props/FieldsPage.h"
 #include "props/OtherSheet.h"
 #include "props/PropSheet.h"
@@ -32,13 +33,13 @@ struct CFieldsSheet
         sheet.activateWindow();
         (void)QTest::qWaitForWindowActive(&sheet);
         page = static_cast<CFieldsPage*>(sheet.GetPage(0));
-        list = page->GetList();
+        list = page->GetGrid();
     }
     QString Cell(int nRow, int nColumn) const { return list->GetItemText(nRow, nColumn); }
     // Types into the open editor and ends it with Return (or Escape).
     void Type(const QString& str, Qt::Key eEnd = Qt::Key_Return)
     {
-        CCellEdit* pEdit = list->GetCellEdit();
+        CFieldEditor* pEdit = list->GetCellEdit();
         QVERIFY(pEdit);
         pEdit->selectAll();
         if (!str.isNull())
@@ -47,7 +48,7 @@ struct CFieldsSheet
     }
     COtherSheet sheet;
     CFieldsPage* page;
-    CTavikListCtrl* list;
+    CFieldGrid* list;
 };
 
 std::vector<std::pair<std::string, CField>> FieldsOf(const CEntity& entity)
@@ -55,24 +56,11 @@ std::vector<std::pair<std::string, CField>> FieldsOf(const CEntity& entity)
     return {entity.GetFields().begin(), entity.GetFields().end()};
 }
 
-// Presses on a row, moves while holding the button and releases over
-// another row, as a user drags.
-void DragRow(CTavikListCtrl* pList, int nFrom, int nTo, int nDown = 0)
+// Drags a row onto another (nDown pixels below its middle), as a user does.
+void DragRow(CFieldGrid* pList, int nFrom, int nTo, int nDown = 0)
 {
-    QWidget* pPort = pList->viewport();
-    const auto fnAt = [pList](int nRow) {
-        return QPoint(20, pList->visualRect(pList->model()->index(nRow, 0)).center().y());
-    };
-    const QPoint ptFrom = fnAt(nFrom);
-    const QPoint ptTo = fnAt(nTo) + QPoint(0, nDown);
-    const auto fnSend = [pPort](QEvent::Type eType, QPoint pt, Qt::MouseButton eButton, Qt::MouseButtons eButtons) {
-        QMouseEvent event(eType, pt, pPort->mapToGlobal(pt), eButton, eButtons, Qt::NoModifier);
-        QApplication::sendEvent(pPort, &event);
-    };
-    fnSend(QEvent::MouseButtonPress, ptFrom, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= 4; ++i)
-        fnSend(QEvent::MouseMove, ptFrom + (ptTo - ptFrom) * i / 4, Qt::NoButton, Qt::LeftButton);
-    fnSend(QEvent::MouseButtonRelease, ptTo, Qt::LeftButton, Qt::NoButton);
+    const QPoint ptTo(20, pList->visualRect(pList->model()->index(nTo, 0)).center().y() + nDown);
+    QVERIFY(tavik_test::DragRow(pList, nFrom, ptTo));
 }
 } // namespace
 
@@ -103,9 +91,9 @@ void TestPropsFields::loadsRowsInFieldOrder()
     CFieldsSheet s(d);
     QCOMPARE(s.page->GetTitle(), QStringLiteral("Fields"));
     QCOMPARE(s.list->GetColumnCount(), 3);
-    QCOMPARE(s.list->headerItem()->text(0), QStringLiteral("Field"));
-    QCOMPARE(s.list->headerItem()->text(1), QStringLiteral("Value"));
-    QCOMPARE(s.list->headerItem()->text(2), QStringLiteral("Comment"));
+    QCOMPARE(s.list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Field"));
+    QCOMPARE(s.list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Value"));
+    QCOMPARE(s.list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Comment"));
     QCOMPARE(s.list->GetItemCount(), 3);
     QCOMPARE(s.Cell(0, 0), QStringLiteral("classname"));
     QCOMPARE(s.Cell(1, 0), QStringLiteral("origin"));
@@ -115,7 +103,7 @@ void TestPropsFields::loadsRowsInFieldOrder()
     QCOMPARE(s.Cell(2, 0), QStringLiteral("target"));
     QCOMPARE(s.Cell(2, 2), QString());
     for (int n = 0; n < 3; ++n)
-        QVERIFY(s.list->GetColumnWidth(n) >= CTavikListCtrl::MIN_COLUMN_WIDTH);
+        QVERIFY(s.list->GetColumnWidth(n) >= CFieldGrid::MIN_COLUMN_WIDTH);
 }
 
 void TestPropsFields::storeRules()
@@ -263,7 +251,7 @@ void TestPropsFields::emptyKeyIgnoredAndEscapeKeepsValue()
     CFieldsSheet s(d);
 
     s.list->EditCell(2, 0);
-    CCellEdit* pEdit = s.list->GetCellEdit();
+    CFieldEditor* pEdit = s.list->GetCellEdit();
     QVERIFY(pEdit);
     pEdit->clear();
     QTest::keyClick(pEdit, Qt::Key_Return);
@@ -425,7 +413,7 @@ void TestPropsFields::longTextsSurviveByteForByte()
 
     // Editing the long value itself keeps every other byte.
     s.list->EditCell(2, 1);
-    CCellEdit* pEdit = s.list->GetCellEdit();
+    CFieldEditor* pEdit = s.list->GetCellEdit();
     QVERIFY(pEdit);
     pEdit->end(false);
     QTest::keyClicks(pEdit, QStringLiteral("!"));

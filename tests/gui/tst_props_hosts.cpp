@@ -5,8 +5,8 @@
 
 #include "PropsTestSupport.h"
 
-#include "fieldgrid/CellEdit.h"
-#include "fieldgrid/TavikListCtrl.h"
+#include "fieldgrid/FieldEditor.h"
+#include "fieldgrid/FieldGrid.h"
 #include "props/FieldsPage.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
@@ -225,7 +225,7 @@ void TestPropsHosts::frameStoresOnDeactivationAndClose()
     QVERIFY(pFrame->GetSheet()->SetActivePage(QStringLiteral("Fields")));
     pFrame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(pFrame));
-    auto* pList = static_cast<CFieldsPage*>(pFrame->GetSheet()->GetPage(1))->GetList();
+    auto* pList = static_cast<CFieldsPage*>(pFrame->GetSheet()->GetPage(1))->GetGrid();
     const int nRow = 1; // "message"
     QCOMPARE(pList->GetItemText(nRow, 0), QStringLiteral("message"));
     pList->EditCell(nRow, 1);
@@ -296,7 +296,7 @@ void TestPropsHosts::paneShowsSelectedEntity()
     QCOMPARE(pane.GetSheetKind(), SHEET_QUAKE);
     QCOMPARE(TabTitles(pane.GetSheet()), QStringList{"Fields"});
     auto* pFields = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0));
-    QCOMPARE(pFields->GetList()->GetItemText(1, 1), QStringLiteral("200"));
+    QCOMPARE(pFields->GetGrid()->GetItemText(1, 1), QStringLiteral("200"));
 
     // A kind without a sheet leaves the pane empty.
     QVERIFY(!pane.SetSheetKind(static_cast<ESheetKind>(42)));
@@ -414,7 +414,7 @@ void TestPropsHosts::paneStoresBeforeSwitching()
     pane.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&pane));
     Select(pane, d, 2);
-    auto* pList = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0))->GetList();
+    auto* pList = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0))->GetGrid();
     pList->EditCell(1, 1);
     QVERIFY(pList->GetCellEdit());
     pList->GetCellEdit()->selectAll();
@@ -424,7 +424,7 @@ void TestPropsHosts::paneStoresBeforeSwitching()
     Select(pane, d, 4);
     QCOMPARE(d.Entity(2).GetFieldValue("light"), std::string("250"));
     QCOMPARE(d.Entity(4).GetFieldValue("light"), std::string("150"));
-    pList = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0))->GetList();
+    pList = static_cast<CFieldsPage*>(pane.GetSheet()->GetPage(0))->GetGrid();
     QCOMPARE(pList->GetItemText(1, 1), QStringLiteral("150"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(d.Entity(4).GetFieldValue("light"), std::string("150"));

@@ -12,8 +12,9 @@
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
 #include "document/TavikDoc.h"
-#include "fieldgrid/CellEdit.h"
-#include "fieldgrid/TavikListCtrl.h"
+#include "FieldGridDrag.h"
+#include "fieldgrid/FieldEditor.h"
+#include "fieldgrid/FieldGrid.h"
 #include "model/EntityList.h"
 #include "props/FieldsPage.h"
 #include "ui/InputFilter.h"
@@ -36,6 +37,7 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace
@@ -172,7 +174,7 @@ void TypeOver(QLineEdit* pEdit, const QString& strText)
 
 // --- The Fields grid -------------------------------------------------------------
 
-int RowOf(const CTavikListCtrl* pList, const QString& strKey)
+int RowOf(const CFieldGrid* pList, const QString& strKey)
 {
     for (int r = 0; r < pList->GetItemCount(); ++r)
     {
@@ -182,7 +184,7 @@ int RowOf(const CTavikListCtrl* pList, const QString& strKey)
     return -1;
 }
 
-QStringList GridKeys(const CTavikListCtrl* pList)
+QStringList GridKeys(const CFieldGrid* pList)
 {
     QStringList a;
     for (int r = 0; r < pList->GetItemCount(); ++r)
@@ -190,14 +192,14 @@ QStringList GridKeys(const CTavikListCtrl* pList)
     return a;
 }
 
-QPoint CellCenter(CTavikListCtrl* pList, int nRow, int nColumn)
+QPoint CellCenter(CFieldGrid* pList, int nRow, int nColumn)
 {
     return pList->visualRect(pList->model()->index(nRow, nColumn)).center();
 }
 
 // The first click focuses the row, the second (on the focused row) opens
 // the cell's editor.
-CCellEdit* EditByClicks(CTavikListCtrl* pList, int nRow, int nColumn)
+CFieldEditor* EditByClicks(CFieldGrid* pList, int nRow, int nColumn)
 {
     QWidget* pPort = pList->viewport();
     if (pList->GetFocusedRow() != nRow)
@@ -206,17 +208,10 @@ CCellEdit* EditByClicks(CTavikListCtrl* pList, int nRow, int nColumn)
     return pList->GetCellEdit();
 }
 
-void DragRow(CTavikListCtrl* pList, int nFrom, int nTo)
+void DragRow(CFieldGrid* pList, int nFrom, int nTo)
 {
-    QWidget* pPort = pList->viewport();
-    const QPoint ptFrom(20, CellCenter(pList, nFrom, 0).y());
     const QRect rectTo = pList->visualRect(pList->model()->index(nTo, 0));
-    const QPoint ptTo(20, rectTo.top() + 1);
-    QTest::mousePress(pPort, Qt::LeftButton, Qt::NoModifier, ptFrom);
-    QTest::mouseMove(pPort, ptFrom + QPoint(0, 3));
-    QTest::mouseMove(pPort, ptFrom + QPoint(0, 12));
-    QTest::mouseMove(pPort, ptTo);
-    QTest::mouseRelease(pPort, Qt::LeftButton, Qt::NoModifier, ptTo);
+    QVERIFY(tavik_test::DragRow(pList, nFrom, QPoint(20, rectTo.top() + 1)));
 }
 
 // Opens the grid's context menu over a row, as a right click does, and
@@ -225,7 +220,7 @@ void DragRow(CTavikListCtrl* pList, int nFrom, int nTo)
 // main window active; a cell editor opened from the menu would end at
 // once. So the menu is closed, the main window made active again, and the
 // item then triggered.)
-void ContextMenuPick(CTavikListCtrl* pList, int nRow, const QString& strItem)
+void ContextMenuPick(CFieldGrid* pList, int nRow, const QString& strItem)
 {
     QPointer<QAction> pPicked;
     QTimer::singleShot(0, pList, [&pPicked, strItem] {
@@ -385,14 +380,14 @@ void TestSessionProps::worldspawnControlsTypedAndChosenThenSaved()
     QCOMPARE(Messages(f).size(), std::size_t(1));
     auto* pFields = ActivePage<CFieldsPage>(pSheet);
     QVERIFY(pFields);
-    QCOMPARE(GridKeys(pFields->GetList()),
+    QCOMPARE(GridKeys(pFields->GetGrid()),
              QStringList({"classname", "message", "sky", "nextmap", "wad", "worldtype", "sounds", "light"}));
 
     // Saved from the keyboard: only the worldspawn's fields differ from
     // what the program writes for the map unedited.
-    QTest::mouseClick(pFields->GetList()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      CellCenter(pFields->GetList(), 0, 0));
-    QTest::keyClick(pFields->GetList(), Qt::Key_S, Qt::ControlModifier);
+    QTest::mouseClick(pFields->GetGrid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      CellCenter(pFields->GetGrid(), 0, 0));
+    QTest::keyClick(pFields->GetGrid(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!f.Doc().IsModified());
     const std::string strExpected = ReplacedOnce(
         strBaseline,
@@ -420,11 +415,11 @@ void TestSessionProps::fieldsGridByClicksAndKeysThenSaved()
     QCOMPARE(TabTitles(pSheet), QStringList({"Fields"}));
     auto* pPage = ActivePage<CFieldsPage>(pSheet);
     QVERIFY(pPage);
-    CTavikListCtrl* pList = pPage->GetList();
+    CFieldGrid* pList = pPage->GetGrid();
     QCOMPARE(GridKeys(pList), QStringList({"classname", "origin", "light", "wait"}));
 
     // A value edited by two clicks and Return.
-    CCellEdit* pEdit = EditByClicks(pList, RowOf(pList, "light"), 1);
+    CFieldEditor* pEdit = EditByClicks(pList, RowOf(pList, "light"), 1);
     QVERIFY(pEdit);
     QCOMPARE(pEdit->text(), QStringLiteral("300"));
     QTest::keyClicks(pEdit, QStringLiteral("350"));
@@ -759,8 +754,8 @@ void TestSessionProps::switchingEntitiesWhileACellIsTypedInto()
 
     // A value being typed lands in the entity it was typed for.
     ClickEntity(f, 6);
-    CTavikListCtrl* pList = ActivePage<CFieldsPage>(PaneSheet(f))->GetList();
-    CCellEdit* pEdit = EditByClicks(pList, RowOf(pList, "light"), 1);
+    CFieldGrid* pList = ActivePage<CFieldsPage>(PaneSheet(f))->GetGrid();
+    CFieldEditor* pEdit = EditByClicks(pList, RowOf(pList, "light"), 1);
     QVERIFY(pEdit);
     QTest::keyClicks(pEdit, QStringLiteral("123"));
     ClickEntity(f, 7);
@@ -769,7 +764,7 @@ void TestSessionProps::switchingEntitiesWhileACellIsTypedInto()
     QCOMPARE(f.Frame().GetRightPane()->GetEntityIndex(), 7);
 
     // So does a key: renamed in place, its value kept.
-    pList = ActivePage<CFieldsPage>(PaneSheet(f))->GetList();
+    pList = ActivePage<CFieldsPage>(PaneSheet(f))->GetGrid();
     QCOMPARE(pList->GetItemText(RowOf(pList, "light"), 1), QStringLiteral("400"));
     pEdit = EditByClicks(pList, RowOf(pList, "wait"), 0);
     QVERIFY(pEdit);
@@ -782,7 +777,7 @@ void TestSessionProps::switchingEntitiesWhileACellIsTypedInto()
 
     // A key that duplicates another one is not taken anywhere.
     const QStringList aKeys9 = Keys(Entity(f, 9));
-    pList = ActivePage<CFieldsPage>(PaneSheet(f))->GetList();
+    pList = ActivePage<CFieldsPage>(PaneSheet(f))->GetGrid();
     pEdit = EditByClicks(pList, RowOf(pList, "wait"), 0);
     QVERIFY(pEdit);
     QTest::keyClicks(pEdit, QStringLiteral("origin"));
@@ -799,7 +794,7 @@ void TestSessionProps::switchingEntitiesWhileACellIsTypedInto()
     CPropFrame* pFrame = pTree->GetFrames().GetOpenFrame(9);
     QVERIFY(pFrame);
     ACTIVATE_FRAME(pFrame);
-    pList = ActivePage<CFieldsPage>(pFrame->GetSheet())->GetList();
+    pList = ActivePage<CFieldsPage>(pFrame->GetSheet())->GetGrid();
     pEdit = EditByClicks(pList, RowOf(pList, "light"), 1);
     QVERIFY(pEdit);
     QTest::keyClicks(pEdit, QStringLiteral("777"));
@@ -821,8 +816,8 @@ void TestSessionProps::closingTheWindowStoresWhatIsBeingEdited()
         QVERIFY(f.m_bActive);
         const std::string strBaseline = Baseline(f, QStringLiteral("1popahs1xs.map"));
         ClickEntity(f, 6);
-        CTavikListCtrl* pList = ActivePage<CFieldsPage>(PaneSheet(f))->GetList();
-        CCellEdit* pEdit = EditByClicks(pList, RowOf(pList, "light"), 1);
+        CFieldGrid* pList = ActivePage<CFieldsPage>(PaneSheet(f))->GetGrid();
+        CFieldEditor* pEdit = EditByClicks(pList, RowOf(pList, "light"), 1);
         QVERIFY(pEdit);
         QTest::keyClicks(pEdit, QStringLiteral("250"));
         QVERIFY(!f.Doc().IsModified());
@@ -859,8 +854,8 @@ void TestSessionProps::closingTheWindowStoresWhatIsBeingEdited()
         CPropFrame* pLight = pTree->GetFrames().GetOpenFrame(7);
         QVERIFY(pLight);
         ACTIVATE_FRAME(pLight);
-        CTavikListCtrl* pList = ActivePage<CFieldsPage>(pLight->GetSheet())->GetList();
-        CCellEdit* pEdit = EditByClicks(pList, RowOf(pList, "light"), 1);
+        CFieldGrid* pList = ActivePage<CFieldsPage>(pLight->GetSheet())->GetGrid();
+        CFieldEditor* pEdit = EditByClicks(pList, RowOf(pList, "light"), 1);
         QVERIFY(pEdit);
         QTest::keyClicks(pEdit, QStringLiteral("444"));
 
@@ -929,16 +924,16 @@ void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
     ClickTab(PaneSheet(f), QStringLiteral("Fields"));
     auto* pFields = ActivePage<CFieldsPage>(PaneSheet(f));
     QVERIFY(pFields);
-    CTavikListCtrl* pList = pFields->GetList();
+    CFieldGrid* pList = pFields->GetGrid();
     QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("wad"));
-    QVERIFY(Bounded(pList->topLevelItem(1)->text(1)));
+    QVERIFY(Bounded(pList->model()->index(1, 1).data().toString()));
     QCOMPARE(ToStdString(pList->GetItemText(1, 1)), strWad);
     ClickEntity(f, 1);
     pFields = ActivePage<CFieldsPage>(PaneSheet(f));
     QVERIFY(pFields);
-    pList = pFields->GetList();
+    pList = pFields->GetGrid();
     QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("netname"));
-    QVERIFY(Bounded(pList->topLevelItem(1)->text(1)));
+    QVERIFY(Bounded(pList->model()->index(1, 1).data().toString()));
     QCOMPARE(ToStdString(pList->GetItemText(1, 1)), strName);
     ClickEntity(f, 0);
 

@@ -11,8 +11,8 @@
 #include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "document/TavikDoc.h"
-#include "fieldgrid/CellEdit.h"
-#include "fieldgrid/TavikListCtrl.h"
+#include "fieldgrid/FieldEditor.h"
+#include "fieldgrid/FieldGrid.h"
 #include "model/FileKind.h"
 #include "props/FieldsPage.h"
 #include "props/PropFrame.h"
@@ -856,7 +856,7 @@ private slots:
         QVERIFY(pPane->GetSheet());
         auto* pFields = qobject_cast<CFieldsPage*>(pPane->GetSheet()->GetActivePage());
         QVERIFY(pFields);
-        CTavikListCtrl* pGrid = pFields->GetList();
+        CFieldGrid* pGrid = pFields->GetGrid();
         QTest::keyClick(pTree, Qt::Key_F6);
         QTRY_COMPARE(f.Frame().GetActiveView(), static_cast<QWidget*>(pPane));
         pGrid->setFocus();
@@ -1122,12 +1122,12 @@ private slots:
         QVERIFY(pPane->SetActiveTab(QStringLiteral("Fields")));
         auto* pFields = qobject_cast<CFieldsPage*>(pPane->GetSheet()->GetActivePage());
         QVERIFY(pFields);
-        CTavikListCtrl* pGrid = pFields->GetList();
+        CFieldGrid* pGrid = pFields->GetGrid();
         pGrid->setFocus();
         const int nRows = pGrid->GetItemCount();
         QTest::keyClick(pGrid, Qt::Key_Insert);
         QCOMPARE(pGrid->GetItemCount(), nRows + 1);
-        CCellEdit* pCell = pGrid->GetCellEdit();
+        CFieldEditor* pCell = pGrid->GetCellEdit();
         QVERIFY(pCell);
         // The cell editor keeps its keys too.
         QTest::keyClicks(pCell, QStringLiteral("_sky"));
@@ -1431,7 +1431,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("text"));
 
         QWidget* pFocus = Tree(f);
-        CTavikListCtrl* pGrid = nullptr;
+        CFieldGrid* pGrid = nullptr;
         if (nPlace == PLACE_TEXT_BOX)
         {
             auto* pWorld = qobject_cast<CWorldSpawnPage*>(pPane->GetSheet()->GetActivePage());
@@ -1442,7 +1442,7 @@ private slots:
         {
             auto* pFields = qobject_cast<CFieldsPage*>(pPane->GetSheet()->GetActivePage());
             QVERIFY(pFields);
-            pGrid = pFields->GetList();
+            pGrid = pFields->GetGrid();
             pGrid->SetFocusedRow(1);
             pFocus = pGrid;
             if (nPlace == PLACE_CELL)

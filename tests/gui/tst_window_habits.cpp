@@ -9,8 +9,8 @@
 #include "app/HelpWindow.h"
 #include "catalogue/Catalogue.h"
 #include "document/Confirmations.h"
-#include "fieldgrid/CellEdit.h"
-#include "fieldgrid/TavikListCtrl.h"
+#include "fieldgrid/FieldEditor.h"
+#include "fieldgrid/FieldGrid.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "model/WriterOptions.h"
@@ -80,7 +80,7 @@ CFieldsPage* PaneFields(CAppFixture& f)
     return qobject_cast<CFieldsPage*>(pPane->GetSheet()->GetActivePage());
 }
 
-int FindRow(CTavikListCtrl* pList, const QString& strKey)
+int FindRow(CFieldGrid* pList, const QString& strKey)
 {
     for (int r = 0; r < pList->GetItemCount(); ++r)
     {
@@ -150,7 +150,7 @@ void TestWindowHabits::paneSheetAndGridFillTheirSpace()
     CRightPane* pPane = f.Frame().GetRightPane();
     CFieldsPage* pFields = PaneFields(f);
     QVERIFY(pFields);
-    CTavikListCtrl* pList = pFields->GetList();
+    CFieldGrid* pList = pFields->GetGrid();
     for (const QSize size : {QSize(1200, 700), QSize(1600, 1000), QSize(900, 600)})
     {
         f.Frame().resize(size);
@@ -164,9 +164,9 @@ void TestWindowHabits::paneSheetAndGridFillTheirSpace()
         const int nWidth = pList->viewport()->width();
         QCOMPARE(pList->GetColumnWidth(0) + pList->GetColumnWidth(1) + pList->GetColumnWidth(2), nWidth);
         QVERIFY(pList->GetColumnWidth(0) >= pList->GetContentWidth(0));
-        QVERIFY(pList->GetColumnWidth(0) <= qMax(CTavikListCtrl::MIN_COLUMN_WIDTH, nWidth / 3));
+        QVERIFY(pList->GetColumnWidth(0) <= qMax(CFieldGrid::MIN_COLUMN_WIDTH, nWidth / 3));
         QVERIFY(pList->GetColumnWidth(1) > pList->GetColumnWidth(2));
-        QVERIFY(pList->header()->sectionViewportPosition(2) + pList->GetColumnWidth(2) <= nWidth);
+        QVERIFY(pList->horizontalHeader()->sectionViewportPosition(2) + pList->GetColumnWidth(2) <= nWidth);
     }
     // A pane narrower than the sheet can be scrolls instead of cutting it.
     f.Frame().GetSplitter()->setSizes({f.Frame().width() - 120, 120});
@@ -406,7 +406,7 @@ void TestWindowHabits::typingOnAGridRowEditsItsValue()
     ClickTreeEntity(f, 6);
     CFieldsPage* pFields = PaneFields(f);
     QVERIFY(pFields);
-    CTavikListCtrl* pList = pFields->GetList();
+    CFieldGrid* pList = pFields->GetGrid();
     const int nRow = FindRow(pList, QStringLiteral("light"));
     QVERIFY(nRow >= 0);
     pList->SetFocusedRow(nRow);
@@ -414,9 +414,9 @@ void TestWindowHabits::typingOnAGridRowEditsItsValue()
 
     // A printable character opens the value with that character...
     QTest::keyClick(pList, Qt::Key_4, Qt::NoModifier);
-    CCellEdit* pEdit = pList->GetCellEdit();
+    CFieldEditor* pEdit = pList->GetCellEdit();
     QVERIFY(pEdit);
-    QCOMPARE(pEdit->GetColumn(), int(CTavikListCtrl::VALUE_COLUMN));
+    QCOMPARE(pEdit->GetColumn(), int(CFieldGrid::VALUE_COLUMN));
     QCOMPARE(pEdit->text(), QStringLiteral("4"));
     QTest::keyClicks(pEdit, QStringLiteral("50"));
     // ...and Enter ends it, storing the value and opening no frame.
@@ -428,7 +428,7 @@ void TestWindowHabits::typingOnAGridRowEditsItsValue()
 
     // A quote typed that way is refused like any other typed quote.
     QTest::keyClick(pList, Qt::Key_QuoteDbl, Qt::ShiftModifier);
-    if (CCellEdit* pQuote = pList->GetCellEdit())
+    if (CFieldEditor* pQuote = pList->GetCellEdit())
     {
         QVERIFY(!pQuote->text().contains(QLatin1Char('"')));
         QTest::keyClick(pQuote, Qt::Key_Escape);
@@ -438,7 +438,7 @@ void TestWindowHabits::typingOnAGridRowEditsItsValue()
     // F2 still edits the key; keys with Ctrl stay the window's.
     QTest::keyClick(pList, Qt::Key_F2);
     QVERIFY(pList->GetCellEdit());
-    QCOMPARE(pList->GetCellEdit()->GetColumn(), int(CTavikListCtrl::KEY_COLUMN));
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), int(CFieldGrid::KEY_COLUMN));
     QTest::keyClick(pList->GetCellEdit(), Qt::Key_Escape);
     QTest::keyClick(pList, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!pList->GetCellEdit());
@@ -451,10 +451,10 @@ void TestWindowHabits::tabMovesAlongTheRowBeingEdited()
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
     ClickTreeEntity(f, 6);
-    CTavikListCtrl* pList = PaneFields(f)->GetList();
+    CFieldGrid* pList = PaneFields(f)->GetGrid();
     const int nRow = FindRow(pList, QStringLiteral("wait"));
     QVERIFY(nRow >= 0);
-    QVERIFY(pList->EditCell(nRow, CTavikListCtrl::KEY_COLUMN));
+    QVERIFY(pList->EditCell(nRow, CFieldGrid::KEY_COLUMN));
 
     const auto fnColumn = [&] { return pList->GetCellEdit() ? pList->GetCellEdit()->GetColumn() : -1; };
     QTest::keyClick(pList->GetCellEdit(), Qt::Key_Tab);
@@ -504,11 +504,11 @@ void TestWindowHabits::escapeClosesAFrameAndTheHelp()
     pFrame = Tree(f)->GetFrames().GetOpenFrame(6);
     ACTIVATE(pFrame.data());
     auto* pFields = qobject_cast<CFieldsPage*>(pFrame->GetSheet()->GetActivePage());
-    QVERIFY(pFields && pFields->GetList()->EditCell(0, 1));
-    QTest::keyClick(pFields->GetList()->GetCellEdit(), Qt::Key_Escape);
+    QVERIFY(pFields && pFields->GetGrid()->EditCell(0, 1));
+    QTest::keyClick(pFields->GetGrid()->GetCellEdit(), Qt::Key_Escape);
     QVERIFY(pFrame);
-    QVERIFY(!pFields->GetList()->GetCellEdit());
-    QTest::keyClick(pFields->GetList(), Qt::Key_Escape);
+    QVERIFY(!pFields->GetGrid()->GetCellEdit());
+    QTest::keyClick(pFields->GetGrid(), Qt::Key_Escape);
     QTRY_VERIFY(!pFrame);
 
     QVERIFY(Trigger(f.Frame().GetActions().m_pHelpTopics));
@@ -525,15 +525,15 @@ void TestWindowHabits::duplicateKeyRefusalIsShownAndClears()
     f.Start(CopyMap(f));
     QVERIFY(f.m_bActive);
     ClickTreeEntity(f, 6);
-    CTavikListCtrl* pList = PaneFields(f)->GetList();
+    CFieldGrid* pList = PaneFields(f)->GetGrid();
     const int nRow = FindRow(pList, QStringLiteral("wait"));
-    QVERIFY(pList->EditCell(nRow, CTavikListCtrl::KEY_COLUMN));
+    QVERIFY(pList->EditCell(nRow, CFieldGrid::KEY_COLUMN));
     QTest::keyClicks(pList->GetCellEdit(), QStringLiteral("light"));
     QTest::keyClick(pList->GetCellEdit(), Qt::Key_Return);
     // Refused, said why, and the key editor open again on the same row.
     QCOMPARE(f.Frame().statusBar()->currentMessage(), CInputFilter::DuplicateKeyText());
     QVERIFY(pList->GetCellEdit());
-    QCOMPARE(pList->GetCellEdit()->GetColumn(), int(CTavikListCtrl::KEY_COLUMN));
+    QCOMPARE(pList->GetCellEdit()->GetColumn(), int(CFieldGrid::KEY_COLUMN));
     QTest::keyClick(pList->GetCellEdit(), Qt::Key_Escape);
     QCOMPARE(pList->GetItemText(nRow, 0), QStringLiteral("wait"));
     // The refusal is news for a moment only; a command's prompt is not.

@@ -12,8 +12,8 @@
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "props/WorldSpawnPage.h"
-#include "fieldgrid/CellEdit.h"
-#include "fieldgrid/TavikListCtrl.h"
+#include "fieldgrid/FieldEditor.h"
+#include "fieldgrid/FieldGrid.h"
 #include "views/EntityTreeModel.h"
 #include "views/RightPane.h"
 #include "views/PropFrames.h"
@@ -35,7 +35,7 @@ std::string ReadAll(const QString& strPath)
 }
 
 // The grid row of a key, or -1.
-int RowOf(CTavikListCtrl* pList, const QString& strKey)
+int RowOf(CFieldGrid* pList, const QString& strKey)
 {
     for (int i = 0; i < pList->GetItemCount(); ++i)
     {
@@ -71,7 +71,7 @@ private slots:
         f.Start(strMap);
         auto* pPage = qobject_cast<CFieldsPage*>(Select(f, 1, QStringLiteral("Fields")));
         QVERIFY(pPage);
-        CTavikListCtrl* pList = pPage->GetList();
+        CFieldGrid* pList = pPage->GetGrid();
         pList->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&f.Frame()));
         const int nRows = pList->GetItemCount();
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(f.PromptsOf(CQtDocHost::PROMPT_MESSAGE).empty());
         QCOMPARE(f.Doc().GetEntityList().GetCount(), std::size_t(3)); // no entity was added
         // The new key's editor is open: name it and give it a value.
-        CCellEdit* pEdit = pList->GetCellEdit();
+        CFieldEditor* pEdit = pList->GetCellEdit();
         QVERIFY(pEdit);
         QTest::keyClicks(pEdit, QStringLiteral("_color"));
         QTest::keyClick(pEdit, Qt::Key_Return);
@@ -208,12 +208,12 @@ private slots:
         f.Start(strMap);
         auto* pPage = qobject_cast<CFieldsPage*>(Select(f, 1, QStringLiteral("Fields")));
         QVERIFY(pPage);
-        CTavikListCtrl* pList = pPage->GetList();
+        CFieldGrid* pList = pPage->GetGrid();
         const int nRow = RowOf(pList, QStringLiteral("classname"));
         QVERIFY(nRow >= 0);
         // Edit the classname's value in the grid, as a mapper does.
         pList->EditCell(nRow, 1);
-        CCellEdit* pEdit = pList->GetCellEdit();
+        CFieldEditor* pEdit = pList->GetCellEdit();
         QVERIFY(pEdit);
         pEdit->selectAll();
         QTest::keyClicks(pEdit, QStringLiteral("light_fluoro"));
@@ -240,11 +240,11 @@ private slots:
         f.Start(strMap);
         auto* pPage = qobject_cast<CFieldsPage*>(Select(f, 2, QStringLiteral("Fields")));
         QVERIFY(pPage);
-        CTavikListCtrl* pList = pPage->GetList();
+        CFieldGrid* pList = pPage->GetGrid();
         const int nRow = RowOf(pList, QStringLiteral("origin"));
         QVERIFY(nRow >= 0);
         pList->EditCell(nRow, 1);
-        CCellEdit* pEdit = pList->GetCellEdit();
+        CFieldEditor* pEdit = pList->GetCellEdit();
         QVERIFY(pEdit);
         pEdit->selectAll();
         QTest::keyClicks(pEdit, QStringLiteral("64 32 16"));

@@ -4,8 +4,8 @@
 // A field grid in an active top-level window, filled like the Fields page
 // fills it, for tests that click, type and drag on the real widget.
 
-#include "fieldgrid/CellEdit.h"
-#include "fieldgrid/TavikListCtrl.h"
+#include "fieldgrid/FieldEditor.h"
+#include "fieldgrid/FieldGrid.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -24,18 +24,13 @@ public:
         QStandardPaths::setTestModeEnabled(true);
         m_pWindow = std::make_unique<QWidget>();
         auto* pLayout = new QVBoxLayout(m_pWindow.get());
-        m_pList = new CTavikListCtrl(m_pWindow.get());
+        m_pList = new CFieldGrid(m_pWindow.get());
         m_pOther = new QLineEdit(m_pWindow.get());
         pLayout->addWidget(m_pList);
         pLayout->addWidget(m_pOther);
         // Hover selection would move the focus under tests that only pass
         // the mouse over rows; the tests that want it turn it on.
         m_pList->SetTrackSelect(false);
-        m_pList->InsertColumn(0, QStringLiteral("Field"));
-        m_pList->InsertColumn(1, QStringLiteral("Value"));
-        m_pList->InsertColumn(2, QStringLiteral("Comment"));
-        for (int c = 0; c < 3; ++c)
-            m_pList->AddHeaderTip(c);
         m_pList->SetAllItems(aRows);
         m_pList->AutoSizeColumns();
         m_pWindow->resize(size);
@@ -50,7 +45,7 @@ public:
         return {{"classname", "info_null", ""}, {"origin", "0 0 0", "where"}, {"target", "t1", ""}};
     }
 
-    CTavikListCtrl* List() const { return m_pList; }
+    CFieldGrid* List() const { return m_pList; }
     QWidget* Viewport() const { return m_pList->viewport(); }
     QLineEdit* Other() const { return m_pOther; }
     QWidget* Window() const { return m_pWindow.get(); }
@@ -65,7 +60,7 @@ public:
     }
 
     // Focuses the row by a first click, then opens the editor by a second.
-    CCellEdit* ClickToEdit(int nRow, int nColumn) const
+    CFieldEditor* ClickToEdit(int nRow, int nColumn) const
     {
         if (m_pList->GetFocusedRow() != nRow)
             Click(nRow, nColumn);
@@ -74,7 +69,7 @@ public:
     }
 
     // Replaces the editor's text by typing, then presses a key.
-    static void Type(CCellEdit* pEdit, const QString& strText, Qt::Key eEnd = Qt::Key_Return)
+    static void Type(CFieldEditor* pEdit, const QString& strText, Qt::Key eEnd = Qt::Key_Return)
     {
         QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
         if (strText.isEmpty())
@@ -87,7 +82,7 @@ public:
 
 private:
     std::unique_ptr<QWidget> m_pWindow;
-    CTavikListCtrl* m_pList = nullptr;
+    CFieldGrid* m_pList = nullptr;
     QLineEdit* m_pOther = nullptr;
     bool m_bActive = false;
 };
