@@ -106,12 +106,12 @@ void CFieldsPage::OnInsertField()
 
 bool CFieldsPage::FocusKey(std::string_view strKey)
 {
-    for (int nRow = 0; nRow < m_pList->GetItemCount(); ++nRow)
+    for (int nRow = 0; nRow < m_pGrid->GetItemCount(); ++nRow)
     {
-        if (ToStdString(m_pList->GetItemText(nRow, kKeyColumn)) == strKey)
+        if (ToStdString(m_pGrid->GetItemText(nRow, kKeyColumn)) == strKey)
         {
-            m_pList->SetFocusedRow(nRow);
-            m_pList->setFocus(Qt::OtherFocusReason);
+            m_pGrid->SetFocusedRow(nRow);
+            m_pGrid->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }

@@ -5,7 +5,7 @@
 
 #include "app/AnalysisPanels.h"
 #include "catalogue/Catalogue.h"
-#include "fieldgrid/TavikListCtrl.h"
+#include "fieldgrid/FieldGrid.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "props/PropSheet.h"
@@ -420,7 +420,7 @@ void TestWindowDay::problemsDoubleClickPutsTheFocusInTheFieldsControl()
     table.setFocus();
     QVERIFY(fnDoubleClick(QStringLiteral("target")));
     QCOMPARE(fnTab(), QStringLiteral("Fields"));
-    auto* pGrid = qobject_cast<CTavikListCtrl*>(QApplication::focusWidget());
+    auto* pGrid = qobject_cast<CFieldGrid*>(QApplication::focusWidget());
     QVERIFY(pGrid && f.Frame().GetRightPane()->isAncestorOf(pGrid));
     QVERIFY(pGrid->GetFocusedRow() >= 0);
     QCOMPARE(pGrid->GetItemText(pGrid->GetFocusedRow(), 0), QStringLiteral("target"));
