@@ -3,6 +3,7 @@
 
 #include "FieldGridFixture.h"
 
+#include "fieldgrid/FieldDelegate.h"
 #include "ui/InputFilter.h"
 
 #include <QClipboard>
@@ -44,6 +45,8 @@ private slots:
     void refusesQuoteTypedOrPasted();
     void refusesLineBreaksAndForeignCharacters();
     void commentColumnTakesQuote();
+    void everyEditorComesFilteredFromTheDelegate_data();
+    void everyEditorComesFilteredFromTheDelegate();
     void scrollingEndsEditKeepingText_data();
     void scrollingEndsEditKeepingText();
     void keysAndContextMenuReported();
@@ -469,6 +472,67 @@ void CFieldGridEditTest::commentColumnTakesQuote()
     QTest::keyClicks(pEdit, "c\"");
     QTest::keyClick(pEdit, Qt::Key_Return);
     QCOMPARE(pList->GetItemText(0, 1), QStringLiteral("a\"bc"));
+}
+
+void CFieldGridEditTest::everyEditorComesFilteredFromTheDelegate_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("quoteTaken");
+    QTest::newRow("key") << 0 << false;
+    QTest::newRow("value") << 1 << false;
+    QTest::newRow("comment") << 2 << true;
+}
+
+void CFieldGridEditTest::everyEditorComesFilteredFromTheDelegate()
+{
+    QFETCH(int, column);
+    QFETCH(bool, quoteTaken);
+    CFieldGridFixture grid(CFieldGridFixture::SampleRows());
+    QVERIFY(grid.IsActive());
+    CFieldGrid* pList = grid.List();
+    QVERIFY(qobject_cast<CFieldDelegate*>(pList->itemDelegate()));
+    QSignalSpy spyStatus(pList, &CFieldGrid::statusMessage);
+
+    // Opened by a click, F2 and Tab, or a typed character: each time the
+    // delegate's editor, over the view, with the filter for its column.
+    pList->SetFocusedRow(1);
+    CFieldEditor* pEdit = nullptr;
+    if (column == 0)
+    {
+        QTest::keyClick(pList, Qt::Key_F2);
+        pEdit = pList->GetCellEdit();
+    }
+    else if (column == 1)
+    {
+        // A quote typed on the row opens the value, and is refused there.
+        QTest::keyClicks(pList, QStringLiteral("\""));
+        pEdit = pList->GetCellEdit();
+        QVERIFY(pEdit);
+        QCOMPARE(spyStatus.count(), 1);
+        QCOMPARE(pEdit->text(), QStringLiteral("0 0 0"));
+    }
+    else
+    {
+        QTest::keyClick(pList, Qt::Key_F2);
+        QTest::keyClick(pList->GetCellEdit(), Qt::Key_Tab);
+        QTest::keyClick(pList->GetCellEdit(), Qt::Key_Tab);
+        pEdit = pList->GetCellEdit();
+    }
+    QVERIFY(pEdit);
+    QCOMPARE(pEdit->GetColumn(), column);
+    QCOMPARE(pEdit->parentWidget(), pList->viewport());
+    QVERIFY(CInputFilter::Find(pEdit));
+    spyStatus.clear();
+    QTest::keyClick(pEdit, Qt::Key_End);
+    QTest::keyClicks(pEdit, QStringLiteral("a\"b"));
+    QCOMPARE(pEdit->text().contains(QLatin1Char('"')), quoteTaken);
+    QCOMPARE(spyStatus.count(), quoteTaken ? 0 : 1);
+    // Nor does a line break get in, in any column.
+    QGuiApplication::clipboard()->setText("c\nd");
+    QTest::keyClick(pEdit, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!pEdit->text().contains(QLatin1Char('\n')));
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QCOMPARE(pList->GetItemText(1, column).contains(QLatin1Char('"')), quoteTaken);
 }
 
 void CFieldGridEditTest::scrollingEndsEditKeepingText_data()

@@ -378,6 +378,13 @@ void TestPropsFields::rowDragChangesSavedOrder()
     const std::string strSaved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     QVERIFY(strSaved.find("\"target\"") < strSaved.find("\"classname\""));
     QVERIFY(strSaved.find("\"classname\"") < strSaved.find("\"origin\""));
+
+    // One undo puts the dropped field back where it was.
+    QVERIFY(!d.Doc().GetUndoName().empty());
+    d.Doc().OnEditUndo();
+    QCOMPARE(d.UndoCount(), std::size_t(1));
+    QCOMPARE(FieldsOf(d.Entity(0))[0].first, std::string("classname"));
+    QCOMPARE(FieldsOf(d.Entity(0))[2].first, std::string("target"));
 }
 
 void TestPropsFields::longTextsSurviveByteForByte()

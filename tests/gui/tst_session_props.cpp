@@ -510,6 +510,15 @@ void TestSessionProps::fieldsGridByClicksAndKeysThenSaved()
     DragRow(pList, RowOf(pList, "style"), 0);
     QCOMPARE(GridKeys(pList), QStringList({"style", "classname", "origin", "light"}));
     QCOMPARE(Keys(Entity(f, nLight)), QStringList({"style", "classname", "origin", "light"}));
+    // One undo step: undone, the grid and the entity are as before the drag.
+    const std::string strStep(f.Doc().GetUndoName());
+    QVERIFY(Trigger(f.Actions().m_pUndo));
+    QCOMPARE(GridKeys(pList), QStringList({"classname", "origin", "light", "style"}));
+    QCOMPARE(Keys(Entity(f, nLight)), QStringList({"classname", "origin", "light", "style"}));
+    QCOMPARE(std::string(f.Doc().GetRedoName()), strStep);
+    QVERIFY(Trigger(f.Actions().m_pRedo));
+    QCOMPARE(GridKeys(pList), QStringList({"style", "classname", "origin", "light"}));
+    QCOMPARE(Keys(Entity(f, nLight)), QStringList({"style", "classname", "origin", "light"}));
 
     // Saved by the toolbar's and menu's command; only this entity differs.
     QVERIFY(f.Actions().m_pSave->isEnabled());

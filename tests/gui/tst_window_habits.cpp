@@ -122,6 +122,7 @@ private slots:
     void everyTopMenuHasItsMnemonic();
     void typingOnAGridRowEditsItsValue();
     void tabMovesAlongTheRowBeingEdited();
+    void shiftTabFromTheGridGoesBackToTheTree();
     void escapeClosesAFrameAndTheHelp();
     void duplicateKeyRefusalIsShownAndClears();
     void newEntityStandsAtTheSelectedOrigin();
@@ -478,6 +479,33 @@ void TestWindowHabits::tabMovesAlongTheRowBeingEdited()
     QTest::keyClick(pList->GetCellEdit(), Qt::Key_Tab);
     QCOMPARE(fnColumn(), -1);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pList));
+}
+
+void TestWindowHabits::shiftTabFromTheGridGoesBackToTheTree()
+{
+    CAppFixture f;
+    f.Start(CopyMap(f));
+    QVERIFY(f.m_bActive);
+    ClickTreeEntity(f, 6);
+    CFieldGrid* pGrid = PaneFields(f)->GetGrid();
+    pGrid->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pGrid));
+    pGrid->SetFocusedRow(1);
+    // Tab is no step from cell to cell: the grid is left at once, its row kept.
+    QTest::keyClick(pGrid, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != pGrid);
+    QCOMPARE(pGrid->GetFocusedRow(), 1);
+    // On through the sheet, never out of the pane but to the tree.
+    CRightPane* pPane = f.Frame().GetRightPane();
+    QWidget* pTree = Tree(f);
+    for (int i = 0; i < 10 && QApplication::focusWidget() != pTree; ++i)
+    {
+        QVERIFY(QApplication::focusWidget() && pPane->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    QCOMPARE(QApplication::focusWidget(), pTree);
+    QCOMPARE(f.Frame().GetActiveView(), pTree);
+    QVERIFY(!f.Doc().IsModified());
 }
 
 void TestWindowHabits::escapeClosesAFrameAndTheHelp()
