@@ -142,16 +142,24 @@ void CTavikDoc::RemoveView(CDocView* pView)
 
 void CTavikDoc::AnnounceChange(std::optional<std::size_t> nIndex, const CEditSource& source)
 {
+    if (nIndex)
+        return AnnounceEntities({*nIndex}, source);
     // A view may leave the document while it is being told; walk a copy.
     const std::vector<CDocView*> aViews = m_aViews;
     for (CDocView* pView : aViews)
     {
-        if (pView == source.m_pSender)
-            continue;
-        if (nIndex)
-            pView->OnEntitiesChanged({*nIndex}, source.m_pOrigin);
-        else
+        if (pView != source.m_pSender)
             pView->OnListReset();
+    }
+}
+
+void CTavikDoc::AnnounceEntities(const std::vector<std::size_t>& aIndices, const CEditSource& source)
+{
+    const std::vector<CDocView*> aViews = m_aViews;
+    for (CDocView* pView : aViews)
+    {
+        if (pView != source.m_pSender)
+            pView->OnEntitiesChanged(aIndices, source.m_pOrigin);
     }
 }
 
@@ -728,17 +736,38 @@ std::size_t CTavikDoc::PasteEntities(std::string_view strText, const CEditSource
 
 void CTavikDoc::Commit(std::optional<std::size_t> nIndex, const CEditSource& source, std::string_view strName)
 {
+    if (nIndex)
+        CommitEntities({*nIndex}, source, strName);
+    else
+        CommitChange(nullptr, source, strName);
+}
+
+void CTavikDoc::CommitEntities(const std::vector<std::size_t>& aIndices, const CEditSource& source,
+                               std::string_view strName)
+{
+    CommitChange(&aIndices, source, strName);
+}
+
+void CTavikDoc::CommitChange(const std::vector<std::size_t>* pIndices, const CEditSource& source,
+                             std::string_view strName)
+{
     // Marked before the snapshot, so that undoing to this state also
     // restores "modified"; the views hear of it after the change itself.
     const bool bWasModified = m_bModified;
     m_bModified = true;
     // Another keystroke in the box typed into last, with nothing between:
-    // the step it belongs to takes the new state.
+    // the step it belongs to takes the new state. Keystrokes that go to
+    // several entities are known by the first of them.
+    const std::optional<std::size_t> nIndex =
+        pIndices && !pIndices->empty() ? std::optional<std::size_t>(pIndices->front()) : std::nullopt;
     const bool bSameTyping = source.m_pTyping && source.m_pTyping == m_pTyping && nIndex == m_nTypingIndex;
     m_undo.CheckPoint(bSameTyping, strName);
     m_pTyping = source.m_pTyping;
     m_nTypingIndex = nIndex;
-    AnnounceChange(nIndex, source);
+    if (pIndices)
+        AnnounceEntities(*pIndices, source);
+    else
+        AnnounceChange(std::nullopt, source);
     NoteModified(bWasModified);
 }
 
@@ -880,6 +909,45 @@ void CTavikDoc::Rename(std::size_t nIndex, std::string_view strNetname, const CE
     const std::string strComment = pField ? pField->m_strComment : std::string();
     entity.SetField(kNetname, strNetname, strComment);
     Commit(nIndex, source, "Rename");
+}
+
+std::vector<std::size_t> CTavikDoc::EditEntities(const std::vector<CEntityEdit>& aEdits, const CEditSource& source)
+{
+    std::vector<std::size_t> aChanged;
+    std::vector<std::string> aKeys; // changed anywhere, first first
+    for (const CEntityEdit& edit : aEdits)
+    {
+        if (edit.m_nIndex >= m_listEntities.GetCount() || m_listEntities.GetAt(edit.m_nIndex).m_bDeleted ||
+            std::find(aChanged.begin(), aChanged.end(), edit.m_nIndex) != aChanged.end())
+            continue;
+        CFieldStore store(&m_listEntities.GetAt(edit.m_nIndex), edit.m_nIndex);
+        for (const auto& [strKey, strValue] : edit.m_aKeys)
+        {
+            // No file could hold such a key or value: the edit leaves it out.
+            if (strKey.empty() || strKey.find_first_of("\"\r\n") != std::string::npos ||
+                (strValue && strValue->find_first_of("\"\r\n") != std::string::npos))
+                continue;
+            const CField* pField = store.GetEntity()->LookupField(strKey);
+            if (strValue ? (pField && pField->m_strValue == *strValue) : !pField)
+                continue;
+            if (strValue)
+                store.SetValue(strKey, *strValue);
+            else
+                store.Remove(strKey);
+            if (std::find(aKeys.begin(), aKeys.end(), strKey) == aKeys.end())
+                aKeys.push_back(strKey);
+        }
+        if (store.HasChanges())
+            aChanged.push_back(edit.m_nIndex);
+    }
+    if (aChanged.empty())
+        return aChanged;
+    std::string strName =
+        aKeys.size() == 1 ? "Change of " + aKeys.front() : "Change of " + std::to_string(aKeys.size()) + " Fields";
+    if (aChanged.size() > 1)
+        strName += " in " + std::to_string(aChanged.size()) + " Entities";
+    CommitEntities(aChanged, source, strName);
+    return aChanged;
 }
 
 CFieldStore CTavikDoc::BeginStore(std::size_t nIndex)

@@ -4,6 +4,7 @@
 #include "document/DeleteResult.h"
 #include "document/DocError.h"
 #include "document/EditSource.h"
+#include "document/EntityEdit.h"
 #include "document/FieldStore.h"
 #include "document/FileStamp.h"
 #include "document/ModelNumbering.h"
@@ -174,6 +175,12 @@ public:
     // A store refused (a page's validation failed): the entity is put back
     // as it was, nothing is committed and no view is told.
     void AbandonStore(CFieldStore& store);
+    // Keys of several entities changed as one edit, one undo step: a key
+    // already holding its value, or already absent, is left as it is
+    // (spelling and comment too), and so is every key not named; a deleted
+    // entity or one outside the list is passed over. Returns the entities
+    // it changed.
+    std::vector<std::size_t> EditEntities(const std::vector<CEntityEdit>& aEdits, const CEditSource& source);
     // Appends the entities of pasted text (a NUL ends it, CR LF is taken as
     // LF), leaving the writer options as they were. Returns how many
     // entities were appended, the empty ones (marked deleted) included;
@@ -193,7 +200,12 @@ public:
 private:
     // The end of every edit: of one entity, or of the list (none).
     void Commit(std::optional<std::size_t> nIndex, const CEditSource& source, std::string_view strName);
+    // The end of an edit of these entities.
+    void CommitEntities(const std::vector<std::size_t>& aIndices, const CEditSource& source, std::string_view strName);
+    // Both: of the entities given, or of the list (null).
+    void CommitChange(const std::vector<std::size_t>* pIndices, const CEditSource& source, std::string_view strName);
     void AnnounceChange(std::optional<std::size_t> nIndex, const CEditSource& source);
+    void AnnounceEntities(const std::vector<std::size_t>& aIndices, const CEditSource& source);
     // Tells the views when the flag is no longer what it was.
     void NoteModified(bool bWasModified);
     // Shows a file read: a compiled map (also one just written, from

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -358,4 +359,82 @@ TEST(DocumentEdit, PasteIsOneCommitOfTheWholeList)
     EXPECT_EQ(f.doc.GetEntityList().GetCount(), 6u);
     EXPECT_TRUE(f.Entity(5).m_bDeleted); // no fields
     f.ExpectOneCommit(std::nullopt);
+}
+
+TEST(DocumentEdit, AnEditOfSeveralEntitiesIsOneStepAndTouchesNothingElse)
+{
+    // Three lights: the keys not edited keep their bytes (spelling, comment,
+    // place) through the edit and its undo and redo.
+    constexpr const char* kLights = "{\n\"classname\" \"worldspawn\"\n}\n"
+                                    "{\n\"classname\" \"light\"\n\"light\" \"200\" // bright\n\"style\" \"0\"\n}\n"
+                                    "{\n\"classname\" \"light\"\n\"style\"   \"00\"\n\"light\" \"300\"\n}\n"
+                                    "{\n\"classname\" \"light\"\n\"light\" \"250\"\n\"wait\" \"2\"\n}\n";
+    CEditFixture f;
+    const std::string strPath = f.Put("lights.map", kLights);
+    ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
+    f.StartHere();
+    // Saved in place, as the user saves.
+    const std::string& strOut = strPath;
+    ASSERT_FALSE(f.doc.Save(strOut));
+    const std::string strBefore = ReadFileBytes(strOut);
+    const std::string strDumpBefore = Dump(f.doc);
+
+    const auto fnSet = [](std::size_t n, std::optional<std::string> str) {
+        return CEntityEdit{n, {{"light", std::move(str)}}};
+    };
+    // The third already holds the value: two entities change, in one step.
+    const std::vector<std::size_t> aChanged =
+        f.doc.EditEntities({fnSet(1, "250"), fnSet(2, "250"), fnSet(3, "250")}, f.Source());
+    EXPECT_EQ(aChanged, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(f.NewSteps(), 1u);
+    EXPECT_EQ(f.doc.GetUndoName(), "Change of light in 2 Entities");
+    EXPECT_TRUE(f.sender.m_aUpdates.empty());
+    ASSERT_EQ(f.other.m_aUpdates.size(), 1u);
+    EXPECT_EQ(f.other.m_aUpdates[0].m_aIndices, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(f.other.m_aUpdates[0].m_pOrigin, &f.frame);
+    // The value in its place, without its comment; every other key as it was read.
+    EXPECT_EQ(FieldsOf(f.Entity(1)),
+              (std::vector<FieldTuple>{{"classname", "light", ""}, {"light", "250", ""}, {"style", "0", ""}}));
+    EXPECT_EQ(FieldsOf(f.Entity(2)),
+              (std::vector<FieldTuple>{{"classname", "light", ""}, {"style", "00", ""}, {"light", "250", ""}}));
+    ASSERT_FALSE(f.doc.Save(strOut));
+    // Byte for byte the file as it was saved before, but for the two lines of the key edited.
+    std::string strExpected = strBefore;
+    for (const char* pszLine : {"\"light\" \"200\"  //  bright\n", "\"light\" \"300\"\n"})
+    {
+        const std::size_t nAt = strExpected.find(pszLine);
+        ASSERT_NE(nAt, std::string::npos) << strBefore;
+        strExpected.replace(nAt, std::strlen(pszLine), "\"light\" \"250\"\n");
+    }
+    EXPECT_EQ(ReadFileBytes(strOut), strExpected);
+
+    // Undo takes both back at once, Redo does both again.
+    f.doc.OnEditUndo();
+    EXPECT_EQ(Dump(f.doc).substr(Dump(f.doc).find('\n')), strDumpBefore.substr(strDumpBefore.find('\n')));
+    ASSERT_FALSE(f.doc.Save(strOut));
+    EXPECT_EQ(ReadFileBytes(strOut), strBefore);
+    f.doc.OnEditRedo();
+    EXPECT_EQ(f.Entity(1).GetFieldValue("light"), "250");
+    EXPECT_EQ(f.Entity(2).GetFieldValue("light"), "250");
+    EXPECT_EQ(f.Entity(1).GetFieldValue("style"), "0");
+
+    // Removing, and each entity with its own value; a deleted entity, a
+    // value no file can hold and an edit that changes nothing are passed over.
+    f.StartHere();
+    DeleteEntities(f.doc, {3});
+    f.StartHere();
+    EXPECT_EQ(f.doc.EditEntities({CEntityEdit{1, {{"style", std::nullopt}, {"wait", "3"}}},
+                                  CEntityEdit{2, {{"style", std::nullopt}, {"light", "say \"hi\""}}},
+                                  CEntityEdit{3, {{"style", "9"}}}},
+                                 f.Source()),
+              (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(f.doc.GetUndoName(), "Change of 2 Fields in 2 Entities");
+    EXPECT_FALSE(f.Entity(1).HasField("style"));
+    EXPECT_EQ(f.Entity(1).GetFieldValue("wait"), "3");
+    EXPECT_FALSE(f.Entity(2).HasField("style"));
+    EXPECT_EQ(f.Entity(2).GetFieldValue("light"), "250");
+    EXPECT_FALSE(f.Entity(3).HasField("style"));
+    f.StartHere();
+    EXPECT_TRUE(f.doc.EditEntities({CEntityEdit{1, {{"style", std::nullopt}}}, fnSet(2, "250")}, f.Source()).empty());
+    f.ExpectNoCommit();
 }
