@@ -906,7 +906,7 @@ void CTavikDoc::Rename(std::size_t nIndex, std::string_view strNetname, const CE
     const std::string& strLabel = entity.GetNetname().empty() ? entity.GetClassname() : entity.GetNetname();
     if (strNetname == strLabel || (pField && pField->m_strValue == strNetname))
         return;
-    const std::string strComment = pField ? pField->m_strComment : std::string();
+    const std::string strComment = pField ? pField->m_strComment.str() : std::string();
     entity.SetField(kNetname, strNetname, strComment);
     Commit(nIndex, source, "Rename");
 }

@@ -45,14 +45,14 @@ public:
     // Reads into an existing string, reusing its memory.
     void ReadString(std::string& str);
     void ReadString(CText& str);
+    // The next string, left where it lies in the archive's bytes.
+    std::string_view ReadStringView();
 
     // Load mode: bytes not read yet.
     std::size_t GetRemaining() const { return m_nLength - m_nPos; }
 
 private:
     void WriteRaw(const char* pData, std::size_t nBytes);
-    // The next string, left where it lies in the archive's bytes.
-    std::string_view ReadStringView();
     void ReadRaw(void* pData, std::size_t nBytes);
 
     std::vector<std::uint8_t>* m_pBuffer = nullptr;

@@ -10,15 +10,27 @@
 namespace
 {
 constexpr std::string_view kDeletedClassname = "ERROR: do not delete the classname!";
+
+CFieldKey ClassnameKey()
+{
+    static const CFieldKey key(kClassname);
+    return key;
+}
+
+CFieldKey NetnameKey()
+{
+    static const CFieldKey key(kNetname);
+    return key;
+}
 } // namespace
 
 CEntity::CEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strBrushes)
     : m_bHasBrushes(!strBrushes.empty()), m_strBrushes(strBrushes), m_nGameCode(ClassifyGame(strClassname)),
       m_strClassname(strClassname), m_strNetname(strNetname)
 {
-    m_mapFields.SetAt(kClassname, CField(strClassname, CText()));
+    m_mapFields.SetAt(ClassnameKey(), CField(CText(strClassname)));
     if (!strNetname.empty())
-        m_mapFields.SetAt(kNetname, CField(strNetname, CText()));
+        m_mapFields.SetAt(NetnameKey(), CField(CText(strNetname)));
 }
 
 CEntity& CEntity::operator=(const CEntity& other)
@@ -51,28 +63,28 @@ CField& CEntity::SetField(std::string_view strKey, std::string_view strValue, st
     }
     if (strKey == kNetname)
         m_strNetname = strValue;
-    CField& field = m_mapFields.SetAt(strKey, CField(strValue, strComment));
+    CField& field = m_mapFields.SetAt(strKey, CField(CText(strValue), CRareText(strComment)));
     if (bNewClassname)
         field.m_nSpelling = SPELLING_AS_OPTION;
     return field;
 }
 
-CField& CEntity::SetField(CText&& strKey, CText&& strValue)
+CField& CEntity::SetField(CFieldKey key, CText&& strValue)
 {
     // A cache shares a slice, and copies only what the field owns.
     const auto Cache = [&](CText& strCache) {
         strCache = strValue.IsBorrowed() ? CText::Borrow(strValue) : CText(strValue);
     };
     bool bNewClassname = false;
-    if (strKey == kClassname)
+    if (key == ClassnameKey())
     {
         bNewClassname = m_strClassname != strValue;
         Cache(m_strClassname);
         m_nGameCode = ClassifyGame(m_strClassname);
     }
-    if (strKey == kNetname)
+    if (key == NetnameKey())
         Cache(m_strNetname);
-    CField& field = m_mapFields.SetAt(std::move(strKey), CField(std::move(strValue), CText()));
+    CField& field = m_mapFields.SetAt(key, CField(std::move(strValue)));
     if (bNewClassname)
         field.m_nSpelling = SPELLING_AS_OPTION;
     return field;
@@ -101,7 +113,7 @@ void CEntity::RenameField(std::string_view strOldKey, std::string_view strNewKey
     }
     else
     {
-        m_mapFields.SetAt(strNewKey, CField(strValue, strComment));
+        m_mapFields.SetAt(strNewKey, CField(CText(strValue), CRareText(strComment)));
     }
 }
 
@@ -114,15 +126,15 @@ void CEntity::RemoveField(std::string_view strKey)
     m_mapFields.RemoveKey(strKey);
 }
 
-std::string CEntity::GetFieldValue(std::string_view strKey) const
+std::string CEntity::GetFieldValue(CFieldKey key) const
 {
-    const CField* pField = m_mapFields.Lookup(strKey);
+    const CField* pField = m_mapFields.Lookup(key);
     return pField ? pField->m_strValue.str() : std::string();
 }
 
-std::string CEntity::GetFieldComment(std::string_view strKey) const
+std::string CEntity::GetFieldComment(CFieldKey key) const
 {
-    const CField* pField = m_mapFields.Lookup(strKey);
+    const CField* pField = m_mapFields.Lookup(key);
     return pField ? pField->m_strComment.str() : std::string();
 }
 

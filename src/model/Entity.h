@@ -32,17 +32,17 @@ public:
     // A field already there keeps its line end and spelling, unless a
     // classname changes: the new one is spelt as the option says.
     CField& SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment);
-    // The same without a comment, taking the texts over as they are: slices
-    // of a text the entity's list keeps stay slices and are not copied.
-    CField& SetField(CText&& strKey, CText&& strValue);
+    // The same without a comment, taking the value over as it is: a slice
+    // of a text the entity's list keeps stays a slice and is not copied.
+    CField& SetField(CFieldKey key, CText&& strValue);
     void RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,
                      std::string_view strComment);
     void RemoveField(std::string_view strKey);
-    bool HasField(std::string_view strKey) const { return m_mapFields.Lookup(strKey) != nullptr; }
-    CField* LookupField(std::string_view strKey) { return m_mapFields.Lookup(strKey); }
-    const CField* LookupField(std::string_view strKey) const { return m_mapFields.Lookup(strKey); }
-    std::string GetFieldValue(std::string_view strKey) const;
-    std::string GetFieldComment(std::string_view strKey) const;
+    bool HasField(CFieldKey key) const { return m_mapFields.Lookup(key) != nullptr; }
+    CField* LookupField(CFieldKey key) { return m_mapFields.Lookup(key); }
+    const CField* LookupField(CFieldKey key) const { return m_mapFields.Lookup(key); }
+    std::string GetFieldValue(CFieldKey key) const;
+    std::string GetFieldComment(CFieldKey key) const;
     void AppendFieldComment(std::string_view strKey, std::string_view strText);
     void AppendComment(std::string_view strText, std::string_view strLineEnd = "\n");
     // An entity comment line as it was read: its "//" and all after it.

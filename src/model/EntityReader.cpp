@@ -529,8 +529,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 if (strKey == kModel && ParseBrushModelRef(strValue))
                     entity.m_bHasBrushes = true;
                 const ESpelling nSpelling = SpellingAsRead(bExpanded, strKey, strValue);
-                CField& field = m_pBuffer ? entity.SetField(KeptText(strKey), KeptText(strValue))
-                                          : entity.SetField(strKey, strValue, {});
+                CField& field = entity.SetField(CFieldKey(strKey), KeptText(strValue));
                 field.m_nSpelling = nSpelling;
                 field.m_nLineEnd = EncodeLineEnd(m_strLineEnd);
                 m_strLastKey.assign(strKey);
@@ -840,7 +839,8 @@ bool CEntityReader::InBuffer(const char* p, std::size_t nLength) const
 
 CText CEntityReader::KeptText(std::string_view str) const
 {
-    return m_pBuffer && InBuffer(str.data(), str.size()) ? CText::Borrow(str) : CText(str);
+    // A short text is as cheap to copy into the field itself as to point to.
+    return m_pBuffer && str.size() > 12 && InBuffer(str.data(), str.size()) ? CText::Borrow(str) : CText(str);
 }
 
 void CEntityReader::Hold(std::string_view strLine, std::string_view strEnd)

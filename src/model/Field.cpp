@@ -8,11 +8,11 @@ void CField::Serialize(CArchive& ar)
     if (ar.IsStoring())
     {
         ar.WriteString(m_strValue);
-        ar.WriteString(m_strComment);
+        ar.WriteString(m_strComment.View());
     }
     else
     {
         ar.ReadString(m_strValue);
-        ar.ReadString(m_strComment);
+        m_strComment = ar.ReadStringView();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "model/Abbreviations.h"
 #include "model/LineEnd.h"
+#include "model/RareText.h"
 #include "model/Text.h"
 
 #include <string>
@@ -16,10 +17,13 @@ class CField
 {
 public:
     CField() = default;
-    CField(CText strValue, CText strComment) : m_strValue(std::move(strValue)), m_strComment(std::move(strComment)) {}
-    CField(const char* pszValue, const char* pszComment) : CField(CText(pszValue), CText(pszComment)) {}
+    explicit CField(CText strValue, CRareText strComment = {})
+        : m_strValue(std::move(strValue)), m_strComment(std::move(strComment))
+    {
+    }
+    CField(const char* pszValue, const char* pszComment) : CField(CText(pszValue), CRareText(pszComment)) {}
     CField(const std::string& strValue, const std::string& strComment)
-        : CField(CText(std::string_view(strValue)), CText(std::string_view(strComment)))
+        : CField(CText(std::string_view(strValue)), CRareText(strComment))
     {
     }
 
@@ -37,7 +41,7 @@ public:
     }
 
     CText m_strValue; // without quotes
-    CText m_strComment; // written after the field as "  // " + comment; empty when none
+    CRareText m_strComment; // written after the field as "  // " + comment; empty when none
     // Where the field came from a file: the end of its line, and how its
     // name was spelt. Both stay while the field keeps its key.
     LineEndCode m_nLineEnd = kNoLineEnd;

@@ -134,36 +134,38 @@ void* CFieldMap::CArena::Take(std::size_t nBytes)
     return p;
 }
 
-std::ptrdiff_t CFieldMap::Find(std::string_view strKey) const
+static_assert(sizeof(CFieldMap::Item) == 32);
+
+std::ptrdiff_t CFieldMap::Find(CFieldKey key) const
 {
     if (m_pIndex)
     {
-        auto it = m_pIndex->find(std::string(strKey));
+        auto it = m_pIndex->find(key.GetId());
         return it == m_pIndex->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
     }
     for (std::size_t i = 0; i < m_aItems.size(); ++i)
     {
-        if (m_aItems[i].first == strKey)
+        if (m_aItems[i].first == key)
             return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
 }
 
-CField* CFieldMap::Lookup(std::string_view strKey)
+CField* CFieldMap::Lookup(CFieldKey key)
 {
-    const std::ptrdiff_t n = Find(strKey);
+    const std::ptrdiff_t n = Find(key);
     return n < 0 ? nullptr : &m_aItems[static_cast<std::size_t>(n)].second;
 }
 
-const CField* CFieldMap::Lookup(std::string_view strKey) const
+const CField* CFieldMap::Lookup(CFieldKey key) const
 {
-    const std::ptrdiff_t n = Find(strKey);
+    const std::ptrdiff_t n = Find(key);
     return n < 0 ? nullptr : &m_aItems[static_cast<std::size_t>(n)].second;
 }
 
-CField& CFieldMap::SetAt(std::string_view strKey, CField field)
+CField& CFieldMap::SetAt(CFieldKey key, CField field)
 {
-    const std::ptrdiff_t n = Find(strKey);
+    const std::ptrdiff_t n = Find(key);
     if (n >= 0)
     {
         CField& existing = m_aItems[static_cast<std::size_t>(n)].second;
@@ -171,20 +173,7 @@ CField& CFieldMap::SetAt(std::string_view strKey, CField field)
         existing.m_strComment = std::move(field.m_strComment);
         return existing;
     }
-    return Append(CText(strKey), std::move(field));
-}
-
-CField& CFieldMap::SetAt(CText&& strKey, CField field)
-{
-    const std::ptrdiff_t n = Find(strKey);
-    if (n >= 0)
-    {
-        CField& existing = m_aItems[static_cast<std::size_t>(n)].second;
-        existing.m_strValue = std::move(field.m_strValue);
-        existing.m_strComment = std::move(field.m_strComment);
-        return existing;
-    }
-    return Append(std::move(strKey), std::move(field));
+    return Append(key, std::move(field));
 }
 
 CFieldMap::CFieldMap(const CFieldMap& other) : m_aItems(other.m_aItems)
@@ -259,38 +248,38 @@ void CFieldMap::TakeItems(CFieldMap& other, CArena* pArena)
         other.m_aItems = Items();
 }
 
-CField& CFieldMap::Append(CText&& strKey, CField&& field)
+CField& CFieldMap::Append(CFieldKey key, CField&& field)
 {
     // Most entities hold a handful of fields: starting with room for four
     // spares the reallocations of growing one by one. An array in an arena
     // grows onto the heap.
     if (m_aItems.size() == m_aItems.capacity())
         MoveToHeap(std::max<std::size_t>(4, m_aItems.size() * 2));
-    m_aItems.emplace_back(std::move(strKey), std::move(field));
+    m_aItems.emplace_back(key, std::move(field));
     if (m_pIndex)
-        m_pIndex->emplace(m_aItems.back().first, m_aItems.size() - 1);
+        m_pIndex->emplace(key.GetId(), m_aItems.size() - 1);
     else if (m_aItems.size() > kIndexThreshold)
         RebuildIndex();
     return m_aItems.back().second;
 }
 
-bool CFieldMap::RemoveKey(std::string_view strKey)
+bool CFieldMap::RemoveKey(CFieldKey key)
 {
-    const std::ptrdiff_t n = Find(strKey);
+    const std::ptrdiff_t n = Find(key);
     if (n < 0)
         return false;
     Erase(static_cast<std::size_t>(n));
     return true;
 }
 
-bool CFieldMap::RenameKey(std::string_view strOldKey, std::string_view strNewKey)
+bool CFieldMap::RenameKey(CFieldKey oldKey, CFieldKey newKey)
 {
-    std::ptrdiff_t nOld = Find(strOldKey);
+    std::ptrdiff_t nOld = Find(oldKey);
     if (nOld < 0)
         return false;
-    if (strOldKey == strNewKey)
+    if (oldKey == newKey)
         return true;
-    const std::ptrdiff_t nOther = Find(strNewKey);
+    const std::ptrdiff_t nOther = Find(newKey);
     if (nOther >= 0)
     {
         Erase(static_cast<std::size_t>(nOther));
@@ -300,10 +289,10 @@ bool CFieldMap::RenameKey(std::string_view strOldKey, std::string_view strNewKey
     Item& item = m_aItems[static_cast<std::size_t>(nOld)];
     if (m_pIndex)
     {
-        m_pIndex->erase(std::string(item.first));
-        m_pIndex->emplace(std::string(strNewKey), static_cast<std::size_t>(nOld));
+        m_pIndex->erase(item.first.GetId());
+        m_pIndex->emplace(newKey.GetId(), static_cast<std::size_t>(nOld));
     }
-    item.first = strNewKey;
+    item.first = newKey;
     return true;
 }
 
@@ -328,11 +317,11 @@ void CFieldMap::RebuildIndex()
         return;
     }
     if (!m_pIndex)
-        m_pIndex = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+        m_pIndex = std::make_unique<std::unordered_map<std::uint32_t, std::size_t>>();
     m_pIndex->clear();
     m_pIndex->reserve(m_aItems.size());
     for (std::size_t i = 0; i < m_aItems.size(); ++i)
-        m_pIndex->emplace(m_aItems[i].first, i);
+        m_pIndex->emplace(m_aItems[i].first.GetId(), i);
 }
 
 void CFieldMap::Load(CArchive& ar, std::size_t nCount)
@@ -346,9 +335,9 @@ void CFieldMap::Load(CArchive& ar, std::size_t nCount)
     for (std::size_t i = 0; i < nCount; ++i)
     {
         Item& item = i < nReused ? m_aItems[i] : m_aItems.emplace_back();
-        ar.ReadString(item.first);
+        item.first = ar.ReadStringView();
         ar.ReadString(item.second.m_strValue);
-        ar.ReadString(item.second.m_strComment);
+        item.second.m_strComment = ar.ReadStringView();
     }
     RemoveDuplicateKeys();
     RebuildIndex();
@@ -379,11 +368,11 @@ void CFieldMap::RemoveDuplicateKeys()
     }
     else
     {
-        std::unordered_map<std::string_view, std::size_t> mapFirst;
+        std::unordered_map<std::uint32_t, std::size_t> mapFirst;
         mapFirst.reserve(nCount);
         for (std::size_t i = 0; i < nCount; ++i)
         {
-            const auto [it, bNew] = mapFirst.emplace(m_aItems[i].first, i);
+            const auto [it, bNew] = mapFirst.emplace(m_aItems[i].first.GetId(), i);
             if (!bNew)
             {
                 m_aItems[it->second].second = std::move(m_aItems[i].second);

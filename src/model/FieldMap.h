@@ -2,10 +2,12 @@
 #pragma once
 
 #include "model/Field.h"
+#include "model/FieldKey.h"
 
 class CArchive;
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,7 +105,7 @@ public:
         CArena* m_pArena = nullptr;
     };
 
-    using Item = std::pair<CText, CField>;
+    using Item = std::pair<CFieldKey, CField>;
     using Items = std::vector<Item, CAlloc<Item>>;
     using const_iterator = Items::const_iterator;
     using iterator = Items::iterator;
@@ -111,19 +113,17 @@ public:
     std::size_t GetCount() const { return m_aItems.size(); }
     bool IsEmpty() const { return m_aItems.empty(); }
 
-    CField* Lookup(std::string_view strKey);
-    const CField* Lookup(std::string_view strKey) const;
+    CField* Lookup(CFieldKey key);
+    const CField* Lookup(CFieldKey key) const;
 
     // Replaces the value and comment of the field under an existing key in
     // place (it keeps its line end and spelling), or appends the field.
-    CField& SetAt(std::string_view strKey, CField field);
-    // The same with a key that is moved in when new (a slice stays one).
-    CField& SetAt(CText&& strKey, CField field);
+    CField& SetAt(CFieldKey key, CField field);
     // Destroys the field; false when there was none.
-    bool RemoveKey(std::string_view strKey);
-    // Moves the field under strOldKey to strNewKey, keeping its place; a
-    // field already stored under strNewKey is replaced.
-    bool RenameKey(std::string_view strOldKey, std::string_view strNewKey);
+    bool RemoveKey(CFieldKey key);
+    // Moves the field under oldKey to newKey, keeping its place; a field
+    // already stored under newKey is replaced.
+    bool RenameKey(CFieldKey oldKey, CFieldKey newKey);
     void RemoveAll();
     // Replaces every field by nCount read from the archive; the storage of
     // the fields already here is reused, which keeps Undo of a large map
@@ -156,8 +156,8 @@ public:
 private:
     static constexpr std::size_t kIndexThreshold = 32;
 
-    std::ptrdiff_t Find(std::string_view strKey) const;
-    CField& Append(CText&& strKey, CField&& field);
+    std::ptrdiff_t Find(CFieldKey key) const;
+    CField& Append(CFieldKey key, CField&& field);
     void Erase(std::size_t nIndex);
     void RemoveDuplicateKeys();
     void RebuildIndex();
@@ -166,5 +166,5 @@ private:
 
     Items m_aItems;
     // Only for a large entity; a pointer, so the others pay eight bytes for it.
-    std::unique_ptr<std::unordered_map<std::string, std::size_t>> m_pIndex;
+    std::unique_ptr<std::unordered_map<std::uint32_t, std::size_t>> m_pIndex;
 };

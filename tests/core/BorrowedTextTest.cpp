@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Entities read from a file keep their keys, values and brush text as
-// slices of the file's bytes, which the entity list keeps; an edit gives
+// Entities read from a file keep their longer values and brush text as
+// slices of the file's bytes, which the entity list keeps (keys are kept
+// once for the process, short values in the field itself); an edit gives
 // the edited text memory of its own, and letting go of the document lets
 // go of the bytes.
 
@@ -17,9 +18,10 @@ using namespace tavik_test;
 
 namespace
 {
-const std::string kEntities = "{\n\"classname\" \"worldspawn\"\n\"wad\" \"q.wad\"\n}\n"
+const std::string kEntities = "{\n\"classname\" \"worldspawn\"\n\"wad\" \"q.wad\"\n"
+                              "\"message\" \"the first room of the test\"\n}\n"
                               "{\n\"classname\" \"light\"\n\"light\" \"200\"\n}\n"
-                              "{\n\"classname\" \"func_door\"\n\"targetname\" \"d1\"\n"
+                              "{\n\"classname\" \"func_door_secret\"\n\"targetname\" \"d1\"\n"
                               "// brush 0\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) base 0 0 0 1 1\n}\n}\n";
 
 bool LiesIn(std::string_view str, std::string_view strBuffer)
@@ -27,13 +29,16 @@ bool LiesIn(std::string_view str, std::string_view strBuffer)
     return str.data() >= strBuffer.data() && str.data() + str.size() <= strBuffer.data() + strBuffer.size();
 }
 
-// Every key and value of the entity, and its brush text, is a slice of the buffer.
+// Every value of the entity longer than a field holds itself, and its
+// brush text, is a slice of the buffer; no key lies in it.
 void ExpectBorrowed(const CEntity& entity, std::string_view strBuffer)
 {
     for (const auto& [strKey, field] : entity.GetFields())
     {
-        EXPECT_TRUE(strKey.IsBorrowed() && LiesIn(strKey, strBuffer)) << strKey;
-        EXPECT_TRUE(field.m_strValue.IsBorrowed() && LiesIn(field.m_strValue, strBuffer)) << field.m_strValue;
+        EXPECT_FALSE(LiesIn(strKey, strBuffer)) << strKey;
+        const bool bLong = field.m_strValue.size() > 12;
+        EXPECT_EQ(field.m_strValue.IsBorrowed(), bLong) << field.m_strValue;
+        EXPECT_EQ(LiesIn(field.m_strValue, strBuffer), bLong) << field.m_strValue;
     }
     if (!entity.m_strBrushes.empty())
     {
@@ -73,8 +78,7 @@ TEST(BorrowedText, UntouchedEntitiesReadFromTheFileAndAnEditedOneOwnsItsText)
         EXPECT_EQ(pField->m_strValue, "300");
         EXPECT_FALSE(light.GetClassname().IsBorrowed());
         EXPECT_EQ(light.GetClassname(), "light_flame");
-        // The key it was stored under, and every other entity, still borrow.
-        EXPECT_TRUE(light.GetFields().GetAt(1).first.IsBorrowed());
+        // Every other entity still borrows.
         ExpectBorrowed(list.GetAt(0), strBuffer);
         ExpectBorrowed(list.GetAt(2), strBuffer);
 
@@ -85,7 +89,7 @@ TEST(BorrowedText, UntouchedEntitiesReadFromTheFileAndAnEditedOneOwnsItsText)
         EXPECT_TRUE(copy.IsSameAs(list.GetAt(2)));
         EXPECT_FALSE(copy.m_strBrushes.IsBorrowed());
         for (const auto& [strKey, field] : copy.GetFields())
-            EXPECT_FALSE(strKey.IsBorrowed() || field.m_strValue.IsBorrowed());
+            EXPECT_FALSE(field.m_strValue.IsBorrowed()) << strKey;
 
         // Saved and read again, the edit is there and nothing else moved.
         const std::string strSaved = (f.dir / ("saved-" + std::string(strName))).string();

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/FieldKey.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+// The texts and the numbers of every key met, shared by all threads.
+struct CKeyTable
+{
+    std::mutex mutex;
+    std::unordered_map<std::string_view, std::uint32_t> mapIds;
+    std::vector<std::unique_ptr<char[]>> aTexts; // room the texts are copied into
+    char* pNext = nullptr;
+    std::size_t nLeft = 0;
+    std::uint32_t nCount = 1;
+
+    std::string_view Keep(std::string_view str)
+    {
+        constexpr std::size_t kStep = 64 * 1024;
+        if (str.size() > nLeft)
+        {
+            const std::size_t nBytes = std::max(kStep, str.size());
+            aTexts.push_back(std::make_unique<char[]>(nBytes));
+            pNext = aTexts.back().get();
+            nLeft = nBytes;
+        }
+        char* p = pNext;
+        str.copy(p, str.size());
+        pNext += str.size();
+        nLeft -= str.size();
+        return {p, str.size()};
+    }
+};
+
+CKeyTable& KeyTable()
+{
+    static CKeyTable* pTable = new CKeyTable; // lives as long as the keys that name its texts
+    return *pTable;
+}
+
+// The keys a thread met last: most lookups end here without a lock.
+struct CCached
+{
+    std::size_t nHash = 0;
+    std::uint32_t nId = 0;
+};
+thread_local std::array<CCached, 256> t_aCache;
+} // namespace
+
+const CFieldKey::CEntry CFieldKey::s_aEmpty[1] = {{"", 0}};
+
+std::atomic<const CFieldKey::CEntry*> CFieldKey::s_aChunks[kChunks] = {s_aEmpty};
+
+std::uint32_t CFieldKey::Intern(std::string_view str)
+{
+    if (str.empty())
+        return 0;
+    const std::size_t nHash = std::hash<std::string_view>()(str);
+    CCached& cached = t_aCache[nHash % t_aCache.size()];
+    if (cached.nId != 0 && cached.nHash == nHash)
+    {
+        CFieldKey key;
+        key.m_nId = cached.nId;
+        if (key.View() == str)
+            return cached.nId;
+    }
+    cached = {nHash, InternShared(str)};
+    return cached.nId;
+}
+
+std::uint32_t CFieldKey::InternShared(std::string_view str)
+{
+    CKeyTable& table = KeyTable();
+    const std::lock_guard lock(table.mutex);
+    if (const auto it = table.mapIds.find(str); it != table.mapIds.end())
+        return it->second;
+    const std::uint32_t nId = table.nCount;
+    if (nId == 0)
+        throw std::length_error("too many distinct keys");
+    std::atomic<const CEntry*>& chunk = s_aChunks[nId >> kChunkBits];
+    CEntry* pChunk = const_cast<CEntry*>(chunk.load(std::memory_order_relaxed));
+    if (!pChunk || pChunk == s_aEmpty)
+    {
+        // The first chunk starts with the empty key, numbered 0.
+        auto* pNew = new CEntry[std::size_t(1) << kChunkBits];
+        if ((nId >> kChunkBits) == 0)
+            pNew[0] = s_aEmpty[0];
+        chunk.store(pNew, std::memory_order_release);
+        pChunk = pNew;
+    }
+    const std::string_view strKept = table.Keep(str);
+    pChunk[nId & kChunkMask] = {strKept.data(), strKept.size()};
+    table.mapIds.emplace(strKept, nId);
+    ++table.nCount;
+    return nId;
+}
+
+std::ostream& operator<<(std::ostream& out, CFieldKey key)
+{
+    return out << key.View();
+}
