@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/TextCheck.h"
 
-#include "model/EntityList.h"
 #include "model/EntityReader.h"
+#include "model/HullFile.h"
+#include "model/WriterOptions.h"
 
 
 namespace
@@ -12,17 +13,14 @@ bool IsBlank(std::string_view strText)
     return strText.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
 }
 
-// Whether the reader finds an entity anywhere in the text.
+// Whether the reader finds an entity anywhere in the text. Reading stops
+// at its first field, and changes neither the program's options nor its
+// world: the text may yet be refused.
 bool HoldsAnEntity(std::string_view strText)
 {
-    CEntityList list;
-    CEntityReader(strText).ParseEntityList(list);
-    for (std::size_t i = 0; i < list.GetCount(); ++i)
-    {
-        if (!list.GetAt(i).m_bDeleted)
-            return true;
-    }
-    return false;
+    CWriterOptions options;
+    CHullFile hull;
+    return CEntityReader(strText, options, hull).HoldsAnEntity();
 }
 } // namespace
 

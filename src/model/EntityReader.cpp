@@ -341,7 +341,7 @@ void CEntityReader::ParseEntityList(CEntityList& list)
     // written is the file's header, as when nothing stood between.
     std::string strCarried;
     bool bFirstWritten = bKeepText && list.GetCount() == 0;
-    while (!AtEnd())
+    while (!m_bFieldFound && !AtEnd())
     {
         CEntity& entity = list.AddNew();
         entity.m_nFileKind = list.m_nFileKind;
@@ -383,6 +383,15 @@ void CEntityReader::ParseEntityList(CEntityList& list)
         list.m_strTrailer += strCarried;
     if (list.m_nLineEnd == kNoLineEnd)
         list.m_nLineEnd = m_nFirstLineEnd;
+}
+
+bool CEntityReader::HoldsAnEntity()
+{
+    CEntityList list;
+    list.m_nFileKind = KIND_BSP; // no header or trailer kept
+    m_bStopAtField = true;
+    ParseEntityList(list);
+    return m_bFieldFound;
 }
 
 void CEntityReader::CountLinesTo(std::size_t nPos)
@@ -535,6 +544,11 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 m_strLastKey.assign(strKey);
                 if (m_pPlaces)
                     m_pPlaces->m_aFields.emplace_back(m_strLastKey, place);
+                if (m_bStopAtField)
+                {
+                    m_bFieldFound = true;
+                    return;
+                }
                 break;
             }
             case '/':

@@ -47,6 +47,9 @@ public:
 
     // Appends every entity of the text to the list (header lines first).
     void ParseEntityList(CEntityList& list);
+    // Whether the text holds an entity with a field, as ParseEntityList
+    // would find it; reads no further than that field.
+    bool HoldsAnEntity();
     // Reads the next entity: skips to its "{" and stops after its "}". The
     // whole lines skipped are added to the entity's leading text.
     void ParseEntity(CEntity& entity);
@@ -143,6 +146,8 @@ private:
     std::size_t m_nLineEndAt = std::string_view::npos; // ...found the line end here (npos: not yet)...
     std::size_t m_nLineNext = 0; // ...and the next line here
     CFieldMap m_mapGathered; // room the fields of the entity being read gather in
+    bool m_bStopAtField = false; // the first field read ends the reading...
+    bool m_bFieldFound = false; // ...and is noted here
     bool m_bEntityFound = false; // the entity read last had a "{"
     bool m_bAtLineStart = true; // the next entity's "{" is looked for from a line's start
     std::uint8_t m_nFirstLineEnd = 0; // of the text, once a line ended
