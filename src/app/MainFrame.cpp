@@ -2,6 +2,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AnalysisPanels.h"
+#include "app/DiskWatch.h"
 #include "app/DocCommands.h"
 #include "app/HelpWindow.h"
 #include "app/KeyboardLocks.h"
@@ -28,6 +29,7 @@
 #include "props/PropSheet.h"
 #include "views/RightPane.h"
 #include "views/PropFrames.h"
+#include "views/ReloadBar.h"
 #include "views/TavikView.h"
 
 #include <algorithm>
@@ -165,6 +167,8 @@ CMainFrame::~CMainFrame()
     m_pActionTable = nullptr;
     qApp->removeEventFilter(this);
     m_doc.RemoveView(this);
+    delete m_pDiskWatch;
+    m_pDiskWatch = nullptr;
     // The views leave the document with their windows, the filter first.
     delete m_pPanels;
     m_pPanels = nullptr;
@@ -675,7 +679,16 @@ void CMainFrame::CreateClient()
     m_pTree->setWhatsThis(QStringLiteral("The entities of the document, grouped by classname. Select an entity "
                                          "to edit it in the pane on the right; right-click for its commands."));
     m_pPane->setWhatsThis(QStringLiteral("The property sheet of the entity selected in the tree."));
-    setCentralWidget(m_pSplitter);
+    // The reload bar spans the tree and the pane, above both.
+    auto* pClient = new QWidget(this);
+    auto* pClientLayout = new QVBoxLayout(pClient);
+    pClientLayout->setContentsMargins(0, 0, 0, 0);
+    pClientLayout->setSpacing(2);
+    m_pReloadBar = new CReloadBar(pClient);
+    pClientLayout->addWidget(m_pReloadBar);
+    pClientLayout->addWidget(m_pSplitter, 1);
+    setCentralWidget(pClient);
+    m_pDiskWatch = new CDiskWatch(m_app, m_doc, *m_pReloadBar, this);
     m_pActiveView = m_pTree;
     // The tree's context menus share the frame's actions.
     m_pTree->SetSharedActions(&m_actions);
@@ -751,6 +764,9 @@ void CMainFrame::UpdateTitle()
     // "[*]" in a file name is text, not the window's modified marker.
     strTitle.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(strTitle + QStringLiteral("[*] \u2014 ") + QString::fromLatin1(kProgramTitle));
+    // Whatever renames the document retitles the window.
+    if (m_pDiskWatch)
+        m_pDiskWatch->Follow();
     setWindowModified(m_doc.IsModified());
     UpdateFormatLabel();
 }

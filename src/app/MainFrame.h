@@ -16,6 +16,8 @@
 
 class CActionTable;
 class CAnalysisPanels;
+class CDiskWatch;
+class CReloadBar;
 class CHelpWindow;
 class CRightPane;
 class CTavikApp;
@@ -75,6 +77,8 @@ public:
     // The filter box, the Problems and Goal Graph docks and their commands.
     CAnalysisPanels* GetAnalysisPanels() const { return m_pPanels; }
     QSplitter* GetSplitter() const { return m_pSplitter; }
+    // Shown when another program wrote the open file.
+    CReloadBar* GetReloadBar() const { return m_pReloadBar; }
     QToolBar* GetToolBar(EToolBar nBar) const { return m_apToolBars[nBar]; }
     QLabel* GetIndicator(EIndicator nIndicator) const { return m_apIndicators[nIndicator]; }
     QLabel* GetIdleLabel() const { return m_pIdleLabel; }
@@ -187,6 +191,8 @@ private:
     CTavikView* m_pTree = nullptr;
     CRightPane* m_pPane = nullptr;
     CAnalysisPanels* m_pPanels = nullptr;
+    CReloadBar* m_pReloadBar = nullptr;
+    CDiskWatch* m_pDiskWatch = nullptr;
     QWidget* m_pActiveView = nullptr;
     QPointer<CHelpWindow> m_pHelp;
     // The lock indicators follow the keyboard once the keys in hand are handled.

@@ -213,6 +213,23 @@ void CTavikApp::OnFileRevert()
         m_pFrame->FocusFirstItem();
 }
 
+bool CTavikApp::ReloadChangedFile()
+{
+    if (m_pFrame)
+        m_pFrame->CommitEdits();
+    if (m_doc.GetPathName().empty())
+        return false;
+    if (m_doc.IsModified() &&
+        !m_host.AskYesNoDefaultNo(m_doc.GetTitle() + " has changes that are not saved.\nReloading the file "
+                                                     "throws them away. Reload anyway?"))
+        return false;
+    const bool bOk = m_doc.Revert();
+    OnDocumentChanged();
+    if (bOk && m_pFrame)
+        m_pFrame->FocusFirstItem();
+    return bOk;
+}
+
 void CTavikApp::OnFileOpen()
 {
     CFileDialogRequest request;

@@ -87,6 +87,10 @@ public:
     void OnFileOpen();
     // Asks when the confirmation is on, then reads the document's file again.
     void OnFileRevert();
+    // Reads the document's file again after another program wrote it;
+    // unsaved changes go only after a question that defaults to No.
+    // False when the user kept them or the file could not be read.
+    bool ReloadChangedFile();
     bool DoSaveAs();
     // Save under the document's path, or Save As without one.
     bool DoFileSave();

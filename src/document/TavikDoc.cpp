@@ -432,6 +432,16 @@ void CTavikDoc::RememberStamp(const std::string& strPath, std::optional<CFileSta
     m_stamp = stamp;
 }
 
+std::optional<CFileStamp> CTavikDoc::GetChangeOnDisk() const
+{
+    if (!m_stamp || m_strStampPath != m_strPathName)
+        return std::nullopt;
+    std::optional<CFileStamp> now = CFileStamp::Of(m_strPathName);
+    if (now && *now == *m_stamp)
+        return std::nullopt;
+    return now;
+}
+
 bool CTavikDoc::ConfirmOverwrite(const std::string& strPath)
 {
     if (!m_stamp || strPath != m_strStampPath)

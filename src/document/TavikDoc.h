@@ -68,6 +68,10 @@ public:
     // or it cannot be read (said, and a new document remains). It asks
     // nothing: whoever offers Revert asks first.
     bool Revert();
+    // The file the document last read or wrote, as it is now, when another
+    // program has written it since; nothing while it is as the document
+    // left it, or gone.
+    std::optional<CFileStamp> GetChangeOnDisk() const;
     // Only a modified document that came from a file can go back to it.
     bool CanRevert() const { return m_bModified && !m_strPathName.empty(); }
 

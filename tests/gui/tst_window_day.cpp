@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 
 #include "app/AnalysisPanels.h"
+#include "app/DiskWatch.h"
 #include "catalogue/Catalogue.h"
 #include "fieldgrid/FieldGrid.h"
 #include "model/Entity.h"
@@ -12,6 +13,7 @@
 #include "views/FilterBox.h"
 #include "views/GoalGraphView.h"
 #include "views/ProblemsDock.h"
+#include "views/ReloadBar.h"
 #include "views/RightPane.h"
 #include "views/TavikView.h"
 #include "views/TreeItemDelegate.h"
@@ -21,10 +23,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTreeWidget>
+
+#include <cstdio>
 #include <QTest>
 
 namespace
@@ -71,6 +77,7 @@ private slots:
     void f6MovesAroundTreeFilterPaneAndOpenDocks();
     void shiftTabLeavesTheSheetForTheTree();
     void problemsDoubleClickPutsTheFocusInTheFieldsControl();
+    void anotherProgramsWriteOffersReloadOrKeepMine();
 };
 
 void TestWindowDay::overwritingAFileChangedOnDiskDefaultsToNo()
@@ -424,6 +431,74 @@ void TestWindowDay::problemsDoubleClickPutsTheFocusInTheFieldsControl()
     QVERIFY(pGrid && f.Frame().GetRightPane()->isAncestorOf(pGrid));
     QVERIFY(pGrid->GetFocusedRow() >= 0);
     QCOMPARE(pGrid->GetItemText(pGrid->GetFocusedRow(), 0), QStringLiteral("target"));
+}
+
+void TestWindowDay::anotherProgramsWriteOffersReloadOrKeepMine()
+{
+    CAppFixture f;
+    const QString strMap = CopyMap(f);
+    f.Start(strMap);
+    QVERIFY(f.m_bActive);
+    CReloadBar* pBar = f.Frame().GetReloadBar();
+    QVERIFY(pBar && pBar->isHidden());
+    const std::size_t nOurs = f.Doc().GetEntityList().GetCount();
+    // Their versions, each of another length.
+    const auto fnTheirs = [](int nLights) {
+        std::string strText = "{\n\"classname\" \"worldspawn\"\n}\n";
+        for (int i = 0; i < nLights; ++i)
+            strText += "{\n\"classname\" \"light\"\n\"origin\" \"0 0 " + std::to_string(i) + "\"\n}\n";
+        return strText;
+    };
+    // Written where it lies, as a text editor does.
+    f.WriteFile(QStringLiteral("map.map"), fnTheirs(1));
+    QTRY_VERIFY(pBar->isVisible());
+    QVERIFY2(pBar->GetLabel()->text().contains(QStringLiteral("map.map")), qPrintable(pBar->GetLabel()->text()));
+    QVERIFY(f.m_aPrompts.empty());
+
+    // Keep mine: the window's version stays, and so does the bar down...
+    QTest::mouseClick(pBar->GetKeepButton(), Qt::LeftButton);
+    QVERIFY(pBar->isHidden());
+    QCOMPARE(f.Doc().GetEntityList().GetCount(), nOurs);
+    // ...until the next change: a new file renamed over the old one, as
+    // compilers and many editors write.
+    const QString strNew = f.WriteFile(QStringLiteral("map.map.new"), fnTheirs(2));
+    QCOMPARE(std::rename(QFile::encodeName(strNew).constData(), QFile::encodeName(strMap).constData()), 0);
+    QTRY_VERIFY(pBar->isVisible());
+
+    // Reload reads their version; with nothing unsaved it asks nothing.
+    QTest::mouseClick(pBar->GetReloadButton(), Qt::LeftButton);
+    QVERIFY(pBar->isHidden());
+    QCOMPARE(f.Doc().GetEntityList().GetCount(), std::size_t(3));
+    QVERIFY(!f.Doc().IsModified());
+    QVERIFY(f.m_aPrompts.empty());
+
+    // The window's own save is no other program's change.
+    tavik_test::SetFieldValue(f.Doc(), 1, "light", "300");
+    QVERIFY(Trigger(f.Actions().m_pSave));
+    QVERIFY(!f.Doc().IsModified());
+    QTest::qWait(CDiskWatch::kSettleDelay * 3);
+    QVERIFY(pBar->isHidden());
+    QVERIFY(f.m_aPrompts.empty());
+
+    // Unsaved changes go only after a question whose default is No; No
+    // keeps them and the bar.
+    tavik_test::SetFieldValue(f.Doc(), 1, "light", "200");
+    f.WriteFile(QStringLiteral("map.map"), fnTheirs(3));
+    QTRY_VERIFY(pBar->isVisible());
+    QTest::mouseClick(pBar->GetReloadButton(), Qt::LeftButton);
+    std::vector<CAppFixture::CPrompt> aQuestions = f.PromptsOf(CQtDocHost::PROMPT_YESNO);
+    QCOMPARE(aQuestions.size(), std::size_t(1));
+    QVERIFY(aQuestions[0].m_bDefaultNo);
+    QVERIFY2(aQuestions[0].m_strText.contains(QStringLiteral("not saved")), qPrintable(aQuestions[0].m_strText));
+    QVERIFY(f.Doc().IsModified());
+    QCOMPARE(f.Doc().GetEntityList().GetAt(1).GetFieldValue("light"), std::string("200"));
+    QVERIFY(pBar->isVisible());
+    f.m_aButtons.push_back(CQtDocHost::BUTTON_YES);
+    QTest::mouseClick(pBar->GetReloadButton(), Qt::LeftButton);
+    QCOMPARE(f.PromptsOf(CQtDocHost::PROMPT_YESNO).size(), std::size_t(2));
+    QVERIFY(pBar->isHidden());
+    QVERIFY(!f.Doc().IsModified());
+    QCOMPARE(f.Doc().GetEntityList().GetCount(), std::size_t(4));
 }
 
 QTEST_MAIN(TestWindowDay)
