@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -71,7 +72,12 @@ CEntityDefinitions LoadDefinitionFiles(const std::vector<std::string>& aPaths)
         defs.AddSource(strPath);
         if (!strText)
         {
-            defs.AddError({{strPath, 1, 1}, "cannot read the file: " + strReason, true});
+            // Built member by member: GCC 12 at -O3 takes the braced temporary for uninitialized.
+            CDefinitionError error;
+            error.m_place = {strPath, 1, 1};
+            error.m_strMessage = "cannot read the file: " + strReason;
+            error.m_bUnreadable = true;
+            defs.AddError(std::move(error));
             continue;
         }
         ReadInto(*strText, strPath, defs, [](const std::string& strInclude) { return ReadBytes(strInclude); });
