@@ -8,6 +8,7 @@
 #include "props/SheetTable.h"
 
 #include <QTabBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -23,19 +24,11 @@ CPropSheet::CPropSheet(CTavikDoc& doc, ESheetKind nKind, QWidget* pParent)
     if (const CSheetDef* pDef = FindSheetDef(nKind))
     {
         for (EPage ePage : pDef->m_aPages)
-        {
-            if (CPropPage* pPage = CreatePage(ePage, doc))
-                AddPage(pPage);
-        }
+            InsertSlot(GetPageCount(), ePage, nullptr);
     }
-    SetSheetKind(nKind);
     connect(this, &QTabWidget::currentChanged, this, &CPropSheet::OnCurrentChanged);
-    if (!m_apPages.empty())
-    {
-        m_nActive = 0;
-        setCurrentIndex(0);
-        m_apPages.front()->OnSetActive();
-    }
+    if (!m_aSlots.empty())
+        Activate(0);
 }
 
 // The pages are children of the tab widget and go with it. Leaving the
@@ -45,23 +38,89 @@ CPropSheet::~CPropSheet()
     disconnect(this, &QTabWidget::currentChanged, this, &CPropSheet::OnCurrentChanged);
 }
 
-void CPropSheet::AddPage(CPropPage* pPage)
+void CPropSheet::InsertSlot(int nAt, EPage ePage, CPropPage* pPage)
 {
+    auto* pHolder = new QWidget;
+    auto* pLayout = new QVBoxLayout(pHolder);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    m_aSlots.insert(m_aSlots.begin() + nAt, CSlot{ePage, pHolder, nullptr});
+    const bool bSwitching = m_bSwitching;
+    m_bSwitching = true;
+    insertTab(nAt, pHolder, ::GetPageTitle(ePage));
+    m_bSwitching = bSwitching;
+    if (pPage)
+        Adopt(nAt, pPage);
+}
+
+void CPropSheet::Adopt(int nIndex, CPropPage* pPage)
+{
+    CSlot& slot = m_aSlots[static_cast<std::size_t>(nIndex)];
+    slot.m_pPage = pPage;
     pPage->SetSheet(this);
-    m_apPages.push_back(pPage);
-    addTab(pPage, pPage->GetTitle());
+    pPage->SetSheetKind(m_nKind);
+    pPage->SetEntityList(m_pList);
+    // Not created yet, the page only takes the index: it loads when shown.
+    pPage->SetEntityIndex(m_nIndex, false);
+    slot.m_pHolder->layout()->addWidget(pPage);
+    pPage->show();
+}
+
+CPropPage* CPropSheet::Build(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= GetPageCount())
+        return nullptr;
+    CSlot& slot = m_aSlots[static_cast<std::size_t>(nIndex)];
+    if (!slot.m_pPage)
+    {
+        if (CPropPage* pPage = CreatePage(slot.m_ePage, m_doc))
+            Adopt(nIndex, pPage);
+    }
+    return slot.m_pPage;
+}
+
+void CPropSheet::Activate(int nIndex)
+{
+    m_nActive = nIndex;
+    const bool bSwitching = m_bSwitching;
+    m_bSwitching = true;
+    setCurrentIndex(nIndex);
+    m_bSwitching = bSwitching;
+    if (CPropPage* pPage = Build(nIndex))
+        pPage->OnSetActive();
+}
+
+std::vector<CPropPage*> CPropSheet::BuiltPages() const
+{
+    std::vector<CPropPage*> apPages;
+    for (const CSlot& slot : m_aSlots)
+    {
+        if (slot.m_pPage)
+            apPages.push_back(slot.m_pPage);
+    }
+    return apPages;
 }
 
 CPropPage* CPropSheet::GetPage(int nIndex) const
 {
+    // Asked for, a page is built as its tab would build it.
+    return const_cast<CPropSheet*>(this)->Build(nIndex);
+}
+
+bool CPropSheet::IsPageBuilt(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetPageCount() && m_aSlots[static_cast<std::size_t>(nIndex)].m_pPage;
+}
+
+QString CPropSheet::GetPageTitle(int nIndex) const
+{
     if (nIndex < 0 || nIndex >= GetPageCount())
-        return nullptr;
-    return m_apPages[static_cast<std::size_t>(nIndex)];
+        return {};
+    return ::GetPageTitle(m_aSlots[static_cast<std::size_t>(nIndex)].m_ePage);
 }
 
 void CPropSheet::SetSheetKind(ESheetKind nKind)
 {
-    for (CPropPage* pPage : m_apPages)
+    for (CPropPage* pPage : BuiltPages())
         pPage->SetSheetKind(nKind);
 }
 
@@ -70,7 +129,8 @@ void CPropSheet::UpdatePropertiesPage(int nIndex)
     const CEntityList& list = m_doc.GetEntityList();
     const bool bWanted = nIndex >= 0 && static_cast<std::size_t>(nIndex) < list.GetCount() &&
                          CPropertiesPage::ServesClass(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname());
-    const bool bFirstBinding = GetEntityIndex() < 0;
+    // Unbound, the sheet has nothing to store: even an active page may go.
+    const bool bFirstBinding = m_nIndex < 0;
     if (bWanted == (m_pProperties != nullptr))
         return;
     m_bSwitching = true;
@@ -79,32 +139,32 @@ void CPropSheet::UpdatePropertiesPage(int nIndex)
         const bool bTeamFortress = m_nKind >= SHEET_GOAL && m_nKind <= SHEET_TEAMSPAWN;
         const int nAt = bTeamFortress ? std::max(GetPageCount() - 1, 0) : 0;
         m_pProperties = new CPropertiesPage(m_doc);
-        m_pProperties->SetSheet(this);
-        m_pProperties->SetSheetKind(m_nKind);
-        m_pProperties->SetEntityList(GetEntityList());
-        m_apPages.insert(m_apPages.begin() + nAt, m_pProperties);
-        insertTab(nAt, m_pProperties, m_pProperties->GetTitle());
+        InsertSlot(nAt, EPage::Properties, m_pProperties);
         if (m_nActive >= nAt)
             ++m_nActive;
         // A sheet showing its first entity opens on its first tab.
         if (bFirstBinding && nAt == 0)
-        {
-            m_nActive = 0;
-            m_pProperties->OnSetActive();
-        }
-        setCurrentIndex(m_nActive);
+            Activate(0);
+        else
+            setCurrentIndex(m_nActive);
     }
-    else if (GetActivePage() != m_pProperties)
+    else if (bFirstBinding || GetActivePage() != m_pProperties)
     {
-        const int nAt =
-            static_cast<int>(std::find(m_apPages.begin(), m_apPages.end(), m_pProperties) - m_apPages.begin());
-        m_apPages.erase(m_apPages.begin() + nAt);
+        const auto it = std::find_if(m_aSlots.begin(), m_aSlots.end(),
+                                     [this](const CSlot& slot) { return slot.m_pPage == m_pProperties; });
+        const int nAt = static_cast<int>(it - m_aSlots.begin());
+        const bool bWasActive = m_nActive == nAt;
+        QWidget* pHolder = it->m_pHolder;
+        m_aSlots.erase(it);
         removeTab(nAt);
+        delete pHolder;
+        m_pProperties = nullptr;
         if (m_nActive > nAt)
             --m_nActive;
-        delete m_pProperties;
-        m_pProperties = nullptr;
-        setCurrentIndex(m_nActive);
+        if (bWasActive)
+            Activate(std::min(m_nActive, GetPageCount() - 1));
+        else
+            setCurrentIndex(m_nActive);
     }
     m_bSwitching = false;
 }
@@ -112,14 +172,27 @@ void CPropSheet::UpdatePropertiesPage(int nIndex)
 void CPropSheet::SetEntityIndex(int nIndex)
 {
     UpdatePropertiesPage(nIndex);
+    m_nIndex = nIndex;
     for (int i = GetPageCount() - 1; i >= 0; --i)
-        m_apPages[static_cast<std::size_t>(i)]->SetEntityIndex(nIndex, i == m_nActive);
+    {
+        if (CPropPage* pPage = m_aSlots[static_cast<std::size_t>(i)].m_pPage)
+            pPage->SetEntityIndex(nIndex, i == m_nActive);
+    }
 }
 
 void CPropSheet::SetEntityList(const CEntityList* pList)
 {
-    for (CPropPage* pPage : m_apPages)
+    m_pList = pList;
+    for (CPropPage* pPage : BuiltPages())
         pPage->SetEntityList(pList);
+}
+
+void CPropSheet::Rewind()
+{
+    Clear();
+    SetEntityList(nullptr);
+    if (!m_aSlots.empty())
+        Activate(0);
 }
 
 void CPropSheet::CommitActivePage()
@@ -136,30 +209,34 @@ void CPropSheet::Refresh()
 
 void CPropSheet::Clear()
 {
-    for (int i = GetPageCount() - 1; i >= 0; --i)
-        m_apPages[static_cast<std::size_t>(i)]->Clear();
+    m_nIndex = -1;
+    const std::vector<CPropPage*> apPages = BuiltPages();
+    for (auto it = apPages.rbegin(); it != apPages.rend(); ++it)
+        (*it)->Clear();
 }
 
 const CEntity* CPropSheet::GetEntity() const
 {
-    return m_apPages.empty() ? nullptr : m_apPages.front()->GetEntity();
+    if (m_nIndex < 0 || !m_pList || static_cast<std::size_t>(m_nIndex) >= m_pList->GetCount())
+        return nullptr;
+    return &m_pList->GetAt(static_cast<std::size_t>(m_nIndex));
 }
 
 const CEntityList* CPropSheet::GetEntityList() const
 {
-    return m_apPages.empty() ? nullptr : m_apPages.front()->GetEntityList();
+    return m_pList;
 }
 
 int CPropSheet::GetEntityIndex() const
 {
-    return m_apPages.empty() ? -1 : m_apPages.front()->GetEntityIndex();
+    return m_nIndex;
 }
 
 int CPropSheet::FindPage(const QString& strTitle) const
 {
     for (int i = 0; i < GetPageCount(); ++i)
     {
-        if (m_apPages[static_cast<std::size_t>(i)]->GetTitle() == strTitle)
+        if (GetPageTitle(i) == strTitle)
             return i;
     }
     return -1;
@@ -193,7 +270,7 @@ void CPropSheet::OnCurrentChanged(int nIndex)
         return;
     }
     m_nActive = nIndex;
-    if (CPropPage* pNew = GetActivePage())
+    if (CPropPage* pNew = Build(nIndex))
         pNew->OnSetActive();
 }
 

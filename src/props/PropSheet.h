@@ -4,10 +4,14 @@
 // A tabbed property sheet: the pages of one sheet kind, in one scrolling
 // row of tabs, bound together to one entity. The sheet owns its pages.
 // Choosing a tab stores the page being left (refused while one of its
-// controls fails validation) and loads the new one.
+// controls fails validation) and loads the new one. A page is built when
+// its tab is first shown or someone asks for it: most selections only
+// ever show the first tab, and a sheet of several hundred controls would
+// otherwise be built for each.
 
 #include "catalogue/Catalogue.h"
 #include "document/EditSource.h"
+#include "props/SheetTable.h"
 
 #include <QString>
 #include <QTabWidget>
@@ -37,9 +41,13 @@ public:
     const QString& GetCaption() const { return m_strCaption; }
 
     virtual void SetSheetKind(ESheetKind nKind);
-    // Every page from the last to the first; only the active page stores
-    // its previous binding first.
+    // Every built page from the last to the first; only the active page
+    // stores its previous binding first.
     virtual void SetEntityIndex(int nIndex);
+    // Makes the sheet as a new one would be for another entity: every page
+    // unbound unstored (commit first to keep an edit), the first tab
+    // active. Pages already built stay built and load on their next showing.
+    void Rewind();
     virtual void SetEntityList(const CEntityList* pList);
     // WriteEntity of the active page (an edit still open in it ends first).
     virtual void CommitActivePage();
@@ -48,13 +56,18 @@ public:
     // ReadEntity of the active page.
     virtual void Refresh();
     virtual void Clear();
-    // Those of the first page.
+    // The binding the pages share.
     virtual const CEntity* GetEntity() const;
     virtual const CEntityList* GetEntityList() const;
     virtual int GetEntityIndex() const;
 
-    int GetPageCount() const { return static_cast<int>(m_apPages.size()); }
+    int GetPageCount() const { return static_cast<int>(m_aSlots.size()); }
+    // The page of the tab, built now if it was not yet.
     CPropPage* GetPage(int nIndex) const;
+    // Whether the page of the tab has been built.
+    bool IsPageBuilt(int nIndex) const;
+    // The tab title, without building the page.
+    QString GetPageTitle(int nIndex) const;
     CPropPage* GetActivePage() const { return GetPage(m_nActive); }
     int GetActiveIndex() const { return m_nActive; }
     // Switches tabs as the user would: false when the active page refused
@@ -76,7 +89,23 @@ public:
     const CEditSource& GetEditSource() const { return m_source; }
 
 private:
-    void AddPage(CPropPage* pPage);
+    // One tab: the page once built, inside a holder that stands in the
+    // tab's place from the start.
+    struct CSlot
+    {
+        EPage m_ePage;
+        QWidget* m_pHolder;
+        CPropPage* m_pPage;
+    };
+
+    void InsertSlot(int nAt, EPage ePage, CPropPage* pPage);
+    // Puts a page built elsewhere into its tab, bound as the sheet is.
+    void Adopt(int nIndex, CPropPage* pPage);
+    CPropPage* Build(int nIndex);
+    // Makes the tab current and its page active, storing nothing.
+    void Activate(int nIndex);
+    // The pages built so far.
+    std::vector<CPropPage*> BuiltPages() const;
     // Gives the sheet a Properties tab when the definitions in force
     // describe the class of the entity it is bound to: first on sheets of
     // their own, after the TeamFortress tabs (before Fields) on theirs.
@@ -86,8 +115,10 @@ private:
     CTavikDoc& m_doc;
     ESheetKind m_nKind;
     QString m_strCaption;
-    std::vector<CPropPage*> m_apPages;
+    std::vector<CSlot> m_aSlots;
     CPropPage* m_pProperties = nullptr;
+    const CEntityList* m_pList = nullptr;
+    int m_nIndex = -1;
     int m_nActive = -1;
     bool m_bSwitching = false;
     CEditSource m_source;

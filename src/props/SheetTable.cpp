@@ -7,6 +7,7 @@
 #include "props/GoalSheet.h"
 #include "props/ItemSheet.h"
 #include "props/OtherSheet.h"
+#include "props/PropertiesPage.h"
 #include "props/TeamSpawnSheet.h"
 #include "props/TimerSheet.h"
 #include "props/TriggerSheet.h"
@@ -74,10 +75,46 @@ QString GetFrameTitle(ESheetKind nKind)
     return QString::fromLatin1((pDef ? pDef : FindSheetDef(SHEET_OTHER))->m_pszFrameTitle);
 }
 
+QString GetPageTitle(EPage ePage)
+{
+    switch (ePage)
+    {
+    case EPage::GoalBasic:
+    case EPage::DetectionBasic:
+    case EPage::TeamSpawnBasic:
+    case EPage::WorldSpawnBasic:
+        return QStringLiteral("Basic");
+    case EPage::ActivationCriteria:
+        return QStringLiteral("Activation Criteria");
+    case EPage::GoalEffects:
+    case EPage::ItemEffects:
+        return QStringLiteral("Effects");
+    case EPage::PlayersAffected:
+        return QStringLiteral("Players Affected");
+    case EPage::PlayerEffects:
+        return QStringLiteral("Player Effects");
+    case EPage::Messages:
+        return QStringLiteral("Messages");
+    case EPage::Status:
+        return QStringLiteral("Status");
+    case EPage::ReturnBehavior:
+        return QStringLiteral("Return Behavior");
+    case EPage::DetectionTeams:
+        return QStringLiteral("Teams");
+    case EPage::Properties:
+        return QStringLiteral("Properties");
+    case EPage::Fields:
+        return QStringLiteral("Fields");
+    }
+    return {};
+}
+
 CPropPage* CreatePage(EPage ePage, CTavikDoc& doc)
 {
     switch (ePage)
     {
+    case EPage::Properties:
+        return new CPropertiesPage(doc);
     case EPage::WorldSpawnBasic:
         return new CWorldSpawnPage(doc);
     case EPage::Fields:

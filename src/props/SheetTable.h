@@ -32,6 +32,7 @@ enum class EPage
     DetectionTeams,
     TeamSpawnBasic,
     WorldSpawnBasic,
+    Properties,
     Fields,
 };
 
@@ -48,6 +49,8 @@ struct CSheetDef
 const CSheetDef* FindSheetDef(ESheetKind nKind);
 // The frame title of a kind; that of SHEET_OTHER for a kind without a row.
 QString GetFrameTitle(ESheetKind nKind);
+// The tab title of a page, known before the page is built.
+QString GetPageTitle(EPage ePage);
 // A new page of the given kind, or null while that page is not part of
 // the program (a sheet then goes without the tab).
 CPropPage* CreatePage(EPage ePage, CTavikDoc& doc);

@@ -32,12 +32,12 @@ void CRightPane::DropSheet()
     CPropSheet* pSheet = m_pSheet;
     m_pSheet = nullptr;
     // Unbound first: whatever the sheet still reports (an editor closing
-    // as it loses the focus) stores nothing. Deleted later, because the
-    // pane may be dropping it from inside one of its own handlers.
+    // as it loses the focus) stores nothing.
     pSheet->Clear();
     takeWidget();
     pSheet->hide();
-    pSheet->deleteLater();
+    pSheet->setParent(this);
+    m_mapKept[pSheet->GetSheetKind()] = pSheet;
 }
 
 bool CRightPane::SetSheetKind(ESheetKind nKind)
@@ -50,7 +50,15 @@ bool CRightPane::SetSheetKind(ESheetKind nKind)
     m_nSheetKind = nKind;
     if (nKind == SHEET_NONE)
         return true;
-    CPropSheet* pSheet = CreatePropSheet(nKind, m_doc, nullptr);
+    CPropSheet* pSheet = nullptr;
+    if (const auto it = m_mapKept.find(nKind); it != m_mapKept.end())
+    {
+        pSheet = it->second;
+        m_mapKept.erase(it);
+        pSheet->Rewind();
+    }
+    else
+        pSheet = CreatePropSheet(nKind, m_doc, nullptr);
     if (!pSheet)
     {
         m_nSheetKind = SHEET_NONE;
@@ -72,7 +80,14 @@ void CRightPane::ShowEntity(int nIndex)
         Clear();
         return;
     }
-    SetSheetKind(::GetSheetKind(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname()));
+    const ESheetKind nKind = ::GetSheetKind(list.GetAt(static_cast<std::size_t>(nIndex)).GetClassname());
+    if (m_pSheet && nKind == m_nSheetKind)
+    {
+        m_pSheet->CommitActivePage();
+        m_pSheet->Rewind();
+    }
+    else
+        SetSheetKind(nKind);
     SetEntityIndex(nIndex);
     SetEntityList(&list);
     Refresh();
@@ -81,6 +96,11 @@ void CRightPane::ShowEntity(int nIndex)
 void CRightPane::Reset()
 {
     DropSheet();
+    // Deleted later, because the pane may be dropping them from inside one
+    // of their own handlers.
+    for (const auto& [nKind, pSheet] : m_mapKept)
+        pSheet->deleteLater();
+    m_mapKept.clear();
     SetSheetKind(SHEET_NONE);
     Clear();
 }

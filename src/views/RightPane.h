@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <map>
+
 #include <string_view>
 #include <QScrollArea>
 #include <QString>
@@ -16,7 +18,8 @@ class CPropSheet;
 class CTavikDoc;
 
 // The entity pane (right pane): the property sheet of the entity selected
-// in the tree, built anew on every selection change (first tab active).
+// in the tree, opening on its first tab. One sheet per sheet kind serves
+// every selection of that kind: the entity chosen next is loaded into it.
 // Its pages name the pane as sender of their changes, so it never reloads
 // itself; a change from elsewhere to its entity reloads the active page,
 // and an entity that is gone empties it.
@@ -75,7 +78,8 @@ protected:
     void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
-    // Unbinds and discards the sheet, without storing.
+    // Unbinds the sheet, without storing, and keeps it for the next
+    // entity of its kind.
     void DropSheet();
     // Follows the close requests of the window the pane lives in.
     void WatchWindow();
@@ -83,5 +87,7 @@ private:
     CTavikDoc& m_doc;
     CPropSheet* m_pSheet = nullptr;
     ESheetKind m_nSheetKind = SHEET_NONE;
+    // The sheets not shown, by kind; hidden children of the pane.
+    std::map<ESheetKind, CPropSheet*> m_mapKept;
     QPointer<QWidget> m_pWindow; // the window whose close requests are watched
 };

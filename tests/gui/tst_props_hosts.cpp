@@ -283,12 +283,12 @@ void TestPropsHosts::paneShowsSelectedEntity()
     QCOMPARE(pane.GetEntityIndex(), 0);
     QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("Keep"));
 
-    // A new sheet for every selection, first tab active.
+    // One sheet serves every selection of its kind, opening on its first tab.
     QVERIFY(pane.SetActiveTab(QStringLiteral("Fields")));
     QVERIFY(!pane.SetActiveTab(QStringLiteral("Nothing")));
     QPointer<CPropSheet> pOld = pane.GetSheet();
     Select(pane, d, 5);
-    QVERIFY(pane.GetSheet() != pOld.data());
+    QCOMPARE(pane.GetSheet(), pOld.data());
     QCOMPARE(pane.GetSheet()->GetActiveIndex(), 0);
     QCOMPARE(WorldPage(pane.GetSheet())->GetMessageEdit()->text(), QStringLiteral("Other"));
 
