@@ -74,6 +74,24 @@ void CIncrementalCheck::MarkChanged(const std::vector<std::size_t>& aIndices)
     }
 }
 
+void CIncrementalCheck::MarkAll(std::size_t nCount)
+{
+    // Entities past the new end lose their facts and findings.
+    for (const auto& [nIndex, kept] : m_mapKept)
+    {
+        if (nIndex >= nCount)
+            m_setRead.insert(nIndex);
+    }
+    for (const auto& [nIndex, aFindings] : m_mapFindings)
+    {
+        if (nIndex >= nCount)
+            m_setRecheck.insert(nIndex);
+    }
+    m_nCount = nCount;
+    m_nReadFrom = 0;
+    m_nRecheckFrom = m_nRecheckTo = 0;
+}
+
 bool CIncrementalCheck::IsDone() const
 {
     return m_nReadFrom >= m_nCount && m_setRead.empty() && m_nRecheckFrom >= m_nRecheckTo && m_setRecheck.empty();

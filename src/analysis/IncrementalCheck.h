@@ -35,6 +35,9 @@ public:
     void Reset(std::size_t nCount, EMapType nMapType, const CEntityDefinitions* pDefinitions);
     // These entities changed, or were added at the end.
     void MarkChanged(const std::vector<std::size_t>& aIndices);
+    // Any entity of a list now nCount long may have changed: every one is
+    // read again, and only the findings that differ are reported changed.
+    void MarkAll(std::size_t nCount);
     bool IsDone() const;
     // Does about nBudget entities' work on the list; returns the entities
     // whose findings changed, in order.

@@ -18,12 +18,15 @@
 #include "views/TreeFilter.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& tree, CRightPane& pane, CFilterBox& box)
     : QObject(&frame), m_frame(frame), m_doc(doc), m_tree(tree), m_pane(pane), m_box(box)
@@ -128,6 +131,8 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
     connect(m_pProblems, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
         if (bVisible && !m_pProblems->isFloating() && m_pProblems->height() < kProblemsHeight / 2)
             m_frame.resizeDocks({m_pProblems}, {kProblemsHeight}, Qt::Vertical);
+        if (bVisible && m_bDockStale)
+            FillDock();
     });
     connect(&tree, &CTavikView::commandStatesChanged, this, [this] {
         const std::optional<std::size_t> nCaret = CaretEntity();
@@ -140,9 +145,16 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
 
     m_timerIdle.setSingleShot(true);
     m_timerIdle.setInterval(kIdleDelay);
-    connect(&m_timerIdle, &QTimer::timeout, this, &CAnalysisPanels::RefreshNow);
+    connect(&m_timerIdle, &QTimer::timeout, this, [this] {
+        m_timerWork.start();
+        if (!m_pGraphDock->isHidden())
+            RebuildGraph();
+    });
+    // Zero: a slice whenever no event waits.
+    m_timerWork.setInterval(0);
+    connect(&m_timerWork, &QTimer::timeout, this, &CAnalysisPanels::CheckSlice);
     m_doc.AddView(this);
-    RunCheck();
+    StartCheck();
 }
 
 CAnalysisPanels::~CAnalysisPanels()
@@ -168,20 +180,132 @@ void CAnalysisPanels::MarkStale()
     m_timerIdle.start();
 }
 
+void CAnalysisPanels::OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin*)
+{
+    m_check.MarkChanged(aIndices);
+    m_setRenamed.insert(aIndices.begin(), aIndices.end());
+    MarkStale();
+}
+
+void CAnalysisPanels::OnListReset()
+{
+    if (RulesChanged())
+        StartCheck();
+    else
+    {
+        m_check.MarkAll(m_doc.GetEntityList().GetCount());
+        // Any entity may have a new name: every row shows it again.
+        const std::vector<std::size_t> aShown = m_pProblems->GetEntities();
+        m_setRenamed.insert(aShown.begin(), aShown.end());
+    }
+    MarkStale();
+}
+
+void CAnalysisPanels::OnDocumentClosing()
+{
+    m_check.Reset(0, m_nRulesType, &DefinitionsInForce());
+    m_setRenamed.clear();
+    m_pProblems->Clear();
+    m_bDockStale = false;
+}
+
+bool CAnalysisPanels::RulesChanged() const
+{
+    return GetMapType() != m_nRulesType || DefinitionsGeneration() != m_nRulesGeneration;
+}
+
+void CAnalysisPanels::StartCheck()
+{
+    m_nRulesType = GetMapType();
+    m_nRulesGeneration = DefinitionsGeneration();
+    m_check.Reset(m_doc.GetEntityList().GetCount(), m_nRulesType, &DefinitionsInForce());
+    m_setRenamed.clear();
+    m_pProblems->Clear();
+    m_bDockStale = false;
+    m_pProblemCount->setText(QStringLiteral("Checking the map\u2026"));
+    m_timerWork.start();
+}
+
+void CAnalysisPanels::CheckSlice()
+{
+    // Long enough to get on, short enough that input and painting never wait.
+    constexpr qint64 kSliceMilliseconds = 8;
+    constexpr std::size_t kEntitiesAtOnce = 256;
+    if (RulesChanged())
+        StartCheck();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::vector<std::size_t> aChanged;
+    while (!m_check.IsDone() && elapsed.elapsed() < kSliceMilliseconds)
+    {
+        const std::vector<std::size_t> aStep = m_check.Step(m_doc.GetEntityList(), kEntitiesAtOnce);
+        aChanged.insert(aChanged.end(), aStep.begin(), aStep.end());
+    }
+    ShowChanges(aChanged);
+    if (m_check.IsDone())
+    {
+        m_timerWork.stop();
+        ShowCount();
+    }
+}
+
+void CAnalysisPanels::FinishCheck()
+{
+    m_timerWork.stop();
+    if (RulesChanged())
+        StartCheck();
+    m_timerWork.stop();
+    std::vector<std::size_t> aChanged;
+    while (!m_check.IsDone())
+    {
+        const std::vector<std::size_t> aStep = m_check.Step(m_doc.GetEntityList(), static_cast<std::size_t>(-1));
+        aChanged.insert(aChanged.end(), aStep.begin(), aStep.end());
+    }
+    ShowChanges(aChanged);
+    ShowCount();
+}
+
 void CAnalysisPanels::RefreshNow()
 {
     m_timerIdle.stop();
-    RunCheck();
+    FinishCheck();
+    if (m_bDockStale)
+        FillDock();
     if (!m_pGraphDock->isHidden())
         RebuildGraph();
 }
 
-void CAnalysisPanels::RunCheck()
+void CAnalysisPanels::ShowChanges(const std::vector<std::size_t>& aChanged)
 {
-    const CEntityList& list = m_doc.GetEntityList();
-    const std::vector<CFinding> aFindings = CMapCheck::Run(list, GetMapType(), &DefinitionsInForce());
-    m_pProblems->SetFindings(aFindings, list);
-    const std::vector<std::size_t> aCounts = CMapCheck::Count(aFindings);
+    if (aChanged.empty() && m_setRenamed.empty())
+        return;
+    // Hidden, the dock is filled when it is shown.
+    if (m_pProblems->isHidden())
+    {
+        m_bDockStale = true;
+        m_setRenamed.clear();
+        return;
+    }
+    std::vector<std::size_t> aEntities(m_setRenamed.begin(), m_setRenamed.end());
+    m_setRenamed.clear();
+    aEntities.insert(aEntities.end(), aChanged.begin(), aChanged.end());
+    std::sort(aEntities.begin(), aEntities.end());
+    aEntities.erase(std::unique(aEntities.begin(), aEntities.end()), aEntities.end());
+    m_pProblems->UpdateEntities(
+        aEntities, [this](std::size_t nEntity) -> const std::vector<CFinding>& { return m_check.GetFindings(nEntity); },
+        m_doc.GetEntityList());
+}
+
+void CAnalysisPanels::FillDock()
+{
+    m_bDockStale = false;
+    m_setRenamed.clear();
+    m_pProblems->SetFindings(m_check.GetAllFindings(), m_doc.GetEntityList());
+}
+
+void CAnalysisPanels::ShowCount()
+{
+    const std::vector<std::size_t>& aCounts = m_check.GetCounts();
     const auto Plural = [](std::size_t n, const char* pszWord) {
         return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(pszWord)).arg(n == 1 ? "" : "s");
     };

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "analysis/IncrementalCheck.h"
+#include "catalogue/MapType.h"
 #include "document/DocView.h"
 #include "graph/GraphSummary.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <set>
 
 class CFilterBox;
 class CGoalGraphView;
@@ -24,8 +28,11 @@ class QMenu;
 // What the main window shows about the map beyond the tree and the sheet:
 // the filter box's commands and counts, the "Problems" dock fed by the map
 // check, and the "Goal Graph" dock. Both docks start hidden; the window's
-// saved layout remembers them. The check and the graph are redone once the
-// document has been still for a moment, never inside a keystroke.
+// saved layout remembers them. The check follows the document in slices of
+// a few milliseconds between events, starting once the window is up: after
+// an edit, once the document has been still for a moment (never inside a
+// keystroke), only the entities the edit concerns are checked again, and
+// the dock's rows of those entities change while it is shown.
 class CAnalysisPanels : public QObject, public CDocView
 {
     Q_OBJECT
@@ -55,21 +62,33 @@ public:
     QAction* GetFindNextAction() const { return m_pFindNext; }
     QAction* GetFindPreviousAction() const { return m_pFindPrevious; }
 
-    // Runs what the idle timer would run, now.
+    // Runs what the idle timer would run, now, to its end; the dock's rows
+    // are filled even while it is hidden.
     void RefreshNow();
+    // Brings the check and the status bar's count up to date now; the
+    // dock's rows too when it is shown.
+    void FinishCheck();
+    bool IsCheckDone() const { return m_check.IsDone() && !m_timerWork.isActive(); }
     // Selects the entity in the tree (showing it if the filter hides it)
     // and brings up the tab of its sheet that edits the key.
     void ShowEntity(int nEntity, const QString& strKey);
 
     // CDocView
-    void OnEntitiesChanged(const std::vector<std::size_t>&, const CEditOrigin*) override { MarkStale(); }
-    void OnListReset() override { MarkStale(); }
-    void OnDocumentClosing() override {}
+    void OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin*) override;
+    void OnListReset() override;
+    void OnDocumentClosing() override;
 
 private:
     // The panels follow the document once it has been idle for a moment.
     void MarkStale();
-    void RunCheck();
+    // Starts the check over, under the map type and definitions in force.
+    void StartCheck();
+    // One slice of the check's work, the dock following.
+    void CheckSlice();
+    bool RulesChanged() const;
+    void ShowChanges(const std::vector<std::size_t>& aChanged);
+    void FillDock();
+    void ShowCount();
     void RebuildGraph();
     // Draws the graph built last, or the part around the selected entity
     // when it is too large.
@@ -99,4 +118,12 @@ private:
     QString m_strQueryError;
     QTimer m_timerIdle;
     bool m_bGraphStale = true;
+    CIncrementalCheck m_check;
+    QTimer m_timerWork; // runs the slices while there is work
+    EMapType m_nRulesType = MAPTYPE_QUAKE;
+    unsigned m_nRulesGeneration = 0;
+    // Entities changed whose rows show their names, to be shown again.
+    std::set<std::size_t> m_setRenamed;
+    // The dock, hidden, has not followed the check.
+    bool m_bDockStale = false;
 };

@@ -79,9 +79,9 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
         pFrame->resize(request.m_size);
     pFrame->show();
     Settle();
-    // The check waits for the document to be still a while, longer than a
+    // The check runs in slices after the window is up, longer than a
     // picture takes: the status bar's count would be the empty map's.
-    pFrame->GetAnalysisPanels()->RefreshNow();
+    pFrame->GetAnalysisPanels()->FinishCheck();
     if (request.m_bDocks)
     {
         pFrame->GetAnalysisPanels()->GetProblemsDock()->show();

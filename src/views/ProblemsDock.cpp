@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace
 {
 // Severity sorts by weight, not by name; the entity by number.
@@ -54,33 +56,99 @@ CProblemsDock::CProblemsDock(QWidget* pParent) : QDockWidget(QStringLiteral("Pro
     m_pList->installEventFilter(this);
 }
 
+namespace
+{
+void Fill(QTreeWidgetItem& item, const CFinding& finding, const CEntityList& list)
+{
+    item.setText(CProblemsDock::COLUMN_SEVERITY, ToQString(SeverityName(finding.m_nSeverity)));
+    item.setData(CProblemsDock::COLUMN_SEVERITY, Qt::UserRole, finding.m_nSeverity);
+    // Named as the tree names it; the number is the command line's.
+    item.setToolTip(CProblemsDock::COLUMN_ENTITY, QStringLiteral("Entity %1").arg(finding.m_nEntity));
+    const bool bInList = finding.m_nEntity < list.GetCount();
+    item.setText(CProblemsDock::COLUMN_ENTITY,
+                 bInList ? CLongValue::Shown(CEntityLabel::Of(list.GetAt(finding.m_nEntity)).Text())
+                         : QString::number(finding.m_nEntity));
+    item.setData(CProblemsDock::COLUMN_ENTITY, CProblemsDock::kEntityRole, static_cast<int>(finding.m_nEntity));
+    item.setData(CProblemsDock::COLUMN_ENTITY, CProblemsDock::kKeyRole, ToQString(finding.m_strKey));
+    item.setText(CProblemsDock::COLUMN_CLASSNAME,
+                 bInList ? CLongValue::Shown(list.GetAt(finding.m_nEntity).GetClassname()) : QString());
+    item.setText(CProblemsDock::COLUMN_KEY, CLongValue::Shown(finding.m_strKey));
+    item.setText(CProblemsDock::COLUMN_TEXT, CLongValue::Shown(finding.m_strText));
+}
+} // namespace
+
+void CProblemsDock::Clear()
+{
+    m_mapRows.clear();
+    m_pList->clear();
+}
+
 void CProblemsDock::SetFindings(const std::vector<CFinding>& aFindings, const CEntityList& list)
 {
-    // Filling a sorted list sorts on every insertion.
-    m_pList->setSortingEnabled(false);
-    m_pList->clear();
-    QList<QTreeWidgetItem*> aItems;
-    aItems.reserve(static_cast<qsizetype>(aFindings.size()));
+    Clear();
+    std::unordered_map<std::size_t, std::vector<CFinding>> mapByEntity;
+    std::vector<std::size_t> aEntities;
     for (const CFinding& finding : aFindings)
     {
-        auto* pItem = new CFindingItem;
-        pItem->setText(COLUMN_SEVERITY, ToQString(SeverityName(finding.m_nSeverity)));
-        pItem->setData(COLUMN_SEVERITY, Qt::UserRole, finding.m_nSeverity);
-        // Named as the tree names it; the number is the command line's.
-        pItem->setToolTip(COLUMN_ENTITY, QStringLiteral("Entity %1").arg(finding.m_nEntity));
-        pItem->setText(COLUMN_ENTITY, finding.m_nEntity < list.GetCount()
-                                          ? CLongValue::Shown(CEntityLabel::Of(list.GetAt(finding.m_nEntity)).Text())
-                                          : QString::number(finding.m_nEntity));
-        pItem->setData(COLUMN_ENTITY, kEntityRole, static_cast<int>(finding.m_nEntity));
-        pItem->setData(COLUMN_ENTITY, kKeyRole, ToQString(finding.m_strKey));
-        if (finding.m_nEntity < list.GetCount())
-            pItem->setText(COLUMN_CLASSNAME, CLongValue::Shown(list.GetAt(finding.m_nEntity).GetClassname()));
-        pItem->setText(COLUMN_KEY, CLongValue::Shown(finding.m_strKey));
-        pItem->setText(COLUMN_TEXT, CLongValue::Shown(finding.m_strText));
-        aItems << pItem;
+        std::vector<CFinding>& aOfEntity = mapByEntity[finding.m_nEntity];
+        if (aOfEntity.empty())
+            aEntities.push_back(finding.m_nEntity);
+        aOfEntity.push_back(finding);
     }
-    m_pList->addTopLevelItems(aItems);
-    m_pList->setSortingEnabled(true);
+    UpdateEntities(
+        aEntities, [&](std::size_t nEntity) -> const std::vector<CFinding>& { return mapByEntity[nEntity]; }, list);
+}
+
+void CProblemsDock::UpdateEntities(const std::vector<std::size_t>& aEntities,
+                                   const std::function<const std::vector<CFinding>&(std::size_t)>& fnFindings,
+                                   const CEntityList& list)
+{
+    // Rows changed in place move to their sorted places one by one; new
+    // rows would each sort the whole list: sorting waits for the last.
+    bool bAdding = false;
+    for (std::size_t nEntity : aEntities)
+    {
+        const auto it = m_mapRows.find(nEntity);
+        bAdding = bAdding || fnFindings(nEntity).size() > (it == m_mapRows.end() ? 0 : it->second.size());
+    }
+    const bool bSorting = m_pList->isSortingEnabled();
+    if (bAdding)
+        m_pList->setSortingEnabled(false);
+    QList<QTreeWidgetItem*> aNew;
+    for (std::size_t nEntity : aEntities)
+    {
+        const std::vector<CFinding>& aFindings = fnFindings(nEntity);
+        std::vector<QTreeWidgetItem*>& aRows = m_mapRows[nEntity];
+        while (aRows.size() > aFindings.size())
+        {
+            delete aRows.back();
+            aRows.pop_back();
+        }
+        for (std::size_t i = 0; i < aFindings.size(); ++i)
+        {
+            if (i == aRows.size())
+            {
+                aRows.push_back(new CFindingItem);
+                aNew << aRows.back();
+            }
+            Fill(*aRows[i], aFindings[i], list);
+        }
+        if (aRows.empty())
+            m_mapRows.erase(nEntity);
+    }
+    m_pList->addTopLevelItems(aNew);
+    if (bAdding)
+        m_pList->setSortingEnabled(bSorting);
+}
+
+std::vector<std::size_t> CProblemsDock::GetEntities() const
+{
+    std::vector<std::size_t> aEntities;
+    aEntities.reserve(m_mapRows.size());
+    for (const auto& [nEntity, aRows] : m_mapRows)
+        aEntities.push_back(nEntity);
+    std::sort(aEntities.begin(), aEntities.end());
+    return aEntities;
 }
 
 bool CProblemsDock::eventFilter(QObject* pObject, QEvent* pEvent)

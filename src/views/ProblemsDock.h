@@ -5,14 +5,18 @@
 
 #include <QDockWidget>
 
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 class CEntityList;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The "Problems" dock: the map check's findings as a sortable list.
-// Double-clicking one asks for its entity and the field it is about.
+// The "Problems" dock: the map check's findings as a sortable list, kept
+// by entity: a change replaces the rows of the entities it concerns and
+// leaves the others alone. Double-clicking one asks for its entity and the
+// field it is about.
 class CProblemsDock : public QDockWidget
 {
     Q_OBJECT
@@ -34,6 +38,14 @@ public:
 
     // Replaces the list; the sort order the user chose stays.
     void SetFindings(const std::vector<CFinding>& aFindings, const CEntityList& list);
+    // Replaces the rows of each entity given by its findings, in place where
+    // the number of rows stays (the entity's name may have changed).
+    void UpdateEntities(const std::vector<std::size_t>& aEntities,
+                        const std::function<const std::vector<CFinding>&(std::size_t)>& fnFindings,
+                        const CEntityList& list);
+    // The entities that have rows.
+    std::vector<std::size_t> GetEntities() const;
+    void Clear();
     QTreeWidget* GetList() const { return m_pList; }
 
 signals:
@@ -46,4 +58,6 @@ private:
     void OnItemActivated(QTreeWidgetItem* pItem);
 
     QTreeWidget* m_pList;
+    // The rows of each entity, in the order of its findings.
+    std::unordered_map<std::size_t, std::vector<QTreeWidgetItem*>> m_mapRows;
 };

@@ -206,4 +206,14 @@ TEST(IncrementalCheck, AnEditCostsWorkForTheEntitiesItTouches)
     EXPECT_EQ(check.Step(list, 3), (std::vector<std::size_t>{1999, 2000}));
     EXPECT_TRUE(check.IsDone());
     EXPECT_EQ(Describe(check.GetAllFindings()), Describe(CMapCheck::Run(list, MAPTYPE_QUAKE)));
+
+    // Any entity may have changed (an undo): all are read again, and only
+    // those whose findings differ are reported.
+    Set(list, 3000, "target", "nowhere");
+    list.SetSize(3500);
+    check.MarkAll(list.GetCount());
+    const std::vector<std::size_t> aChanged = check.Step(list, static_cast<std::size_t>(-1));
+    EXPECT_EQ(aChanged, (std::vector<std::size_t>{3000, 3001, 3499, 3999}));
+    EXPECT_TRUE(check.IsDone());
+    EXPECT_EQ(Describe(check.GetAllFindings()), Describe(CMapCheck::Run(list, MAPTYPE_QUAKE)));
 }
