@@ -3,6 +3,7 @@
 
 #include "fieldgrid/FieldGrid.h"
 #include "props/NumberEdit.h"
+#include "ui/QuakeText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +53,7 @@ QString ValueOf(QWidget* p)
     if (auto* pCombo = qobject_cast<QComboBox*>(p))
         return pCombo->isEditable() || pCombo->currentIndex() >= 0 ? pCombo->currentText() : QString();
     if (auto* pEdit = qobject_cast<QLineEdit*>(p))
-        return pEdit->text();
+        return CQuakeText::FromBox(pEdit->text());
     if (auto* pText = qobject_cast<QPlainTextEdit*>(p))
         return pText->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     if (auto* pSlider = qobject_cast<QSlider*>(p))

@@ -2,6 +2,7 @@
 #include "props/PropPage.h"
 
 #include "ui/Latin1.h"
+#include "ui/QuakeText.h"
 #include "document/DocHost.h"
 #include "document/TavikDoc.h"
 #include "model/Entity.h"
@@ -169,7 +170,7 @@ QString CPropPage::DescribeFailure(const CDataExchange::CFailure& failure)
 {
     QString strText;
     if (auto* pEdit = qobject_cast<QLineEdit*>(failure.m_pControl))
-        strText = pEdit->text();
+        strText = CQuakeText::FromBox(pEdit->text());
     const QString strLabel = failure.m_pControl ? CPageScript::LabelOf(*this, failure.m_pControl) : QString();
     const QString strHolds =
         strText.isEmpty() ? QStringLiteral("is empty") : QStringLiteral("holds \"%1\"").arg(strText);

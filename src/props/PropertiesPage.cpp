@@ -5,7 +5,9 @@
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "props/NumberEdit.h"
+#include "ui/ColouredTyping.h"
 #include "ui/Latin1.h"
+#include "ui/QuakeText.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -335,6 +337,7 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
         break;
     default:
         row.m_pEdit = new QLineEdit(pParent);
+        CColouredTyping::Attach(row.m_pEdit);
         break;
     }
     if (row.m_pEdit)
@@ -397,7 +400,7 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
                 connect(pGo, &QPushButton::clicked, this, [&row] {
                     if (GoToHandler() && !row.m_pEdit->text().isEmpty())
                         GoToHandler()(row.m_key.m_nType == KEY_TARGET_DESTINATION ? "targetname" : "target",
-                                      ToStdString(row.m_pEdit->text()));
+                                      ToStdString(CQuakeText::FromBox(row.m_pEdit->text())));
                 });
                 pBoxLayout->addWidget(pGo);
             }
@@ -463,7 +466,7 @@ void CPropertiesPage::LoadRow(CRow& row)
     }
     else if (row.m_pEdit)
     {
-        row.m_pEdit->setText(strShown);
+        row.m_pEdit->setText(CQuakeText::ToBox(strShown));
         const bool bNumber = row.m_key.m_nType == KEY_INTEGER || row.m_key.m_nType == KEY_FLOAT;
         const bool bFits = row.m_key.m_nType == KEY_INTEGER ? WholeNumber(strValue).has_value() : IsFloatText(strValue);
         if (pField && bNumber && !bFits)
@@ -491,8 +494,9 @@ void CPropertiesPage::FillOtherKeys()
     {
         if (strKey == "classname" || EditsKey(strKey))
             continue;
-        auto* pEdit = new QLineEdit(ToQString(field.m_strValue), m_pOtherKeys);
+        auto* pEdit = new QLineEdit(CQuakeText::ToBox(ToQString(field.m_strValue)), m_pOtherKeys);
         pEdit->setReadOnly(true);
+        CColouredTyping::Attach(pEdit);
         pEdit->setAccessibleName(ToQString(strKey));
         pForm->addRow(Shown(ToQString(strKey)), pEdit);
         ++nRows;
@@ -540,7 +544,7 @@ void CPropertiesPage::StoreRow(CRow& row)
         strValue = nBits == 0 ? std::string() : std::to_string(nBits);
     }
     else
-        strValue = ToStdString(row.m_pEdit->text());
+        strValue = ToStdString(CQuakeText::FromBox(row.m_pEdit->text()));
     SetStringField(row.m_key.m_strName, strValue, !strValue.empty());
     row.m_strLoaded = strValue.empty() ? std::nullopt : std::optional<std::string>(strValue);
     row.m_bTouched = false;

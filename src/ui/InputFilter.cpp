@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/InputFilter.h"
 
+#include "ui/ColouredTyping.h"
+#include "ui/QuakeText.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QStatusTipEvent>
@@ -29,6 +32,8 @@ CInputFilter* CInputFilter::Install(QLineEdit* pEdit, EChars eChars, int nMaxLen
     pEdit->setMaxLength(std::numeric_limits<int>::max());
     auto* pFilter = new CInputFilter(pEdit, eChars, nMaxLength);
     pEdit->setValidator(pFilter);
+    if (eChars == AnyText)
+        CColouredTyping::Attach(pEdit);
     return pFilter;
 }
 
@@ -130,7 +135,11 @@ QValidator::State CInputFilter::validate(QString& strInput, int&) const
     m_eReason = EReason::None;
     if (m_bSetting)
         return Acceptable;
-    if (m_bRefuseQuotes && strInput.count(u'"') > m_strLast.count(u'"'))
+    // What counts is the bytes: a coloured character is one, whatever the
+    // box holds to draw it.
+    const QString strNew = CQuakeText::FromBox(strInput);
+    const QString strLast = CQuakeText::FromBox(m_strLast);
+    if (m_bRefuseQuotes && strNew.count(u'"') > strLast.count(u'"'))
     {
         m_eReason = EReason::Quote;
         return Invalid;
@@ -142,25 +151,25 @@ QValidator::State CInputFilter::validate(QString& strInput, int&) const
         return n;
     };
     const auto fnBreak = [](QChar ch) { return ch == u'\n' || ch == u'\r'; };
-    if (fnCount(strInput, fnBreak) > fnCount(m_strLast, fnBreak))
+    if (fnCount(strNew, fnBreak) > fnCount(strLast, fnBreak))
     {
         m_eReason = EReason::LineBreak;
         return Invalid;
     }
     const auto fnWide = [](QChar ch) { return ch.unicode() > 0xff; };
-    if (fnCount(strInput, fnWide) > fnCount(m_strLast, fnWide))
+    if (fnCount(strNew, fnWide) > fnCount(strLast, fnWide))
     {
         m_eReason = EReason::Unstorable;
         return Invalid;
     }
     // Text the program set may hold anything; typing may only add what
     // the box allows.
-    if (m_eChars != AnyText && CountForeign(strInput) > CountForeign(m_strLast))
+    if (m_eChars != AnyText && CountForeign(strNew) > CountForeign(strLast))
     {
         m_eReason = EReason::Character;
         return Invalid;
     }
-    if (m_nMaxLength >= 0 && strInput.size() > m_nMaxLength && strInput.size() > m_strLast.size())
+    if (m_nMaxLength >= 0 && strNew.size() > m_nMaxLength && strNew.size() > strLast.size())
     {
         m_eReason = EReason::Length;
         return Invalid;

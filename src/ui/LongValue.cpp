@@ -4,6 +4,7 @@
 #include "ui/InputFilter.h"
 #include "ui/Latin1.h"
 #include "ui/LongValueDlg.h"
+#include "ui/QuakeText.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -111,7 +112,7 @@ void CLongValue::SetText(QLineEdit* pEdit, const QString& strValue)
         Hold(pEdit, strValue, pEdit);
     else
         Release(pEdit);
-    CInputFilter::SetText(pEdit, Shown(strValue));
+    CInputFilter::SetText(pEdit, CQuakeText::ToBox(Shown(strValue)));
 }
 
 void CLongValue::SetText(QPlainTextEdit* pEdit, const QString& strValue)
@@ -126,7 +127,7 @@ void CLongValue::SetText(QPlainTextEdit* pEdit, const QString& strValue)
 QString CLongValue::Text(const QLineEdit* pEdit)
 {
     const QVariant whole = pEdit->property(kWholeProperty);
-    return whole.isValid() ? whole.toString() : pEdit->text();
+    return whole.isValid() ? whole.toString() : CQuakeText::FromBox(pEdit->text());
 }
 
 QString CLongValue::Text(const QPlainTextEdit* pEdit)

@@ -7,6 +7,7 @@
 #include "definitions/DefinitionsInForce.h"
 #include "document/DocHost.h"
 #include "ui/InputFilter.h"
+#include "ui/QuakeText.h"
 #include "views/TreeIcons.h"
 
 #include <QCheckBox>
@@ -260,7 +261,7 @@ void CAddEntityDlg::LoadControls()
     // the definitions spell with capitals keeps them.
     const QString strClassname = ToQString(m_strClassname);
     m_pClassname->setEditText(DefinedClass(m_strClassname) ? strClassname : strClassname.toLower());
-    m_pNetname->setText(ToQString(m_strNetname));
+    m_pNetname->setText(CQuakeText::ToBox(ToQString(m_strNetname)));
     CInputFilter::SetText(m_pOrigin, ToQString(m_strOrigin));
     m_pSetDefaults->setChecked(m_bSetDefaults);
 }
@@ -272,9 +273,10 @@ void CAddEntityDlg::ReadControls()
     m_bTeamFortress = m_pTeamFortress->isChecked();
     m_bQuakeII = m_pQuakeII->isChecked();
     m_bTeamFortressII = m_pTeamFortressII->isChecked();
-    m_strClassname = ToStdString(m_pClassname->currentText());
-    m_strNetname = ToStdString(m_pNetname->text());
-    m_strOrigin = ToStdString(m_pOrigin->text());
+    // What the boxes hold is the bytes they draw.
+    m_strClassname = ToStdString(CQuakeText::FromBox(m_pClassname->currentText()));
+    m_strNetname = ToStdString(CQuakeText::FromBox(m_pNetname->text()));
+    m_strOrigin = ToStdString(CQuakeText::FromBox(m_pOrigin->text()));
     m_bSetDefaults = m_pSetDefaults->isChecked();
 }
 
@@ -357,7 +359,7 @@ void CAddEntityDlg::ShowClass(const QString& strText)
     m_pOrigin->setEnabled(!bSolid);
 
     QStringList aDefaults;
-    for (const auto& [strKey, strValue] : DefaultFieldsOf(strName, ToStdString(m_pNetname->text())))
+    for (const auto& [strKey, strValue] : DefaultFieldsOf(strName, ToStdString(CQuakeText::FromBox(m_pNetname->text()))))
         aDefaults.append(ToQString(strKey) + QStringLiteral(" = ") + ToQString(strValue));
     m_pSetDefaults->setEnabled(!aDefaults.isEmpty());
     m_pSetDefaults->setToolTip(aDefaults.isEmpty() ? QStringLiteral("The class has no key with a default.")
@@ -402,10 +404,11 @@ bool CAddEntityDlg::Refuse(QWidget* pControl, const char* pszMessage)
 
 void CAddEntityDlg::accept()
 {
-    const QString strClassname = m_pClassname->currentText();
-    const QString strOrigin = m_pOrigin->text();
-    const std::pair<QWidget*, QString> aTexts[] = {
-        {m_pClassname, strClassname}, {m_pNetname, m_pNetname->text()}, {m_pOrigin, strOrigin}};
+    const QString strClassname = CQuakeText::FromBox(m_pClassname->currentText());
+    const QString strOrigin = CQuakeText::FromBox(m_pOrigin->text());
+    const std::pair<QWidget*, QString> aTexts[] = {{m_pClassname, strClassname},
+                                                   {m_pNetname, CQuakeText::FromBox(m_pNetname->text())},
+                                                   {m_pOrigin, strOrigin}};
     for (const auto& [pControl, strText] : aTexts)
     {
         if (strText.size() > kMaxTextLength)

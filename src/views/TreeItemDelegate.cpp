@@ -3,6 +3,8 @@
 
 #include "views/EntityTreeModel.h"
 #include "views/LabelEdit.h"
+#include "ui/InputFilter.h"
+#include "ui/QuakeText.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -29,14 +31,40 @@ QRect CTreeItemDelegate::DetailRect(const QStyleOptionViewItem& option, const QM
     initStyleOption(&opt, index);
     const QStyle* pStyle = opt.widget ? opt.widget->style() : QApplication::style();
     const QRect rcText = pStyle->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
-    const int nLabel = opt.fontMetrics.horizontalAdvance(opt.text);
+    const int nLabel = CQuakeText::Width(opt.fontMetrics, opt.text);
     const int nLeft = rcText.left() + nLabel + kGap;
     return QRect(nLeft, rcText.top(), opt.fontMetrics.horizontalAdvance(strDetail) + kGap, rcText.height());
 }
 
 void CTreeItemDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(pPainter, option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!CQuakeText::HasSpecial(opt.text))
+        QStyledItemDelegate::paint(pPainter, option, index);
+    else
+    {
+        // The row without its text, then the text as the game draws it.
+        const QString strLabel = opt.text;
+        opt.text.clear();
+        const QStyle* pStyle = opt.widget ? opt.widget->style() : QApplication::style();
+        pStyle->drawControl(QStyle::CE_ItemViewItem, &opt, pPainter, opt.widget);
+        opt.text = strLabel;
+        const QRect rcText = pStyle->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        const bool bSelected = opt.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
+        const QColor colorText = opt.palette.color(group, bSelected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor colorBack = opt.palette.color(group, bSelected ? QPalette::Highlight : QPalette::Base);
+        pPainter->save();
+        pPainter->setFont(opt.font);
+        // The style leaves a margin inside the text's rectangle, as for plain labels.
+        const int nMargin = pStyle->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        CQuakeText::Draw(pPainter, rcText.adjusted(nMargin, 0, -nMargin, 0), strLabel, colorText,
+                         CQuakeText::SecondColour(colorBack));
+        pPainter->restore();
+    }
     const QRect rcDetail = DetailRect(option, index);
     if (rcDetail.isEmpty())
         return;
@@ -54,6 +82,9 @@ void CTreeItemDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& op
 QSize CTreeItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString strLabel = index.data(Qt::DisplayRole).toString();
+    if (CQuakeText::HasSpecial(strLabel))
+        size.rwidth() += CQuakeText::Width(option.fontMetrics, strLabel) - option.fontMetrics.horizontalAdvance(strLabel);
     const QString strDetail = DetailOf(index);
     if (!strDetail.isEmpty())
         size.rwidth() += option.fontMetrics.horizontalAdvance(strDetail) + 2 * kGap;
@@ -65,4 +96,16 @@ QWidget* CTreeItemDelegate::createEditor(QWidget* pParent, const QStyleOptionVie
     auto* pEdit = new CLabelEdit(pParent);
     pEdit->setFrame(true);
     return pEdit;
+}
+
+void CTreeItemDelegate::setEditorData(QWidget* pEditor, const QModelIndex& index) const
+{
+    // The editor holds the label's bytes as the game draws them.
+    CInputFilter::SetText(static_cast<CLabelEdit*>(pEditor),
+                          CQuakeText::ToBox(index.data(Qt::EditRole).toString()));
+}
+
+void CTreeItemDelegate::setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& index) const
+{
+    pModel->setData(index, CQuakeText::FromBox(static_cast<CLabelEdit*>(pEditor)->text()), Qt::EditRole);
 }

@@ -3,8 +3,8 @@
 
 #include <QStyledItemDelegate>
 
-// Draws an entity row's detail in grey after its label, and edits the
-// labels in a CLabelEdit.
+// Draws an entity row's label as the game draws it and its detail in grey
+// after it, and edits the labels in a CLabelEdit.
 class CTreeItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -16,6 +16,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void setEditorData(QWidget* pEditor, const QModelIndex& index) const override;
+    void setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& index) const override;
 
     // Where the detail is drawn in a row; empty without one.
     QRect DetailRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -5,6 +5,7 @@
 #include "FieldGridFixture.h"
 #include "LongValueWindow.h"
 #include "ui/LongValue.h"
+#include "ui/QuakeText.h"
 
 #include <QSignalSpy>
 
@@ -196,7 +197,7 @@ void CFieldGridDragTest::longTextsSurviveEditAndDrag()
     QCOMPARE(pList->GetItemText(1, 1), strValue);
     QTest::keyClick(pList->EditCell(1, 0), Qt::Key_Return);
     QVERIFY(pList->GetCellEdit()); // on to the value
-    QCOMPARE(pList->GetCellEdit()->text(), strValue);
+    QCOMPARE(CQuakeText::FromBox(pList->GetCellEdit()->text()), strValue);
     QTest::keyClick(pList->GetCellEdit(), Qt::Key_Return);
 
     // Dragging their row down.

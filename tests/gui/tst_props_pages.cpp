@@ -7,6 +7,7 @@
 #include "LongValueWindow.h"
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
+#include "ui/QuakeText.h"
 #include "props/DataExchange.h"
 #include "ui/InputFilter.h"
 #include "props/NumberEdit.h"
@@ -466,7 +467,7 @@ void TestPropsPages::longValuesKeptWhole()
     CPropsDocument d;
     QVERIFY(d.Open("{\n\"classname\" \"worldspawn\"\n\"wad\" \"" + strWad + "\"\n\"worldtype\" \"0\"\n}\n"));
     CWorldSheet w(d);
-    QCOMPARE(ToStdString(w.page->GetWadEdit()->text()), strWad);
+    QCOMPARE(ToStdString(CLongValue::Text(w.page->GetWadEdit())), strWad);
     QLineEdit* pName = w.page->GetMessageEdit();
     QTest::keyClicks(pName, QStringLiteral("Hall"));
     QCOMPARE(d.Entity(0).GetFieldValue("wad"), strWad);
@@ -481,7 +482,7 @@ void TestPropsPages::longValuesKeptWhole()
     QVERIFY(dHuge.Open("{\n\"classname\" \"worldspawn\"\n\"wad\" \"" + strHuge + "\"\n}\n"));
     CWorldSheet wHuge(dHuge);
     QLineEdit* pWad = wHuge.page->GetWadEdit();
-    QCOMPARE(pWad->text(), ToQString(strHuge.substr(0, CLongValue::kMaxShown)) +
+    QCOMPARE(CQuakeText::FromBox(pWad->text()), ToQString(strHuge.substr(0, CLongValue::kMaxShown)) +
                                QStringLiteral("\u2026 (%1 characters)").arg(strHuge.size()));
     QVERIFY(pWad->isReadOnly());
     QTest::keyClick(pWad, Qt::Key_X); // no typing into the beginning

@@ -11,6 +11,7 @@
 
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
+#include "ui/QuakeText.h"
 #include "document/TavikDoc.h"
 #include "FieldGridDrag.h"
 #include "fieldgrid/FieldEditor.h"
@@ -924,7 +925,7 @@ void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
     ClickEntity(f, 0);
     auto* pWorld = ActivePage<CWorldSpawnPage>(PaneSheet(f));
     QVERIFY(pWorld);
-    QVERIFY(Bounded(pWorld->GetWadEdit()->text()));
+    QVERIFY(Bounded(CQuakeText::FromBox(pWorld->GetWadEdit()->text())));
     QVERIFY(pWorld->GetWadEdit()->isReadOnly());
     QCOMPARE(CLongValue::Text(pWorld->GetWadEdit()).size(), qsizetype(strWad.size()));
     QCOMPARE(pWorld->GetMessageEdit()->text(), QStringLiteral("Big"));

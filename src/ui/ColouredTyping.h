@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+
+class QContextMenuEvent;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+
+// Gives a line edit the game's coloured text: the characters a byte with
+// the high bit set stands for are drawn in the second colour, and a toggle
+// ("Coloured Text", Ctrl+T, also on the box's context menu) makes what is
+// typed next coloured. Toggled with a selection, the selection takes the
+// new state. The box's text is CQuakeText's box form: set it with ToBox,
+// read it with FromBox (CLongValue does both).
+class CColouredTyping : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Gives a box the toggle once; the box owns it.
+    static CColouredTyping* Attach(QLineEdit* pEdit);
+    static CColouredTyping* Find(const QLineEdit* pEdit);
+    static QKeySequence Shortcut();
+    static QString ToggleText();
+
+    bool IsOn() const { return m_bOn; }
+    // Flips the toggle; a selection in a writable box takes its new state.
+    void Toggle();
+    // Adds the checkable toggle to a menu built for the box.
+    void AddToMenu(QMenu* pMenu);
+
+signals:
+    void toggled(bool bOn);
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
+private:
+    explicit CColouredTyping(QLineEdit* pEdit);
+    // The line edit has no way to colour characters but the formats of an
+    // input method's text, which it also applies to its own text.
+    void Recolour();
+    bool OnKeyPress(QKeyEvent* pEvent);
+    void OnContextMenu(QContextMenuEvent* pEvent);
+
+    QLineEdit* m_pEdit;
+    bool m_bOn = false;
+    bool m_bColoured = false;
+};
