@@ -56,8 +56,7 @@ CColouredTyping* CColouredTyping::Attach(QLineEdit* pEdit)
 
 CColouredTyping* CColouredTyping::Find(const QLineEdit* pEdit)
 {
-    return pEdit ? pEdit->findChild<CColouredTyping*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly)
-                 : nullptr;
+    return pEdit ? pEdit->findChild<CColouredTyping*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 QKeySequence CColouredTyping::Shortcut()
@@ -117,8 +116,8 @@ void CColouredTyping::Recolour()
     const int nCursor = m_pEdit->cursorPosition();
     QList<QInputMethodEvent::Attribute> aAttributes;
     for (const auto& [nStart, nLength] : CQuakeText::SecondRanges(strBox))
-        aAttributes.append(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, nStart - nCursor, nLength,
-                                                        format));
+        aAttributes.append(
+            QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, nStart - nCursor, nLength, format));
     if (aAttributes.isEmpty() && !m_bColoured)
         return;
     m_bColoured = !aAttributes.isEmpty();

@@ -359,7 +359,8 @@ void CAddEntityDlg::ShowClass(const QString& strText)
     m_pOrigin->setEnabled(!bSolid);
 
     QStringList aDefaults;
-    for (const auto& [strKey, strValue] : DefaultFieldsOf(strName, ToStdString(CQuakeText::FromBox(m_pNetname->text()))))
+    for (const auto& [strKey, strValue] :
+         DefaultFieldsOf(strName, ToStdString(CQuakeText::FromBox(m_pNetname->text()))))
         aDefaults.append(ToQString(strKey) + QStringLiteral(" = ") + ToQString(strValue));
     m_pSetDefaults->setEnabled(!aDefaults.isEmpty());
     m_pSetDefaults->setToolTip(aDefaults.isEmpty() ? QStringLiteral("The class has no key with a default.")
@@ -406,9 +407,8 @@ void CAddEntityDlg::accept()
 {
     const QString strClassname = CQuakeText::FromBox(m_pClassname->currentText());
     const QString strOrigin = CQuakeText::FromBox(m_pOrigin->text());
-    const std::pair<QWidget*, QString> aTexts[] = {{m_pClassname, strClassname},
-                                                   {m_pNetname, CQuakeText::FromBox(m_pNetname->text())},
-                                                   {m_pOrigin, strOrigin}};
+    const std::pair<QWidget*, QString> aTexts[] = {
+        {m_pClassname, strClassname}, {m_pNetname, CQuakeText::FromBox(m_pNetname->text())}, {m_pOrigin, strOrigin}};
     for (const auto& [pControl, strText] : aTexts)
     {
         if (strText.size() > kMaxTextLength)

@@ -84,7 +84,8 @@ QSize CTreeItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     const QString strLabel = index.data(Qt::DisplayRole).toString();
     if (CQuakeText::HasSpecial(strLabel))
-        size.rwidth() += CQuakeText::Width(option.fontMetrics, strLabel) - option.fontMetrics.horizontalAdvance(strLabel);
+        size.rwidth() +=
+            CQuakeText::Width(option.fontMetrics, strLabel) - option.fontMetrics.horizontalAdvance(strLabel);
     const QString strDetail = DetailOf(index);
     if (!strDetail.isEmpty())
         size.rwidth() += option.fontMetrics.horizontalAdvance(strDetail) + 2 * kGap;
@@ -101,8 +102,7 @@ QWidget* CTreeItemDelegate::createEditor(QWidget* pParent, const QStyleOptionVie
 void CTreeItemDelegate::setEditorData(QWidget* pEditor, const QModelIndex& index) const
 {
     // The editor holds the label's bytes as the game draws them.
-    CInputFilter::SetText(static_cast<CLabelEdit*>(pEditor),
-                          CQuakeText::ToBox(index.data(Qt::EditRole).toString()));
+    CInputFilter::SetText(static_cast<CLabelEdit*>(pEditor), CQuakeText::ToBox(index.data(Qt::EditRole).toString()));
 }
 
 void CTreeItemDelegate::setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& index) const

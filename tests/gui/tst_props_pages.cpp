@@ -483,7 +483,7 @@ void TestPropsPages::longValuesKeptWhole()
     CWorldSheet wHuge(dHuge);
     QLineEdit* pWad = wHuge.page->GetWadEdit();
     QCOMPARE(CQuakeText::FromBox(pWad->text()), ToQString(strHuge.substr(0, CLongValue::kMaxShown)) +
-                               QStringLiteral("\u2026 (%1 characters)").arg(strHuge.size()));
+                                                    QStringLiteral("\u2026 (%1 characters)").arg(strHuge.size()));
     QVERIFY(pWad->isReadOnly());
     QTest::keyClick(pWad, Qt::Key_X); // no typing into the beginning
     QCOMPARE(dHuge.Entity(0).GetFieldValue("wad"), strHuge);

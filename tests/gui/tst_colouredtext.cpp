@@ -1,0 +1,446 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's coloured text on real widgets: bytes with the high bit set
+// drawn as the character without it in the second colour (in a painter,
+// the tree, a page's boxes and the grid's editor), typed with the toggle,
+// and kept byte for byte whether a box is changed or only looked at.
+
+#include "FieldGridFixture.h"
+#include "PropsTestSupport.h"
+#include "TreeFixture.h"
+
+#include "model/Entity.h"
+#include "props/PageScript.h"
+#include "props/PropPage.h"
+#include "props/PropSheet.h"
+#include "props/SheetTable.h"
+#include "ui/ColouredTyping.h"
+#include "ui/Latin1.h"
+#include "ui/QuakeText.h"
+#include "views/EntityTreeModel.h"
+#include "views/TavikView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+// The high bit set on every byte: the game's coloured form.
+std::string Coloured(std::string str)
+{
+    for (char& c : str)
+        c = static_cast<char>(static_cast<unsigned char>(c) | 0x80);
+    return str;
+}
+
+// A pixel of the second colour, whole or blended with a light background:
+// clearly more red than green and blue. Plain text is grey or black.
+bool IsSecond(const QColor& color)
+{
+    return color.red() > color.green() + 40 && color.red() > color.blue() + 40;
+}
+
+// The leftmost and rightmost columns of a rectangle of the image that hold
+// pixels of the second colour; (-1, -1) when none do.
+std::pair<int, int> SecondColumns(const QImage& image, const QRect& rc)
+{
+    int nLeft = -1;
+    int nRight = -1;
+    const QRect rcIn = rc.intersected(image.rect());
+    for (int x = rcIn.left(); x <= rcIn.right(); ++x)
+    {
+        for (int y = rcIn.top(); y <= rcIn.bottom(); ++y)
+        {
+            if (IsSecond(image.pixelColor(x, y)))
+            {
+                if (nLeft < 0)
+                    nLeft = x;
+                nRight = x;
+                break;
+            }
+        }
+    }
+    return {nLeft, nRight};
+}
+
+std::string ReadBytes(const QString& strPath)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::string();
+    const QByteArray a = file.readAll();
+    return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+}
+
+// The sheet of an entity, shown as the entity pane shows it.
+struct CSheet
+{
+    CSheet(CPropsDocument& d, std::size_t nIndex)
+        : m_pSheet(CreatePropSheet(GetSheetKind(d.Entity(nIndex).GetClassname()), d.Doc()))
+    {
+        m_pSheet->SetEntityIndex(static_cast<int>(nIndex));
+        m_pSheet->SetEntityList(&d.List());
+        m_pSheet->Refresh();
+        m_pSheet->resize(900, 600);
+        m_pSheet->show();
+    }
+    QLineEdit* Box(const QString& strTab, const QString& strLabel)
+    {
+        if (!m_pSheet->SetActivePage(strTab))
+            return nullptr;
+        QString strError;
+        return qobject_cast<QLineEdit*>(CPageScript::Find(*m_pSheet->GetActivePage(), strLabel, strError));
+    }
+    std::unique_ptr<CPropSheet> m_pSheet;
+};
+
+// 2v2's red capture goal and the bytes of its broadcast after the
+// player's name: " captured blue's flag." with every letter coloured.
+constexpr std::size_t kCaptureGoal = 154;
+const std::string kCaptured = " " + Coloured("captured") + " " + Coloured("blue's") + " " + Coloured("flag.");
+
+QString TypedKeys(QLineEdit* pEdit, const QString& strKeys)
+{
+    QTest::keyClicks(pEdit, strKeys);
+    return CQuakeText::FromBox(pEdit->text());
+}
+} // namespace
+
+class TestColouredText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitPropsTests(); }
+    void glyphsOfTheGameFont();
+    void boxFormKeepsEveryByte();
+    void drawnInTheSecondColour();
+    void secondColourReadsOnLightAndDark();
+    void treeLabelsDrawnAsTheGameDoes();
+    void treeLabelEditorTypesColouredText();
+    void pageBoxShowsTheBytesAndStoresNothingUnchanged();
+    void pageBoxStoresWhatIsShownPlusTheEdit();
+    void toggleWithASelectionColoursIt();
+    void contextMenuOffersTheToggle();
+    void gridEditorTypesColouredText();
+};
+
+void TestColouredText::glyphsOfTheGameFont()
+{
+    struct CCase
+    {
+        unsigned char m_nByte;
+        char16_t m_chGlyph;
+        bool m_bSecond;
+        bool m_bPlain;
+    };
+    for (const CCase& c :
+         {CCase{0x41, u'A', false, true}, CCase{0xC1, u'A', true, false}, CCase{0xE3, u'c', true, false},
+          CCase{0xA0, u' ', true, false}, CCase{0xA2, u'"', true, false}, CCase{0x10, u'[', true, false},
+          CCase{0x91, u']', true, false}, CCase{0x12, u'0', true, false}, CCase{0x9B, u'9', true, false},
+          CCase{0x1C, u'\u2022', false, false}, CCase{0x9C, u'\u2022', true, false},
+          CCase{0x05, u'\u2022', false, false}, CCase{0x1D, u'<', false, false}, CCase{0x7F, u'\u2190', false, false},
+          CCase{0xFF, u'\u2190', true, false}, CCase{0x09, u'\t', false, true}})
+    {
+        const QChar ch(static_cast<char16_t>(c.m_nByte));
+        QCOMPARE(CQuakeText::IsPlain(ch), c.m_bPlain);
+        if (!c.m_bPlain)
+        {
+            QCOMPARE(CQuakeText::Glyph(c.m_nByte), QChar(c.m_chGlyph));
+            QCOMPARE(CQuakeText::IsSecond(c.m_nByte), c.m_bSecond);
+        }
+    }
+    // Runs: plain and coloured stretches, glyphs only.
+    const QList<CQuakeText::SRun> aRuns = CQuakeText::Runs(ToQString("You " + Coloured("CAPTURED") + "!"));
+    QCOMPARE(aRuns.size(), 3);
+    QCOMPARE(aRuns[0].m_strGlyphs, QStringLiteral("You "));
+    QVERIFY(!aRuns[0].m_bSecond);
+    QCOMPARE(aRuns[1].m_strGlyphs, QStringLiteral("CAPTURED"));
+    QVERIFY(aRuns[1].m_bSecond);
+    QCOMPARE(aRuns[2].m_strGlyphs, QStringLiteral("!"));
+}
+
+void TestColouredText::boxFormKeepsEveryByte()
+{
+    QString strAll;
+    for (int n = 1; n < 256; ++n)
+        strAll += QChar(static_cast<char16_t>(n));
+    const QString strBox = CQuakeText::ToBox(strAll);
+    QCOMPARE(CQuakeText::FromBox(strBox), strAll);
+    // What the box draws is the game's characters: marks take no room.
+    const QFontMetrics fm(QApplication::font());
+    QCOMPARE(fm.horizontalAdvance(strBox), fm.horizontalAdvance(CQuakeText::Glyphs(strAll)));
+    // Plain text is its own box form, and text without marks its own bytes.
+    QCOMPARE(CQuakeText::ToBox(QStringLiteral("info_tfgoal 12")), QStringLiteral("info_tfgoal 12"));
+    QCOMPARE(CQuakeText::FromBox(QString::fromLatin1("caf\xe9")), QString::fromLatin1("caf\xe9"));
+    // The coloured ranges of a box are where its high-bit characters are.
+    const QString strMixed = CQuakeText::ToBox(ToQString("ab" + Coloured("cd") + "e"));
+    const auto aRanges = CQuakeText::SecondRanges(strMixed);
+    QCOMPARE(aRanges.size(), 1);
+    QCOMPARE(aRanges[0].first, 2);
+    QCOMPARE(aRanges[0].second, static_cast<int>(strMixed.size()) - 3);
+    // Setting and clearing the high bit: never a double quote by clearing.
+    QCOMPARE(CQuakeText::WithHighBit(QStringLiteral("a\"~"), true), QString::fromLatin1("\xe1\xa2\xfe"));
+    QCOMPARE(CQuakeText::WithHighBit(QString::fromLatin1("\xe1\xa2\x92"), false), QString::fromLatin1("a\xa2\x92"));
+}
+
+void TestColouredText::drawnInTheSecondColour()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(16);
+    const QFontMetrics fm(font);
+    const QString strPlain = QStringLiteral("You ");
+    const QString strBytes = ToQString("You " + Coloured("CAPTURED") + " it");
+    QImage image(400, 30, QImage::Format_ARGB32);
+    for (const bool bColoured : {true, false})
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        const QString str = bColoured ? strBytes : QStringLiteral("You CAPTURED it");
+        const int nWidth =
+            CQuakeText::Draw(&painter, image.rect(), str, Qt::black, CQuakeText::SecondColour(Qt::white));
+        painter.end();
+        // Drawn a run at a time: within a pixel or two of the whole line's width.
+        QVERIFY(std::abs(nWidth - fm.horizontalAdvance(QStringLiteral("You CAPTURED it"))) <= 2);
+        const auto [nLeft, nRight] = SecondColumns(image, image.rect());
+        if (!bColoured)
+        {
+            QCOMPARE(nLeft, -1);
+            continue;
+        }
+        // Only the eight coloured letters: after "You ", before " it".
+        QVERIFY(nLeft >= fm.horizontalAdvance(strPlain) - 1);
+        QVERIFY(nRight <= fm.horizontalAdvance(QStringLiteral("You CAPTURED")) + 1);
+        QVERIFY(nRight - nLeft > fm.horizontalAdvance(QStringLiteral("CAPTURED")) / 2);
+    }
+    // Too narrow: cut with an ellipsis, never past the rectangle.
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    const QRect rcNarrow(0, 0, fm.horizontalAdvance(QStringLiteral("You CAP")), 30);
+    QVERIFY(CQuakeText::Draw(&painter, rcNarrow, strBytes, Qt::black, CQuakeText::SecondColour(Qt::white)) <=
+            rcNarrow.width());
+    painter.end();
+    QCOMPARE(SecondColumns(image, QRect(rcNarrow.right() + 1, 0, 400, 30)).first, -1);
+    QVERIFY(SecondColumns(image, rcNarrow).first >= 0);
+}
+
+void TestColouredText::secondColourReadsOnLightAndDark()
+{
+    for (const QColor& background :
+         {QColor(Qt::white), QColor(0x1e, 0x1e, 0x1e), QColor(0xef, 0xef, 0xef), QColor(0x2b, 0x2b, 0x2b)})
+    {
+        const QColor color = CQuakeText::SecondColour(background);
+        // Clearly apart in lightness (a contrast of at least 4.5 : 1 for these).
+        QVERIFY2(std::abs(color.lightness() - background.lightness()) > 90, qPrintable(background.name()));
+        QVERIFY(IsSecond(color));
+    }
+}
+
+void TestColouredText::treeLabelsDrawnAsTheGameDoes()
+{
+    CTreeFixture f;
+    QVERIFY(f.m_bShown);
+    const std::string strName = "You " + Coloured("CAPTURED");
+    QVERIFY(f.Open(EntityText("info_tfgoal", strName) + EntityText("info_tfgoal", "You CAPTURED")));
+    f.View().expandAll();
+    QCoreApplication::processEvents();
+    // The model keeps the bytes; only the drawing changes.
+    const CEntityTreeModel::CNode* pColoured = f.Item(0);
+    const CEntityTreeModel::CNode* pPlain = f.Item(1);
+    QVERIFY(pColoured && pPlain);
+    QCOMPARE(f.Model().data(f.Model().IndexFromNode(pColoured)).toString(), ToQString(strName));
+    const QImage image = f.View().viewport()->grab().toImage();
+    const QRect rcColoured = f.View().GetItemRect(pColoured);
+    const QRect rcPlain = f.View().GetItemRect(pPlain);
+    const auto [nLeft, nRight] = SecondColumns(image, rcColoured);
+    QVERIFY(nLeft >= 0);
+    QCOMPARE(SecondColumns(image, rcPlain).first, -1);
+    // Where "CAPTURED" is: after "You ", as far as the plain row's word.
+    const QFontMetrics fm(f.View().font());
+    QVERIFY(nRight - nLeft > fm.horizontalAdvance(QStringLiteral("CAPTURED")) / 2);
+    // Selected, the coloured letters still stand out from the highlight.
+    f.Click(pColoured);
+    QCoreApplication::processEvents();
+    const QImage imageSelected = f.View().viewport()->grab().toImage();
+    const QColor highlight = f.View().palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor second = CQuakeText::SecondColour(highlight);
+    int nSecond = 0;
+    for (int x = rcColoured.left(); x <= rcColoured.right(); ++x)
+    {
+        for (int y = rcColoured.top(); y <= rcColoured.bottom(); ++y)
+            nSecond += imageSelected.pixelColor(x, y) == second ? 1 : 0;
+    }
+    QVERIFY(nSecond > 0);
+}
+
+void TestColouredText::treeLabelEditorTypesColouredText()
+{
+    CTreeFixture f;
+    QVERIFY(f.m_bShown);
+    const std::string strName = "The " + Coloured("Enemy");
+    QVERIFY(f.Open(EntityText("info_tfgoal", strName)));
+    f.View().expandAll();
+    f.Click(f.Item(0));
+    f.Key(Qt::Key_F2);
+    auto* pEdit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(pEdit);
+    QCOMPARE(CQuakeText::FromBox(pEdit->text()), ToQString(strName));
+    QVERIFY(CColouredTyping::Find(pEdit));
+    QTest::keyClick(pEdit, Qt::Key_End);
+    QTest::keyClick(pEdit, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(TypedKeys(pEdit, QStringLiteral("!")), ToQString(strName + "\xa1"));
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QTRY_VERIFY(!f.View().IsEditingLabel());
+    QCOMPARE(f.List().GetAt(0).GetFieldValue("netname"), strName + "\xa1");
+}
+
+void TestColouredText::pageBoxShowsTheBytesAndStoresNothingUnchanged()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(ReadBytes(QStringLiteral(TAVIK_FIXTURES "/tf/2v2.ent")), "2v2.ent"));
+    const std::string strBefore = d.Entity(kCaptureGoal).GetFieldValue("netname_broadcast");
+    QCOMPARE(strBefore, kCaptured + "\\n");
+    const std::size_t nUndo = d.UndoCount();
+    CSheet s(d, kCaptureGoal);
+    QLineEdit* pBox = s.Box(QStringLiteral("Messages"), QStringLiteral("Broadcast [Player's Name]"));
+    QVERIFY(pBox);
+    QVERIFY(QTest::qWaitForWindowExposed(s.m_pSheet.get()));
+    // The box draws " captured blue's flag.\n" with the words coloured.
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString(kCaptured + "\\n"));
+    QCOMPARE(QString(pBox->text()).remove(QRegularExpression(QStringLiteral("[\uFE00-\uFE0F]"))),
+             QStringLiteral(" captured blue's flag.\\n"));
+    const QImage image = pBox->grab().toImage();
+    const auto [nLeft, nRight] = SecondColumns(image, image.rect());
+    QVERIFY(nLeft >= 0);
+    QVERIFY(nRight - nLeft > pBox->fontMetrics().horizontalAdvance(QStringLiteral("captured blue's")));
+    // Looked at, clicked into, left: nothing is stored.
+    pBox->setFocus();
+    QTest::keyClick(pBox, Qt::Key_End);
+    QTest::keyClick(pBox, Qt::Key_Home);
+    QVERIFY(s.m_pSheet->SetActivePage(QStringLiteral("Fields")));
+    QVERIFY(!d.Doc().IsModified());
+    QCOMPARE(d.UndoCount(), nUndo);
+    QCOMPARE(d.Entity(kCaptureGoal).GetFieldValue("netname_broadcast"), strBefore);
+}
+
+void TestColouredText::pageBoxStoresWhatIsShownPlusTheEdit()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open(ReadBytes(QStringLiteral(TAVIK_FIXTURES "/tf/2v2.ent")), "2v2.ent"));
+    CSheet s(d, kCaptureGoal);
+    QLineEdit* pBox = s.Box(QStringLiteral("Messages"), QStringLiteral("Broadcast [Player's Name]"));
+    QVERIFY(pBox);
+    pBox->setFocus();
+    // Before the line escape: typed plain, then coloured, then plain again.
+    QTest::keyClick(pBox, Qt::Key_End);
+    QTest::keyClick(pBox, Qt::Key_Left);
+    QTest::keyClick(pBox, Qt::Key_Left);
+    QTest::keyClicks(pBox, QStringLiteral(" 1"));
+    QTest::keyClick(pBox, Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(CColouredTyping::Find(pBox)->IsOn());
+    QTest::keyClicks(pBox, QStringLiteral("UP"));
+    QTest::keyClick(pBox, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClicks(pBox, QStringLiteral("!"));
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString(kCaptured + " 1" + Coloured("UP") + "!\\n"));
+    // Backspace takes one coloured character whole.
+    QTest::keyClick(pBox, Qt::Key_Left);
+    QTest::keyClick(pBox, Qt::Key_Backspace);
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString(kCaptured + " 1" + Coloured("U") + "!\\n"));
+    QVERIFY(s.m_pSheet->SetActivePage(QStringLiteral("Fields")));
+    QCOMPARE(d.Entity(kCaptureGoal).GetFieldValue("netname_broadcast"), kCaptured + " 1" + Coloured("U") + "!\\n");
+    // Every other message of the goal is as it was read.
+    CPropsDocument e;
+    QVERIFY(e.Open(ReadBytes(QStringLiteral(TAVIK_FIXTURES "/tf/2v2.ent")), "2v2.ent"));
+    for (const auto& [strKey, field] : e.Entity(kCaptureGoal).GetFields())
+    {
+        if (strKey != "netname_broadcast")
+            QCOMPARE(d.Entity(kCaptureGoal).GetFieldValue(strKey), field.m_strValue);
+    }
+}
+
+void TestColouredText::toggleWithASelectionColoursIt()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"message\" \"Take it home\"\n}\n"));
+    CSheet s(d, 0);
+    QLineEdit* pBox = s.Box(QStringLiteral("Messages"), QStringLiteral("AP"));
+    QVERIFY(pBox);
+    pBox->setFocus();
+    // "home" selected and coloured; the toggle is now on for typing.
+    QTest::keyClick(pBox, Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(pBox, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(pBox, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString("Take it " + Coloured("home")));
+    QCOMPARE(CQuakeText::FromBox(pBox->selectedText()), ToQString(Coloured("home")));
+    QCOMPARE(d.Entity(0).GetFieldValue("message"), "Take it " + Coloured("home") + "\\n");
+    // Toggled again with the selection: plain once more, and one undo back.
+    QTest::keyClick(pBox, Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(!CColouredTyping::Find(pBox)->IsOn());
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), QStringLiteral("Take it home"));
+    pBox->undo();
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString("Take it " + Coloured("home")));
+    // A read-only box is drawn coloured but never changed by the toggle.
+    pBox->setReadOnly(true);
+    pBox->selectAll();
+    QTest::keyClick(pBox, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString("Take it " + Coloured("home")));
+}
+
+void TestColouredText::contextMenuOffersTheToggle()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"message\" \"Hi\"\n}\n"));
+    CSheet s(d, 0);
+    QLineEdit* pBox = s.Box(QStringLiteral("Messages"), QStringLiteral("AP"));
+    QVERIFY(pBox);
+    CColouredTyping* pTyping = CColouredTyping::Find(pBox);
+    QVERIFY(pTyping);
+    QMenu menu;
+    pTyping->AddToMenu(&menu);
+    QAction* pAction = menu.findChild<QAction*>(QStringLiteral("tavikColouredTextAction"));
+    QVERIFY(pAction);
+    QCOMPARE(pAction->text(), QStringLiteral("Coloured Text"));
+    QCOMPARE(pAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    QVERIFY(pAction->isCheckable());
+    QVERIFY(!pAction->isChecked());
+    pAction->trigger();
+    QVERIFY(pTyping->IsOn());
+    QTest::keyClick(pBox, Qt::Key_End);
+    QCOMPARE(TypedKeys(pBox, QStringLiteral("a")), ToQString("Hi\xe1"));
+}
+
+void TestColouredText::gridEditorTypesColouredText()
+{
+    const QString strValue = ToQString("Your flag was " + Coloured("Taken!"));
+    CFieldGridFixture grid({{"classname", "item_tfgoal", ""}, {"b_o", strValue, ""}});
+    QVERIFY(grid.IsActive());
+    CTavikListCtrl* pList = grid.List();
+    CCellEdit* pEdit = pList->EditCell(1, 1);
+    QVERIFY(pEdit);
+    QCOMPARE(CQuakeText::FromBox(pEdit->text()), strValue);
+    // Opened with its text selected; drawn coloured once the caret moves.
+    QTest::keyClick(pEdit, Qt::Key_End);
+    QVERIFY(SecondColumns(pEdit->grab().toImage(), pEdit->rect()).first >= 0);
+    QTest::keyClick(pEdit, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClicks(pEdit, QStringLiteral("ab"));
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QCOMPARE(pList->GetItemText(1, 1), strValue + QString::fromLatin1("\xe1\xe2"));
+    // Opened and ended unchanged, the cell keeps its bytes.
+    pEdit = pList->EditCell(1, 1);
+    QVERIFY(pEdit);
+    QTest::keyClick(pEdit, Qt::Key_Return);
+    QCOMPARE(pList->GetItemText(1, 1), strValue + QString::fromLatin1("\xe1\xe2"));
+}
+
+QTEST_MAIN(TestColouredText)
+#include "tst_colouredtext.moc"
