@@ -4,6 +4,7 @@
 #include "fieldgrid/FieldEditor.h"
 #include "fieldgrid/FieldGrid.h"
 #include "ui/InputFilter.h"
+#include "ui/QuakeText.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -12,6 +13,14 @@
 CFieldDelegate::CFieldDelegate(CFieldGrid* pGrid) : QStyledItemDelegate(pGrid), m_pGrid(pGrid) {}
 
 CFieldDelegate::~CFieldDelegate() = default;
+
+void CFieldDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!CQuakeText::PaintItem(pPainter, opt))
+        QStyledItemDelegate::paint(pPainter, option, index);
+}
 
 QWidget* CFieldDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
@@ -27,14 +36,14 @@ void CFieldDelegate::setEditorData(QWidget* pEditor, const QModelIndex& index) c
     if (!pEdit)
         return;
     // Loaded as the program, not typed: a value read with a quote keeps it.
-    CInputFilter::SetText(pEdit, index.data(Qt::EditRole).toString());
+    CInputFilter::SetText(pEdit, CQuakeText::ToBox(index.data(Qt::EditRole).toString()));
     pEdit->selectAll();
 }
 
 void CFieldDelegate::setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& index) const
 {
     if (auto* pEdit = qobject_cast<CFieldEditor*>(pEditor))
-        pModel->setData(index, pEdit->text());
+        pModel->setData(index, CQuakeText::FromBox(pEdit->text()));
 }
 
 void CFieldDelegate::updateEditorGeometry(QWidget* pEditor, const QStyleOptionViewItem& option,
@@ -69,7 +78,8 @@ bool CFieldDelegate::helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView, con
         pEvent->ignore();
         return true;
     }
-    QToolTip::showText(pEvent->globalPos(), index.data(Qt::DisplayRole).toString(), pView->viewport(), option.rect);
+    QToolTip::showText(pEvent->globalPos(), CQuakeText::Glyphs(index.data(Qt::DisplayRole).toString()),
+                       pView->viewport(), option.rect);
     return true;
 }
 

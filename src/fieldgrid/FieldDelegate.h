@@ -21,6 +21,8 @@ public:
     explicit CFieldDelegate(CFieldGrid* pGrid);
     ~CFieldDelegate() override;
 
+    // Text with the game's coloured characters is drawn as the game draws it.
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* pEditor, const QModelIndex& index) const override;

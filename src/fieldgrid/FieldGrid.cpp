@@ -4,6 +4,7 @@
 #include "fieldgrid/FieldDelegate.h"
 #include "fieldgrid/FieldEditor.h"
 #include "ui/InputFilter.h"
+#include "ui/QuakeText.h"
 #include "ui/LongValue.h"
 #include "ui/LongValueDlg.h"
 
@@ -393,7 +394,7 @@ void CFieldGrid::OnEditorEnded(CFieldEditor* pEditor)
     const QPersistentModelIndex index(pEditor->GetIndex());
     std::optional<QString> strText;
     if (!pEditor->IsCancelled())
-        strText = pEditor->text();
+        strText = CQuakeText::FromBox(pEditor->text());
     const int nNext = m_nNextEditColumn;
     m_nNextEditColumn = -1;
     const bool bDeactivated = pEditor->EndedByDeactivation();

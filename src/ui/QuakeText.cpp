@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/QuakeText.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
 #include <QRect>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -216,4 +218,29 @@ int CQuakeText::Draw(QPainter* pPainter, const QRect& rc, const QString& strByte
     }
     pPainter->restore();
     return nX - rc.left();
+}
+
+bool CQuakeText::PaintItem(QPainter* pPainter, const QStyleOptionViewItem& option)
+{
+    if (!HasSpecial(option.text))
+        return false;
+    // The item without its text, then the text.
+    QStyleOptionViewItem opt = option;
+    opt.text.clear();
+    const QStyle* pStyle = opt.widget ? opt.widget->style() : QApplication::style();
+    pStyle->drawControl(QStyle::CE_ItemViewItem, &opt, pPainter, opt.widget);
+    const QRect rcText = pStyle->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
+    const bool bSelected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    const QColor colorText = option.palette.color(group, bSelected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor colorBack = option.palette.color(group, bSelected ? QPalette::Highlight : QPalette::Base);
+    // The margin the style keeps inside the text's rectangle.
+    const int nMargin = pStyle->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    pPainter->save();
+    pPainter->setFont(option.font);
+    Draw(pPainter, rcText.adjusted(nMargin, 0, -nMargin, 0), option.text, colorText, SecondColour(colorBack));
+    pPainter->restore();
+    return true;
 }

@@ -8,6 +8,7 @@
 class QFontMetrics;
 class QPainter;
 class QRect;
+class QStyleOptionViewItem;
 
 // Text as the game draws it. Its font has 256 characters: a byte with the
 // high bit set is the character without it in a second colour, and some
@@ -63,4 +64,8 @@ public:
     static int Draw(QPainter* pPainter, const QRect& rc, const QString& strBytes, const QColor& colorText,
                     const QColor& colorSecond);
     static int Width(const QFontMetrics& fm, const QString& strBytes);
+    // Draws an item of a view (option as the delegate prepared it) with its
+    // text as the game draws it; false, drawing nothing, when the text is
+    // plain and the style may draw it as usual.
+    static bool PaintItem(QPainter* pPainter, const QStyleOptionViewItem& option);
 };

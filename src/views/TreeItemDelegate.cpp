@@ -40,31 +40,8 @@ void CTreeItemDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& op
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (!CQuakeText::HasSpecial(opt.text))
+    if (!CQuakeText::PaintItem(pPainter, opt))
         QStyledItemDelegate::paint(pPainter, option, index);
-    else
-    {
-        // The row without its text, then the text as the game draws it.
-        const QString strLabel = opt.text;
-        opt.text.clear();
-        const QStyle* pStyle = opt.widget ? opt.widget->style() : QApplication::style();
-        pStyle->drawControl(QStyle::CE_ItemViewItem, &opt, pPainter, opt.widget);
-        opt.text = strLabel;
-        const QRect rcText = pStyle->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
-        const bool bSelected = opt.state & QStyle::State_Selected;
-        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
-                                                                                : QPalette::Inactive;
-        const QColor colorText = opt.palette.color(group, bSelected ? QPalette::HighlightedText : QPalette::Text);
-        const QColor colorBack = opt.palette.color(group, bSelected ? QPalette::Highlight : QPalette::Base);
-        pPainter->save();
-        pPainter->setFont(opt.font);
-        // The style leaves a margin inside the text's rectangle, as for plain labels.
-        const int nMargin = pStyle->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
-        CQuakeText::Draw(pPainter, rcText.adjusted(nMargin, 0, -nMargin, 0), strLabel, colorText,
-                         CQuakeText::SecondColour(colorBack));
-        pPainter->restore();
-    }
     const QRect rcDetail = DetailRect(option, index);
     if (rcDetail.isEmpty())
         return;

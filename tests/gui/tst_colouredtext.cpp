@@ -129,7 +129,7 @@ private slots:
     void pageBoxStoresWhatIsShownPlusTheEdit();
     void toggleWithASelectionColoursIt();
     void contextMenuOffersTheToggle();
-    void gridEditorTypesColouredText();
+    void gridCellsAndEditorShowAndTypeColouredText();
 };
 
 void TestColouredText::glyphsOfTheGameFont()
@@ -419,13 +419,20 @@ void TestColouredText::contextMenuOffersTheToggle()
     QCOMPARE(TypedKeys(pBox, QStringLiteral("a")), ToQString("Hi\xe1"));
 }
 
-void TestColouredText::gridEditorTypesColouredText()
+void TestColouredText::gridCellsAndEditorShowAndTypeColouredText()
 {
     const QString strValue = ToQString("Your flag was " + Coloured("Taken!"));
-    CFieldGridFixture grid({{"classname", "item_tfgoal", ""}, {"b_o", strValue, ""}});
+    CFieldGridFixture grid({{"classname", "item_tfgoal", ""}, {"b_o", strValue, ""}, {"b_t", "Taken!", ""}});
     QVERIFY(grid.IsActive());
-    CTavikListCtrl* pList = grid.List();
-    CCellEdit* pEdit = pList->EditCell(1, 1);
+    CFieldGrid* pList = grid.List();
+    // The cells: the coloured one drawn in the second colour, the plain one not.
+    const QImage image = grid.Viewport()->grab().toImage();
+    const auto [nLeft, nRight] = SecondColumns(image, grid.CellRect(1, 1));
+    QVERIFY(nLeft >= grid.CellRect(1, 1).left());
+    QVERIFY(nRight - nLeft > QFontMetrics(pList->font()).horizontalAdvance(QStringLiteral("Taken")) / 2);
+    QCOMPARE(SecondColumns(image, grid.CellRect(2, 1)).first, -1);
+    // The editor shows the same and types with the toggle.
+    CFieldEditor* pEdit = grid.ClickToEdit(1, 1);
     QVERIFY(pEdit);
     QCOMPARE(CQuakeText::FromBox(pEdit->text()), strValue);
     // Opened with its text selected; drawn coloured once the caret moves.
@@ -436,7 +443,7 @@ void TestColouredText::gridEditorTypesColouredText()
     QTest::keyClick(pEdit, Qt::Key_Return);
     QCOMPARE(pList->GetItemText(1, 1), strValue + QString::fromLatin1("\xe1\xe2"));
     // Opened and ended unchanged, the cell keeps its bytes.
-    pEdit = pList->EditCell(1, 1);
+    pEdit = grid.ClickToEdit(1, 1);
     QVERIFY(pEdit);
     QTest::keyClick(pEdit, Qt::Key_Return);
     QCOMPARE(pList->GetItemText(1, 1), strValue + QString::fromLatin1("\xe1\xe2"));
