@@ -342,8 +342,12 @@ QString CTavikApp::MakeSaveAsName(const QString& strChosen, int nFilter, bool bB
 
 bool CTavikApp::SaveDocument(const QString& strPath, bool bTakeName)
 {
+    // The questions come before the work, and a No leaves everything as it was.
+    const std::optional<CSaveQuestions> answers = m_doc.GetSaveQuestions(ToStdPath(strPath)).AskThrough(m_host);
+    if (!answers)
+        return false;
     m_host.BeginWaitCursor();
-    const bool bOk = m_doc.OnSaveDocument(ToStdPath(strPath));
+    const bool bOk = m_doc.OnSaveDocument(ToStdPath(strPath), *answers);
     m_host.EndWaitCursor();
     // A failed save has left any earlier file under that name as it was.
     if (bOk && bTakeName)

@@ -99,7 +99,9 @@ void Open(CTavikDoc& doc, const std::string& strPath)
 void Save(CTavikDoc& doc, const std::string& strPath)
 {
     RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
-    ThrowIfFailed(doc.Save(strPath));
+    // The command line's host answers by its own rule (Yes, with a warning).
+    const std::optional<CSaveQuestions> answers = doc.GetSaveQuestions(strPath).AskThrough(doc.GetHost());
+    ThrowIfFailed(doc.Save(strPath, answers.value_or(CSaveQuestions())));
 }
 
 EMapType ParseMapType(const std::string& strValue)

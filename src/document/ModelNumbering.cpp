@@ -40,7 +40,11 @@ std::string CModelNumbering::Describe() const
     return str;
 }
 
-CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount)
+namespace
+{
+// The numbers NumberModels gives, one per entry of m_aAssigned, and what
+// the entities hold then; the list itself is not changed.
+CModelNumbering PlanModels(const CEntityList& list, std::size_t nModelCount, std::vector<unsigned long>& aNumbers)
 {
     std::set<unsigned long> setHeld;
     std::vector<std::size_t> aNeedy;
@@ -58,31 +62,52 @@ CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount)
     CModelNumbering result;
     result.m_nModels = nModelCount > 0 ? nModelCount - 1 : 0;
     result.m_aAssigned = aNeedy;
+    aNumbers.clear();
     unsigned long nNext = 1;
-    for (std::size_t nIndex : aNeedy)
+    for (std::size_t n = 0; n < aNeedy.size(); ++n)
     {
         while (setHeld.count(nNext))
             ++nNext;
-        // SetField keeps the place of a "model" the entity already has.
-        list.GetAt(nIndex).SetField(kModel, "*" + std::to_string(nNext), "");
-        ++nNext;
+        aNumbers.push_back(nNext++);
     }
 
     std::set<unsigned long> setWritten;
     bool bBad = false;
+    std::size_t nPlanned = 0;
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
         const CEntity& entity = list.GetAt(i);
-        if (!IsWritten(entity) || entity.GetClassname() == kWorldspawn)
-            continue;
-        const CField* pModel = entity.LookupField(kModel);
-        const std::optional<unsigned long> nNumber = pModel ? ParseBrushModelRef(pModel->m_strValue) : std::nullopt;
-        if (!nNumber)
+        const bool bPlanned = nPlanned < aNeedy.size() && aNeedy[nPlanned] == i;
+        std::optional<unsigned long> nNumber;
+        if (bPlanned)
+            nNumber = aNumbers[nPlanned++];
+        else if (const CField* pModel = entity.LookupField(kModel))
+            nNumber = ParseBrushModelRef(pModel->m_strValue);
+        if (!IsWritten(entity) || entity.GetClassname() == kWorldspawn || !nNumber)
             continue;
         ++result.m_nNumbered;
         if (*nNumber < 1 || *nNumber > result.m_nModels || !setWritten.insert(*nNumber).second)
             bBad = true;
     }
     result.m_bMismatch = bBad || result.m_nNumbered != result.m_nModels;
+    return result;
+}
+} // namespace
+
+CModelNumbering CheckModelNumbers(const CEntityList& list, std::size_t nModelCount)
+{
+    std::vector<unsigned long> aNumbers;
+    return PlanModels(list, nModelCount, aNumbers);
+}
+
+CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount)
+{
+    std::vector<unsigned long> aNumbers;
+    CModelNumbering result = PlanModels(list, nModelCount, aNumbers);
+    for (std::size_t n = 0; n < result.m_aAssigned.size(); ++n)
+    {
+        // SetField keeps the place of a "model" the entity already has.
+        list.GetAt(result.m_aAssigned[n]).SetField(kModel, "*" + std::to_string(aNumbers[n]), "");
+    }
     return result;
 }

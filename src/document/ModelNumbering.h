@@ -29,3 +29,5 @@ struct CModelNumbering
 // compiled map's model count, the world's model included; it only decides
 // whether the numbers match, not which numbers are given.
 CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount);
+// What NumberModels would give, the list left as it is.
+CModelNumbering CheckModelNumbers(const CEntityList& list, std::size_t nModelCount);

@@ -442,25 +442,40 @@ std::optional<CFileStamp> CTavikDoc::GetChangeOnDisk() const
     return now;
 }
 
-bool CTavikDoc::ConfirmOverwrite(const std::string& strPath)
+bool CTavikDoc::IsChangedOnDisk(const std::string& strPath) const
 {
     if (!m_stamp || strPath != m_strStampPath)
-        return true;
+        return false;
     const std::optional<CFileStamp> now = CFileStamp::Of(strPath);
-    if (!now || *now == *m_stamp)
-        return true;
-    return m_host.AskYesNoDefaultNo(strPath + kChangedOnDisk);
+    return now && *now != *m_stamp;
 }
 
-bool CTavikDoc::OnSaveDocument(const std::string& strPath)
+CSaveQuestions CTavikDoc::GetSaveQuestions(const std::string& strPath) const
 {
-    return Report(Save(strPath));
+    std::vector<CSaveQuestions::SQuestion> aQuestions;
+    const EFileKind nKind = GetFileKind(strPath);
+    if (nKind == KIND_NONE)
+        return {};
+    if (IsChangedOnDisk(strPath))
+        aQuestions.push_back({CSaveQuestions::OVERWRITE_CHANGED_FILE, strPath + kChangedOnDisk, true});
+    if (nKind == KIND_BSP && m_listEntities.m_nFileKind == KIND_BSP && m_pBsp)
+    {
+        const CModelNumbering numbering = CheckModelNumbers(m_listEntities, m_pBsp->GetModelCount());
+        if (numbering.m_bMismatch)
+            aQuestions.push_back({CSaveQuestions::SAVE_MISMATCHED_MODELS, numbering.Describe() + kSaveAnyway, false});
+    }
+    return CSaveQuestions(std::move(aQuestions));
 }
 
-CDocResult CTavikDoc::Save(const std::string& strPath)
+bool CTavikDoc::OnSaveDocument(const std::string& strPath, const CSaveQuestions& answers)
+{
+    return Report(Save(strPath, answers));
+}
+
+CDocResult CTavikDoc::Save(const std::string& strPath, const CSaveQuestions& answers)
 {
     const EFileKind nKind = GetFileKind(strPath);
-    if (nKind != KIND_NONE && !ConfirmOverwrite(strPath))
+    if (nKind != KIND_NONE && IsChangedOnDisk(strPath) && !answers.IsAgreed(CSaveQuestions::OVERWRITE_CHANGED_FILE))
         return CDocError{EDocError::Declined, {}};
     if (nKind == KIND_BSP)
     {
@@ -470,9 +485,10 @@ CDocResult CTavikDoc::Save(const std::string& strPath)
         // put the entities into.
         if (!m_pBsp)
             return CDocError{EDocError::Unsupported, kNoCompiledMap};
-        const CModelNumbering numbering = NumberModels();
-        if (numbering.m_bMismatch && !m_host.AskYesNo(numbering.Describe() + kSaveAnyway))
+        if (CheckModelNumbers(m_listEntities, m_pBsp->GetModelCount()).m_bMismatch &&
+            !answers.IsAgreed(CSaveQuestions::SAVE_MISMATCHED_MODELS))
             return CDocError{EDocError::Declined, {}};
+        NumberModels();
         std::string strText;
         FormatEntityList(strText, m_listEntities, m_options, m_hull);
         m_pBsp->SetEntityText(std::move(strText));

@@ -8,6 +8,7 @@
 #include "document/FieldStore.h"
 #include "document/FileStamp.h"
 #include "document/ModelNumbering.h"
+#include "document/SaveQuestions.h"
 #include "document/UndoStore.h"
 #include "model/EntityList.h"
 
@@ -47,9 +48,14 @@ public:
     // Bytes that come from no path (standard input) read as the kind
     // given; strName stands for the path in messages.
     CDocResult OpenBuffer(std::shared_ptr<const CTextBuffer> pText, EFileKind nKind, const std::string& strName);
-    CDocResult Save(const std::string& strPath);
+    // The questions a save to strPath raises (a file changed on disk, a
+    // compiled map whose model numbers do not match), for the caller to ask
+    // before it saves; Save takes the answers and declines a save that
+    // raises a question not answered Yes.
+    CSaveQuestions GetSaveQuestions(const std::string& strPath) const;
+    CDocResult Save(const std::string& strPath, const CSaveQuestions& answers = {});
     bool OnOpenDocument(const std::string& strPath);
-    bool OnSaveDocument(const std::string& strPath);
+    bool OnSaveDocument(const std::string& strPath, const CSaveQuestions& answers = {});
     void DeleteContents();
     // The undo snapshot: modified flag, the entity list, then the state of
     // "Use Abbreviations".
@@ -230,7 +236,7 @@ private:
     CDocResult ImportEntities(const std::string& strPath, bool bReplace);
     // False when the file at the path changed on disk since this document
     // read or wrote it and the user does not want it overwritten.
-    bool ConfirmOverwrite(const std::string& strPath);
+    bool IsChangedOnDisk(const std::string& strPath) const;
     void RememberStamp(const std::string& strPath, std::optional<CFileStamp> stamp);
     // Undo or Redo with the wait cursor; a list reset follows either way.
     void RestoreFromHistory(bool (CUndoStore::*pfnStep)(), const char* pszFailure);

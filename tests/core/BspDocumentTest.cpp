@@ -91,9 +91,9 @@ TEST(BspDocument, EveryCompiledMapOpensAndSavesBackWithItsGeometryAndModelNumber
         for (int nSave = 0; nSave < 2; ++nSave)
         {
             f.doc.SetModifiedFlag();
+            EXPECT_TRUE(f.doc.GetSaveQuestions(strPath).IsEmpty()); // the numbers match the models
             ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
             EXPECT_TRUE(f.host.m_aMessages.empty());
-            EXPECT_TRUE(f.host.m_aQuestions.empty()); // the numbers match the models
             EXPECT_FALSE(f.doc.IsModified());
             EXPECT_FALSE(f.doc.CanUndo()); // reopened from the written file
             EXPECT_EQ(ModelsOf(f.doc.GetEntityList()), aModels);
@@ -254,7 +254,7 @@ TEST(BspDocument, ReplacingFromAnotherFormatKeepsTheDocumentsFormat)
         f.host.m_aYesNo = {true}; // a models count that differs is asked about
         EXPECT_FALSE(f.doc.Replace(FixturePath(pszOther).string()));
         const std::string strOut = (f.dir / "saved.bsp").string();
-        ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
+        ASSERT_TRUE(SaveAsking(f.doc, f.host, strOut));
         const CBspFile written = LoadBsp(strOut);
         EXPECT_EQ(written.GetFormat().m_strName, original.GetFormat().m_strName);
         EXPECT_EQ(GeometryLumps(written), GeometryLumps(original));

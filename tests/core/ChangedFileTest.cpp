@@ -138,8 +138,13 @@ void ExpectSavedAsReadAndChanged(const std::string& strFile, bool bFixture, cons
         EXPECT_EQ(Classnames(f.doc), aShown);
 
         // Over the changed file: asked first; No keeps their file.
-        f.host.m_aYesNo = {false};
+        // The document itself asks nothing: without the answer it declines.
         EXPECT_FALSE(f.doc.OnSaveDocument(strPath));
+        EXPECT_TRUE(f.host.m_aQuestions.empty());
+        EXPECT_TRUE(f.host.m_aMessages.empty());
+        EXPECT_EQ(ReadFileBytes(strPath), strTheirs);
+        f.host.m_aYesNo = {false};
+        EXPECT_FALSE(SaveAsking(f.doc, f.host, strPath));
         ASSERT_EQ(f.host.m_aQuestions.size(), 1u);
         EXPECT_EQ(f.host.m_aQuestions[0], strPath + " was changed on disk since it was opened, by another "
                                                     "program.\n\nOverwrite it with this document?");
@@ -150,7 +155,8 @@ void ExpectSavedAsReadAndChanged(const std::string& strFile, bool bFixture, cons
         f.host.m_aQuestions.clear();
         EXPECT_FALSE(f.doc.Export((f.dir / "export.ent").string()));
         EXPECT_EQ(ReadFileBytes(f.dir / "export.ent"), strExported);
-        EXPECT_TRUE(f.doc.OnSaveDocument(strOther));
+        EXPECT_TRUE(f.doc.GetSaveQuestions(strOther).IsEmpty());
+        EXPECT_TRUE(SaveAsking(f.doc, f.host, strOther));
         EXPECT_TRUE(f.host.m_aQuestions.empty());
         EXPECT_EQ(ReadFileBytes(strOther), strOtherName);
         EXPECT_TRUE(f.host.m_aMessages.empty()) << f.host.m_aMessages.front();
@@ -163,7 +169,7 @@ void ExpectSavedAsReadAndChanged(const std::string& strFile, bool bFixture, cons
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ChangeBehind(strAgain, nChange);
         g.host.m_aYesNo = {true};
-        EXPECT_TRUE(g.doc.OnSaveDocument(strAgain));
+        EXPECT_TRUE(SaveAsking(g.doc, g.host, strAgain));
         EXPECT_EQ(g.host.m_aQuestions.size(), 1u);
         EXPECT_EQ(ReadFileBytes(strAgain), strSameName);
         EXPECT_EQ(FilesIn(g.dir.Path()), std::vector<std::string>{strName});

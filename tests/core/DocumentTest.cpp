@@ -415,7 +415,7 @@ TEST(Document, AFileChangedOnDiskSinceItWasOpenedIsOverwrittenOnlyWhenTheUserSay
             WriteFileBytes(strPath, strOther);
         f.host.m_aYesNo = c.aAnswers;
         f.doc.SetModifiedFlag();
-        EXPECT_EQ(f.doc.OnSaveDocument(strPath), c.bSaved);
+        EXPECT_EQ(SaveAsking(f.doc, f.host, strPath), c.bSaved);
         EXPECT_EQ(f.host.m_aQuestions.size(), c.aAnswers.size());
         if (!c.aAnswers.empty())
         {
@@ -428,11 +428,11 @@ TEST(Document, AFileChangedOnDiskSinceItWasOpenedIsOverwrittenOnlyWhenTheUserSay
         // The document's own save is no change by another program.
         if (c.bSaved)
         {
-            EXPECT_TRUE(f.doc.OnSaveDocument(strPath));
+            EXPECT_TRUE(SaveAsking(f.doc, f.host, strPath));
             EXPECT_EQ(f.host.m_aQuestions.size(), c.aAnswers.size());
         }
         // Nor is another name asked about.
-        EXPECT_TRUE(f.doc.OnSaveDocument((f.dir / "copy.map").string()));
+        EXPECT_TRUE(SaveAsking(f.doc, f.host, (f.dir / "copy.map").string()));
         EXPECT_EQ(f.host.m_aQuestions.size(), c.aAnswers.size());
     }
 }

@@ -111,6 +111,17 @@ const std::vector<CNumberCase>& NumberCases()
 }
 } // namespace
 
+namespace
+{
+std::string KeysAndValues(const CEntity& entity)
+{
+    std::string str;
+    for (const auto& [strKey, field] : entity.GetFields())
+        str += std::string(strKey) + '=' + std::string(field.m_strValue) + ';';
+    return str;
+}
+} // namespace
+
 TEST(ModelNumbering, Cases)
 {
     for (const CNumberCase& c : NumberCases())
@@ -124,7 +135,17 @@ TEST(ModelNumbering, Cases)
         std::vector<std::string> aBefore;
         for (int nRun = 0; nRun < 2; ++nRun) // numbering twice changes nothing more
         {
+            // The check foretells the numbering and leaves the list alone.
+            std::vector<std::string> aUnchecked;
+            for (std::size_t i = 0; i < list.GetCount(); ++i)
+                aUnchecked.push_back(KeysAndValues(list.GetAt(i)));
+            const CModelNumbering check = CheckModelNumbers(list, c.m_nModelCount);
+            for (std::size_t i = 0; i < list.GetCount(); ++i)
+                EXPECT_EQ(KeysAndValues(list.GetAt(i)), aUnchecked[i]);
             const CModelNumbering numbering = NumberModels(list, c.m_nModelCount);
+            EXPECT_EQ(check.m_aAssigned, numbering.m_aAssigned);
+            EXPECT_EQ(check.m_nNumbered, numbering.m_nNumbered);
+            EXPECT_EQ(check.Describe(), numbering.Describe());
             std::vector<std::string> aModels;
             for (std::size_t i = 0; i < list.GetCount(); ++i)
             {
@@ -226,8 +247,8 @@ TEST(ModelNumbering, ReplacingFromTheSourceMapGivesTheCompiledNumbers)
 
         ASSERT_FALSE(f.doc.Replace(strMap));
         const std::string strOut = (f.dir / "out.bsp").string();
+        EXPECT_TRUE(f.doc.GetSaveQuestions(strOut).IsEmpty());
         ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
-        EXPECT_TRUE(f.host.m_aQuestions.empty());
         EXPECT_TRUE(f.host.m_aMessages.empty());
         EXPECT_EQ(BrushModelsOf(f.doc.GetEntityList()), aCompiled);
         EXPECT_EQ(ClassnamesIn(strOut), mapCompiled);
@@ -258,14 +279,21 @@ TEST(ModelNumbering, ASaveThatDoesNotMatchAsksFirst)
     AppendEntities(f.doc, "{\n\"classname\" \"func_door\"\n" + kBrush + "}\n");
     const std::string strBefore = ReadFileBytes(strBsp);
 
-    f.host.m_aYesNo.push_back(false);
+    // The document itself asks nothing: without the answer it declines,
+    // and the door gets no number.
     EXPECT_FALSE(f.doc.OnSaveDocument(strBsp));
+    EXPECT_TRUE(f.host.m_aQuestions.empty());
+    EXPECT_FALSE(f.doc.GetEntityList().GetAt(f.doc.GetEntityList().GetCount() - 1).HasField("model"));
+    EXPECT_EQ(ReadFileBytes(strBsp), strBefore);
+
+    f.host.m_aYesNo.push_back(false);
+    EXPECT_FALSE(SaveAsking(f.doc, f.host, strBsp));
     ASSERT_EQ(f.host.m_aQuestions.size(), 1u);
     EXPECT_EQ(f.host.m_aQuestions[0], "The model numbers do not match the compiled map: 1 brush entities are "
                                       "numbered, the map holds 0 brush models.\n\nSave the compiled map anyway?");
     EXPECT_EQ(ReadFileBytes(strBsp), strBefore);
 
     f.host.m_aYesNo.push_back(true);
-    EXPECT_TRUE(f.doc.OnSaveDocument(strBsp));
+    EXPECT_TRUE(SaveAsking(f.doc, f.host, strBsp));
     EXPECT_NE(ReadFileBytes(strBsp), strBefore);
 }

@@ -9,6 +9,7 @@
 #include "document/TavikDoc.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,3 +53,11 @@ public:
     }
     void EndWaitCursor() override { --m_nWaitDepth; }
 };
+
+// Saves as the window does: the document's questions for the path asked
+// through the host first; after a No the document is not called.
+inline bool SaveAsking(CTavikDoc& doc, CDocHost& host, const std::string& strPath)
+{
+    const std::optional<CSaveQuestions> answers = doc.GetSaveQuestions(strPath).AskThrough(host);
+    return answers && doc.OnSaveDocument(strPath, *answers);
+}
