@@ -657,6 +657,8 @@ void CMainFrame::CreateClient()
     pLeftLayout->addWidget(m_pTree, 1);
     m_pPane = new CRightPane(m_doc, m_pSplitter);
     connect(m_pTree, &CTavikView::entityActivated, m_pPane, &CRightPane::ShowEntity);
+    connect(m_pTree, &CTavikView::selectionSettled, this,
+            [this] { m_pPane->ShowSelection(m_pTree->GetSelectedEntities()); });
     connect(m_pPane, &CRightPane::leftBackward, this, [this] {
         SetActiveView(m_pTree);
         m_pTree->setFocus(Qt::BacktabFocusReason);

@@ -100,14 +100,19 @@ void CPropPage::WriteEntity()
     m_bStored = false;
     if (!store || !CanStore() || !store->HasChanges())
         return;
+    m_doc.EndStore(*store, StoreSource());
+    m_bStored = true;
+}
+
+CEditSource CPropPage::StoreSource() const
+{
     CEditSource source = Source();
     // Typed into a box of this page: keystrokes in it join one undo step
     // until the focus leaves it.
     QWidget* pFocus = QApplication::focusWidget();
     if (pFocus && isAncestorOf(pFocus) && (qobject_cast<QLineEdit*>(pFocus) || qobject_cast<QAbstractSpinBox*>(pFocus)))
         source.m_pTyping = CTypingOrigin::Of(pFocus);
-    m_doc.EndStore(*store, source);
-    m_bStored = true;
+    return source;
 }
 
 CEditSource CPropPage::Source() const

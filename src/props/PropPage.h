@@ -143,6 +143,9 @@ protected:
     const CField* FindField(std::string_view strKey) const;
     // Where a WriteEntity puts its changes; opened by the first of them.
     CFieldStore& Store();
+    // Whom a store names to the document: the sheet's sender and origin,
+    // and the box typed into when the focus is in one of this page's.
+    CEditSource StoreSource() const;
     // After a control change: the views hear of the bound entity even when
     // the store found nothing to change (the store itself tells them when
     // it changed something).

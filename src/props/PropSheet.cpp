@@ -171,6 +171,11 @@ void CPropSheet::UpdatePropertiesPage(int nIndex)
 
 void CPropSheet::SetEntityIndex(int nIndex)
 {
+    if (!m_aCompanions.empty() && nIndex != GetEntityIndex())
+    {
+        CommitActivePage();
+        m_aCompanions.clear();
+    }
     UpdatePropertiesPage(nIndex);
     m_nIndex = nIndex;
     for (int i = GetPageCount() - 1; i >= 0; --i)

@@ -16,7 +16,9 @@
 #include <QString>
 #include <QTabWidget>
 
+#include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CDocView;
@@ -83,6 +85,13 @@ public:
     // left refused.
     bool FocusKey(std::string_view strKey);
 
+    // Other entities of the bound entity's class edited along with it by
+    // the pages that can (the selected entities, in the entity pane).
+    // Binding another entity first stores the page for them all, then
+    // forgets them.
+    void SetCompanions(std::vector<std::size_t> aIndices) { m_aCompanions = std::move(aIndices); }
+    const std::vector<std::size_t>& GetCompanions() const { return m_aCompanions; }
+
     // Who the document names when a page of this sheet stores a change:
     // the entity pane as sender, a property frame as origin.
     void SetNotifyTarget(CDocView* pSender, const CEditOrigin* pOrigin);
@@ -122,4 +131,5 @@ private:
     int m_nActive = -1;
     bool m_bSwitching = false;
     CEditSource m_source;
+    std::vector<std::size_t> m_aCompanions;
 };

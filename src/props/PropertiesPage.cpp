@@ -2,9 +2,11 @@
 #include "props/PropertiesPage.h"
 
 #include "definitions/DefinitionsInForce.h"
+#include "document/TavikDoc.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "props/NumberEdit.h"
+#include "props/PropSheet.h"
 #include "ui/ColouredTyping.h"
 #include "ui/Latin1.h"
 #include "ui/QuakeText.h"
@@ -127,6 +129,16 @@ QIcon SwatchIcon(const std::optional<QColor>& colour, const QSize& size)
     return QIcon(pixmap);
 }
 
+const char* const kSeveralValues = "(several values)";
+// The property of a flag's box that keeps its own tool tip.
+const char* const kFlagTip = "flagTip";
+
+// The bits of a flags value, as the game reads it.
+long long FlagBits(const std::string& str)
+{
+    return WholeNumber(str).value_or(CPropPage::ParseInt(str));
+}
+
 // A text from a definition file on a label or button, where "&" would
 // mark a shortcut and vanish.
 QString Shown(const QString& str)
@@ -146,8 +158,12 @@ struct CPropertiesPage::CRow
     QToolButton* m_pSwatch = nullptr; // a colour key's button
     std::vector<std::pair<QCheckBox*, long long>> m_aFlags;
     QString m_strToolTip;
+    QString m_strPlaceholder; // the default, greyed in an empty control
     // What the entity held when the row loaded: written back untouched.
     std::optional<std::string> m_strLoaded;
+    // The entities edited together hold different values of the key (of
+    // some bit, for flags): the control shows that until it is changed.
+    bool m_bMixed = false;
     bool m_bTouched = false;
 };
 
@@ -233,6 +249,10 @@ void CPropertiesPage::Build(const std::string& strClassname)
         m_pDescription->setToolTip(ToQString(pClass->m_strDescription));
     }
     pLayout->addWidget(m_pDescription);
+    m_pShared = new QLabel(pInner);
+    m_pShared->setWordWrap(true);
+    m_pShared->setVisible(false);
+    pLayout->addWidget(m_pShared);
 
     // The group's title names the controls in page scripts: "Properties/KEY".
     auto* pGroup = new QGroupBox(QStringLiteral("Properties"), pInner);
@@ -293,10 +313,9 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
         row.m_pCombo = new QComboBox(pParent);
         for (const CKeyOption& option : key.m_aOptions)
             row.m_pCombo->addItem(ToQString(option.m_strText), ToQString(option.m_strValue));
-        if (const CKeyOption* pDefault = key.FindOption(key.m_strDefault))
-            row.m_pCombo->setPlaceholderText(ToQString(pDefault->m_strText));
-        else
-            row.m_pCombo->setPlaceholderText(strDefault);
+        const CKeyOption* pDefault = key.FindOption(key.m_strDefault);
+        row.m_strPlaceholder = pDefault ? ToQString(pDefault->m_strText) : strDefault;
+        row.m_pCombo->setPlaceholderText(row.m_strPlaceholder);
         connect(row.m_pCombo, &QComboBox::activated, this, [this, &row] { OnTouched(row); });
         pField = row.m_pCombo;
         break;
@@ -316,6 +335,7 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
                                (option.m_strLongDescription.empty()
                                     ? QString()
                                     : QStringLiteral(": ") + ToQString(option.m_strLongDescription)));
+            pCheck->setProperty(kFlagTip, pCheck->toolTip());
             connect(pCheck, &QCheckBox::clicked, this, [this, &row] { OnTouched(row); });
             pFlagLayout->addWidget(pCheck);
             row.m_aFlags.emplace_back(pCheck, *nBit);
@@ -342,6 +362,7 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
     }
     if (row.m_pEdit)
     {
+        row.m_strPlaceholder = strDefault;
         row.m_pEdit->setPlaceholderText(strDefault);
         connect(row.m_pEdit, &QLineEdit::textEdited, this, [this, &row] { OnTouched(row); });
         pField = row.m_pEdit;
@@ -421,20 +442,48 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
     m_aRows.push_back(std::move(pRow));
 }
 
-void CPropertiesPage::LoadRow(CRow& row)
+void CPropertiesPage::LoadRow(CRow& row, const std::vector<const CEntity*>& aOthers)
 {
     const CField* pField = FindField(row.m_key.m_strName);
     row.m_bTouched = false;
     row.m_strLoaded = pField ? std::optional<std::string>(pField->m_strValue) : std::nullopt;
     const std::string strValue = pField ? pField->m_strValue : std::string();
     const QString strShown = ToQString(strValue);
+    // Entities edited together that differ in the key: present in some, or
+    // with other values; for flags, the bits in which any differs.
+    long long nMixedBits = 0;
+    row.m_bMixed = false;
+    for (const CEntity* pOther : aOthers)
+    {
+        const CField* pOtherField = pOther->LookupField(row.m_key.m_strName);
+        if (row.m_pFlagGroup)
+            nMixedBits |= FlagBits(pOtherField ? pOtherField->m_strValue : std::string()) ^ FlagBits(strValue);
+        else if ((pOtherField != nullptr) != (pField != nullptr) || (pField && pOtherField->m_strValue != strValue))
+            row.m_bMixed = true;
+    }
+    const QString strPlaceholder = row.m_bMixed ? QString::fromLatin1(kSeveralValues) : row.m_strPlaceholder;
     // Said in the tool tip when the control cannot show the value as the key's type means it.
     QString strOdd;
-    if (row.m_pCombo)
+    if (row.m_bMixed)
+        strOdd = QStringLiteral("The selected entities hold different values; none is written unless this is "
+                                "changed.");
+    // A choice not in the list is shown as itself, after the list's own
+    // entries: the last entity's is gone first.
+    while (row.m_pCombo && row.m_pCombo->count() > static_cast<int>(row.m_key.m_aOptions.size()))
+        row.m_pCombo->removeItem(row.m_pCombo->count() - 1);
+    if (row.m_bMixed && row.m_pCombo)
     {
-        // A choice not in the list is shown as itself, after the list's own entries.
-        while (row.m_pCombo->count() > static_cast<int>(row.m_key.m_aOptions.size()))
-            row.m_pCombo->removeItem(row.m_pCombo->count() - 1);
+        row.m_pCombo->setPlaceholderText(strPlaceholder);
+        row.m_pCombo->setCurrentIndex(-1);
+    }
+    else if (row.m_bMixed && row.m_pEdit)
+    {
+        row.m_pEdit->setPlaceholderText(strPlaceholder);
+        row.m_pEdit->setText(QString());
+    }
+    else if (row.m_pCombo)
+    {
+        row.m_pCombo->setPlaceholderText(strPlaceholder);
         int nIndex = -1;
         if (pField)
         {
@@ -452,26 +501,39 @@ void CPropertiesPage::LoadRow(CRow& row)
     else if (row.m_pFlagGroup)
     {
         const std::optional<long long> nValue = WholeNumber(strValue);
-        const long long nBits = nValue.value_or(ParseInt(strValue));
+        const long long nBits = FlagBits(strValue);
         long long nNamed = 0;
         for (const auto& [pCheck, nBit] : row.m_aFlags)
         {
-            pCheck->setChecked((nBits & nBit) != 0);
+            // A bit the entities differ in is neither on nor off until clicked.
+            const bool bMixed = (nMixedBits & nBit) != 0;
+            pCheck->setTristate(bMixed);
+            pCheck->setCheckState(bMixed ? Qt::PartiallyChecked : (nBits & nBit) != 0 ? Qt::Checked : Qt::Unchecked);
+            pCheck->setToolTip(pCheck->property(kFlagTip).toString() +
+                               (bMixed ? QStringLiteral("\nThe selected entities differ in this flag; each keeps its "
+                                                        "own until it is clicked.")
+                                       : QString()));
             nNamed |= nBit;
         }
-        if (pField && !nValue)
+        row.m_bMixed = (nMixedBits & nNamed) != 0;
+        // With several entities, each keeps its own bits outside the named
+        // ones: they are none of the page's to show.
+        if (aOthers.empty() && pField && !nValue)
             strOdd = QStringLiteral("\"%1\" is not a whole number; it is kept until a flag is changed.").arg(strShown);
-        else if ((nBits & ~nNamed) != 0)
+        else if (aOthers.empty() && (nBits & ~nNamed) != 0)
             strOdd = QStringLiteral("Also set: bits without a name (%1); they are kept.").arg(nBits & ~nNamed);
     }
     else if (row.m_pEdit)
     {
+        row.m_pEdit->setPlaceholderText(strPlaceholder);
         row.m_pEdit->setText(CQuakeText::ToBox(strShown));
         const bool bNumber = row.m_key.m_nType == KEY_INTEGER || row.m_key.m_nType == KEY_FLOAT;
         const bool bFits = row.m_key.m_nType == KEY_INTEGER ? WholeNumber(strValue).has_value() : IsFloatText(strValue);
         if (pField && bNumber && !bFits)
             strOdd = QStringLiteral("\"%1\" is not a number; it is kept until the box is changed.").arg(strShown);
     }
+    if (row.m_pSwatch)
+        ShowSwatch(row);
     QWidget* pControl = GetControl(row.m_key.m_strName);
     const QString strTip = strOdd.isEmpty() ? row.m_strToolTip : row.m_strToolTip + QStringLiteral("\n") + strOdd;
     pControl->setToolTip(strTip);
@@ -513,8 +575,15 @@ void CPropertiesPage::ReadEntity()
     if (!m_pContent || strClassname != m_strBuiltFor || m_nBuiltGeneration != DefinitionsGeneration())
         Build(strClassname);
     m_bLoading = true;
+    std::vector<const CEntity*> aOthers;
+    for (const std::size_t nIndex : CompanionIndices())
+        aOthers.push_back(&GetEntityList()->GetAt(nIndex));
+    m_pShared->setText(QStringLiteral("%1 selected %2 entities: a change here is made in all of them.")
+                           .arg(aOthers.size() + 1)
+                           .arg(ToQString(strClassname)));
+    m_pShared->setVisible(!aOthers.empty());
     for (const auto& pRow : m_aRows)
-        LoadRow(*pRow);
+        LoadRow(*pRow, aOthers);
     FillOtherKeys();
     m_bLoading = false;
     CPropPage::ReadEntity();
@@ -528,36 +597,116 @@ void CPropertiesPage::OnTouched(CRow& row)
     OnFieldChanged();
 }
 
+std::string CPropertiesPage::NewValue(const CRow& row, const std::optional<std::string>& strOwn)
+{
+    if (row.m_pCombo)
+        return row.m_pCombo->currentIndex() < 0 ? std::string() : ToStdString(row.m_pCombo->currentData().toString());
+    if (!row.m_pFlagGroup)
+        return ToStdString(CQuakeText::FromBox(row.m_pEdit->text()));
+    // Bits no box names stay as they were, and so does a bit whose box is
+    // neither on nor off (the entities differ in it).
+    long long nBits = FlagBits(strOwn.value_or(std::string()));
+    for (const auto& [pCheck, nBit] : row.m_aFlags)
+    {
+        if (pCheck->checkState() != Qt::PartiallyChecked)
+            nBits = pCheck->isChecked() ? (nBits | nBit) : (nBits & ~nBit);
+    }
+    return nBits == 0 ? std::string() : std::to_string(nBits);
+}
+
 void CPropertiesPage::StoreRow(CRow& row)
 {
-    std::string strValue;
-    if (row.m_pCombo)
-        strValue =
-            row.m_pCombo->currentIndex() < 0 ? std::string() : ToStdString(row.m_pCombo->currentData().toString());
-    else if (row.m_pFlagGroup)
-    {
-        // Bits no box names stay as they were.
-        const std::string strLoaded = row.m_strLoaded.value_or(std::string());
-        long long nBits = WholeNumber(strLoaded).value_or(ParseInt(strLoaded));
-        for (const auto& [pCheck, nBit] : row.m_aFlags)
-            nBits = pCheck->isChecked() ? (nBits | nBit) : (nBits & ~nBit);
-        strValue = nBits == 0 ? std::string() : std::to_string(nBits);
-    }
-    else
-        strValue = ToStdString(CQuakeText::FromBox(row.m_pEdit->text()));
+    const std::string strValue = NewValue(row, row.m_strLoaded);
     SetStringField(row.m_key.m_strName, strValue, !strValue.empty());
     row.m_strLoaded = strValue.empty() ? std::nullopt : std::optional<std::string>(strValue);
     row.m_bTouched = false;
+}
+
+std::vector<std::size_t> CPropertiesPage::CompanionIndices() const
+{
+    std::vector<std::size_t> aIndices;
+    const CEntity* pEntity = GetEntity();
+    if (!pEntity || !GetSheet())
+        return aIndices;
+    const CEntityList& list = *GetEntityList();
+    for (const std::size_t nIndex : GetSheet()->GetCompanions())
+    {
+        // Only entities still there and still of the class the rows show.
+        if (nIndex < list.GetCount() && static_cast<int>(nIndex) != GetEntityIndex() &&
+            !list.GetAt(nIndex).m_bDeleted && list.GetAt(nIndex).GetClassname() == pEntity->GetClassname() &&
+            std::find(aIndices.begin(), aIndices.end(), nIndex) == aIndices.end())
+            aIndices.push_back(nIndex);
+    }
+    return aIndices;
+}
+
+void CPropertiesPage::StoreShared(const std::vector<std::size_t>& aOthers)
+{
+    std::vector<std::size_t> aAll = {static_cast<std::size_t>(GetEntityIndex())};
+    aAll.insert(aAll.end(), aOthers.begin(), aOthers.end());
+    std::vector<CEntityEdit> aEdits;
+    for (const std::size_t nIndex : aAll)
+    {
+        const CEntity& entity = GetEntityList()->GetAt(nIndex);
+        CEntityEdit edit{nIndex, {}};
+        for (const auto& pRow : m_aRows)
+        {
+            if (!pRow->m_bTouched)
+                continue;
+            const CField* pField = entity.LookupField(pRow->m_key.m_strName);
+            const std::optional<std::string> strOwn =
+                pField ? std::optional<std::string>(pField->m_strValue) : std::nullopt;
+            const std::string strValue = NewValue(*pRow, strOwn);
+            // An entity whose bits come out as they were keeps its spelling of them.
+            if (pRow->m_pFlagGroup && FlagBits(strValue) == FlagBits(strOwn.value_or(std::string())))
+                continue;
+            edit.m_aKeys.emplace_back(pRow->m_key.m_strName,
+                                      strValue.empty() ? std::nullopt : std::optional<std::string>(strValue));
+        }
+        aEdits.push_back(std::move(edit));
+    }
+    GetDocument().EditEntities(aEdits, StoreSource());
+    // The control now shows what all of them hold; a flag they still differ in stays so.
+    for (const auto& pRow : m_aRows)
+    {
+        if (!pRow->m_bTouched)
+            continue;
+        pRow->m_bTouched = false;
+        const CField* pField = FindField(pRow->m_key.m_strName);
+        pRow->m_strLoaded = pField ? std::optional<std::string>(pField->m_strValue) : std::nullopt;
+        if (pRow->m_pFlagGroup)
+        {
+            pRow->m_bMixed = false;
+            for (const auto& [pCheck, nBit] : pRow->m_aFlags)
+            {
+                pCheck->setTristate(pCheck->checkState() == Qt::PartiallyChecked);
+                pRow->m_bMixed = pRow->m_bMixed || pCheck->isTristate();
+            }
+            continue;
+        }
+        pRow->m_bMixed = false;
+        if (pRow->m_pCombo)
+            pRow->m_pCombo->setPlaceholderText(pRow->m_strPlaceholder);
+        else
+            pRow->m_pEdit->setPlaceholderText(pRow->m_strPlaceholder);
+    }
 }
 
 void CPropertiesPage::WriteEntity()
 {
     if (CanStore())
     {
-        for (const auto& pRow : m_aRows)
+        if (const std::vector<std::size_t> aOthers = CompanionIndices(); !aOthers.empty())
         {
-            if (pRow->m_bTouched)
-                StoreRow(*pRow);
+            StoreShared(aOthers);
+        }
+        else
+        {
+            for (const auto& pRow : m_aRows)
+            {
+                if (pRow->m_bTouched)
+                    StoreRow(*pRow);
+            }
         }
     }
     CPropPage::WriteEntity();
@@ -568,7 +717,7 @@ void CPropertiesPage::ShowSwatch(CRow& row)
     const bool bOne = row.m_key.m_nType == KEY_COLOR1;
     const QString strText = row.m_pEdit->text();
     // An empty box means the default, which the game then uses.
-    const QString strMeant = strText.isEmpty() ? ToQString(row.m_key.m_strDefault) : strText;
+    const QString strMeant = strText.isEmpty() && !row.m_bMixed ? ToQString(row.m_key.m_strDefault) : strText;
     const std::optional<CColourText> colour = ParseColour(strMeant, bOne);
     const int nSide = row.m_pSwatch->fontMetrics().height();
     row.m_pSwatch->setIconSize(QSize(nSide * 2, nSide));

@@ -5,10 +5,13 @@
 #include "props/PropPage.h"
 
 #include <functional>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class CEntity;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -54,8 +57,15 @@ private:
 
     void Build(const std::string& strClassname);
     void AddRow(const CKeyDefinition& key, QWidget* pParent, class QFormLayout* pForm);
-    void LoadRow(CRow& row);
+    // aOthers: the entities edited along with the bound one.
+    void LoadRow(CRow& row, const std::vector<const CEntity*>& aOthers);
     void StoreRow(CRow& row);
+    // What a row writes into an entity that holds strOwn (none: the key is absent); empty: no key.
+    static std::string NewValue(const CRow& row, const std::optional<std::string>& strOwn);
+    // The other selected entities of the bound entity's class, as the sheet gives them.
+    std::vector<std::size_t> CompanionIndices() const;
+    // The rows changed, into the bound entity and those: one edit of the document.
+    void StoreShared(const std::vector<std::size_t>& aOthers);
     void FillOtherKeys();
     void OnTouched(CRow& row);
     // A colour key's button shows the colour its text means.
@@ -67,6 +77,7 @@ private:
     QVBoxLayout* m_pLayout;
     QWidget* m_pContent = nullptr;
     QLabel* m_pDescription = nullptr;
+    QLabel* m_pShared = nullptr; // says that several entities are edited
     QGroupBox* m_pOtherKeys = nullptr;
     std::vector<std::unique_ptr<CRow>> m_aRows;
     bool m_bLoading = false;

@@ -93,6 +93,36 @@ void CRightPane::ShowEntity(int nIndex)
     Refresh();
 }
 
+void CRightPane::ShowSelection(const std::vector<std::size_t>& aSelected)
+{
+    if (!m_pSheet || m_pSheet->GetEntityIndex() < 0 || !m_pSheet->GetEntityList())
+        return;
+    const CEntityList& list = *m_pSheet->GetEntityList();
+    const auto nShown = static_cast<std::size_t>(m_pSheet->GetEntityIndex());
+    std::vector<std::size_t> aCompanions;
+    if (nShown < list.GetCount() && std::find(aSelected.begin(), aSelected.end(), nShown) != aSelected.end())
+    {
+        const std::string& strClass = list.GetAt(nShown).GetClassname();
+        for (const std::size_t nIndex : aSelected)
+        {
+            if (nIndex == nShown || nIndex >= list.GetCount() || list.GetAt(nIndex).m_bDeleted)
+                continue;
+            // Entities of several classes: each is edited on its own.
+            if (list.GetAt(nIndex).GetClassname() != strClass)
+            {
+                aCompanions.clear();
+                break;
+            }
+            aCompanions.push_back(nIndex);
+        }
+    }
+    if (aCompanions == m_pSheet->GetCompanions())
+        return;
+    m_pSheet->CommitActivePage();
+    m_pSheet->SetCompanions(std::move(aCompanions));
+    Refresh();
+}
+
 void CRightPane::Reset()
 {
     DropSheet();

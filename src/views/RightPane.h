@@ -34,6 +34,10 @@ public:
     // The sheet of the document's entity at the index, loaded; -1 empties
     // the pane. The old sheet's active page is stored first.
     void ShowEntity(int nIndex);
+    // The entities selected in the tree: when there are several and all
+    // are of the shown entity's class, its Properties tab edits them
+    // together. The page is stored first when that changes.
+    void ShowSelection(const std::vector<std::size_t>& aSelected);
     // Replaces the hosted sheet (storing the old one's active page first);
     // SHEET_NONE empties the pane. False when no sheet could be made.
     bool SetSheetKind(ESheetKind nKind);

@@ -97,6 +97,11 @@ CTavikView::CTavikView(CTavikDoc& doc, QWidget* pParent)
 
     m_timerEdit.setSingleShot(true);
     connect(&m_timerEdit, &QTimer::timeout, this, &CTavikView::StartPendingEdit);
+    // A range select changes the selection item by item: those who follow
+    // it hear once, after the last.
+    m_timerSelection.setSingleShot(true);
+    m_timerSelection.setInterval(0);
+    connect(&m_timerSelection, &QTimer::timeout, this, &CTavikView::selectionSettled);
 
     m_doc.AddView(this);
     OnInitialUpdate();
@@ -277,6 +282,17 @@ void CTavikView::currentChanged(const QModelIndex& current, const QModelIndex& p
         m_bSelChangePending = true;
     else
         OnSelChanged();
+}
+
+void CTavikView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    m_timerSelection.start();
+}
+
+std::vector<std::size_t> CTavikView::GetSelectedEntities() const
+{
+    return IndicesOf(CollectSelection());
 }
 
 void CTavikView::OnSelChanged()

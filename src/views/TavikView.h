@@ -77,6 +77,9 @@ public:
     bool CollapseAllGroups();
 
     // Caret and multiple selection.
+    // The entities the selection acts on, in tree order (a group stands for
+    // the entities it shows).
+    std::vector<std::size_t> GetSelectedEntities() const;
     CNode* GetCaretItem() const;
     void SetCaretItem(CNode* pNode);
     // The first item becomes the caret, scrolled into view (none: no change).
@@ -115,6 +118,8 @@ signals:
     // The entity to show after the caret moved: its index, or -1 for a
     // group or nothing.
     void entityActivated(int nIndex);
+    // The selection changed, once for a burst of changes (a range select).
+    void selectionSettled();
     // The context menu's Go to Target: select the entity whose targetname is strName.
     void goToTargetRequested(const QString& strName);
     // Show Entities Targeting This: the entities whose target or killtarget is strName.
@@ -128,6 +133,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     bool viewportEvent(QEvent* pEvent) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* pEvent) override;
     void closeEditor(QWidget* pEditor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -177,4 +183,5 @@ private:
     bool m_bSelChangePending = false;
     bool m_bPressOnCaret = false; // a plain click on the caret may start label editing
     QTimer m_timerEdit;
+    QTimer m_timerSelection; // tells of a settled selection
 };
