@@ -2,6 +2,7 @@
 #include "ui/Clipboard.h"
 
 #include "ui/Latin1.h"
+#include "ui/QuakeText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,7 +13,8 @@ std::optional<std::string> ClipboardText()
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
     if (!pData || !pData->hasText())
         return std::nullopt;
-    return ToStdString(pData->text());
+    // Copied from a box, coloured characters carry the marks that spell their bytes.
+    return ToStdString(CQuakeText::FromBox(pData->text()));
 }
 
 bool ClipboardHasText()

@@ -8,11 +8,15 @@
 #include "PropsTestSupport.h"
 #include "TreeFixture.h"
 
+#include "definitions/DefinitionFiles.h"
+#include "definitions/DefinitionsInForce.h"
 #include "model/Entity.h"
 #include "props/PageScript.h"
 #include "props/PropPage.h"
 #include "props/PropSheet.h"
+#include "props/PropertiesPage.h"
 #include "props/SheetTable.h"
+#include "ui/Clipboard.h"
 #include "ui/ColouredTyping.h"
 #include "ui/Latin1.h"
 #include "ui/QuakeText.h"
@@ -20,6 +24,7 @@
 #include "views/TavikView.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -119,6 +124,7 @@ class TestColouredText : public QObject
 
 private slots:
     void initTestCase() { InitPropsTests(); }
+    void cleanup() { SetDefinitionsInForce(CEntityDefinitions()); }
     void glyphsOfTheGameFont();
     void boxFormKeepsEveryByte();
     void drawnInTheSecondColour();
@@ -129,6 +135,8 @@ private slots:
     void pageBoxStoresWhatIsShownPlusTheEdit();
     void toggleWithASelectionColoursIt();
     void contextMenuOffersTheToggle();
+    void copiedAndPastedKeepTheBytes();
+    void propertiesPageBoxesShowAndKeepTheBytes();
     void gridCellsAndEditorShowAndTypeColouredText();
 };
 
@@ -417,6 +425,69 @@ void TestColouredText::contextMenuOffersTheToggle()
     QVERIFY(pTyping->IsOn());
     QTest::keyClick(pBox, Qt::Key_End);
     QCOMPARE(TypedKeys(pBox, QStringLiteral("a")), ToQString("Hi\xe1"));
+}
+
+void TestColouredText::copiedAndPastedKeepTheBytes()
+{
+    const std::string strMessage = "Your flag was " + Coloured("Taken!");
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"message\" \"" + strMessage + "\"\n}\n"));
+    CSheet s(d, 0);
+    QLineEdit* pFrom = s.Box(QStringLiteral("Messages"), QStringLiteral("AP"));
+    QLineEdit* pTo = s.Box(QStringLiteral("Messages"), QStringLiteral("Broadcast"));
+    QVERIFY(pFrom && pTo);
+    pFrom->setFocus();
+    pFrom->selectAll();
+    QTest::keyClick(pFrom, Qt::Key_C, Qt::ControlModifier);
+    // As entity text (the tree's Paste) and into another box: the same bytes.
+    QCOMPARE(ClipboardText(), std::optional<std::string>(strMessage));
+    pTo->setFocus();
+    QTest::keyClick(pTo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(CQuakeText::FromBox(pTo->text()), ToQString(strMessage));
+    QCOMPARE(d.Entity(0).GetFieldValue("broadcast"), strMessage + "\\n");
+    QTest::keyClick(pTo, Qt::Key_End);
+    QVERIFY(SecondColumns(pTo->grab().toImage(), pTo->rect()).first >= 0);
+}
+
+void TestColouredText::propertiesPageBoxesShowAndKeepTheBytes()
+{
+    CEntityDefinitions defs = LoadDefinitionFiles({std::string(TAVIK_FIXTURES) + "/definitions/Quake.fgd"});
+    QVERIFY(defs.GetErrors().empty());
+    SetDefinitionsInForce(std::move(defs));
+    const std::string strMessage = "The " + Coloured("gold") + " key opens it";
+    const std::string strNote = Coloured("note");
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"trigger_once\"\n\"message\" \"" + strMessage + "\"\n\"_note\" \"" + strNote +
+                   "\"\n}\n"));
+    const std::size_t nUndo = d.UndoCount();
+    {
+        CSheet s(d, 0);
+        auto* pPage = qobject_cast<CPropertiesPage*>(s.m_pSheet->GetActivePage());
+        QVERIFY(pPage);
+        auto* pMessage = qobject_cast<QLineEdit*>(pPage->GetControl("message"));
+        QString strError;
+        auto* pNote = qobject_cast<QLineEdit*>(CPageScript::Find(*pPage, QStringLiteral("Other keys/_note"), strError));
+        QVERIFY(pMessage && pNote);
+        QCOMPARE(CQuakeText::FromBox(pMessage->text()), ToQString(strMessage));
+        QCOMPARE(CQuakeText::FromBox(pNote->text()), ToQString(strNote));
+        QVERIFY(QTest::qWaitForWindowExposed(s.m_pSheet.get()));
+        for (QLineEdit* pBox : {pMessage, pNote})
+        {
+            pBox->setCursorPosition(0);
+            QVERIFY(SecondColumns(pBox->grab().toImage(), pBox->rect()).first >= 0);
+        }
+        // Looked at: nothing stored.
+        s.m_pSheet->CommitActivePage();
+        QCOMPARE(d.UndoCount(), nUndo);
+        // Changed: what it shows plus what was typed.
+        pMessage->setFocus();
+        QTest::keyClick(pMessage, Qt::Key_End);
+        QTest::keyClick(pMessage, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClicks(pMessage, QStringLiteral("!"));
+        s.m_pSheet->CommitActivePage();
+    }
+    QCOMPARE(d.Entity(0).GetFieldValue("message"), strMessage + "\xa1");
+    QCOMPARE(d.Entity(0).GetFieldValue("_note"), strNote);
 }
 
 void TestColouredText::gridCellsAndEditorShowAndTypeColouredText()
