@@ -166,9 +166,18 @@ void CPropPage::OnSetActive()
 bool CPropPage::OnKillActive()
 {
     FinishEditing();
-    WriteEntity();
     m_failure = m_dx.Validate();
-    return !m_failure.has_value();
+    if (m_failure)
+    {
+        // Refused: the leave stores nothing, and what the page had put into
+        // the entity without storing is taken back.
+        if (m_store)
+            m_doc.AbandonStore(*m_store);
+        m_store.reset();
+        return false;
+    }
+    WriteEntity();
+    return true;
 }
 
 QString CPropPage::DescribeFailure(const CDataExchange::CFailure& failure)

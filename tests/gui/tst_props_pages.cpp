@@ -164,6 +164,7 @@ private slots:
     void exchangeControls();
     void pullStopsAtFirstFailure();
     void invalidBoxCannotBeLeft();
+    void refusedLeaveLeavesTheEntityAsItWas();
     void droppedStoreLeavesEntity();
     void rangeMessage();
     void typingFilters();
@@ -648,6 +649,46 @@ void TestPropsPages::invalidBoxCannotBeLeft()
     QCOMPARE(world.GetFieldValue("wad"), std::string("gfx/base.wad;more.wad"));
     QVERIFY(w.sheet.SetActivePage(1));
     QCOMPARE(d.Host().m_aMessages.size(), std::size_t(1));
+}
+
+void TestPropsPages::refusedLeaveLeavesTheEntityAsItWas()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"5\"\n}\n"));
+    CCountPage page(d.Doc());
+    page.SetEntityList(&d.List());
+    page.SetEntityIndex(0, false);
+    page.OnSetActive();
+
+    // A box typed: stored as typed, one step.
+    QTest::keyClicks(page.m_pCount, QStringLiteral("12"));
+    QCOMPARE(d.Entity(0).GetFieldValue("count"), std::string("12"));
+    const std::size_t nUndo = d.UndoCount();
+    // Another emptied: refused where it is, stored nowhere.
+    page.m_pGoal->selectAll();
+    QTest::keyClick(page.m_pGoal, Qt::Key_Backspace);
+    QVERIFY(page.DataExchange().Validate().has_value());
+    QCOMPARE(d.Entity(0).GetFieldValue("goal_no"), std::string("5"));
+    QCOMPARE(d.UndoCount(), nUndo);
+    // Changes the page has put into the entity and not stored yet...
+    page.SetStringField("message", "half done", true);
+    page.SetIntField("count", 99, true);
+    QVERIFY(page.IsMarkedModified());
+
+    // ...go with the refused leave: the entity is as it was before them,
+    // and nothing was stored.
+    QVERIFY(!page.OnKillActive());
+    QVERIFY(!page.IsMarkedModified());
+    QVERIFY(!d.Entity(0).HasField("message"));
+    QCOMPARE(d.Entity(0).GetFieldValue("count"), std::string("12"));
+    QCOMPARE(d.Entity(0).GetFieldValue("goal_no"), std::string("5"));
+    QCOMPARE(d.UndoCount(), nUndo);
+
+    // Once the box is fixed the page is left, storing it.
+    QTest::keyClicks(page.m_pGoal, QStringLiteral("6"));
+    QVERIFY(page.OnKillActive());
+    QCOMPARE(d.Entity(0).GetFieldValue("goal_no"), std::string("6"));
+    QCOMPARE(d.Entity(0).GetFieldValue("count"), std::string("12"));
 }
 
 void TestPropsPages::droppedStoreLeavesEntity()
