@@ -83,7 +83,8 @@ QString CDefinitionSettings::Describe()
         aNames.append(QFileInfo(QString::fromLocal8Bit(str)).fileName());
     QString strText = aNames.join(QStringLiteral(", "));
     if (!defs.GetErrors().empty())
-        strText += QStringLiteral(" (%1 faults)").arg(defs.GetErrors().size());
+        strText += defs.GetErrors().size() == 1 ? QStringLiteral(" (1 fault)")
+                                                : QStringLiteral(" (%1 faults)").arg(defs.GetErrors().size());
     return strText;
 }
 

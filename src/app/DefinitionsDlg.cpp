@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CDefinitionsDlg::CDefinitionsDlg(EMapType nMapType, QWidget* pParent)
+CDefinitionsDlg::CDefinitionsDlg(EMapType nMapType, QWidget* pParent, FnChooseFile fnChoose)
     : QDialog(pParent), m_pMapType(new QComboBox(this)), m_pFiles(new QListWidget(this))
 {
     setWindowTitle(QStringLiteral("Entity Definitions"));
@@ -49,7 +49,13 @@ CDefinitionsDlg::CDefinitionsDlg(EMapType nMapType, QWidget* pParent)
     connect(pBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pMapType, &QComboBox::currentIndexChanged, this, &CDefinitionsDlg::ShowMapType);
-    connect(pAdd, &QPushButton::clicked, this, [this] {
+    connect(pAdd, &QPushButton::clicked, this, [this, fnChoose] {
+        if (fnChoose)
+        {
+            if (const std::optional<QString> strPath = fnChoose())
+                AddFile(*strPath);
+            return;
+        }
         const QStringList aPaths =
             QFileDialog::getOpenFileNames(this, QStringLiteral("Add Definition Files"), QString(),
                                           QStringLiteral("Entity definitions (*.fgd *.def);;All files (*)"));

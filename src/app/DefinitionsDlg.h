@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QListWidget;
@@ -19,7 +21,11 @@ class CDefinitionsDlg : public QDialog
     Q_OBJECT
 
 public:
-    explicit CDefinitionsDlg(EMapType nMapType, QWidget* pParent = nullptr);
+    // Asks for a definition file to add; none when the user cancels.
+    using FnChooseFile = std::function<std::optional<QString>()>;
+
+    // Without a chooser, Add opens the file dialog itself.
+    explicit CDefinitionsDlg(EMapType nMapType, QWidget* pParent = nullptr, FnChooseFile fnChoose = {});
 
     QComboBox* GetMapTypeCombo() const { return m_pMapType; }
     QListWidget* GetFileList() const { return m_pFiles; }

@@ -918,7 +918,14 @@ void CMainFrame::ApplyDefinitions(bool bReport)
 
 void CMainFrame::ChooseDefinitions()
 {
-    CDefinitionsDlg dlg(GetMapType(), this);
+    // Through the host, as every file dialog of the window.
+    CDefinitionsDlg dlg(GetMapType(), this, [this]() -> std::optional<QString> {
+        CFileDialogRequest request;
+        request.m_strTitle = "Add Definition File";
+        request.m_strFilter = "Entity definitions (*.fgd, *.def)|*.fgd;*.def|All files (*.*)|*.*||";
+        request.m_bMustExist = true;
+        return m_app.GetHost().AskOpenFile(request);
+    });
     if (dlg.exec() != QDialog::Accepted)
         return;
     dlg.Save();
