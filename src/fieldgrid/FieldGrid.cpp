@@ -761,14 +761,7 @@ int CFieldGrid::DraggedRow(const QDropEvent* pEvent) const
 
 void CFieldGrid::dragEnterEvent(QDragEnterEvent* pEvent)
 {
-    if (DraggedRow(pEvent) < 0)
-    {
-        pEvent->ignore();
-        return;
-    }
-    QTableView::dragEnterEvent(pEvent);
-    pEvent->setDropAction(Qt::MoveAction);
-    pEvent->accept();
+    dragMoveEvent(pEvent);
 }
 
 void CFieldGrid::dragMoveEvent(QDragMoveEvent* pEvent)
@@ -779,7 +772,10 @@ void CFieldGrid::dragMoveEvent(QDragMoveEvent* pEvent)
         return;
     }
     // The view draws the drop indicator and scrolls near the edges.
-    QTableView::dragMoveEvent(pEvent);
+    if (pEvent->type() == QEvent::DragEnter)
+        QTableView::dragEnterEvent(static_cast<QDragEnterEvent*>(pEvent));
+    else
+        QTableView::dragMoveEvent(pEvent);
     pEvent->setDropAction(Qt::MoveAction);
     pEvent->accept();
 }

@@ -125,6 +125,22 @@ public:
     int m_nGoal = 0;
 };
 
+// A goal with a goal number, shown by a count page that is active.
+struct CGoalCount
+{
+    CGoalCount() : m_page(m_d.Doc())
+    {
+        m_bOpen = m_d.Open("{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"5\"\n}\n");
+        m_page.SetEntityList(&m_d.List());
+        m_page.SetEntityIndex(0, false);
+        m_page.OnSetActive();
+    }
+
+    CPropsDocument m_d;
+    CCountPage m_page;
+    bool m_bOpen = false;
+};
+
 struct CWorldSheet
 {
     explicit CWorldSheet(CPropsDocument& d, int nIndex = 0) : sheet(d.Doc())
@@ -653,12 +669,10 @@ void TestPropsPages::invalidBoxCannotBeLeft()
 
 void TestPropsPages::refusedLeaveLeavesTheEntityAsItWas()
 {
-    CPropsDocument d;
-    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"5\"\n}\n"));
-    CCountPage page(d.Doc());
-    page.SetEntityList(&d.List());
-    page.SetEntityIndex(0, false);
-    page.OnSetActive();
+    CGoalCount f;
+    QVERIFY(f.m_bOpen);
+    CPropsDocument& d = f.m_d;
+    CCountPage& page = f.m_page;
 
     // A box typed: stored as typed, one step.
     QTest::keyClicks(page.m_pCount, QStringLiteral("12"));
@@ -693,12 +707,10 @@ void TestPropsPages::refusedLeaveLeavesTheEntityAsItWas()
 
 void TestPropsPages::droppedStoreLeavesEntity()
 {
-    CPropsDocument d;
-    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"5\"\n}\n"));
-    CCountPage page(d.Doc());
-    page.SetEntityList(&d.List());
-    page.SetEntityIndex(0, false);
-    page.OnSetActive();
+    CGoalCount f;
+    QVERIFY(f.m_bOpen);
+    CPropsDocument& d = f.m_d;
+    CCountPage& page = f.m_page;
     const std::size_t nUndo = d.UndoCount();
 
     // Changes the page made but did not store reach the entity at once...
