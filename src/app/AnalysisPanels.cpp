@@ -122,15 +122,14 @@ CAnalysisPanels::CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& 
         m_pGraphNote->setVisible(!strNote.isEmpty());
     });
     connect(m_pGraphDock, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
-        // A dock shown for the first time gets room for a graph, not its bare minimum.
-        if (bVisible && !m_pGraphDock->isFloating() && m_pGraphDock->height() < kProblemsHeight / 2)
-            m_frame.resizeDocks({m_pGraphDock}, {kProblemsHeight}, Qt::Vertical);
+        if (bVisible)
+            PlaceDocks(m_pGraphDock);
         if (bVisible && m_bGraphStale)
             RebuildGraph();
     });
     connect(m_pProblems, &QDockWidget::visibilityChanged, this, [this](bool bVisible) {
-        if (bVisible && !m_pProblems->isFloating() && m_pProblems->height() < kProblemsHeight / 2)
-            m_frame.resizeDocks({m_pProblems}, {kProblemsHeight}, Qt::Vertical);
+        if (bVisible)
+            PlaceDocks(m_pProblems);
         if (bVisible && m_bDockStale)
             FillDock();
     });
@@ -172,6 +171,24 @@ void CAnalysisPanels::AddToMenus(QMenu& editMenu, QMenu& viewMenu)
     QAction* pGraph = m_pGraphDock->toggleViewAction();
     pGraph->setText(QStringLiteral("&Goal Graph"));
     viewMenu.addActions({pProblems, pGraph});
+}
+
+void CAnalysisPanels::NoteLayoutRestored()
+{
+    // Docks the user left open keep the room they were given.
+    if (!m_pProblems->isHidden() || !m_pGraphDock->isHidden())
+        m_bDocksPlaced = true;
+}
+
+void CAnalysisPanels::PlaceDocks(QDockWidget* pShown)
+{
+    if (m_bDocksPlaced || pShown->isFloating())
+        return;
+    m_bDocksPlaced = true;
+    // A share of the window, whatever its size and scale; the sheet's own
+    // minimum takes back what it needs of it.
+    const int nHeight = std::max(m_frame.height() / kDockShare, pShown->minimumSizeHint().height());
+    m_frame.resizeDocks({pShown}, {nHeight}, Qt::Vertical);
 }
 
 void CAnalysisPanels::MarkStale()

@@ -40,8 +40,8 @@ class CAnalysisPanels : public QObject, public CDocView
 public:
     // How long the document must stay unchanged before the check runs.
     static constexpr int kIdleDelay = 250;
-    // The room a dock shown for the first time takes.
-    static constexpr int kProblemsHeight = 160;
+    // The docks shown first take a quarter of the window's height.
+    static constexpr int kDockShare = 4;
 
     CAnalysisPanels(CMainFrame& frame, CTavikDoc& doc, CTavikView& tree, CRightPane& pane, CFilterBox& box);
     ~CAnalysisPanels() override;
@@ -62,6 +62,8 @@ public:
     QAction* GetFindNextAction() const { return m_pFindNext; }
     QAction* GetFindPreviousAction() const { return m_pFindPrevious; }
 
+    // The window's stored layout was applied: docks it shows are placed.
+    void NoteLayoutRestored();
     // Runs what the idle timer would run, now, to its end; the dock's rows
     // are filled even while it is hidden.
     void RefreshNow();
@@ -89,6 +91,8 @@ private:
     void ShowChanges(const std::vector<std::size_t>& aChanged);
     void FillDock();
     void ShowCount();
+    // Gives the bottom docks their first height, once.
+    void PlaceDocks(QDockWidget* pShown);
     void RebuildGraph();
     // Draws the graph built last, or the part around the selected entity
     // when it is too large.
@@ -126,4 +130,5 @@ private:
     std::set<std::size_t> m_setRenamed;
     // The dock, hidden, has not followed the check.
     bool m_bDockStale = false;
+    bool m_bDocksPlaced = false;
 };

@@ -674,7 +674,6 @@ void CMainFrame::CreateClient()
     m_pSplitter->addWidget(pLeft);
     m_pSplitter->addWidget(m_pPane);
     m_pTree->setMinimumWidth(80);
-    m_pPane->setMinimumWidth(100);
     // Growing the window widens the entity pane; the tree keeps its width.
     m_pSplitter->setStretchFactor(0, 0);
     m_pSplitter->setStretchFactor(1, 1);
@@ -722,6 +721,12 @@ void CMainFrame::SetActiveView(QWidget* pView)
         return;
     m_pActiveView = pView;
     RefreshActions();
+}
+
+void CMainFrame::SetLayoutRestored()
+{
+    m_bLayoutRestored = true;
+    m_pPanels->NoteLayoutRestored();
 }
 
 bool CMainFrame::IsTreeActive() const

@@ -120,7 +120,7 @@ public:
     // The tree takes the focus with its first item as the caret (after Open).
     void FocusFirstItem();
     // The stored layout was applied: the first show keeps it.
-    void SetLayoutRestored() { m_bLayoutRestored = true; }
+    void SetLayoutRestored();
     // Where a window that has no stored place opens on a screen whose free
     // part is rcAvailable: two thirds of it, at least 1280x800 where that
     // fits, centred.

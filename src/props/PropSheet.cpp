@@ -87,6 +87,7 @@ void CPropSheet::Activate(int nIndex)
     m_bSwitching = bSwitching;
     if (CPropPage* pPage = Build(nIndex))
         pPage->OnSetActive();
+    FollowCurrentPageSize();
 }
 
 std::vector<CPropPage*> CPropSheet::BuiltPages() const
@@ -277,6 +278,33 @@ void CPropSheet::OnCurrentChanged(int nIndex)
     m_nActive = nIndex;
     if (CPropPage* pNew = Build(nIndex))
         pNew->OnSetActive();
+    FollowCurrentPageSize();
+}
+
+void CPropSheet::SetSizedByCurrentPage(bool bOn)
+{
+    m_bSizedByCurrentPage = bOn;
+    if (!bOn)
+    {
+        for (const CSlot& slot : m_aSlots)
+            slot.m_pHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    FollowCurrentPageSize();
+}
+
+void CPropSheet::FollowCurrentPageSize()
+{
+    if (!m_bSizedByCurrentPage)
+        return;
+    // A page that ignores its size hints counts for nothing in the stack's.
+    for (std::size_t i = 0; i < m_aSlots.size(); ++i)
+    {
+        const QSizePolicy::Policy nPolicy =
+            static_cast<int>(i) == m_nActive ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_aSlots[i].m_pHolder->setSizePolicy(nPolicy, nPolicy);
+    }
+    updateGeometry();
+    emit roomChanged();
 }
 
 void CPropSheet::SetNotifyTarget(CDocView* pSender, const CEditOrigin* pOrigin)

@@ -92,6 +92,16 @@ public:
     void SetCompanions(std::vector<std::size_t> aIndices) { m_aCompanions = std::move(aIndices); }
     const std::vector<std::size_t>& GetCompanions() const { return m_aCompanions; }
 
+    // With it on, the sheet asks the room of its current page instead of
+    // that of its largest: a host that scrolls then scrolls only a page
+    // that itself does not fit.
+    void SetSizedByCurrentPage(bool bOn);
+
+signals:
+    // The room the sheet asks for changed with its page.
+    void roomChanged();
+
+public:
     // Who the document names when a page of this sheet stores a change:
     // the entity pane as sender, a property frame as origin.
     void SetNotifyTarget(CDocView* pSender, const CEditOrigin* pOrigin);
@@ -120,6 +130,7 @@ private:
     // their own, after the TeamFortress tabs (before Fields) on theirs.
     void UpdatePropertiesPage(int nIndex);
     void OnCurrentChanged(int nIndex);
+    void FollowCurrentPageSize();
 
     CTavikDoc& m_doc;
     ESheetKind m_nKind;
@@ -130,6 +141,7 @@ private:
     int m_nIndex = -1;
     int m_nActive = -1;
     bool m_bSwitching = false;
+    bool m_bSizedByCurrentPage = false;
     CEditSource m_source;
     std::vector<std::size_t> m_aCompanions;
 };

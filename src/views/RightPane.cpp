@@ -9,6 +9,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include <algorithm>
 
 CRightPane::CRightPane(CTavikDoc& doc, QWidget* pParent) : QScrollArea(pParent), m_doc(doc)
 {
@@ -49,7 +54,10 @@ bool CRightPane::SetSheetKind(ESheetKind nKind)
     }
     m_nSheetKind = nKind;
     if (nKind == SHEET_NONE)
+    {
+        FitMinimumToSheet();
         return true;
+    }
     CPropSheet* pSheet = nullptr;
     if (const auto it = m_mapKept.find(nKind); it != m_mapKept.end())
     {
@@ -62,12 +70,16 @@ bool CRightPane::SetSheetKind(ESheetKind nKind)
     if (!pSheet)
     {
         m_nSheetKind = SHEET_NONE;
+        FitMinimumToSheet();
         return false;
     }
     m_pSheet = pSheet;
     m_pSheet->SetNotifyTarget(this, nullptr);
+    m_pSheet->SetSizedByCurrentPage(true);
+    connect(m_pSheet, &CPropSheet::roomChanged, this, &CRightPane::FitMinimumToSheet, Qt::UniqueConnection);
     setWidget(m_pSheet);
     m_pSheet->show();
+    FitMinimumToSheet();
     return true;
 }
 
@@ -133,6 +145,32 @@ void CRightPane::Reset()
     m_mapKept.clear();
     SetSheetKind(SHEET_NONE);
     Clear();
+}
+
+QSize CRightPane::GetSheetRoom() const
+{
+    if (!m_pSheet)
+        return QSize();
+    // The tabs in one row without the scroll arrows, the largest page whole.
+    QSize room = m_pSheet->minimumSizeHint();
+    room.setWidth(std::max(room.width(), m_pSheet->tabBar()->sizeHint().width() + 2 * frameWidth()));
+    return room + QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
+void CRightPane::FitMinimumToSheet()
+{
+    // The docks and the tree give way to the page first; a page larger than
+    // most of the screen scrolls rather than push the window past its edge.
+    QSize room = GetSheetRoom().expandedTo(QSize(kMinimumWidth, 0));
+    if (const QScreen* pScreen = screen())
+    {
+        const QSize sizeScreen = pScreen->availableGeometry().size();
+        // The tabs stay whole beside the scroll bar of a page cut short.
+        if (room.height() > sizeScreen.height() * 2 / 3)
+            room.rwidth() += verticalScrollBar()->sizeHint().width();
+        room = room.boundedTo(QSize(sizeScreen.width() * 4 / 5, sizeScreen.height() * 2 / 3));
+    }
+    setMinimumSize(room);
 }
 
 void CRightPane::SetEntityIndex(int nIndex)

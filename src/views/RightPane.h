@@ -28,6 +28,9 @@ class CRightPane : public QScrollArea, public CDocView
     Q_OBJECT
 
 public:
+    // The least width of an empty pane.
+    static constexpr int kMinimumWidth = 100;
+
     explicit CRightPane(CTavikDoc& doc, QWidget* pParent = nullptr);
     ~CRightPane() override;
 
@@ -42,6 +45,9 @@ public:
     // SHEET_NONE empties the pane. False when no sheet could be made.
     bool SetSheetKind(ESheetKind nKind);
     ESheetKind GetSheetKind() const { return m_nSheetKind; }
+    // The room the hosted sheet needs to show its page and every tab
+    // without scrolling; the pane never takes less.
+    QSize GetSheetRoom() const;
     // Drops the sheet without storing it.
     void Reset();
 
@@ -87,6 +93,7 @@ private:
     void DropSheet();
     // Follows the close requests of the window the pane lives in.
     void WatchWindow();
+    void FitMinimumToSheet();
 
     CTavikDoc& m_doc;
     CPropSheet* m_pSheet = nullptr;

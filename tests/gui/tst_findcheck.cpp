@@ -734,7 +734,8 @@ void TestFindCheck::ScreenshotWithTheFilterAndTheDocks()
     QVERIFY(f.Frame().tabifiedDockWidgets(pProblems).contains(pGraph));
     // Docks shown for the first time get room, not their bare minimum.
     QDockWidget* pShown = pProblems->isVisible() ? pProblems : pGraph;
-    QVERIFY(pShown->height() >= CAnalysisPanels::kProblemsHeight / 2);
+    // (Their share holds the tab bar under them.)
+    QVERIFY(pShown->height() >= f.Frame().height() / CAnalysisPanels::kDockShare * 3 / 4);
     // Every tab of the goal's sheet stays in sight, Fields the last.
     CPropSheet* pSheet = f.Frame().GetRightPane()->GetSheet();
     QVERIFY(pSheet && pSheet->isVisible());
