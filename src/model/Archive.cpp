@@ -70,6 +70,52 @@ std::int32_t CArchive::ReadInt()
     return static_cast<std::int32_t>(ReadUInt());
 }
 
+void CArchive::WriteCount(std::uint32_t nCount)
+{
+    char a[5];
+    std::size_t n = 0;
+    do
+    {
+        a[n] = static_cast<char>((nCount & 0x7F) | (nCount > 0x7F ? 0x80 : 0));
+        nCount >>= 7;
+        ++n;
+    } while (nCount != 0);
+    if (m_pnSize)
+        *m_pnSize += n;
+    else
+        WriteRaw(a, n);
+}
+
+void CArchive::WriteByte(std::uint8_t nByte)
+{
+    if (m_pnSize)
+        ++*m_pnSize;
+    else
+        m_pBuffer->push_back(nByte);
+}
+
+std::uint32_t CArchive::ReadCount()
+{
+    std::uint32_t nCount = 0;
+    for (int nShift = 0; nShift < 35; nShift += 7)
+    {
+        const std::uint8_t nByte = ReadByte();
+        if (nShift == 28 && nByte > 0x0F)
+            throw CArchiveException("archive holds a count of more than 32 bits");
+        nCount |= static_cast<std::uint32_t>(nByte & 0x7F) << nShift;
+        if ((nByte & 0x80) == 0)
+            return nCount;
+    }
+    throw CArchiveException("archive holds a count of more than 32 bits");
+}
+
+std::uint8_t CArchive::ReadByte()
+{
+    std::uint8_t n = 0;
+    ReadRaw(&n, 1);
+    return n;
+}
+
 void CArchive::WriteString(std::string_view str)
 {
     const std::size_t nLength = str.size();

@@ -18,8 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A byte-stream archive: 32-bit little-endian integers and strings with
-// a 1-, 3- or 7-byte length prefix. Storing appends to a byte buffer the
+// A byte-stream archive: 32-bit little-endian integers, counts of one to
+// five bytes (seven bits each, the lowest first, the top bit set on all but
+// the last), single bytes, and strings with a 1-, 3- or 7-byte length prefix. Storing appends to a byte buffer the
 // caller owns; loading reads from a block of bytes the caller keeps alive.
 class CArchive
 {
@@ -37,11 +38,15 @@ public:
     void WriteUInt(std::uint32_t nValue);
     void WriteBool(bool bValue) { WriteInt(bValue ? 1 : 0); }
     void WriteString(std::string_view str);
+    void WriteCount(std::uint32_t nCount);
+    void WriteByte(std::uint8_t nByte);
 
     std::int32_t ReadInt();
     std::uint32_t ReadUInt();
     bool ReadBool() { return ReadInt() != 0; }
     std::string ReadString();
+    std::uint32_t ReadCount();
+    std::uint8_t ReadByte();
     // Reads into an existing string, reusing its memory.
     void ReadString(std::string& str);
     void ReadString(CText& str);

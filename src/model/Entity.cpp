@@ -194,70 +194,117 @@ void CEntity::Reclassify()
     m_nGameCode = ClassifyGame(m_strClassname);
 }
 
+namespace
+{
+// What an entity's first byte in an archive says.
+enum : std::uint8_t
+{
+    ARCHIVED_COMMENTED = 1,
+    ARCHIVED_DELETED = 2,
+    ARCHIVED_BRUSHES = 4,
+    ARCHIVED_CLASSNAME_AS_FIELD = 8, // the cached classname is the field's value...
+    ARCHIVED_NETNAME_AS_FIELD = 16, // ...and the netname too, so neither is stored again
+    ARCHIVED_STATES_ALIKE = 32, // every field has the same line end and spelling
+};
+
+bool CacheIsField(const CText& strCache, const CField* pField)
+{
+    return pField ? strCache == pField->m_strValue : strCache.empty();
+}
+} // namespace
+
 void CEntity::Serialize(CArchive& ar)
 {
+    // A snapshot of the whole document follows every change, so an entity
+    // is stored in as few bytes as it can be: keys by their numbers, what
+    // repeats a field left out, small numbers in a byte or so.
     if (ar.IsStoring())
     {
-        ar.WriteUInt(static_cast<std::uint32_t>(m_mapFields.GetCount()));
-        for (auto& [strKey, field] : m_mapFields)
-        {
-            ar.WriteString(strKey);
-            field.Serialize(ar);
-        }
-        ar.WriteInt(static_cast<int>(m_nGameCode));
-        ar.WriteInt(static_cast<int>(m_nFileKind));
-        ar.WriteBool(m_bCommented);
-        ar.WriteBool(m_bDeleted);
-        ar.WriteString(m_strBrushes);
-        ar.WriteString(m_strClassname);
-        ar.WriteBool(m_bHasBrushes);
-        ar.WriteString(m_strNetname);
-        ar.WriteString(m_strComments);
-        ar.WriteString(m_strLeading);
-        // The fields' line ends and spellings, two bytes a field, and the
-        // braces' line ends.
-        std::string strStates;
-        strStates.reserve(m_mapFields.GetCount() * 2);
+        const bool bClassnameAsField = CacheIsField(m_strClassname, m_mapFields.Lookup(ClassnameKey()));
+        const bool bNetnameAsField = CacheIsField(m_strNetname, m_mapFields.Lookup(NetnameKey()));
+        bool bStatesAlike = true;
         for (const auto& item : m_mapFields)
         {
-            strStates += static_cast<char>(item.second.m_nLineEnd);
-            strStates += static_cast<char>(item.second.m_nSpelling);
+            const CField& first = m_mapFields.GetAt(0).second;
+            bStatesAlike = bStatesAlike && item.second.m_nLineEnd == first.m_nLineEnd &&
+                           item.second.m_nSpelling == first.m_nSpelling;
         }
-        ar.WriteString(strStates);
-        ar.WriteUInt(m_nOpenLineEnd | static_cast<std::uint32_t>(m_nCloseLineEnd) << 8);
+        ar.WriteCount(static_cast<std::uint32_t>(m_mapFields.GetCount()));
+        for (auto& [key, field] : m_mapFields)
+        {
+            ar.WriteCount(key.GetId());
+            field.Serialize(ar);
+        }
+        ar.WriteByte(static_cast<std::uint8_t>(
+            (m_bCommented ? ARCHIVED_COMMENTED : 0) | (m_bDeleted ? ARCHIVED_DELETED : 0) |
+            (m_bHasBrushes ? ARCHIVED_BRUSHES : 0) | (bClassnameAsField ? ARCHIVED_CLASSNAME_AS_FIELD : 0) |
+            (bNetnameAsField ? ARCHIVED_NETNAME_AS_FIELD : 0) | (bStatesAlike ? ARCHIVED_STATES_ALIKE : 0)));
+        ar.WriteCount(static_cast<std::uint32_t>(m_nGameCode));
+        ar.WriteCount(static_cast<std::uint32_t>(m_nFileKind));
+        ar.WriteString(m_strBrushes);
+        if (!bClassnameAsField)
+            ar.WriteString(m_strClassname);
+        if (!bNetnameAsField)
+            ar.WriteString(m_strNetname);
+        ar.WriteString(m_strComments);
+        ar.WriteString(m_strLeading);
+        // The fields' line ends and spellings: once when they are alike,
+        // else a pair for each field.
+        for (const auto& item : m_mapFields)
+        {
+            ar.WriteByte(item.second.m_nLineEnd);
+            ar.WriteByte(item.second.m_nSpelling);
+            if (bStatesAlike)
+                break;
+        }
+        ar.WriteByte(m_nOpenLineEnd);
+        ar.WriteByte(m_nCloseLineEnd);
         return;
     }
     // Every member is read, so loading into an entity that held something
     // gives the same as loading into a fresh one, and reuses its memory.
-    const std::uint32_t nCount = ar.ReadUInt();
-    // Every field needs at least three length bytes; a count beyond that
-    // is damage, not a reason to reserve gigabytes.
+    const std::uint32_t nCount = ar.ReadCount();
+    // Every field needs at least three bytes; a count beyond that is
+    // damage, not a reason to reserve gigabytes.
     if (nCount > ar.GetRemaining() / 3)
         throw CArchiveException("archive holds an impossible field count");
     m_mapFields.Load(ar, nCount);
-    m_nGameCode = static_cast<EGameCode>(ar.ReadInt());
-    m_nFileKind = static_cast<EFileKind>(ar.ReadInt());
-    m_bCommented = ar.ReadBool();
-    m_bDeleted = ar.ReadBool();
+    const std::uint8_t nFlags = ar.ReadByte();
+    m_bCommented = (nFlags & ARCHIVED_COMMENTED) != 0;
+    m_bDeleted = (nFlags & ARCHIVED_DELETED) != 0;
+    m_bHasBrushes = (nFlags & ARCHIVED_BRUSHES) != 0;
+    m_nGameCode = static_cast<EGameCode>(ar.ReadCount());
+    m_nFileKind = static_cast<EFileKind>(ar.ReadCount());
     ar.ReadString(m_strBrushes);
-    ar.ReadString(m_strClassname);
-    m_bHasBrushes = ar.ReadBool();
-    ar.ReadString(m_strNetname);
+    const auto ReadCache = [&](CText& strCache, bool bAsField, CFieldKey key) {
+        if (!bAsField)
+            ar.ReadString(strCache);
+        else if (const CField* pField = m_mapFields.Lookup(key))
+            strCache = pField->m_strValue;
+        else
+            strCache.clear();
+    };
+    ReadCache(m_strClassname, (nFlags & ARCHIVED_CLASSNAME_AS_FIELD) != 0, ClassnameKey());
+    ReadCache(m_strNetname, (nFlags & ARCHIVED_NETNAME_AS_FIELD) != 0, NetnameKey());
     ar.ReadString(m_strComments);
     ar.ReadString(m_strLeading);
-    const std::string strStates = ar.ReadString();
-    if (strStates.size() != m_mapFields.GetCount() * 2)
-        throw CArchiveException("archive holds field states of another entity");
-    std::size_t nAt = 0;
+    const bool bStatesAlike = (nFlags & ARCHIVED_STATES_ALIKE) != 0;
+    LineEndCode nLineEnd = kNoLineEnd;
+    std::uint8_t nSpelling = SPELLING_AS_OPTION;
+    bool bRead = false;
     for (auto& item : m_mapFields)
     {
-        item.second.m_nLineEnd = static_cast<LineEndCode>(strStates[nAt++]);
-        const auto nSpelling = static_cast<std::uint8_t>(strStates[nAt++]);
+        if (!bStatesAlike || !bRead)
+        {
+            nLineEnd = ar.ReadByte();
+            nSpelling = ar.ReadByte();
+            bRead = true;
+        }
+        item.second.m_nLineEnd = nLineEnd;
         item.second.m_nSpelling = nSpelling <= SPELLING_LONG ? static_cast<ESpelling>(nSpelling) : SPELLING_AS_OPTION;
     }
-    const std::uint32_t nBraces = ar.ReadUInt();
-    m_nOpenLineEnd = static_cast<LineEndCode>(nBraces & 0xFF);
-    m_nCloseLineEnd = static_cast<LineEndCode>((nBraces >> 8) & 0xFF);
+    m_nOpenLineEnd = ar.ReadByte();
+    m_nCloseLineEnd = ar.ReadByte();
 }
 
 bool CEntity::IsSameAs(const CEntity& other) const

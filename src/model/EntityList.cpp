@@ -156,8 +156,8 @@ void CEntityList::LoadReplacing(CArchive& ar)
 void CEntityList::Load(CArchive& ar, bool bReplace)
 {
     const std::uint32_t nCount = ar.ReadUInt();
-    // An entity takes at least 28 bytes in the archive.
-    if (nCount > ar.GetRemaining() / 28)
+    // An entity takes at least 9 bytes in the archive.
+    if (nCount > ar.GetRemaining() / 9)
         throw CArchiveException("archive holds an impossible entity count");
     std::size_t nFirst = m_nCount;
     if (bReplace)

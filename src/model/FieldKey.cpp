@@ -58,6 +58,15 @@ thread_local std::array<CCached, 256> t_aCache;
 const CFieldKey::CEntry CFieldKey::s_aEmpty[1] = {{"", 0}};
 
 std::atomic<const CFieldKey::CEntry*> CFieldKey::s_aChunks[kChunks] = {s_aEmpty};
+std::atomic<std::uint32_t> CFieldKey::s_nCount = 1;
+
+bool CFieldKey::FromId(std::uint32_t nId, CFieldKey& key)
+{
+    if (nId >= s_nCount.load(std::memory_order_acquire))
+        return false;
+    key.m_nId = nId;
+    return true;
+}
 
 std::uint32_t CFieldKey::Intern(std::string_view str)
 {
@@ -100,6 +109,7 @@ std::uint32_t CFieldKey::InternShared(std::string_view str)
     pChunk[nId & kChunkMask] = {strKept.data(), strKept.size()};
     table.mapIds.emplace(strKept, nId);
     ++table.nCount;
+    s_nCount.store(table.nCount, std::memory_order_release);
     return nId;
 }
 

@@ -49,6 +49,8 @@ public:
     }
 
     std::uint32_t GetId() const { return m_nId; }
+    // The key numbered nId in this process, or false when none is.
+    static bool FromId(std::uint32_t nId, CFieldKey& key);
 
     friend bool operator==(CFieldKey a, CFieldKey b) { return a.m_nId == b.m_nId; }
     friend bool operator==(CFieldKey a, std::string_view b) { return a.View() == b; }
@@ -71,6 +73,7 @@ private:
 
     static const CEntry s_aEmpty[1];
     static std::atomic<const CEntry*> s_aChunks[kChunks];
+    static std::atomic<std::uint32_t> s_nCount; // keys numbered so far
 
     std::uint32_t m_nId = 0;
 };

@@ -335,7 +335,8 @@ void CFieldMap::Load(CArchive& ar, std::size_t nCount)
     for (std::size_t i = 0; i < nCount; ++i)
     {
         Item& item = i < nReused ? m_aItems[i] : m_aItems.emplace_back();
-        item.first = ar.ReadStringView();
+        if (!CFieldKey::FromId(ar.ReadCount(), item.first))
+            throw CArchiveException("archive holds a key this program never met");
         ar.ReadString(item.second.m_strValue);
         item.second.m_strComment = ar.ReadStringView();
     }

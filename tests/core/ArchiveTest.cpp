@@ -6,6 +6,7 @@
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "model/Field.h"
+#include "model/FieldKey.h"
 #include "model/LineEnd.h"
 
 #include <gtest/gtest.h>
@@ -46,37 +47,45 @@ void Load(T& object, const Bytes& a, std::size_t nLength)
     object.Serialize(ar);
 }
 
+// A key as an archive stores it: its number in this process, as a count.
+std::string Id(std::string_view strKey)
+{
+    Bytes a;
+    CArchive ar(a);
+    ar.WriteCount(CFieldKey(strKey).GetId());
+    return std::string(a.begin(), a.end());
+}
+
+Bytes Join(std::initializer_list<std::string> aPieces)
+{
+    Bytes a;
+    for (const std::string& s : aPieces)
+        a.insert(a.end(), s.begin(), s.end());
+    return a;
+}
+
 // light with a commented origin, commented out, read from a map; the
 // layout of each member written out by hand.
-const Bytes kLightBytes = ToBytes({
-    "\x02\x00\x00\x00"sv, // field count
-    "\x09"
-    "classname"sv,
+const Bytes kLightBytes = Join({
+    "\x02", // field count
+    Id("classname"),
     "\x05"
-    "light"sv,
-    "\x00"sv,
-    "\x06"
-    "origin"sv,
+    "light",
+    std::string("\x00", 1), Id("origin"),
     "\x03"
-    "1 2"sv,
+    "1 2",
     "\x02"
-    " c"sv,
-    "\x00\x00\x00\x00"sv, // game code 0
-    "\x01\x00\x00\x00"sv, // file kind 1
-    "\x01\x00\x00\x00"sv, // commented
-    "\x00\x00\x00\x00"sv, // deleted
-    "\x00"sv, // brushes
-    "\x05"
-    "light"sv, // cached classname
-    "\x00\x00\x00\x00"sv, // tied to brushes
-    "\x00"sv, // netname
+    " c",
+    "\x19", // commented; classname and netname as the fields say; states differ
+    std::string("\x00", 1), // game code 0
+    "\x01", // file kind 1
+    std::string("\x00", 1), // brushes
     "\x04"
-    "//x\n"sv, // entity comment lines
+    "//x\n", // entity comment lines
     "\x05"
-    "// l\n"sv, // leading lines
-    "\x04"
-    "\x00\x00\x03\x01"sv, // each field's line end and spelling
-    "\x03\x02\x00\x00"sv, // the braces' line ends
+    "// l\n", // leading lines
+    std::string("\x00\x00\x03\x01", 4), // each field's line end and spelling
+    "\x03\x02", // the braces' line ends
 });
 
 CEntity MakeLight()
@@ -121,40 +130,36 @@ TEST(Archive, EntityLayout)
     CEntity light = MakeLight();
     EXPECT_EQ(Store(light), kLightBytes);
 
+    // No field; the caches as the (missing) fields say, the states alike;
+    // game code 4, no kind, four empty texts, the braces' line ends.
     CEntity empty;
-    EXPECT_EQ(Store(empty), ToBytes({"\x00\x00\x00\x00"sv, "\x04\x00\x00\x00"sv, "\x00\x00\x00\x00"sv,
-                                     "\x00\x00\x00\x00"sv, "\x00\x00\x00\x00"sv, "\x00\x00"sv, "\x00\x00\x00\x00"sv,
-                                     "\x00\x00"sv, "\x00\x00"sv, "\x00\x00\x00\x00"sv}));
+    EXPECT_EQ(Store(empty), ToBytes({"\x00\x38\x04"sv, "\x00\x00\x00\x00\x00\x00"sv}));
 }
 
 TEST(Archive, EntityLoadTakesTheCachesAsStored)
 {
     // Field says lamp, cache says light; game code 3, flags all set.
-    const Bytes a = ToBytes({
-        "\x01\x00\x00\x00"sv,
-        "\x09"
-        "classname"sv,
+    const Bytes a = Join({
+        "\x01",
+        Id("classname"),
         "\x04"
-        "lamp"sv,
-        "\x00"sv,
-        "\x03\x00\x00\x00"sv,
-        "\x02\x00\x00\x00"sv,
-        "\x01\x00\x00\x00"sv,
-        "\x01\x00\x00\x00"sv,
+        "lamp",
+        std::string("\x00", 1),
+        "\x07", // commented, deleted, tied to brushes
+        "\x03",
+        "\x02",
         "\x0E"
-        "{\n( 1 )\n}\n"sv
-        "junk"sv,
+        "{\n( 1 )\n}\n"
+        "junk",
         "\x05"
-        "light"sv,
-        "\x01\x00\x00\x00"sv,
+        "light",
         "\x01"
-        "n"sv,
-        "\x00"sv,
+        "n",
+        std::string("\x00", 1),
         "\x03"
-        "// "sv,
-        "\x02"
-        "\x05\x02"sv,
-        "\x01\x03\x00\x00"sv,
+        "// ",
+        "\x05\x02",
+        "\x01\x03",
     });
     CEntity entity;
     Load(entity, a, a.size());
@@ -244,6 +249,34 @@ TEST(Archive, StringPrefixForms)
     }
 }
 
+TEST(Archive, CountsTakeSevenBitsABytePastTheFirst)
+{
+    const struct
+    {
+        std::uint32_t m_nCount;
+        Bytes m_aBytes;
+    } aCases[] = {
+        {0, {0x00}},
+        {1, {0x01}},
+        {127, {0x7F}},
+        {128, {0x80, 0x01}},
+        {300, {0xAC, 0x02}},
+        {16383, {0xFF, 0x7F}},
+        {16384, {0x80, 0x80, 0x01}},
+        {0xFFFFFFFFu, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
+    };
+    for (const auto& c : aCases)
+    {
+        Bytes a;
+        CArchive store(a);
+        store.WriteCount(c.m_nCount);
+        EXPECT_EQ(a, c.m_aBytes) << c.m_nCount;
+        CArchive load(a.data(), a.size());
+        EXPECT_EQ(load.ReadCount(), c.m_nCount);
+        EXPECT_EQ(load.GetRemaining(), 0u);
+    }
+}
+
 TEST(Archive, IntegersAreLittleEndian)
 {
     Bytes a;
@@ -319,7 +352,9 @@ TEST(Archive, CountingGivesTheBytesAStoreWrites)
     CArchive ar(nTotal);
     ar.WriteInt(7);
     ar.WriteString(std::string(300, 'x'));
-    EXPECT_EQ(nTotal, 10u + 4u + 3u + 300u);
+    ar.WriteCount(300);
+    ar.WriteByte(1);
+    EXPECT_EQ(nTotal, 10u + 4u + 3u + 300u + 2u + 1u);
 }
 
 TEST(Archive, ListRoundTrip)
@@ -375,9 +410,13 @@ TEST(Archive, ImpossibleCountsAndLengthsAreReported)
     } const aCases[] = {
         {"huge entity count", ToBytes({"\xFF\xFF\xFF\xFF"sv, "\x00\x00\x00\x00"sv})},
         {"huge field count", ToBytes({"\x01\x00\x00\x00"sv, "\xFF\xFF\xFF\x7F"sv, std::string_view("\0", 1)})},
+        {"count of more than 32 bits", ToBytes({"\x01\x00\x00\x00"sv, "\xFF\xFF\xFF\xFF\x1F"sv, "\x00\x00\x00\x00"sv})},
+        {"count without its last byte", ToBytes({"\x01\x00\x00\x00"sv, "\x80\x80"sv})},
+        {"key this program never met",
+         Join({"\x01\x00\x00\x00", "\x01", "\xFE\xFF\xFF\xFF\x0F", std::string(12, '\0')})},
         {"string longer than the data",
-         ToBytes({"\x01\x00\x00\x00"sv, "\x01\x00\x00\x00"sv, "\xFF\xFF\xFF\xFF\xFF\xFF\x7F"sv})},
-        {"wide string marker", ToBytes({"\x01\x00\x00\x00"sv, "\x01\x00\x00\x00"sv, "\xFF\xFE\xFF\x01\x00"sv})},
+         Join({"\x01\x00\x00\x00", "\x01", Id("classname"), "\xFF\xFF\xFF\xFF\xFF\xFF\x7F"})},
+        {"wide string marker", Join({"\x01\x00\x00\x00", "\x01", Id("classname"), "\xFF\xFE\xFF\x01\x00"})},
     };
     for (const auto& c : aCases)
     {

@@ -11,6 +11,8 @@
 #include "document/EditOrigin.h"
 #include "document/UndoStore.h"
 #include "model/Archive.h"
+#include "model/FieldKey.h"
+#include "model/FieldKeys.h"
 #include "model/FileKind.h"
 
 #include <deque>
@@ -230,11 +232,12 @@ TEST(Undo, SnapshotIsTheModifiedFlagThenTheListArchive)
     // The list part, byte by byte: one entity with one field, then the
     // list's reserved value, kind, header flag, empty header and trailer,
     // no line end read; last the abbreviations' state.
-    const std::vector<std::uint8_t> aHead = {1,   0,   0,   0, // modified
-                                             1,   0,   0,   0, // entities
-                                             1,   0,   0,   0, // fields
-                                             9,   'c', 'l', 'a', 's', 's', 'n', 'a', 'm',
-                                             'e', 5,   'l', 'i', 'g', 'h', 't', 0};
+    std::vector<std::uint8_t> aHead = {1, 0, 0, 0, // modified
+                                       1, 0, 0, 0, // entities
+                                       1}; // fields
+    CArchive arKey(aHead);
+    arKey.WriteCount(CFieldKey(kClassname).GetId()); // the key by its number
+    aHead.insert(aHead.end(), {5, 'l', 'i', 'g', 'h', 't', 0});
     ASSERT_GE(snapshot.size(), aHead.size());
     EXPECT_EQ(std::vector<std::uint8_t>(snapshot.begin(), snapshot.begin() + static_cast<std::ptrdiff_t>(aHead.size())),
               aHead);
@@ -257,7 +260,12 @@ TEST(Undo, TheFirstSnapshotOfAnOpenedMapIsItsArchiveAndUndoComesBackToIt)
     EXPECT_EQ(std::vector<std::uint8_t>(aExpected.begin(), aExpected.begin() + 4),
               (std::vector<std::uint8_t>{0, 0, 0, 0}));
     EXPECT_EQ(snapshot, aExpected);
-    EXPECT_GT(snapshot.size(), 100000u);
+    // At least three bytes a field: key, value and comment.
+    std::size_t nFields = 0;
+    for (std::size_t i = 0; i < f.doc.GetEntityList().GetCount(); ++i)
+        nFields += f.doc.GetEntityList().GetAt(i).GetFieldCount();
+    EXPECT_GT(nFields, 1000u);
+    EXPECT_GE(snapshot.size(), nFields * 3);
 
     SetFieldValue(f.doc, 1, "netname", "changed");
     f.Change("more");
