@@ -224,6 +224,8 @@ void CAnalysisPanels::OnDocumentClosing()
     m_setRenamed.clear();
     m_pProblems->Clear();
     m_bDockStale = false;
+    // The next document's graph is shown whole, whatever the last zoom.
+    m_pGraph->FitNextPicture();
 }
 
 bool CAnalysisPanels::RulesChanged() const

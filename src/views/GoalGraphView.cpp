@@ -152,6 +152,16 @@ void CGoalGraphView::Draw(const CJob& job)
 {
     m_nDrawn = job.m_nNumber;
     DrawScene(job);
+    if (m_nFitFrom != 0 && job.m_nNumber >= m_nFitFrom)
+    {
+        m_nFitFrom = 0;
+        resetTransform();
+        const QRectF rcScene = sceneRect();
+        if (rcScene.width() > viewport()->width() || rcScene.height() > viewport()->height())
+            Fit();
+        else
+            centerOn(rcScene.center());
+    }
     emit drawn(job.m_strNote);
 }
 

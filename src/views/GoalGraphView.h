@@ -43,6 +43,9 @@ public:
     void Highlight(std::optional<std::size_t> nEntity);
     std::optional<std::size_t> GetHighlighted() const { return m_nHighlighted; }
     void Fit();
+    // The first picture of a graph asked for from now on is shown whole,
+    // no larger than its own size (a new document's).
+    void FitNextPicture() { m_nFitFrom = m_nAsked + 1; }
 
     // The drawn shape of an entity's node, for tests and highlighting.
     QGraphicsPathItem* NodeItem(std::size_t nEntity) const;
@@ -80,4 +83,5 @@ private:
     std::shared_ptr<CJob> m_pNext; // asked for during it
     std::uint64_t m_nAsked = 0; // jobs numbered as asked for
     std::uint64_t m_nDrawn = 0; // the job whose picture is shown
+    std::uint64_t m_nFitFrom = 0; // the first job to fit, 0 for none
 };

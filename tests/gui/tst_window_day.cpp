@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <QTest>
@@ -78,6 +79,7 @@ private slots:
     void shiftTabLeavesTheSheetForTheTree();
     void problemsDoubleClickPutsTheFocusInTheFieldsControl();
     void anotherProgramsWriteOffersReloadOrKeepMine();
+    void theGoalGraphShowsEachNewDocumentWhole();
 };
 
 void TestWindowDay::overwritingAFileChangedOnDiskDefaultsToNo()
@@ -499,6 +501,56 @@ void TestWindowDay::anotherProgramsWriteOffersReloadOrKeepMine()
     QVERIFY(pBar->isHidden());
     QVERIFY(!f.Doc().IsModified());
     QCOMPARE(f.Doc().GetEntityList().GetCount(), std::size_t(4));
+}
+
+void TestWindowDay::theGoalGraphShowsEachNewDocumentWhole()
+{
+    CAppFixture f;
+    f.Start(CAppFixture::Fixture(QStringLiteral("tf/2v2.ent")));
+    QVERIFY(f.m_bActive);
+    CAnalysisPanels& panels = *f.Frame().GetAnalysisPanels();
+    panels.GetGraphDock()->toggleViewAction()->trigger();
+    CGoalGraphView& graph = *panels.GetGraphView();
+    const auto fnDrawn = [&] {
+        panels.RefreshNow();
+        graph.WaitForLayout();
+        QApplication::processEvents();
+    };
+    const auto fnZoomIn = [&graph](int nSteps) {
+        const QPointF pt = graph.viewport()->rect().center();
+        for (int i = 0; i < nSteps; ++i)
+        {
+            QWheelEvent wheel(pt, graph.viewport()->mapToGlobal(pt), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(graph.viewport(), &wheel);
+        }
+    };
+    // All of the scene in the view, at no more than its own size.
+    const auto fnWhole = [&graph] {
+        const QRectF rcSeen = graph.mapToScene(graph.viewport()->rect()).boundingRect().adjusted(-1, -1, 1, 1);
+        return rcSeen.contains(graph.scene()->sceneRect()) && graph.GetZoom() <= 1.0;
+    };
+    fnDrawn();
+    QVERIFY(!graph.scene()->items().isEmpty());
+    QVERIFY2(fnWhole(), qPrintable(QString::number(graph.GetZoom())));
+    fnZoomIn(6);
+    QVERIFY(!fnWhole());
+    // An edit keeps the zoom the user chose...
+    const double dZoomed = graph.GetZoom();
+    tavik_test::SetFieldValue(f.Doc(), 154, "activate_goal_no", "999");
+    fnDrawn();
+    QCOMPARE(graph.GetZoom(), dZoomed);
+    f.m_aButtons.push_back(CQtDocHost::BUTTON_NO); // the edit is not saved
+    // ...a new document is shown whole, opened or dropped in place of the old.
+    for (const char* pszMap : {"tf/1house5b.ent", "tf/3on3fort1.ent"})
+    {
+        fnZoomIn(4);
+        QVERIFY(!fnWhole());
+        QCOMPARE(f.App().OpenDocumentFile(CAppFixture::Fixture(QLatin1String(pszMap))), CTavikApp::OPEN_DONE);
+        fnDrawn();
+        QVERIFY(!graph.scene()->items().isEmpty());
+        QVERIFY2(fnWhole(), pszMap);
+    }
 }
 
 QTEST_MAIN(TestWindowDay)
