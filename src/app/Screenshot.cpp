@@ -9,6 +9,7 @@
 #include "app/TavikApp.h"
 #include "catalogue/Catalogue.h"
 #include "document/TavikDoc.h"
+#include "model/Entity.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
 #include "views/AddEntityDlg.h"
@@ -137,7 +138,13 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
         {
             const CEntityList& list = app.GetDocument().GetEntityList();
             if (static_cast<std::size_t>(*request.m_nSelect) < list.GetCount())
-                pDialog->SetClassname(list.GetAt(static_cast<std::size_t>(*request.m_nSelect)).GetClassname());
+            {
+                // As New Entity opens it over the selected entity.
+                const CEntity& selected = list.GetAt(static_cast<std::size_t>(*request.m_nSelect));
+                pDialog->SetClassname(selected.GetClassname());
+                if (const CField* pOrigin = selected.LookupField("origin"))
+                    pDialog->SetOrigin(pOrigin->m_strValue);
+            }
         }
         pDialog->setModal(false);
         pDialog->show();
