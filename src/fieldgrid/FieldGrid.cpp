@@ -515,7 +515,8 @@ void CFieldGrid::SetHotRow(int nRow)
 
 void CFieldGrid::OnHoverTimeout()
 {
-    if (!m_bTrackSelect || IsDragging() || m_nHotRow < 0 || m_nHotRow >= GetItemCount() ||
+    // An open edit goes on under the mouse: moving the current row would end it.
+    if (!m_bTrackSelect || IsDragging() || m_pEditor || m_nHotRow < 0 || m_nHotRow >= GetItemCount() ||
         QApplication::mouseButtons() != Qt::NoButton)
         return;
     if (GetFocusedRow() != m_nHotRow)

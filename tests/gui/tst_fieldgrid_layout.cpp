@@ -255,6 +255,13 @@ void CFieldGridLayoutTest::trackSelectAndHotRow()
     grid.Click(2, 1);
     QVERIFY(pList->GetCellEdit());
     QCOMPARE(pList->GetCellEdit()->GetRow(), 2);
+    // Resting on another row while typing neither moves the focus nor ends the edit.
+    QTest::mouseMove(grid.Viewport(), grid.CellCenter(0, 0));
+    QCOMPARE(pList->GetHotRow(), 0);
+    QTest::qWait(600);
+    QCOMPARE(pList->GetFocusedRow(), 2);
+    QVERIFY(pList->GetCellEdit());
+    QCOMPARE(pList->GetCellEdit()->GetRow(), 2);
     QTest::keyClick(pList->GetCellEdit(), Qt::Key_Escape);
 
     // Without track selection hovering only marks the hot row.
