@@ -55,7 +55,7 @@ QString ValueOf(QWidget* p)
     if (auto* pEdit = qobject_cast<QLineEdit*>(p))
         return CQuakeText::FromBox(pEdit->text());
     if (auto* pText = qobject_cast<QPlainTextEdit*>(p))
-        return pText->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        return CQuakeText::FromBox(pText->toPlainText()).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     if (auto* pSlider = qobject_cast<QSlider*>(p))
         return QString::number(pSlider->value());
     return QString();

@@ -10,8 +10,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStatusTipEvent>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 
 #include <memory>
 
@@ -37,26 +41,66 @@ QString TypedBytes(const QKeyEvent* pEvent)
     }
     return str;
 }
+
+// Colours the coloured characters of a multi-line box, block by block.
+class CSecondHighlighter : public QSyntaxHighlighter
+{
+public:
+    CSecondHighlighter(QPlainTextEdit* pText) : QSyntaxHighlighter(pText->document()), m_pText(pText) {}
+
+protected:
+    void highlightBlock(const QString& strText) override
+    {
+        QTextCharFormat format;
+        format.setForeground(CQuakeText::SecondColour(m_pText->palette().color(QPalette::Base)));
+        for (const auto& [nStart, nLength] : CQuakeText::SecondRanges(strText))
+            setFormat(nStart, nLength, format);
+    }
+
+private:
+    QPlainTextEdit* m_pText;
+};
 } // namespace
 
-CColouredTyping::CColouredTyping(QLineEdit* pEdit) : QObject(pEdit), m_pEdit(pEdit)
+CColouredTyping::CColouredTyping(QWidget* pBox, QLineEdit* pEdit, QPlainTextEdit* pText)
+    : QObject(pBox), m_pBox(pBox), m_pEdit(pEdit), m_pText(pText)
 {
     setObjectName(QString::fromLatin1(kName));
-    pEdit->installEventFilter(this);
-    connect(pEdit, &QLineEdit::textChanged, this, &CColouredTyping::Recolour);
-    Recolour();
+    pBox->installEventFilter(this);
+    if (m_pEdit)
+    {
+        connect(m_pEdit, &QLineEdit::textChanged, this, &CColouredTyping::Recolour);
+        Recolour();
+    }
+    else
+    {
+        // Its context menu comes through the viewport.
+        m_pText->viewport()->installEventFilter(this);
+        new CSecondHighlighter(m_pText);
+        // After the change, not inside it: the document is not to be edited
+        // while it reports one.
+        connect(m_pText->document(), &QTextDocument::contentsChanged, this, &CColouredTyping::Normalise,
+                Qt::QueuedConnection);
+    }
 }
 
 CColouredTyping* CColouredTyping::Attach(QLineEdit* pEdit)
 {
     if (CColouredTyping* pOld = Find(pEdit))
         return pOld;
-    return new CColouredTyping(pEdit);
+    return new CColouredTyping(pEdit, pEdit, nullptr);
 }
 
-CColouredTyping* CColouredTyping::Find(const QLineEdit* pEdit)
+CColouredTyping* CColouredTyping::Attach(QPlainTextEdit* pText)
 {
-    return pEdit ? pEdit->findChild<CColouredTyping*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly) : nullptr;
+    if (CColouredTyping* pOld = Find(pText))
+        return pOld;
+    return new CColouredTyping(pText, nullptr, pText);
+}
+
+CColouredTyping* CColouredTyping::Find(const QObject* pBox)
+{
+    return pBox ? pBox->findChild<CColouredTyping*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 QKeySequence CColouredTyping::Shortcut()
@@ -69,27 +113,51 @@ QString CColouredTyping::ToggleText()
     return QStringLiteral("Coloured Text");
 }
 
+bool CColouredTyping::IsReadOnly() const
+{
+    return m_pEdit ? m_pEdit->isReadOnly() : m_pText->isReadOnly();
+}
+
 void CColouredTyping::Toggle()
 {
     m_bOn = !m_bOn;
-    if (m_pEdit->hasSelectedText() && !m_pEdit->isReadOnly())
+    const auto fnRecoloured = [this](const QString& strOld) {
+        return CQuakeText::ToBox(CQuakeText::WithHighBit(CQuakeText::FromBox(strOld), m_bOn));
+    };
+    // Replacing the selection is one step of the box's undo, and the page
+    // hears it as typing.
+    if (IsReadOnly())
+        ;
+    else if (m_pEdit && m_pEdit->hasSelectedText())
     {
         const int nStart = m_pEdit->selectionStart();
         const QString strOld = m_pEdit->selectedText();
-        const QString strNew = CQuakeText::ToBox(CQuakeText::WithHighBit(CQuakeText::FromBox(strOld), m_bOn));
+        const QString strNew = fnRecoloured(strOld);
         if (strNew != strOld)
         {
-            // Replacing the selection is one step of the box's undo, and
-            // the page hears it as typing.
             m_pEdit->insert(strNew);
             if (m_pEdit->text().mid(nStart, strNew.size()) == strNew)
                 m_pEdit->setSelection(nStart, static_cast<int>(strNew.size()));
         }
     }
+    else if (m_pText && m_pText->textCursor().hasSelection())
+    {
+        QTextCursor cursor = m_pText->textCursor();
+        const int nStart = cursor.selectionStart();
+        const QString strOld = cursor.selectedText();
+        const QString strNew = fnRecoloured(strOld);
+        if (strNew != strOld)
+        {
+            cursor.insertText(strNew);
+            cursor.setPosition(nStart);
+            cursor.setPosition(nStart + static_cast<int>(strNew.size()), QTextCursor::KeepAnchor);
+            m_pText->setTextCursor(cursor);
+        }
+    }
     QStatusTipEvent tip(m_bOn ? QStringLiteral("Coloured text: what you type is drawn in the game's second colour "
                                                "(Ctrl+T to stop).")
                               : QStringLiteral("Coloured text off: what you type is drawn plain."));
-    QApplication::sendEvent(m_pEdit, &tip);
+    QApplication::sendEvent(m_pBox, &tip);
     emit toggled(m_bOn);
 }
 
@@ -109,6 +177,12 @@ void CColouredTyping::AddToMenu(QMenu* pMenu)
 
 void CColouredTyping::Recolour()
 {
+    if (!m_pEdit)
+    {
+        if (auto* pHighlighter = m_pText->document()->findChild<QSyntaxHighlighter*>())
+            pHighlighter->rehighlight();
+        return;
+    }
     const QString strBox = m_pEdit->text();
     const QColor color = CQuakeText::SecondColour(m_pEdit->palette().color(m_pEdit->backgroundRole()));
     QTextCharFormat format;
@@ -125,6 +199,29 @@ void CColouredTyping::Recolour()
     QApplication::sendEvent(m_pEdit, &event);
 }
 
+void CColouredTyping::Normalise()
+{
+    // Each character alone, so that the caret after it stays after it.
+    QTextDocument* pDoc = m_pText->document();
+    for (QTextBlock block = pDoc->begin(); block.isValid(); block = block.next())
+    {
+        const QString strText = block.text();
+        for (qsizetype i = strText.size() - 1; i >= 0; --i)
+        {
+            const QChar ch = strText.at(i);
+            if (CQuakeText::IsPlain(ch) || CQuakeText::IsMark(ch) ||
+                (i + 1 < strText.size() && CQuakeText::IsMark(strText.at(i + 1))))
+                continue;
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + static_cast<int>(i));
+            cursor.setPosition(block.position() + static_cast<int>(i) + 1, QTextCursor::KeepAnchor);
+            cursor.joinPreviousEditBlock();
+            cursor.insertText(CQuakeText::ToBox(QString(ch)));
+            cursor.endEditBlock();
+        }
+    }
+}
+
 bool CColouredTyping::OnKeyPress(QKeyEvent* pEvent)
 {
     if (IsShortcut(pEvent))
@@ -132,17 +229,30 @@ bool CColouredTyping::OnKeyPress(QKeyEvent* pEvent)
         Toggle();
         return true;
     }
-    if (m_pEdit->isReadOnly())
+    if (m_bPassing || IsReadOnly())
         return false;
     // A coloured character is one for the cursor, and one for Backspace.
-    if (pEvent->key() == Qt::Key_Backspace && pEvent->modifiers() == Qt::NoModifier && !m_pEdit->hasSelectedText())
+    if (pEvent->key() == Qt::Key_Backspace && pEvent->modifiers() == Qt::NoModifier)
     {
-        const int nCursor = m_pEdit->cursorPosition();
-        if (nCursor > 0 && CQuakeText::IsMark(m_pEdit->text().at(nCursor - 1)))
+        if (m_pEdit && !m_pEdit->hasSelectedText())
         {
-            m_pEdit->cursorBackward(true);
-            m_pEdit->del();
-            return true;
+            const int nCursor = m_pEdit->cursorPosition();
+            if (nCursor > 0 && CQuakeText::IsMark(m_pEdit->text().at(nCursor - 1)))
+            {
+                m_pEdit->cursorBackward(true);
+                m_pEdit->del();
+                return true;
+            }
+        }
+        else if (m_pText && !m_pText->textCursor().hasSelection())
+        {
+            QTextCursor cursor = m_pText->textCursor();
+            if (CQuakeText::IsMark(m_pText->document()->characterAt(cursor.position() - 1)))
+            {
+                cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                return true;
+            }
         }
         return false;
     }
@@ -153,20 +263,31 @@ bool CColouredTyping::OnKeyPress(QKeyEvent* pEvent)
         strBytes = CQuakeText::WithHighBit(strBytes, true);
     if (!CQuakeText::HasSpecial(strBytes))
         return false;
-    m_pEdit->insert(CQuakeText::ToBox(strBytes));
+    if (m_pEdit)
+    {
+        m_pEdit->insert(CQuakeText::ToBox(strBytes));
+        return true;
+    }
+    // The box's own rules (capitals, refusals) see the Latin-1 characters;
+    // what it inserts then takes the box form.
+    QKeyEvent key(QEvent::KeyPress, pEvent->key(), pEvent->modifiers(), strBytes, pEvent->isAutoRepeat());
+    m_bPassing = true;
+    QApplication::sendEvent(m_pText, &key);
+    m_bPassing = false;
     return true;
 }
 
 void CColouredTyping::OnContextMenu(QContextMenuEvent* pEvent)
 {
-    const std::unique_ptr<QMenu> pMenu(m_pEdit->createStandardContextMenu());
+    const std::unique_ptr<QMenu> pMenu(m_pEdit ? m_pEdit->createStandardContextMenu()
+                                               : m_pText->createStandardContextMenu(pEvent->pos()));
     AddToMenu(pMenu.get());
     pMenu->exec(pEvent->globalPos());
 }
 
 bool CColouredTyping::eventFilter(QObject* pObject, QEvent* pEvent)
 {
-    if (pObject != m_pEdit)
+    if (pObject != m_pBox && !(m_pText && pObject == m_pText->viewport()))
         return false;
     switch (pEvent->type())
     {
@@ -178,14 +299,14 @@ bool CColouredTyping::eventFilter(QObject* pObject, QEvent* pEvent)
         }
         return false;
     case QEvent::KeyPress:
-        return OnKeyPress(static_cast<QKeyEvent*>(pEvent));
+        return pObject == m_pBox && OnKeyPress(static_cast<QKeyEvent*>(pEvent));
     case QEvent::ContextMenu:
         OnContextMenu(static_cast<QContextMenuEvent*>(pEvent));
         return true;
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
-    case QEvent::EnabledChange:
-        Recolour();
+        if (pObject == m_pBox)
+            Recolour();
         return false;
     default:
         return false;

@@ -8,13 +8,16 @@ class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
+class QWidget;
 
-// Gives a line edit the game's coloured text: the characters a byte with
+// Gives a text box the game's coloured text: the characters a byte with
 // the high bit set stands for are drawn in the second colour, and a toggle
 // ("Coloured Text", Ctrl+T, also on the box's context menu) makes what is
 // typed next coloured. Toggled with a selection, the selection takes the
 // new state. The box's text is CQuakeText's box form: set it with ToBox,
-// read it with FromBox (CLongValue does both).
+// read it with FromBox (CLongValue does both). A multi-line box also takes
+// Latin-1 characters typed or pasted into it in that form.
 class CColouredTyping : public QObject
 {
     Q_OBJECT
@@ -22,7 +25,8 @@ class CColouredTyping : public QObject
 public:
     // Gives a box the toggle once; the box owns it.
     static CColouredTyping* Attach(QLineEdit* pEdit);
-    static CColouredTyping* Find(const QLineEdit* pEdit);
+    static CColouredTyping* Attach(QPlainTextEdit* pText);
+    static CColouredTyping* Find(const QObject* pBox);
     static QKeySequence Shortcut();
     static QString ToggleText();
 
@@ -39,14 +43,21 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
-    explicit CColouredTyping(QLineEdit* pEdit);
+    CColouredTyping(QWidget* pBox, QLineEdit* pEdit, QPlainTextEdit* pText);
     // The line edit has no way to colour characters but the formats of an
     // input method's text, which it also applies to its own text.
     void Recolour();
+    // Latin-1 characters a multi-line box was given the plain way take the
+    // box form, in the same undo step.
+    void Normalise();
     bool OnKeyPress(QKeyEvent* pEvent);
     void OnContextMenu(QContextMenuEvent* pEvent);
+    bool IsReadOnly() const;
 
+    QWidget* m_pBox;
     QLineEdit* m_pEdit;
+    QPlainTextEdit* m_pText;
     bool m_bOn = false;
     bool m_bColoured = false;
+    bool m_bPassing = false; // a key press handed on to the box
 };

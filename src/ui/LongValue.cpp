@@ -121,7 +121,7 @@ void CLongValue::SetText(QPlainTextEdit* pEdit, const QString& strValue)
         Hold(pEdit, strValue, pEdit->viewport());
     else
         Release(pEdit);
-    pEdit->setPlainText(Shown(strValue));
+    pEdit->setPlainText(CQuakeText::ToBox(Shown(strValue)));
 }
 
 QString CLongValue::Text(const QLineEdit* pEdit)
@@ -142,7 +142,7 @@ QString CLongValue::Text(const QPlainTextEdit* pEdit)
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = QLatin1Char('\n');
     }
-    return str;
+    return CQuakeText::FromBox(str);
 }
 
 bool CLongValue::HoldsLong(const QWidget* pBox)

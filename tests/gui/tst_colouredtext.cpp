@@ -19,6 +19,7 @@
 #include "ui/Clipboard.h"
 #include "ui/ColouredTyping.h"
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "ui/QuakeText.h"
 #include "views/EntityTreeModel.h"
 #include "views/TavikView.h"
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -137,6 +140,7 @@ private slots:
     void contextMenuOffersTheToggle();
     void copiedAndPastedKeepTheBytes();
     void propertiesPageBoxesShowAndKeepTheBytes();
+    void multiLineBoxShowsAndTypesColouredText();
     void gridCellsAndEditorShowAndTypeColouredText();
 };
 
@@ -488,6 +492,51 @@ void TestColouredText::propertiesPageBoxesShowAndKeepTheBytes()
     }
     QCOMPARE(d.Entity(0).GetFieldValue("message"), strMessage + "\xa1");
     QCOMPARE(d.Entity(0).GetFieldValue("_note"), strNote);
+}
+
+void TestColouredText::multiLineBoxShowsAndTypesColouredText()
+{
+    // The team menu of a detection entity: a coloured title line.
+    const std::string strMenu = Coloured("Choose") + " a team\\n1. Red";
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"info_tfdetect\"\n\"team_broadcast\" \"" + strMenu + "\"\n}\n"));
+    const std::size_t nUndo = d.UndoCount();
+    CSheet s(d, 0);
+    QVERIFY(s.m_pSheet->SetActivePage(QStringLiteral("Basic")));
+    auto* pMenu = s.m_pSheet->GetActivePage()->findChild<QPlainTextEdit*>();
+    QVERIFY(pMenu);
+    QVERIFY(CColouredTyping::Find(pMenu));
+    QCOMPARE(CLongValue::Text(pMenu), ToQString(Coloured("Choose") + " a team\n1. Red"));
+    QVERIFY(QTest::qWaitForWindowExposed(s.m_pSheet.get()));
+    const QImage image = pMenu->viewport()->grab().toImage();
+    const QRect rcFirst = pMenu->cursorRect(QTextCursor(pMenu->document()->begin()));
+    QVERIFY(SecondColumns(image, QRect(0, rcFirst.top(), image.width(), rcFirst.height())).first >= 0);
+    // Only the first line is coloured.
+    QTextCursor second(pMenu->document()->begin().next());
+    const QRect rcSecond = pMenu->cursorRect(second);
+    QCOMPARE(SecondColumns(image, QRect(0, rcSecond.top(), image.width(), rcSecond.height())).first, -1);
+    QVERIFY(s.m_pSheet->SetActivePage(QStringLiteral("Fields")));
+    QCOMPARE(d.UndoCount(), nUndo);
+    QCOMPARE(d.Entity(0).GetFieldValue("team_broadcast"), strMenu);
+    // Typed at the end with the toggle: coloured capitals, as the menu shows letters.
+    QVERIFY(s.m_pSheet->SetActivePage(QStringLiteral("Basic")));
+    pMenu->setFocus();
+    pMenu->moveCursor(QTextCursor::End);
+    QTest::keyClick(pMenu, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClicks(pMenu, QStringLiteral("ab"));
+    QTest::keyClick(pMenu, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClicks(pMenu, QStringLiteral("c"));
+    QCoreApplication::processEvents();
+    QCOMPARE(CLongValue::Text(pMenu), ToQString(Coloured("Choose") + " a team\n1. Red" + Coloured("AB") + "C"));
+    // Drawn as the game's characters: no Latin-1 letter is left in the box.
+    QVERIFY(!pMenu->toPlainText().contains(QChar(0xC1)));
+    QTest::keyClick(pMenu, Qt::Key_Left);
+    QTest::keyClick(pMenu, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    QCOMPARE(CLongValue::Text(pMenu), ToQString(Coloured("Choose") + " a team\n1. Red" + Coloured("A") + "C"));
+    QVERIFY(s.m_pSheet->SetActivePage(QStringLiteral("Fields")));
+    // The page ends the menu with its line escape, as it always does.
+    QCOMPARE(d.Entity(0).GetFieldValue("team_broadcast"), strMenu + Coloured("A") + "C\\n");
 }
 
 void TestColouredText::gridCellsAndEditorShowAndTypeColouredText()

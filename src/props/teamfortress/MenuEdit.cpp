@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "props/teamfortress/MenuEdit.h"
 
+#include "ui/ColouredTyping.h"
 #include "ui/InputFilter.h"
+#include "ui/QuakeText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,10 +18,13 @@ CMenuEdit::CMenuEdit(QWidget* pParent) : QPlainTextEdit(pParent)
     document()->setDefaultTextOption(option);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    CColouredTyping::Attach(this);
 }
 
-bool CMenuEdit::Accept(const QString& strText)
+bool CMenuEdit::Accept(const QString& strBox)
 {
+    // Coloured characters count as the bytes they stand for.
+    const QString strText = CQuakeText::FromBox(strBox);
     QString strWhy;
     if (strText.contains(QLatin1Char('"')))
         strWhy = CInputFilter::QuoteRefusedText();
