@@ -689,6 +689,8 @@ void CPropertiesPage::StoreShared(const std::vector<std::size_t>& aOthers)
             pRow->m_pCombo->setPlaceholderText(pRow->m_strPlaceholder);
         else
             pRow->m_pEdit->setPlaceholderText(pRow->m_strPlaceholder);
+        GetControl(pRow->m_key.m_strName)->setToolTip(pRow->m_strToolTip);
+        pRow->m_pLabel->setToolTip(pRow->m_strToolTip);
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTreeView>
 
 namespace
 {
@@ -276,7 +277,11 @@ private slots:
         const QStringList aOffered = Offered(dlg);
         QCOMPARE(aOffered.size(), qsizetype(defs.CountClasses(CLASS_POINT) + defs.CountClasses(CLASS_SOLID)));
         QVERIFY(!aOffered.contains(QStringLiteral("Light"))); // a base class lends keys, it is no entity
-        // Each with its description, point and solid classes told apart.
+        // Each with its description, point and solid classes told apart,
+        // in a list that shows both columns.
+        auto* pView = qobject_cast<QTreeView*>(dlg.GetClassnameBox()->view());
+        QVERIFY(pView && !pView->isColumnHidden(CAddEntityDlg::COLUMN_DESCRIPTION));
+        QCOMPARE(pView->model()->columnCount(), 2);
         QCOMPARE(Column(dlg, QStringLiteral("light"), CAddEntityDlg::COLUMN_DESCRIPTION),
                  QStringLiteral("Invisible light source"));
         QCOMPARE(Column(dlg, QStringLiteral("func_door"), CAddEntityDlg::COLUMN_DESCRIPTION),

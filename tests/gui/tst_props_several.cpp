@@ -139,6 +139,7 @@ private slots:
         auto* pLight = qobject_cast<QLineEdit*>(pPage->GetControl("light"));
         QCOMPARE(pLight->text(), QString());
         QCOMPARE(pLight->placeholderText(), QStringLiteral("(several values)"));
+        QVERIFY(pLight->toolTip().contains(QStringLiteral("different values")));
         auto* pStyle = qobject_cast<QComboBox*>(pPage->GetControl("style"));
         QCOMPARE(pStyle->currentIndex(), -1);
         QCOMPARE(pStyle->placeholderText(), QStringLiteral("(several values)"));
@@ -184,6 +185,9 @@ private slots:
         QVERIFY(FieldsOf(s.Entity(4)) == aArmy);
         QCOMPARE(QString::fromStdString(std::string(s.App().Doc().GetUndoName())),
                  QStringLiteral("Change of light in 3 Entities"));
+        // They now share the value: the box shows it as its own.
+        QCOMPARE(pLight->placeholderText(), QStringLiteral("300"));
+        QVERIFY(!pLight->toolTip().contains(QStringLiteral("different values")));
 
         // Undo takes all three back, Redo does all three again.
         QVERIFY(Trigger(s.App().Actions().m_pUndo));
