@@ -365,9 +365,6 @@ void CBspFile::BuildImage(CImage& image, std::vector<std::int32_t>& aOffsets, st
     std::string_view strText = m_strEntities;
     while (!strText.empty() && strText.back() == '\0')
         strText.remove_suffix(1);
-    std::string strEntities;
-    strEntities.reserve(strText.size() + 1);
-    strEntities.append(strText).push_back('\0');
 
     // Readers look for the BSPX directory right after the standard lumps,
     // so unclaimed bytes after the last one placed move to the end.
@@ -375,14 +372,22 @@ void CBspFile::BuildImage(CImage& image, std::vector<std::int32_t>& aOffsets, st
     for (int nLump : format.m_aWriteOrder)
     {
         const auto i = static_cast<std::size_t>(nLump);
-        const std::string_view data = nLump == kBspEntityLump ? std::string_view(strEntities) : LumpData(i);
+        const bool bEntities = nLump == kBspEntityLump;
+        const std::string_view data = bEntities ? strText : LumpData(i);
+        const std::size_t nLength = data.size() + (bEntities ? 1 : 0); // the entities' zero
         // A lump its compiler never placed stays unplaced.
-        if (data.empty() && m_aOffsets[i] == 0 && m_aLengths[i] == 0)
+        if (nLength == 0 && m_aOffsets[i] == 0 && m_aLengths[i] == 0)
             continue;
         if (pPending)
             Keep(*pPending);
         std::int32_t nOffset = 0;
-        if (nLump == kBspEntityLump || std::endian::native != std::endian::little)
+        if (bEntities)
+        {
+            // Text has no byte order: it is written where it lies, not copied.
+            nOffset = image.AppendAligned(data);
+            image.Append(std::string_view(kZeros, 1));
+        }
+        else if (std::endian::native != std::endian::little)
         {
             std::string strFileOrder(data);
             LumpHostToFile(format.m_aLumps[i], strFileOrder);
@@ -396,9 +401,9 @@ void CBspFile::BuildImage(CImage& image, std::vector<std::int32_t>& aOffsets, st
         }
         const std::size_t nEntry = format.GetDirectoryOffset() + i * 8;
         PutLE32(strHeader, nEntry, nOffset);
-        PutLE32(strHeader, nEntry + 4, static_cast<std::int32_t>(data.size()));
+        PutLE32(strHeader, nEntry + 4, static_cast<std::int32_t>(nLength));
         aOffsets[i] = nOffset;
-        aLengths[i] = static_cast<std::int32_t>(data.size());
+        aLengths[i] = static_cast<std::int32_t>(nLength);
         pPending = &m_aTails[i];
     }
     if (pPending && !m_bHasBspx)

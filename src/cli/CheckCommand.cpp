@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/MapCheck.h"
+#include "analysis/StreamingCheck.h"
 #include "catalogue/MapType.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "document/TavikDoc.h"
-#include "model/EntityList.h"
+#include "model/Entity.h"
+#include "model/EntityPlaces.h"
 
 #include <iostream>
 #include <optional>
@@ -15,37 +16,30 @@ namespace
 constexpr COptionSpec kOptions[] = {
     kMapTypeOption, kJsonOption, kKindOption, {"--quiet", "-q", false}, kDefinitionsOption};
 
-// The field's place, or the entity's "{" for a finding about no field
-// the entity holds.
-CTextPlace PlaceOf(const std::vector<CEntityPlaces>& aPlaces, const CFinding& finding)
-{
-    if (finding.m_nEntity >= aPlaces.size())
-        return {};
-    return aPlaces[finding.m_nEntity].Of(finding.m_strKey);
-}
-
 // As compilers print them, so editors and CI annotate the line; a line
 // end inside a quoted value is escaped as in the listings, so every
 // finding stays one line.
-std::string Diagnostic(const std::string& strFile, const CEntityList& list, const CTextPlace& place,
-                       const CFinding& finding)
+std::string Diagnostic(const std::string& strFile, const CPlacedFinding& placed)
 {
+    const CFinding& finding = placed.m_finding;
+    const CTextPlace& place = placed.m_place;
     return strFile + ":" + std::to_string(place.m_nLine) + ":" + std::to_string(place.m_nColumn) + ": " +
            std::string(SeverityName(finding.m_nSeverity)) + ": " + EscapeTsv(finding.m_strKey) + ": " +
            EscapeTsv(finding.m_strText) + " [entity " + std::to_string(finding.m_nEntity) + ", " +
-           EscapeTsv(list.GetAt(finding.m_nEntity).GetClassname()) + "]\n";
+           EscapeTsv(placed.m_strClassname) + "]\n";
 }
 
-CJson JsonFinding(const CEntityList& list, const CTextPlace& place, const CFinding& finding)
+CJson JsonFinding(const CPlacedFinding& placed)
 {
+    const CFinding& finding = placed.m_finding;
     return {
         {"severity", SeverityName(finding.m_nSeverity)},
         {"entity", finding.m_nEntity},
-        {"classname", JsonText(list.GetAt(finding.m_nEntity).GetClassname())},
+        {"classname", JsonText(placed.m_strClassname)},
         {"key", JsonText(finding.m_strKey)},
         {"message", JsonText(finding.m_strText)},
-        {"line", place.m_nLine},
-        {"column", place.m_nColumn},
+        {"line", placed.m_place.m_nLine},
+        {"column", placed.m_place.m_nColumn},
     };
 }
 
@@ -72,18 +66,22 @@ int RunCheck(const std::vector<std::string>& aArgs)
         definitions = LoadCliDefinitions(args.Values(kDefinitionsOption.m_strName), nDefinitionStatus);
 
     // A file that cannot be read is told and the others are still checked.
-    CTavikDoc& doc = RunDocument();
-    std::vector<CEntityPlaces> aPlaces;
-    doc.RecordPlaces(&aPlaces);
+    // Each entity is checked as it is read and let go: the check keeps the
+    // names and numbers it needs, and the entities its findings wait for.
     std::vector<std::size_t> aTotals(3, 0);
     std::size_t nUnreadable = 0;
     CJson aFileDocs = CJson::array();
     for (const std::string& strFile : aFiles)
     {
-        aPlaces.clear();
+        CStreamingCheck check(GetMapType(), definitions ? &*definitions : nullptr);
         try
         {
-            OpenOperand(doc, strFile, args);
+            ForEachEntityOf(
+                strFile, args,
+                [&](const CEntity& entity, std::size_t nIndex, const CEntityPlaces* pPlaces) {
+                    check.Add(nIndex, entity, pPlaces);
+                },
+                true);
         }
         catch (const CUsageError&)
         {
@@ -96,27 +94,24 @@ int RunCheck(const std::vector<std::string>& aArgs)
             continue;
         }
         const std::string strName = strFile == "-" ? kStdinName : strFile;
-        const CEntityList& list = doc.GetEntityList();
-        const std::vector<CFinding> aFindings =
-            CMapCheck::Run(list, GetMapType(), definitions ? &*definitions : nullptr);
+        const std::vector<CPlacedFinding> aFindings = check.Finish();
         std::string strOut;
         CJson aJsonFindings = CJson::array();
-        for (const CFinding& finding : aFindings)
+        for (const CPlacedFinding& placed : aFindings)
         {
-            ++aTotals[static_cast<std::size_t>(finding.m_nSeverity)];
-            if (bQuiet && finding.m_nSeverity != SEVERITY_ERROR)
+            const int nSeverity = placed.m_finding.m_nSeverity;
+            ++aTotals[static_cast<std::size_t>(nSeverity)];
+            if (bQuiet && nSeverity != SEVERITY_ERROR)
                 continue;
-            const CTextPlace place = PlaceOf(aPlaces, finding);
             if (bJson)
-                aJsonFindings.push_back(JsonFinding(list, place, finding));
+                aJsonFindings.push_back(JsonFinding(placed));
             else
-                strOut += Diagnostic(strName, list, place, finding);
+                strOut += Diagnostic(strName, placed);
         }
         if (bJson)
             aFileDocs.push_back({{"file", JsonText(strName)}, {"findings", std::move(aJsonFindings)}});
         std::cout << strOut;
     }
-    doc.RecordPlaces(nullptr);
     const std::size_t nChecked = aFiles.size() - nUnreadable;
     if (bJson)
     {

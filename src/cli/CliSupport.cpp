@@ -3,8 +3,15 @@
 
 #include "cli/CliDocHost.h"
 #include "document/TavikDoc.h"
+#include "document/TextCheck.h"
+#include "model/EntityList.h"
+#include "model/EntityPlaces.h"
+#include "model/EntityReader.h"
 #include "model/FileKind.h"
+#include "model/FileStream.h"
+#include "model/HullFile.h"
 #include "model/TextBuffer.h"
+#include "model/WriterOptions.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -88,6 +95,13 @@ CTavikDoc& RunDocument()
     return *s_pDoc;
 }
 
+CTavikDoc& LookingDocument()
+{
+    CTavikDoc& doc = RunDocument();
+    doc.ReadLean();
+    return doc;
+}
+
 void Open(CTavikDoc& doc, const std::string& strPath)
 {
     // One command, no undo: a snapshot would only copy the whole map.
@@ -141,12 +155,80 @@ void OpenOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine&
     doc.DisableCheckPoint();
     const EFileKind nKind = StdioKind(args);
     std::string strReason;
+    if (doc.ReadsLean() && nKind != KIND_BSP)
+    {
+        const std::unique_ptr<CFileStream> pStream = CFileStream::OfDescriptor(STDIN_FILENO, strReason);
+        if (!pStream)
+            throw CCliError("cannot read standard input: " + strReason);
+        const CDocResult result = doc.OpenStream(*pStream, nKind, kStdinName);
+        // As when standard input is read whole before it is looked at.
+        if (pStream->HasReadError())
+            throw CCliError("cannot read standard input: " + pStream->GetReadError());
+        ThrowIfFailed(result);
+        return;
+    }
     std::shared_ptr<const CTextBuffer> pText = CTextBuffer::ReadToEnd(STDIN_FILENO, strReason);
     if (pText && pText->HasReadError())
         strReason = pText->GetReadError();
     if (!pText || pText->HasReadError())
         throw CCliError("cannot read standard input: " + strReason);
     ThrowIfFailed(doc.OpenBuffer(std::move(pText), nKind, kStdinName));
+}
+
+void ForEachEntityOf(const std::string& strPath, const CCommandLine& args, const CIndexedEntitySink& fnEntity,
+                     bool bPlaces)
+{
+    const bool bStdin = strPath == "-";
+    const EFileKind nKind = bStdin ? StdioKind(args) : RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
+    std::vector<CEntityPlaces> aPlaces;
+    if (nKind == KIND_BSP)
+    {
+        CTavikDoc& doc = LookingDocument();
+        doc.RecordPlaces(bPlaces ? &aPlaces : nullptr);
+        try
+        {
+            OpenOperand(doc, strPath, args);
+        }
+        catch (...)
+        {
+            doc.RecordPlaces(nullptr);
+            throw;
+        }
+        doc.RecordPlaces(nullptr);
+        const CEntityList& list = doc.GetEntityList();
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            fnEntity(list.GetAt(i), i, i < aPlaces.size() ? &aPlaces[i] : nullptr);
+        return;
+    }
+    const std::string strName = bStdin ? kStdinName : strPath;
+    std::string strReason;
+    const std::unique_ptr<CFileStream> pStream =
+        bStdin ? CFileStream::OfDescriptor(STDIN_FILENO, strReason) : CFileStream::Open(strPath, strReason);
+    if (!pStream)
+        throw CCliError(bStdin ? "cannot read standard input: " + strReason
+                               : "Unable to open " + strPath + ": " + strReason);
+    // As the document reads a file, into options of its own; brushes are
+    // left out, so the hull file gets nothing.
+    CWriterOptions options;
+    CEntityList list;
+    list.m_nFileKind = nKind;
+    list.m_pPlaces = bPlaces ? &aPlaces : nullptr;
+    CEntityReader reader(pStream->Stream(), options, HullFile());
+    reader.LeaveOutBrushes();
+    std::size_t nIndex = 0;
+    bool bEntity = false;
+    reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
+        bEntity = bEntity || !entity.m_bDeleted;
+        fnEntity(entity, nIndex++, pPlaces);
+    });
+    // Told as the document tells them: standard input is read whole before
+    // it is looked at, a file looked at before it is read.
+    if (bStdin && pStream->HasReadError())
+        throw CCliError("cannot read standard input: " + pStream->GetReadError());
+    if (!bEntity && !pStream->IsBlankSoFar())
+        throw CCliError("Unable to open " + strName + ": " + CTextCheck::kNotText);
+    if (pStream->HasReadError())
+        throw CCliError("Unable to read " + strName + ": " + pStream->GetReadError());
 }
 
 void SaveOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine& args)

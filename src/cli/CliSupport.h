@@ -6,12 +6,15 @@
 #include "document/DocError.h"
 #include "model/FileKind.h"
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+class CEntity;
+struct CEntityPlaces;
 class CTavikDoc;
 
 // The exit status of every command, the same in the editor's own command
@@ -46,6 +49,9 @@ EFileKind RequireKind(const std::string& strPath, std::initializer_list<EFileKin
 // before the command returns, and the hull file's folder goes with the
 // program's static objects.
 CTavikDoc& RunDocument();
+// The same for a command that only looks at text files: they are read
+// lean, keeping nothing of a file but its entities (no brushes).
+CTavikDoc& LookingDocument();
 void Open(CTavikDoc& doc, const std::string& strPath);
 void Save(CTavikDoc& doc, const std::string& strPath);
 
@@ -60,6 +66,16 @@ inline constexpr const char* kStdinName = "<stdin>";
 // Opens a file operand; "-" is standard input, read to its end as the
 // kind --kind names.
 void OpenOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine& args);
+// Hands every entity of a file operand to fnEntity in file order with its
+// index, as the document would list them. A text file is read lean and an
+// entity at a time, each let go once handed over, so that nothing of the
+// file stays in memory; a compiled map is opened as a document. Failures
+// are thrown as Open throws them, before anything is handed over only when
+// the file cannot be opened at all.
+// With bPlaces, each entity's places come with it (else null).
+using CIndexedEntitySink = std::function<void(const CEntity&, std::size_t, const CEntityPlaces*)>;
+void ForEachEntityOf(const std::string& strPath, const CCommandLine& args, const CIndexedEntitySink& fnEntity,
+                     bool bPlaces = false);
 // Saves to a file operand; "-" writes standard output as the kind --kind
 // names.
 void SaveOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine& args);

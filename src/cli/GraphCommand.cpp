@@ -58,7 +58,7 @@ int RunGraph(const std::vector<std::string>& aArgs)
     const std::string strFormat =
         *strOut == "-" ? FormatOf("-." + args.Value("--format").value_or("svg")) : FormatOf(*strOut);
 
-    CTavikDoc& doc = RunDocument();
+    CTavikDoc& doc = LookingDocument();
     OpenOperand(doc, aFiles[0], args);
     const CGoalGraph graph = CGoalGraph::Build(doc.GetEntityList());
     if (nAround && !graph.FindEntityNode(*nAround))

@@ -4,7 +4,6 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
-#include "document/TavikDoc.h"
 #include "model/EntityList.h"
 
 #include <iostream>
@@ -28,57 +27,43 @@ std::string FlagsOf(const CEntity& entity)
     return {entity.m_bHasBrushes ? 'B' : '-', entity.m_bCommented ? 'C' : '-', entity.m_bDeleted ? 'D' : '-'};
 }
 
-// Columns of one file's entities; with several files each line starts
-// with the file's name, as grep does.
-void AppendTsv(std::string& strOut, const std::string& strPrefix, const CEntityList& list,
-               const std::optional<CEntityQuery>& query, bool bFields)
+// The columns of one entity; with several files each line starts with
+// the file's name, as grep does.
+void AppendTsv(std::string& strOut, const std::string& strPrefix, const CEntity& entity, std::size_t nIndex,
+               bool bFields)
 {
-    for (std::size_t i = 0; i < list.GetCount(); ++i)
-    {
-        const CEntity& entity = list.GetAt(i);
-        if (query && !query->Matches(entity))
-            continue;
-        const int nGame = GameOf(entity);
-        strOut += strPrefix + std::to_string(i) + '\t' + EscapeTsv(entity.GetClassname()) + '\t' +
-                  EscapeTsv(entity.GetNetname()) + '\t' + FlagsOf(entity) + '\t' + std::to_string(nGame) + ' ' +
-                  std::string(kGameNames[nGame]) + '\n';
-        if (!bFields)
-            continue;
-        for (const auto& [strKey, field] : entity.GetFields())
-            strOut += strPrefix + '\t' + EscapeTsv(strKey) + '\t' + EscapeTsv(field.m_strValue) + '\n';
-    }
+    const int nGame = GameOf(entity);
+    strOut += strPrefix + std::to_string(nIndex) + '\t' + EscapeTsv(entity.GetClassname()) + '\t' +
+              EscapeTsv(entity.GetNetname()) + '\t' + FlagsOf(entity) + '\t' + std::to_string(nGame) + ' ' +
+              std::string(kGameNames[nGame]) + '\n';
+    if (!bFields)
+        return;
+    for (const auto& [strKey, field] : entity.GetFields())
+        strOut += strPrefix + '\t' + EscapeTsv(strKey) + '\t' + EscapeTsv(field.m_strValue) + '\n';
 }
 
-CJson JsonEntities(const CEntityList& list, const std::optional<CEntityQuery>& query, bool bFields)
+CJson JsonEntity(const CEntity& entity, std::size_t nIndex, bool bFields)
 {
-    CJson aEntities = CJson::array();
-    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    const int nGame = GameOf(entity);
+    CJson json = {
+        {"index", nIndex},
+        {"classname", JsonText(entity.GetClassname())},
+        {"netname", JsonText(entity.GetNetname())},
+        {"brushes", entity.m_bHasBrushes},
+        {"commented", entity.m_bCommented},
+        {"deleted", entity.m_bDeleted},
+        {"game", nGame},
+        {"game_name", kGameNames[nGame]},
+    };
+    if (bFields)
     {
-        const CEntity& entity = list.GetAt(i);
-        if (query && !query->Matches(entity))
-            continue;
-        const int nGame = GameOf(entity);
-        CJson json = {
-            {"index", i},
-            {"classname", JsonText(entity.GetClassname())},
-            {"netname", JsonText(entity.GetNetname())},
-            {"brushes", entity.m_bHasBrushes},
-            {"commented", entity.m_bCommented},
-            {"deleted", entity.m_bDeleted},
-            {"game", nGame},
-            {"game_name", kGameNames[nGame]},
-        };
-        if (bFields)
-        {
-            // An array, not an object: fields keep their order.
-            CJson aFields = CJson::array();
-            for (const auto& [strKey, field] : entity.GetFields())
-                aFields.push_back({{"key", JsonText(strKey)}, {"value", JsonText(field.m_strValue)}});
-            json["fields"] = std::move(aFields);
-        }
-        aEntities.push_back(std::move(json));
+        // An array, not an object: fields keep their order.
+        CJson aFields = CJson::array();
+        for (const auto& [strKey, field] : entity.GetFields())
+            aFields.push_back({{"key", JsonText(strKey)}, {"value", JsonText(field.m_strValue)}});
+        json["fields"] = std::move(aFields);
     }
-    return aEntities;
+    return json;
 }
 } // namespace
 
@@ -99,18 +84,24 @@ int RunList(const std::vector<std::string>& aArgs)
     const bool bFields = args.Has("--fields");
     const bool bJson = args.Has(kJsonOption.m_strName);
 
-    CTavikDoc& doc = RunDocument();
+    // Each entity is listed as it is read and let go, so a map is never held.
     std::string strOut;
     CJson aFileDocs = CJson::array();
     for (const std::string& strFile : aFiles)
     {
-        OpenOperand(doc, strFile, args);
-        const CEntityList& list = doc.GetEntityList();
+        const std::string strPrefix = aFiles.size() > 1 ? EscapeTsv(strFile) + '\t' : std::string();
+        CJson aEntities = CJson::array();
+        ForEachEntityOf(strFile, args, [&](const CEntity& entity, std::size_t nIndex, const CEntityPlaces*) {
+            if (query && !query->Matches(entity))
+                return;
+            if (bJson)
+                aEntities.push_back(JsonEntity(entity, nIndex, bFields));
+            else
+                AppendTsv(strOut, strPrefix, entity, nIndex, bFields);
+        });
         if (bJson)
-            aFileDocs.push_back({{"file", JsonText(strFile == "-" ? kStdinName : strFile)},
-                                 {"entities", JsonEntities(list, query, bFields)}});
-        else
-            AppendTsv(strOut, aFiles.size() > 1 ? EscapeTsv(strFile) + '\t' : std::string(), list, query, bFields);
+            aFileDocs.push_back(
+                {{"file", JsonText(strFile == "-" ? kStdinName : strFile)}, {"entities", std::move(aEntities)}});
     }
     if (bJson)
         WriteJson(std::cout, {{"files", std::move(aFileDocs)}});

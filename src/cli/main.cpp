@@ -90,7 +90,8 @@ int RunReplace(const std::vector<std::string>& aArgs)
     RequireKind(aFiles[1], {KIND_MAP, KIND_ENT});
     RequireKind(*strOut, {KIND_BSP});
 
-    CTavikDoc& doc = RunDocument();
+    // Only the entities of ENTITIES reach a compiled map.
+    CTavikDoc& doc = LookingDocument();
     Open(doc, aFiles[0]);
     ThrowIfFailed(doc.Replace(aFiles[1]));
     if (args.Has("--strict"))

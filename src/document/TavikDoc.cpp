@@ -14,6 +14,7 @@
 #include "model/Archive.h"
 #include "model/EntityReader.h"
 #include "model/EntityWriter.h"
+#include "model/FileStream.h"
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
@@ -46,6 +47,7 @@ constexpr const char* kChangedOnDisk =
     " was changed on disk since it was opened, by another program.\n\nOverwrite it with this document?";
 constexpr const char* kSaveAnyway = "\n\nSave the compiled map anyway?";
 constexpr const char* kUnsupportedExport = "Unsupported Export File Type";
+constexpr const char* kReadLean = "the map was read without its brushes";
 
 // A compiled map's entity text without the zero byte(s) that close it:
 // they are no entity, and no part of a brush block left open at the end.
@@ -57,38 +59,58 @@ std::string_view EntityTextOf(const CBspFile& bsp)
     return str;
 }
 
-// Drops the entities from nFirst on that a compiler merges into the world:
-// a compiled map holds none of them, and an engine would meet entities it
-// has no spawn function for. Returns what was dropped, as a sentence.
+// The entities a compiler merges into the world, counted by classname as
+// they are left out: a compiled map holds none of them, and an engine would
+// meet entities it has no spawn function for.
+class CFoldedCount
+{
+public:
+    bool LeavesOut(const CEntity& entity)
+    {
+        if (!IsFoldedIntoWorld(entity.GetClassname()))
+            return false;
+        ++m_mapDropped[entity.GetClassname()];
+        ++m_nDropped;
+        return true;
+    }
+    // What was left out, as a sentence; empty for nothing.
+    std::string Note() const
+    {
+        if (m_nDropped == 0)
+            return {};
+        std::string str = "Left out " + std::to_string(m_nDropped) + (m_nDropped == 1 ? " entity" : " entities") +
+                          " a compiler merges into the world:";
+        const char* pszSeparator = " ";
+        for (const auto& [strClassname, nCount] : m_mapDropped)
+        {
+            str += pszSeparator + std::to_string(nCount) + " " + strClassname;
+            pszSeparator = ", ";
+        }
+        return str + ".";
+    }
+
+private:
+    std::map<std::string, std::size_t> m_mapDropped;
+    std::size_t m_nDropped = 0;
+};
+
+// Drops the entities from nFirst on that a compiler merges into the world.
 std::string LeaveOutFolded(CEntityList& list, std::size_t nFirst)
 {
-    std::map<std::string, std::size_t> mapDropped;
+    CFoldedCount folded;
     std::size_t nKept = nFirst;
     for (std::size_t i = nFirst; i < list.GetCount(); ++i)
     {
         CEntity& entity = list.GetAt(i);
-        if (IsFoldedIntoWorld(entity.GetClassname()))
-        {
-            ++mapDropped[entity.GetClassname()];
+        if (folded.LeavesOut(entity))
             continue;
-        }
         if (nKept != i)
             list.GetAt(nKept) = std::move(entity);
         ++nKept;
     }
-    const std::size_t nDropped = list.GetCount() - nKept;
-    if (nDropped == 0)
-        return {};
-    list.SetSize(nKept);
-    std::string str = "Left out " + std::to_string(nDropped) + (nDropped == 1 ? " entity" : " entities") +
-                      " a compiler merges into the world:";
-    const char* pszSeparator = " ";
-    for (const auto& [strClassname, nCount] : mapDropped)
-    {
-        str += pszSeparator + std::to_string(nCount) + " " + strClassname;
-        pszSeparator = ", ";
-    }
-    return str + ".";
+    if (nKept != list.GetCount())
+        list.SetSize(nKept);
+    return folded.Note();
 }
 // "Delete Entity", "Delete 3 Entities": how Undo and Redo name a step.
 std::string CountedEntities(std::string_view strVerb, std::size_t nCount)
@@ -294,6 +316,36 @@ CDocResult CTavikDoc::ParseTextFile(std::shared_ptr<const CTextBuffer> pText, co
     return CDocError{EDocError::CannotRead, "Unable to read " + strPath + ": " + strError};
 }
 
+CDocResult CTavikDoc::ParseTextStream(CFileStream& stream, const std::string& strPath, std::string* pFoldedNote)
+{
+    CEntityReader reader(stream.Stream(), m_options, m_hull);
+    reader.LeaveOutBrushes();
+    if (!pFoldedNote)
+        reader.ParseEntityList(m_listEntities);
+    else
+    {
+        // Left out as they come, so that no entity is moved afterwards.
+        CFoldedCount folded;
+        reader.ParseEntityList(m_listEntities, [&](CEntity& entity, const CEntityPlaces*) {
+            if (!folded.LeavesOut(entity))
+                m_listEntities.AddNew() = std::move(entity);
+        });
+        *pFoldedNote = folded.Note();
+    }
+    if (!stream.HasReadError())
+        return std::nullopt;
+    return CDocError{EDocError::CannotRead, "Unable to read " + strPath + ": " + stream.GetReadError()};
+}
+
+void CTavikDoc::OpenText(const std::string& strPath, std::shared_ptr<const CTextBuffer>& pText,
+                         std::unique_ptr<CFileStream>& pStream, std::string& strReason) const
+{
+    if (m_bReadLean)
+        pStream = CFileStream::Open(strPath, strReason);
+    else
+        pText = CTextBuffer::Load(strPath, strReason);
+}
+
 bool CTavikDoc::Report(const CDocResult& result)
 {
     if (result && !result->m_strMessage.empty())
@@ -322,7 +374,11 @@ CDocResult CTavikDoc::Open(const std::string& strPath)
     else if (nKind == KIND_MAP || nKind == KIND_ENT)
     {
         std::string strReason;
-        pText = CTextBuffer::Load(strPath, strReason);
+        std::unique_ptr<CFileStream> pStream;
+        OpenText(strPath, pText, pStream, strReason);
+        // Read lean, the text is judged once it is read.
+        if (pStream)
+            return OpenDocument(strPath, nKind, nullptr, nullptr, stamp, pStream.get());
         if (!pText || !CTextCheck::LooksLikeEntityText(pText->GetText(), strReason))
             return CDocError{EDocError::CannotOpen, "Unable to open " + strPath + ": " + strReason};
     }
@@ -332,6 +388,13 @@ CDocResult CTavikDoc::Open(const std::string& strPath)
     }
 
     return OpenDocument(strPath, nKind, std::move(pBsp), std::move(pText), stamp);
+}
+
+CDocResult CTavikDoc::OpenStream(CFileStream& stream, EFileKind nKind, const std::string& strName)
+{
+    if (nKind != KIND_MAP && nKind != KIND_ENT)
+        return CDocError{EDocError::Unsupported, kUnsupported};
+    return OpenDocument(strName, nKind, nullptr, nullptr, std::nullopt, &stream);
 }
 
 CDocResult CTavikDoc::OpenBuffer(std::shared_ptr<const CTextBuffer> pText, EFileKind nKind, const std::string& strName)
@@ -364,7 +427,8 @@ CDocResult CTavikDoc::OpenBuffer(std::shared_ptr<const CTextBuffer> pText, EFile
 }
 
 CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
-                                   std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp)
+                                   std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp,
+                                   CFileStream* pStream)
 {
     ClearViews();
     SetModifiedFlag(false); // as in OnNewDocument
@@ -384,7 +448,15 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
         // A text document cannot be saved into a compiled map: the last one's
         // bytes would only hold memory.
         m_pBsp.reset();
-        result = ParseTextFile(std::move(pText), strPath);
+        result = pStream ? ParseTextStream(*pStream, strPath) : ParseTextFile(std::move(pText), strPath);
+    }
+    // Text read through a stream is judged as Open judges the bytes of a
+    // file before reading them, and by the same rule.
+    if (std::string strReason;
+        pStream && !CTextCheck::LooksLikeEntityText(m_listEntities, pStream->IsBlankSoFar(), strReason))
+    {
+        m_listEntities.Clear();
+        result = CDocError{EDocError::CannotOpen, "Unable to open " + strPath + ": " + strReason};
     }
     if (!result)
         m_host.AddToRecentFileList(nKind, strPath);
@@ -410,6 +482,8 @@ CModelNumbering CTavikDoc::NumberModels()
 
 CDocResult CTavikDoc::WriteText(const std::string& strPath)
 {
+    if (m_bReadLean)
+        return CDocError{EDocError::CannotWrite, "Unable to save " + strPath + ": " + kReadLean};
     CSafeFileWriter writer(strPath);
     std::string strError;
     std::ostream* pOut = writer.Open(strError);
@@ -560,6 +634,7 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
     // Open the file first: one that cannot be read leaves the document as it was.
     std::unique_ptr<CBspFile> pBsp;
     std::shared_ptr<const CTextBuffer> pText;
+    std::unique_ptr<CFileStream> pStream;
     if (nKind == KIND_BSP)
     {
         if (CDocResult error = LoadCompiledMap(strPath, pBsp))
@@ -568,8 +643,8 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
     else
     {
         std::string strReason;
-        pText = CTextBuffer::Load(strPath, strReason);
-        if (!pText)
+        OpenText(strPath, pText, pStream, strReason);
+        if (!pText && !pStream)
             return CDocError{EDocError::CannotOpen,
                              "Unable to open " + strPath + ": " + strReason + "\n" +
                                  (bReplace ? "The entities were not replaced." : "No entities were appended.")};
@@ -591,8 +666,11 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
     const std::size_t nHeaderBefore = m_listEntities.m_strHeader.size();
     const std::size_t nTrailerBefore = m_listEntities.m_strTrailer.size();
     CDocResult result;
+    std::string strFoldedNote;
     if (pBsp)
         CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
+    else if (pStream)
+        result = ParseTextStream(*pStream, strPath, nOldKind == KIND_BSP ? &strFoldedNote : nullptr);
     else
         result = ParseTextFile(std::move(pText), strPath);
     // The entities join this document's file: their lines end as its do,
@@ -615,7 +693,8 @@ CDocResult CTavikDoc::ImportEntities(const std::string& strPath, bool bReplace)
     m_listEntities.m_nFileKind = nOldKind;
     if (nOldKind == KIND_BSP)
     {
-        if (const std::string strNote = LeaveOutFolded(m_listEntities, nFirst); !strNote.empty())
+        if (const std::string strNote = pStream ? strFoldedNote : LeaveOutFolded(m_listEntities, nFirst);
+            !strNote.empty())
             m_host.ShowNote(strNote);
     }
     // What was read before a failed read is kept, and is a change.

@@ -26,6 +26,7 @@ class CDocHost;
 class CDocView;
 class CEditOrigin;
 class CHullFile;
+class CFileStream;
 class CTextBuffer;
 struct CWriterOptions;
 
@@ -48,6 +49,15 @@ public:
     // Bytes that come from no path (standard input) read as the kind
     // given; strName stands for the path in messages.
     CDocResult OpenBuffer(std::shared_ptr<const CTextBuffer> pText, EFileKind nKind, const std::string& strName);
+    // A text map or entity file read from a stream to its end, for a
+    // document that reads lean; strName stands for the path in messages.
+    CDocResult OpenStream(CFileStream& stream, EFileKind nKind, const std::string& strName);
+    // For a run that only looks at its documents and saves nothing but
+    // compiled maps: text files are read front to back through a window and
+    // without their brushes, so that nothing of a file is held but its
+    // entities. Saving or exporting a text file is refused from then on.
+    void ReadLean() { m_bReadLean = true; }
+    bool ReadsLean() const { return m_bReadLean; }
     // The questions a save to strPath raises (a file changed on disk, a
     // compiled map whose model numbers do not match), for the caller to ask
     // before it saves; Save takes the answers and declines a save that
@@ -220,8 +230,10 @@ private:
     void NoteModified(bool bWasModified);
     // Shows a file read: a compiled map (also one just written, from
     // memory), or a text file's bytes; stamp is the file's as it was read.
+    // pStream, when given, is read in place of pText.
     CDocResult OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
-                            std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp);
+                            std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp,
+                            CFileStream* pStream = nullptr);
     void ClearViews();
     void TruncateHullFile();
     void RestartHistory();
@@ -230,6 +242,15 @@ private:
     // Reads a text file's bytes into the list, which keeps them; what a
     // failed read gave is kept too.
     CDocResult ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath);
+    // The same through the stream's window, without brushes; with
+    // pFoldedNote, entities a compiler merges into the world are left out
+    // as they are read, and the note says which.
+    CDocResult ParseTextStream(CFileStream& stream, const std::string& strPath, std::string* pFoldedNote = nullptr);
+    // The file's text for reading as the document reads: a stream when
+    // it reads lean, else its bytes; null both and the reason when it
+    // cannot be opened.
+    void OpenText(const std::string& strPath, std::shared_ptr<const CTextBuffer>& pText,
+                  std::unique_ptr<CFileStream>& pStream, std::string& strReason) const;
     CDocResult WriteText(const std::string& strPath);
     // Shows the failure, if any; true on success.
     bool Report(const CDocResult& result);
@@ -259,6 +280,7 @@ private:
     std::string m_strTitle = "Untitled";
     bool m_bModified = false;
     bool m_bRespellAll = false; // the option was turned since the last save
+    bool m_bReadLean = false;
     const CEditOrigin* m_pTyping = nullptr; // the box the last edit was typed into
     std::optional<std::size_t> m_nTypingIndex;
 };

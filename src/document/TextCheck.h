@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class CEntityList;
+
 // Whether a file opened as a map or entity file is one. A file in which
 // the reader finds no entity (a picture, notes, a log) is some other kind
 // of file under a map's name: opening it would only show an empty document
@@ -15,4 +17,7 @@ public:
 
     // False with the reason when the bytes are not such a file.
     static bool LooksLikeEntityText(std::string_view strText, std::string& strReason);
+    // The same judgement of a text already read into the list; bBlank: every
+    // byte of the text was a blank or a line end.
+    static bool LooksLikeEntityText(const CEntityList& list, bool bBlank, std::string& strReason);
 };

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,8 @@ struct CTextPlace
 {
     std::size_t m_nLine = 0;
     std::size_t m_nColumn = 0;
+
+    bool operator==(const CTextPlace&) const = default;
 };
 
 // Where an entity was read from: its "{" and the opening quote of each
@@ -21,7 +24,7 @@ struct CEntityPlaces
     std::vector<std::pair<std::string, CTextPlace>> m_aFields;
 
     // The place of the field last read under the key, or the "{".
-    CTextPlace Of(const std::string& strKey) const
+    CTextPlace Of(std::string_view strKey) const
     {
         for (auto it = m_aFields.rbegin(); it != m_aFields.rend(); ++it)
         {

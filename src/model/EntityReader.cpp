@@ -285,6 +285,11 @@ bool CEntityReader::MatchLiteral(std::string_view strLiteral)
 
 void CEntityReader::ParseEntityList(CEntityList& list)
 {
+    ParseEntityList(list, {});
+}
+
+void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEntity)
+{
     if (m_pBuffer)
         list.KeepBuffer(m_pBuffer);
 
@@ -341,24 +346,33 @@ void CEntityReader::ParseEntityList(CEntityList& list)
     // written is the file's header, as when nothing stood between.
     std::string strCarried;
     bool bFirstWritten = bKeepText && list.GetCount() == 0;
+    CEntity passing; // each entity handed over, in turn, and its places
+    CEntityPlaces placesPassing;
     while (!m_bFieldFound && !AtEnd())
     {
-        CEntity& entity = list.AddNew();
+        if (fnEntity)
+        {
+            passing = CEntity();
+            placesPassing = {};
+        }
+        CEntity& entity = fnEntity ? passing : list.AddNew();
         entity.m_nFileKind = list.m_nFileKind;
         if (list.m_pPlaces)
-            m_pPlaces = &list.m_pPlaces->emplace_back();
+            m_pPlaces = fnEntity ? &placesPassing : &list.m_pPlaces->emplace_back();
         // Room kept for fields that never came would be most of a large
         // map's memory beside its text.
         entity.GatherFieldsIn(m_mapGathered);
         ParseEntity(entity);
         m_pPlaces = nullptr;
-        entity.SettleFields(m_mapGathered, &list.GetFieldArena());
+        // An entity let go at once gives its fields' room back with it.
+        entity.SettleFields(m_mapGathered, fnEntity ? nullptr : &list.GetFieldArena());
         if (!m_bEntityFound)
         {
             // What follows the last entity is no entity: it stays at the end.
             if (bKeepText)
                 list.m_strTrailer += strCarried + m_strSkipped;
-            list.SetSize(list.GetCount() - 1);
+            if (!fnEntity)
+                list.SetSize(list.GetCount() - 1);
             break;
         }
         if (!bKeepText)
@@ -378,6 +392,8 @@ void CEntityReader::ParseEntityList(CEntityList& list)
             entity.m_strLeading.clear();
             bFirstWritten = false;
         }
+        if (fnEntity)
+            fnEntity(entity, list.m_pPlaces ? &placesPassing : nullptr);
     }
     if (bKeepText)
         list.m_strTrailer += strCarried;
@@ -448,6 +464,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
     m_strBrushes.clear();
     m_strBrushRun = {};
     m_bBrushesCopied = false;
+    m_bBrushesLeftOut = false;
     m_bEntityFound = false;
     m_strSkipped.clear();
     for (;;)
@@ -668,6 +685,9 @@ void CEntityReader::FinishBrushes(CEntity& entity)
         entity.m_strBrushes = CText::Borrow(m_strBrushRun);
     else
         entity.m_strBrushes += m_strBrushRun;
+    if (m_bBrushesLeftOut && entity.m_strBrushes.empty())
+        entity.m_strBrushes = CText::Borrow(kBrushesLeftOut);
+    m_bBrushesLeftOut = false;
     m_strBrushes.clear();
     m_strBrushRun = {};
     m_bBrushesCopied = false;
@@ -747,12 +767,17 @@ void CEntityReader::EmitBlockLine(CEntity& entity, std::string_view strText, std
     // keeps its own. Line ends stay as they were read.
     if (entity.GetClassname() != kWorldspawn || (entity.m_nFileKind == KIND_MAP && m_bWorldTaken))
     {
+        if (m_bLeaveOutBrushes)
+        {
+            m_bBrushesLeftOut = true;
+            return;
+        }
         // In a kept buffer, text that lies there as it would be copied is
         // only pointed at.
         AddBrushText(strText);
         AddBrushText(strEnd);
     }
-    else if (entity.m_nFileKind == KIND_MAP)
+    else if (entity.m_nFileKind == KIND_MAP && !m_bLeaveOutBrushes)
     {
         // Pieces that follow on in the kept buffer reach the hull file as
         // one run, when the entity ends or something else comes between.

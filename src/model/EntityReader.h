@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -47,6 +48,12 @@ public:
 
     // Appends every entity of the text to the list (header lines first).
     void ParseEntityList(CEntityList& list);
+    // The same, handing each entity to fnEntity as soon as it is read and
+    // then letting it go, so that the list keeps only the file's own text
+    // around them and memory does not grow with the file. While the list
+    // records places, the entity's are handed over with it instead.
+    using CEntitySink = std::function<void(CEntity&, const CEntityPlaces*)>;
+    void ParseEntityList(CEntityList& list, const CEntitySink& fnEntity);
     // Whether the text holds an entity with a field, as ParseEntityList
     // would find it; reads no further than that field.
     bool HoldsAnEntity();
@@ -56,6 +63,12 @@ public:
     // Whether a worldspawn came before, so that a new one keeps its brushes
     // with it (ParseEntityList finds out from the list itself).
     void SetWorldTaken(bool bTaken) { m_bWorldTaken = bTaken; }
+    // For a document that is only looked at: brush text is not kept, and
+    // an entity that had some of its own holds kBrushesLeftOut instead, so
+    // that it still tells a brush entity of a text map. The world's
+    // brushes reach no hull file.
+    void LeaveOutBrushes() { m_bLeaveOutBrushes = true; }
+    static constexpr std::string_view kBrushesLeftOut = "// brushes left out\n";
     // Consumes the literal when the text continues with it.
     bool MatchLiteral(std::string_view strLiteral);
 
@@ -139,6 +152,8 @@ private:
     std::string m_strBrushes; // the brush text of the entity being read, once copied
     std::string_view m_strBrushRun; // until then: where it lies in the kept buffer
     bool m_bBrushesCopied = false;
+    bool m_bLeaveOutBrushes = false;
+    bool m_bBrushesLeftOut = false; // the entity being read had brush text of its own
     std::size_t m_nMarkerFrom = std::string_view::npos; // FindMarker searched from here (npos: not yet)...
     std::size_t m_nMarkerTo = 0; // ...up to here...
     bool m_bMarkerAtTo = false; // ...and found a marker there

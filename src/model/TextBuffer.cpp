@@ -67,7 +67,7 @@ std::shared_ptr<const CTextBuffer> CTextBuffer::FromString(std::string str)
     return pBuffer;
 }
 
-std::shared_ptr<const CTextBuffer> CTextBuffer::Load(const std::filesystem::path& path, std::string& strReason)
+int CTextBuffer::OpenForReading(const std::filesystem::path& path, std::string& strReason)
 {
     // Without O_NONBLOCK a FIFO with no writer would hold the open forever.
     errno = 0;
@@ -75,8 +75,32 @@ std::shared_ptr<const CTextBuffer> CTextBuffer::Load(const std::filesystem::path
     if (nFile < 0)
     {
         strReason = std::strerror(errno ? errno : EIO);
-        return nullptr;
+        return -1;
     }
+    if (const char* pszNot = WhyNotReadable(nFile, false))
+    {
+        strReason = pszNot;
+        ::close(nFile);
+        return -1;
+    }
+    return nFile;
+}
+
+const char* CTextBuffer::WhyNotReadable(int nFile, bool bStream)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(nFile, &st) != 0)
+        return std::strerror(errno);
+    return bStream && S_ISFIFO(st.st_mode) ? nullptr : NotRegular(st.st_mode);
+}
+
+std::shared_ptr<const CTextBuffer> CTextBuffer::Load(const std::filesystem::path& path, std::string& strReason)
+{
+    const int nFile = OpenForReading(path, strReason);
+    if (nFile < 0)
+        return nullptr;
     std::shared_ptr<const CTextBuffer> pBuffer = Read(nFile, false, strReason);
     ::close(nFile);
     return pBuffer;
@@ -89,18 +113,15 @@ std::shared_ptr<const CTextBuffer> CTextBuffer::ReadToEnd(int nFile, std::string
 
 std::shared_ptr<const CTextBuffer> CTextBuffer::Read(int nFile, bool bStream, std::string& strReason)
 {
-    struct stat st
-    {
-    };
-    const bool bStat = ::fstat(nFile, &st) == 0;
-    const char* pszNot = !bStat                            ? std::strerror(errno)
-                         : bStream && S_ISFIFO(st.st_mode) ? nullptr
-                                                           : NotRegular(st.st_mode);
-    if (pszNot)
+    if (const char* pszNot = WhyNotReadable(nFile, bStream))
     {
         strReason = pszNot;
         return nullptr;
     }
+    struct stat st
+    {
+    };
+    ::fstat(nFile, &st);
     // A stream that never ends would otherwise take all memory first.
     const auto nLimit =
         static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));

@@ -30,6 +30,12 @@ public:
     static std::shared_ptr<const CTextBuffer> ReadToEnd(int nFile, std::string& strReason);
     // Bytes already in memory, taken over.
     static std::shared_ptr<const CTextBuffer> FromString(std::string str);
+    // A descriptor of the file opened for reading as Load opens it, or -1
+    // with the reason.
+    static int OpenForReading(const std::filesystem::path& path, std::string& strReason);
+    // Why an open descriptor is not read as Load and ReadToEnd (bStream)
+    // would, or null when it is.
+    static const char* WhyNotReadable(int nFile, bool bStream);
 
     std::string_view GetText() const { return {m_pData, m_nSize}; }
     bool HasReadError() const { return !m_strReadError.empty(); }

@@ -1,0 +1,336 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading lean, as the commands that only look at a map read it: through a
+// window of the file, without brushes, each entity handed over and let go.
+// What they show must be what a whole read shows.
+
+#include "DocTestSupport.h"
+
+#include "analysis/MapCheck.h"
+#include "analysis/StreamingCheck.h"
+#include "model/EntityPlaces.h"
+#include "model/FileStream.h"
+#include "model/TextBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tavik_test;
+
+namespace
+{
+// The real maps and entity files of every shape the fixtures have.
+const char* const kFixtures[] = {"base1-test.map", "qbspfeatures.map", "light_general.map", "tf/1popahs1xs.map",
+                                 "tf/2v2.ent",     "tf/1house5b.ent",  "tf/arena.ent"};
+
+EFileKind KindOf(const std::string& strName)
+{
+    return strName.ends_with(".map") ? KIND_MAP : KIND_ENT;
+}
+
+void ReadWhole(const std::string& strText, EFileKind nKind, CEntityList& list, CHullFile& hull,
+               std::vector<CEntityPlaces>* pPlaces = nullptr)
+{
+    CWriterOptions options;
+    list.m_nFileKind = nKind;
+    list.m_pPlaces = pPlaces;
+    CEntityReader(strText, options, hull).ParseEntityList(list);
+    list.m_pPlaces = nullptr;
+}
+
+// The entity as a lean read must give it: the same in everything but the
+// brush text, which is the stand-in where it had some of its own.
+void ExpectLeanCopy(const CEntity& whole, const CEntity& lean, const std::string& strWhere)
+{
+    EXPECT_EQ(FieldsOf(lean), FieldsOf(whole)) << strWhere;
+    EXPECT_EQ(lean.GetClassname(), whole.GetClassname()) << strWhere;
+    EXPECT_EQ(lean.GetNetname(), whole.GetNetname()) << strWhere;
+    EXPECT_EQ(lean.GetComments(), whole.GetComments()) << strWhere;
+    EXPECT_EQ(lean.m_strLeading, whole.m_strLeading) << strWhere;
+    EXPECT_EQ(lean.m_bHasBrushes, whole.m_bHasBrushes) << strWhere;
+    EXPECT_EQ(lean.m_bDeleted, whole.m_bDeleted) << strWhere;
+    EXPECT_EQ(lean.m_bCommented, whole.m_bCommented) << strWhere;
+    EXPECT_EQ(lean.m_nGameCode, whole.m_nGameCode) << strWhere;
+    EXPECT_EQ(lean.m_strBrushes.View(),
+              whole.m_strBrushes.empty() ? std::string_view() : CEntityReader::kBrushesLeftOut)
+        << strWhere;
+}
+} // namespace
+
+TEST(LeanReading, EntitiesHandedOverOneByOneAreThoseOfAWholeReadWithoutTheirBrushes)
+{
+    for (const char* pszName : kFixtures)
+    {
+        const std::string strText = ReadFileBytes(FixturePath(pszName));
+        const EFileKind nKind = KindOf(pszName);
+        CEntityList listWhole;
+        CHullFile hullWhole;
+        std::vector<CEntityPlaces> aPlaces;
+        ReadWhole(strText, nKind, listWhole, hullWhole, &aPlaces);
+        ASSERT_GT(listWhole.GetCount(), 1u) << pszName;
+
+        // A small window, so that entities and brush blocks straddle its edges.
+        std::istringstream in(strText);
+        CWriterOptions options;
+        CHullFile hull;
+        CEntityList list;
+        list.m_nFileKind = nKind;
+        std::vector<CEntityPlaces> aNoPlaces;
+        list.m_pPlaces = &aNoPlaces;
+        CEntityReader reader(in, options, hull, 4096);
+        reader.LeaveOutBrushes();
+        std::size_t nHanded = 0;
+        reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
+            const std::string strWhere = std::string(pszName) + " entity " + std::to_string(nHanded);
+            ASSERT_LT(nHanded, listWhole.GetCount()) << strWhere;
+            ExpectLeanCopy(listWhole.GetAt(nHanded), entity, strWhere);
+            ASSERT_NE(pPlaces, nullptr) << strWhere;
+            EXPECT_EQ(pPlaces->m_open, aPlaces[nHanded].m_open) << strWhere;
+            EXPECT_EQ(pPlaces->m_aFields, aPlaces[nHanded].m_aFields) << strWhere;
+            ++nHanded;
+        });
+        EXPECT_EQ(nHanded, listWhole.GetCount()) << pszName;
+        // Nothing kept: no entity, no place, no world.
+        EXPECT_EQ(list.GetCount(), 0u) << pszName;
+        EXPECT_TRUE(aNoPlaces.empty()) << pszName;
+        EXPECT_EQ(hull.GetSize(), 0u) << pszName;
+        EXPECT_EQ(list.m_strHeader, listWhole.m_strHeader) << pszName;
+        EXPECT_EQ(list.m_strTrailer, listWhole.m_strTrailer) << pszName;
+    }
+}
+
+TEST(LeanReading, AListReadWithoutBrushesKeepsEveryEntityAndNoWorld)
+{
+    const std::string strText = ReadFileBytes(FixturePath("base1-test.map"));
+    CEntityList listWhole;
+    CHullFile hullWhole;
+    ReadWhole(strText, KIND_MAP, listWhole, hullWhole);
+    ASSERT_GT(hullWhole.GetSize(), 0u);
+
+    std::istringstream in(strText);
+    CWriterOptions options;
+    CHullFile hull;
+    CEntityList list;
+    list.m_nFileKind = KIND_MAP;
+    CEntityReader reader(in, options, hull);
+    reader.LeaveOutBrushes();
+    reader.ParseEntityList(list);
+    ASSERT_EQ(list.GetCount(), listWhole.GetCount());
+    std::size_t nStandIns = 0;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        ExpectLeanCopy(listWhole.GetAt(i), list.GetAt(i), "entity " + std::to_string(i));
+        nStandIns += list.GetAt(i).m_strBrushes.empty() ? 0 : 1;
+    }
+    EXPECT_GT(nStandIns, 0u);
+    EXPECT_EQ(hull.GetSize(), 0u);
+}
+
+TEST(LeanReading, AFileStreamGivesTheFileOnceAndTellsBlanksAndRefusals)
+{
+    CTempDir dir;
+    const std::string strText = ReadFileBytes(FixturePath("qbspfeatures.map"));
+    const fs::path path = dir / "m.map";
+    WriteFileBytes(path, strText);
+    std::string strReason;
+    std::unique_ptr<CFileStream> pStream = CFileStream::Open(path, strReason);
+    ASSERT_TRUE(pStream) << strReason;
+    // Read in pieces of odd sizes, one byte through the single-byte path.
+    std::string strRead;
+    std::istream& in = pStream->Stream();
+    strRead += static_cast<char>(in.get());
+    char aPiece[777];
+    for (std::streamsize n; (n = in.rdbuf()->sgetn(aPiece, sizeof aPiece)) > 0;)
+        strRead.append(aPiece, static_cast<std::size_t>(n));
+    EXPECT_EQ(strRead, strText);
+    EXPECT_FALSE(pStream->HasReadError());
+    EXPECT_FALSE(pStream->IsBlankSoFar());
+
+    // A file cut while it is read ends the stream where it was cut: what
+    // was read stays as read, and nothing fails.
+    pStream = CFileStream::Open(path, strReason);
+    ASSERT_TRUE(pStream);
+    std::string strHead(1000, '\0');
+    ASSERT_EQ(pStream->Stream().rdbuf()->sgetn(strHead.data(), 1000), 1000);
+    ASSERT_EQ(::truncate(path.c_str(), 1500), 0);
+    std::string strRest(strText.size(), '\0');
+    EXPECT_EQ(pStream->Stream().rdbuf()->sgetn(strRest.data(), static_cast<std::streamsize>(strRest.size())), 500);
+    EXPECT_EQ(strHead, strText.substr(0, 1000));
+    EXPECT_FALSE(pStream->HasReadError());
+
+    WriteFileBytes(dir / "blank.map", " \t\r\n\n");
+    pStream = CFileStream::Open(dir / "blank.map", strReason);
+    ASSERT_TRUE(pStream);
+    while (pStream->Stream().get() != std::char_traits<char>::eof())
+    {
+    }
+    EXPECT_TRUE(pStream->IsBlankSoFar());
+
+    // Refused as a whole read refuses them, for the same reason.
+    const fs::path pathFifo = dir / "fifo.map";
+    ASSERT_EQ(::mkfifo(pathFifo.c_str(), 0600), 0);
+    for (const fs::path& pathNot : {dir.Path(), pathFifo, fs::path("/dev/zero"), dir / "gone.map"})
+    {
+        std::string strStreamReason, strLoadReason;
+        EXPECT_FALSE(CFileStream::Open(pathNot, strStreamReason)) << pathNot;
+        EXPECT_FALSE(CTextBuffer::Load(pathNot, strLoadReason)) << pathNot;
+        EXPECT_EQ(strStreamReason, strLoadReason) << pathNot;
+        EXPECT_FALSE(strStreamReason.empty()) << pathNot;
+    }
+}
+
+TEST(LeanReading, ADocumentReadLeanShowsTheSameEntitiesAndRefusesToWriteText)
+{
+    for (const char* pszName : kFixtures)
+    {
+        CDocFixture whole, lean;
+        lean.doc.ReadLean();
+        const std::string strPath =
+            whole.Copy(pszName, "in" + std::string(KindOf(pszName) == KIND_MAP ? ".map" : ".ent"));
+        ASSERT_FALSE(whole.doc.Open(strPath)) << pszName;
+        ASSERT_FALSE(lean.doc.Open(strPath)) << pszName;
+        const CEntityList& listWhole = whole.doc.GetEntityList();
+        const CEntityList& listLean = lean.doc.GetEntityList();
+        ASSERT_EQ(listLean.GetCount(), listWhole.GetCount()) << pszName;
+        for (std::size_t i = 0; i < listLean.GetCount(); ++i)
+            ExpectLeanCopy(listWhole.GetAt(i), listLean.GetAt(i),
+                           std::string(pszName) + " entity " + std::to_string(i));
+        EXPECT_EQ(lean.hull.GetSize(), 0u) << pszName;
+
+        // Brushes it never read cannot be written: the old file stays.
+        const std::string strBefore = ReadFileBytes(strPath);
+        for (const std::string& strOut : {strPath, (lean.dir / "out.map").string(), (lean.dir / "out.ent").string()})
+        {
+            const CDocResult result = lean.doc.Save(strOut);
+            ASSERT_TRUE(result) << strOut;
+            EXPECT_EQ(result->m_nKind, EDocError::CannotWrite);
+            EXPECT_EQ(result->m_strMessage, "Unable to save " + strOut + ": the map was read without its brushes");
+        }
+        EXPECT_TRUE(lean.doc.Export((lean.dir / "x.map").string()));
+        EXPECT_EQ(ReadFileBytes(strPath), strBefore);
+        EXPECT_FALSE(fs::exists(lean.dir / "out.map"));
+    }
+}
+
+TEST(LeanReading, ALeanDocumentRefusesWhatAWholeOneRefusesWithTheSameText)
+{
+    const struct
+    {
+        const char* m_pszName;
+        const char* m_pszText;
+    } aCases[] = {
+        {"notes.map", "hello, these are notes\n"},
+        {"binary.ent", "\x7f"
+                       "ELF\x01\x02"},
+        {"blank.map", " \n\t\n"},
+        {"empty-entities.ent", "{}\n{ }\n"},
+        {"one.map", "{\n\"classname\" \"worldspawn\"\n}\n"},
+    };
+    for (const auto& c : aCases)
+    {
+        CDocFixture whole, lean;
+        lean.doc.ReadLean();
+        const std::string strPath = whole.Put(c.m_pszName, c.m_pszText);
+        const CDocResult resultWhole = whole.doc.Open(strPath);
+        const CDocResult resultLean = lean.doc.Open(strPath);
+        ASSERT_EQ(bool(resultLean), bool(resultWhole)) << c.m_pszName;
+        if (resultWhole)
+        {
+            EXPECT_EQ(resultLean->m_nKind, resultWhole->m_nKind) << c.m_pszName;
+            EXPECT_EQ(resultLean->m_strMessage, resultWhole->m_strMessage) << c.m_pszName;
+            EXPECT_EQ(lean.doc.GetEntityList().GetCount(), 0u) << c.m_pszName;
+        }
+        else
+            EXPECT_EQ(lean.doc.GetEntityList().GetCount(), whole.doc.GetEntityList().GetCount()) << c.m_pszName;
+    }
+}
+
+TEST(LeanReading, ReplacingACompiledMapsEntitiesLeanWritesTheSameFileAndNote)
+{
+    for (const char* pszName : kFixtures)
+    {
+        CDocFixture whole, lean;
+        lean.doc.ReadLean();
+        const std::string strBsp = whole.Copy("base1-test.bsp", "map.bsp");
+        const std::string strSource =
+            whole.Copy(pszName, "src" + std::string(KindOf(pszName) == KIND_MAP ? ".map" : ".ent"));
+        for (CDocFixture* pFixture : {&whole, &lean})
+        {
+            ASSERT_FALSE(pFixture->doc.Open(strBsp)) << pszName;
+            ASSERT_FALSE(pFixture->doc.Replace(strSource)) << pszName;
+            // Saved whatever the numbering says.
+            const std::string strOut = (pFixture->dir / "out.bsp").string();
+            CSaveQuestions answers = pFixture->doc.GetSaveQuestions(strOut);
+            for (const CSaveQuestions::SQuestion& question : answers.GetQuestions())
+            {
+                pFixture->host.m_aQuestions.push_back(question.m_strText);
+                answers.Agree(question.m_nWhich);
+            }
+            ASSERT_FALSE(pFixture->doc.Save(strOut, answers)) << pszName;
+        }
+        EXPECT_EQ(ReadFileBytes(lean.dir / "out.bsp"), ReadFileBytes(whole.dir / "out.bsp")) << pszName;
+        EXPECT_EQ(lean.host.m_aNotes, whole.host.m_aNotes) << pszName;
+        EXPECT_EQ(lean.host.m_aQuestions, whole.host.m_aQuestions) << pszName;
+    }
+}
+
+TEST(LeanReading, ACheckOfEntitiesHandedOverOneByOneFindsWhatTheWholeListCheckFinds)
+{
+    // Findings that wait for the whole map (links, TeamFortress numbers)
+    // must be among them, placed where their entity's field was read.
+    std::size_t nLate = 0;
+    for (const char* pszName : kFixtures)
+    {
+        for (const EMapType nMapType : {MAPTYPE_QUAKE, MAPTYPE_TEAMFORTRESS})
+        {
+            const std::string strText = ReadFileBytes(FixturePath(pszName));
+            CEntityList list;
+            CHullFile hull;
+            std::vector<CEntityPlaces> aPlaces;
+            ReadWhole(strText, KindOf(pszName), list, hull, &aPlaces);
+            const std::vector<CFinding> aWhole = CMapCheck::Run(list, nMapType);
+
+            CStreamingCheck check(nMapType, nullptr);
+            {
+                // Each entity is gone once it was added.
+                std::istringstream in(strText);
+                CWriterOptions options;
+                CHullFile hullLean;
+                CEntityList listLean;
+                listLean.m_nFileKind = KindOf(pszName);
+                listLean.m_pPlaces = &aPlaces; // handed over, not kept
+                CEntityReader reader(in, options, hullLean, 4096);
+                reader.LeaveOutBrushes();
+                std::size_t nIndex = 0;
+                aPlaces.clear();
+                std::vector<CEntityPlaces> aHandedPlaces;
+                reader.ParseEntityList(listLean, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
+                    check.Add(nIndex++, entity, pPlaces);
+                    aHandedPlaces.push_back(*pPlaces);
+                });
+                aPlaces = std::move(aHandedPlaces);
+            }
+            const std::vector<CPlacedFinding> aLean = check.Finish();
+            const std::string strWhere = std::string(pszName) + " under map type " + std::to_string(int(nMapType));
+            ASSERT_EQ(aLean.size(), aWhole.size()) << strWhere;
+            for (std::size_t i = 0; i < aLean.size(); ++i)
+            {
+                const CFinding& expected = aWhole[i];
+                const std::string strFinding = strWhere + " finding " + std::to_string(i) + ": " + expected.m_strText;
+                EXPECT_EQ(aLean[i].m_finding, expected) << strFinding;
+                EXPECT_EQ(aLean[i].m_place, aPlaces[expected.m_nEntity].Of(expected.m_strKey)) << strFinding;
+                EXPECT_GT(aLean[i].m_place.m_nLine, 0u) << strFinding;
+                EXPECT_EQ(aLean[i].m_strClassname, list.GetAt(expected.m_nEntity).GetClassname().View()) << strFinding;
+                const std::string& strFound = expected.m_strText;
+                nLate += strFound.starts_with("nothing points at") || strFound.starts_with("no entity has") ||
+                         strFound.starts_with("no goal");
+            }
+        }
+    }
+    EXPECT_GT(nLate, 0u);
+}
