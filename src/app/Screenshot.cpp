@@ -87,6 +87,8 @@ bool CScreenshot::Take(CTavikApp& app, const CScreenshotRequest& request, QStrin
     {
         pFrame->GetAnalysisPanels()->GetProblemsDock()->show();
         pFrame->GetAnalysisPanels()->GetGraphDock()->show();
+        if (request.m_bGraphInFront)
+            pFrame->GetAnalysisPanels()->GetGraphDock()->raise();
         pFrame->GetAnalysisPanels()->RefreshNow();
         pFrame->GetAnalysisPanels()->GetGraphView()->WaitForLayout();
         Settle();

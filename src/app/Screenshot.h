@@ -10,7 +10,7 @@ class CTavikApp;
 class CTavikView;
 
 // "tavik --screenshot FILE.png [--size WxH] [--select N] [--tab TITLE]
-// [--over frame|add-entity] [--filter QUERY] [--docks] MAP": the main
+// [--over frame|add-entity] [--filter QUERY] [--docks [--graph]] MAP": the main
 // window with MAP open, the filter typed and the docks shown, and its
 // tree expanded, drawn into a PNG file, with the selected entity's
 // property frame or the Add Entity dialog drawn over it where it opened.
@@ -31,6 +31,7 @@ struct CScreenshotRequest
     EOver m_nOver = OVER_NOTHING;
     QString m_strFilter; // typed into the filter box
     bool m_bDocks = false; // the Problems and Goal Graph docks shown
+    bool m_bGraphInFront = false; // of the two, the Goal Graph's tab in front
 
     // "1280x800"; an invalid size for anything else.
     static QSize ParseSize(const QString& strSize);

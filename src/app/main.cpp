@@ -2,7 +2,7 @@
 // tavik [FILE]
 // tavik --dump [--select N] [--tab TITLE] [--set "LABEL=VALUE"]... [--save OUT] MAP
 // tavik --screenshot FILE.png [--size WxH] [--select N] [--tab TITLE] [--over frame|add-entity]
-//       [--filter QUERY] [--docks] MAP
+//       [--filter QUERY] [--docks [--graph]] MAP
 
 #include "app/MainFrame.h"
 #include "app/DefinitionSettings.h"
@@ -130,6 +130,7 @@ int main(int argc, char** argv)
          "frame|add-entity"},
         {"filter", "With --screenshot: type QUERY into the filter box.", "query"},
         {"docks", "With --screenshot: show the Problems and Goal Graph docks.", nullptr},
+        {"graph", "With --docks: the Goal Graph's tab in front.", nullptr},
         {"select", "With --screenshot or --dump: select entity N (from 0).", "n"},
         {"tab", "With --screenshot or --dump: show this tab of the entity's sheet.", "title"},
         {"definitions", "Use these entity definitions (.fgd, .def) for this run, whatever the map type (repeatable).",
@@ -230,6 +231,7 @@ int main(int argc, char** argv)
         request.m_strTab = parser.value(QStringLiteral("tab"));
         request.m_strFilter = parser.value(QStringLiteral("filter"));
         request.m_bDocks = parser.isSet(QStringLiteral("docks"));
+        request.m_bGraphInFront = parser.isSet(QStringLiteral("graph"));
         if (parser.isSet(QStringLiteral("size")))
         {
             request.m_size = CScreenshotRequest::ParseSize(parser.value(QStringLiteral("size")));

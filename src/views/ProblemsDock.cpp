@@ -51,6 +51,8 @@ CProblemsDock::CProblemsDock(QWidget* pParent) : QDockWidget(QStringLiteral("Pro
     m_pList->setSortingEnabled(true);
     m_pList->sortByColumn(COLUMN_SEVERITY, Qt::AscendingOrder);
     m_pList->header()->setStretchLastSection(true);
+    // Room for a name with its origin, as the tree shows one without a netname.
+    m_pList->header()->resizeSection(COLUMN_ENTITY, m_pList->fontMetrics().averageCharWidth() * 32);
     setWidget(m_pList);
     connect(m_pList, &QTreeWidget::itemDoubleClicked, this, &CProblemsDock::OnItemActivated);
     m_pList->installEventFilter(this);

@@ -14,6 +14,8 @@
 #include "model/EntityList.h"
 #include "props/PropFrame.h"
 #include "props/PropSheet.h"
+#include "views/GoalGraphView.h"
+#include "views/ProblemsDock.h"
 #include "views/RightPane.h"
 #include "views/PropFrames.h"
 #include "views/TavikView.h"
@@ -22,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QTreeWidget>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
@@ -75,6 +78,7 @@ private slots:
     void PictureAtAGivenSizeWithAWindowOver();
     void StatusBarCountsTheFindingsOfTheOpenMap_data();
     void StatusBarCountsTheFindingsOfTheOpenMap();
+    void EitherDockInFront();
     void ProgramWritesThePictureOffscreen();
     void ProgramWritesThePictureUnderXvfb();
     void KeyboardSessionUnderXvfbSavesWhatWasTyped();
@@ -292,6 +296,33 @@ void TestScreenshot::StatusBarCountsTheFindingsOfTheOpenMap()
     QCOMPARE(picture.size(), QSize(1280, 800));
     QCOMPARE(picture.copy(rcLabel).convertToFormat(QImage::Format_RGB32),
              fixture.Frame().grab(rcLabel).toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+void TestScreenshot::EitherDockInFront()
+{
+    for (const bool bGraph : {false, true})
+    {
+        CAppFixture fixture;
+        fixture.Start();
+        CScreenshotRequest request;
+        request.m_strMap = CAppFixture::Fixture(QStringLiteral("tf/2v2.ent"));
+        request.m_size = QSize(1280, 800);
+        request.m_strPng = fixture.FilePath(QStringLiteral("docks.png"));
+        request.m_bDocks = true;
+        request.m_bGraphInFront = bGraph;
+        QString strError;
+        QVERIFY2(CScreenshot::Take(fixture.App(), request, strError), qPrintable(strError));
+        CAnalysisPanels& panels = *fixture.Frame().GetAnalysisPanels();
+        QWidget* pFront = bGraph ? static_cast<QWidget*>(panels.GetGraphView()) : panels.GetProblemsDock()->GetList();
+        QWidget* pBehind = bGraph ? panels.GetProblemsDock()->GetList() : static_cast<QWidget*>(panels.GetGraphView());
+        QVERIFY(!pFront->visibleRegion().isEmpty());
+        QVERIFY(pBehind->visibleRegion().isEmpty());
+        // The picture shows the one in front.
+        const QRect rcFront(pFront->mapTo(&fixture.Frame(), QPoint(0, 0)), pFront->size());
+        const QImage picture(request.m_strPng);
+        QCOMPARE(picture.copy(rcFront).convertToFormat(QImage::Format_RGB32),
+                 fixture.Frame().grab(rcFront).toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void TestScreenshot::ProgramWritesThePictureUnderXvfb()
