@@ -63,6 +63,14 @@ int Run(const QString& strProgram, const QStringList& aArguments, const QProcess
     strOutput = QString::fromLocal8Bit(process.readAll());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
+
+// The picture of the window holds the widget as it is drawn now.
+bool PictureShows(const QImage& picture, CMainFrame& frame, const QWidget& widget)
+{
+    const QRect rc(widget.mapTo(&frame, QPoint(0, 0)), widget.size());
+    return picture.copy(rc).convertToFormat(QImage::Format_RGB32) ==
+           frame.grab(rc).toImage().convertToFormat(QImage::Format_RGB32);
+}
 } // namespace
 
 class TestScreenshot : public QObject
@@ -291,11 +299,9 @@ void TestScreenshot::StatusBarCountsTheFindingsOfTheOpenMap()
                                Plural(aCounts[SEVERITY_WARNING], QStringLiteral("warning")));
     // The picture holds the label as it reads now.
     QVERIFY(label.isVisible());
-    const QRect rcLabel(label.mapTo(&fixture.Frame(), QPoint(0, 0)), label.size());
     const QImage picture(request.m_strPng);
     QCOMPARE(picture.size(), QSize(1280, 800));
-    QCOMPARE(picture.copy(rcLabel).convertToFormat(QImage::Format_RGB32),
-             fixture.Frame().grab(rcLabel).toImage().convertToFormat(QImage::Format_RGB32));
+    QVERIFY(PictureShows(picture, fixture.Frame(), label));
 }
 
 void TestScreenshot::EitherDockInFront()
@@ -317,11 +323,7 @@ void TestScreenshot::EitherDockInFront()
         QWidget* pBehind = bGraph ? panels.GetProblemsDock()->GetList() : static_cast<QWidget*>(panels.GetGraphView());
         QVERIFY(!pFront->visibleRegion().isEmpty());
         QVERIFY(pBehind->visibleRegion().isEmpty());
-        // The picture shows the one in front.
-        const QRect rcFront(pFront->mapTo(&fixture.Frame(), QPoint(0, 0)), pFront->size());
-        const QImage picture(request.m_strPng);
-        QCOMPARE(picture.copy(rcFront).convertToFormat(QImage::Format_RGB32),
-                 fixture.Frame().grab(rcFront).toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(PictureShows(QImage(request.m_strPng), fixture.Frame(), *pFront));
     }
 }
 
