@@ -27,8 +27,10 @@ CPropSheet::CPropSheet(CTavikDoc& doc, ESheetKind nKind, QWidget* pParent)
             InsertSlot(GetPageCount(), ePage, nullptr);
     }
     connect(this, &QTabWidget::currentChanged, this, &CPropSheet::OnCurrentChanged);
+    // The first tab is current; its page is built once the sheet is bound
+    // or asked for it: a tab put before it by then is never built for nothing.
     if (!m_aSlots.empty())
-        Activate(0);
+        m_nActive = 0;
 }
 
 // The pages are children of the tab widget and go with it. Leaving the
@@ -73,7 +75,12 @@ CPropPage* CPropSheet::Build(int nIndex)
     if (!slot.m_pPage)
     {
         if (CPropPage* pPage = CreatePage(slot.m_ePage, m_doc))
+        {
             Adopt(nIndex, pPage);
+            // The page of the current tab is active from its making.
+            if (nIndex == m_nActive)
+                pPage->OnSetActive();
+        }
     }
     return slot.m_pPage;
 }
@@ -85,8 +92,15 @@ void CPropSheet::Activate(int nIndex)
     m_bSwitching = true;
     setCurrentIndex(nIndex);
     m_bSwitching = bSwitching;
-    if (CPropPage* pPage = Build(nIndex))
+    ActivateBuilt(nIndex);
+}
+
+void CPropSheet::ActivateBuilt(int nIndex)
+{
+    if (CPropPage* pPage = m_aSlots[static_cast<std::size_t>(nIndex)].m_pPage)
         pPage->OnSetActive();
+    else
+        Build(nIndex);
     FollowCurrentPageSize();
 }
 
@@ -184,6 +198,7 @@ void CPropSheet::SetEntityIndex(int nIndex)
         if (CPropPage* pPage = m_aSlots[static_cast<std::size_t>(i)].m_pPage)
             pPage->SetEntityIndex(nIndex, i == m_nActive);
     }
+    Build(m_nActive);
 }
 
 void CPropSheet::SetEntityList(const CEntityList* pList)
@@ -276,9 +291,7 @@ void CPropSheet::OnCurrentChanged(int nIndex)
         return;
     }
     m_nActive = nIndex;
-    if (CPropPage* pNew = Build(nIndex))
-        pNew->OnSetActive();
-    FollowCurrentPageSize();
+    ActivateBuilt(nIndex);
 }
 
 void CPropSheet::SetSizedByCurrentPage(bool bOn)

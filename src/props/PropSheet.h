@@ -123,6 +123,8 @@ private:
     CPropPage* Build(int nIndex);
     // Makes the tab current and its page active, storing nothing.
     void Activate(int nIndex);
+    // The page of the tab made current: activated, or built (and so active).
+    void ActivateBuilt(int nIndex);
     // The pages built so far.
     std::vector<CPropPage*> BuiltPages() const;
     // Gives the sheet a Properties tab when the definitions in force
