@@ -14,11 +14,18 @@
 //              "Messages" page in the entity pane, same map and frames.
 //   checkpoint as above: the baseline (target: tf-key / checkpoint below 1.5)
 //
+//   goal-select  the entity pane showing the goal, another entity shown
+//              before: the sheet the pane keeps for goals loads it (its
+//              eight tabs, the first page built).
+//   other-select  the pane showing an entity of a Fields-only sheet, the
+//              goal shown before: the other baseline of goal-select.
+//   goal-first a goal's sheet built and bound for the first time: only
+//              its first page is built.
 //   goal-tabs  a goal's sheet built, bound and every one of its tabs
-//              visited, as the pane does when a goal is selected and the
-//              user clicks through its tabs.
+//              visited (each page built as its tab is first shown).
 //   fields     a sheet of the "Fields" page alone built and bound to the
-//              same goal: the baseline (target: goal-tabs / fields below 3)
+//              same goal: the baseline of all three (targets: goal-select
+//              / fields at most 2, goal-tabs / fields below 3)
 //
 //   load       the "Fields" page loading an entity of 2 000 fields (rows
 //              built from the fields, the grid filled, columns sized).
@@ -230,6 +237,48 @@ void BenchTeamFortress(const QTemporaryDir& dir, int nEntities, int nRounds)
         std::exit(1);
     }
 
+    // The baseline of the goal's figures.
+    const auto FieldsOnly = [&] {
+        COtherSheet sheet(doc);
+        sheet.SetEntityIndex(1);
+        sheet.SetEntityList(&doc.GetEntityList());
+        sheet.Refresh();
+    };
+    // A click in the tree on the goal, another entity shown before (not
+    // timed): the pane loads the goal into the sheet it keeps for goals.
+    Compare(
+        "goal-select", "fields", nRounds, [&] { pPane->ShowEntity(1); }, FieldsOnly, "target at most 2",
+        [&](bool bTest) {
+            if (bTest)
+                pPane->ShowEntity(2);
+        });
+    QString strWhy;
+    auto* pName = pPane->GetSheet() ? qobject_cast<QLineEdit*>(CPageScript::Find(*pPane->GetSheet()->GetActivePage(),
+                                                                                 QStringLiteral("Goal name"), strWhy))
+                                    : nullptr;
+    if (pPane->GetSheetKind() != SHEET_GOAL || pPane->GetEntityIndex() != 1 || pPane->GetSheet()->GetPageCount() != 8 ||
+        !pName || pName->text() != QStringLiteral("red_cap"))
+    {
+        std::fprintf(stderr, "the pane does not show the goal's sheet\n");
+        std::exit(1);
+    }
+    // The same against the pane showing an entity of a Fields-only sheet
+    // (the goal shown before, not timed): both load into a kept sheet.
+    Compare(
+        "goal-select", "other-select", nRounds, [&] { pPane->ShowEntity(1); }, [&] { pPane->ShowEntity(2); },
+        "target at most 2", [&](bool bTest) { pPane->ShowEntity(bTest ? 2 : 1); });
+    // A goal's sheet made for the first time, as the first goal selected
+    // or a property frame opened: its first page only is built.
+    Compare(
+        "goal-first", "fields", nRounds,
+        [&] {
+            CGoalSheet sheet(doc);
+            sheet.SetEntityIndex(1);
+            sheet.SetEntityList(&doc.GetEntityList());
+            sheet.Refresh();
+        },
+        FieldsOnly, "no target");
+
     int nVisited = 0;
     Compare(
         "goal-tabs", "fields", nRounds,
@@ -241,13 +290,7 @@ void BenchTeamFortress(const QTemporaryDir& dir, int nEntities, int nRounds)
             for (int i = 1; i < sheet.GetPageCount(); ++i)
                 nVisited += sheet.SetActivePage(i) ? 1 : 0;
         },
-        [&] {
-            COtherSheet sheet(doc);
-            sheet.SetEntityIndex(1);
-            sheet.SetEntityList(&doc.GetEntityList());
-            sheet.Refresh();
-        },
-        "target below 3");
+        FieldsOnly, "target below 3");
     if (nVisited != 7 * nRounds)
     {
         std::fprintf(stderr, "the goal's tabs were not all visited\n");
