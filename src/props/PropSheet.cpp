@@ -77,9 +77,13 @@ CPropPage* CPropSheet::Build(int nIndex)
         if (CPropPage* pPage = CreatePage(slot.m_ePage, m_doc))
         {
             Adopt(nIndex, pPage);
-            // The page of the current tab is active from its making.
+            // The page of the current tab is active from its making, and
+            // the room the sheet asks for is now its.
             if (nIndex == m_nActive)
+            {
                 pPage->OnSetActive();
+                FollowCurrentPageSize();
+            }
         }
     }
     return slot.m_pPage;
@@ -98,10 +102,12 @@ void CPropSheet::Activate(int nIndex)
 void CPropSheet::ActivateBuilt(int nIndex)
 {
     if (CPropPage* pPage = m_aSlots[static_cast<std::size_t>(nIndex)].m_pPage)
+    {
         pPage->OnSetActive();
+        FollowCurrentPageSize();
+    }
     else
         Build(nIndex);
-    FollowCurrentPageSize();
 }
 
 std::vector<CPropPage*> CPropSheet::BuiltPages() const
