@@ -860,10 +860,11 @@ void CMainFrame::FollowDocument()
 
 void CMainFrame::SwitchPane(int nStep)
 {
-    // The desktop's F6 ring, in reading order: the filter box, the tree, the
-    // pane, then each dock that shows (of docks tabbed together, the one in
-    // front: the others count as visible, moved out of sight).
-    std::vector<QWidget*> aRing = {&m_pPanels->GetFilterBox(), m_pTree, m_pPane};
+    // The desktop's F6 ring, in reading order: the reload bar while it
+    // shows, the filter box, the tree, the pane, then each dock that shows
+    // (of docks tabbed together, the one in front: the others count as
+    // visible, moved out of sight).
+    std::vector<QWidget*> aRing = {m_pReloadBar, &m_pPanels->GetFilterBox(), m_pTree, m_pPane};
     for (QDockWidget* pDock : {static_cast<QDockWidget*>(m_pPanels->GetProblemsDock()), m_pPanels->GetGraphDock()})
     {
         if (pDock->isVisible() && !pDock->visibleRegion().isEmpty() && pDock->widget())

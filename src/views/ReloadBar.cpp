@@ -34,6 +34,8 @@ CReloadBar::CReloadBar(QWidget* pParent) : QFrame(pParent)
     pLayout->addWidget(m_pLabel, 1);
     pLayout->addWidget(m_pReload);
     pLayout->addWidget(m_pKeep);
+    // Reached by F6, the keyboard lands on Reload.
+    setFocusProxy(m_pReload);
     connect(m_pReload, &QPushButton::clicked, this, &CReloadBar::reloadRequested);
     connect(m_pKeep, &QPushButton::clicked, this, &CReloadBar::keepRequested);
     hide();

@@ -456,6 +456,15 @@ void TestWindowDay::anotherProgramsWriteOffersReloadOrKeepMine()
     QTRY_VERIFY(pBar->isVisible());
     QVERIFY2(pBar->GetLabel()->text().contains(QStringLiteral("map.map")), qPrintable(pBar->GetLabel()->text()));
     QVERIFY(f.m_aPrompts.empty());
+    // It takes no focus by itself, but F6 reaches it, before the filter box.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Tree(f)));
+    QTest::keyClick(Tree(f), Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&f.Frame().GetAnalysisPanels()->GetFilterBox()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pBar->GetReloadButton()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&f.Frame().GetAnalysisPanels()->GetFilterBox()));
+    Tree(f)->setFocus();
 
     // Keep mine: the window's version stays, and so does the bar down...
     QTest::mouseClick(pBar->GetKeepButton(), Qt::LeftButton);
