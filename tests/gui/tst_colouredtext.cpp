@@ -109,6 +109,21 @@ struct CSheet
     std::unique_ptr<CPropSheet> m_pSheet;
 };
 
+// A goal whose message, the "AP" box of its Messages page, holds the bytes.
+struct CGoalMessage
+{
+    explicit CGoalMessage(const std::string& strMessage)
+    {
+        if (!m_d.Open("{\n\"classname\" \"info_tfgoal\"\n\"message\" \"" + strMessage + "\"\n}\n"))
+            return;
+        m_pSheet = std::make_unique<CSheet>(m_d, 0);
+        m_pBox = m_pSheet->Box(QStringLiteral("Messages"), QStringLiteral("AP"));
+    }
+    CPropsDocument m_d;
+    std::unique_ptr<CSheet> m_pSheet;
+    QLineEdit* m_pBox = nullptr;
+};
+
 // 2v2's red capture goal and the bytes of its broadcast after the
 // player's name: " captured blue's flag." with every letter coloured.
 constexpr std::size_t kCaptureGoal = 154;
@@ -381,10 +396,8 @@ void TestColouredText::pageBoxStoresWhatIsShownPlusTheEdit()
 
 void TestColouredText::toggleWithASelectionColoursIt()
 {
-    CPropsDocument d;
-    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"message\" \"Take it home\"\n}\n"));
-    CSheet s(d, 0);
-    QLineEdit* pBox = s.Box(QStringLiteral("Messages"), QStringLiteral("AP"));
+    CGoalMessage goal("Take it home");
+    QLineEdit* pBox = goal.m_pBox;
     QVERIFY(pBox);
     pBox->setFocus();
     // "home" selected and coloured; the toggle is now on for typing.
@@ -394,7 +407,7 @@ void TestColouredText::toggleWithASelectionColoursIt()
     QTest::keyClick(pBox, Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString("Take it " + Coloured("home")));
     QCOMPARE(CQuakeText::FromBox(pBox->selectedText()), ToQString(Coloured("home")));
-    QCOMPARE(d.Entity(0).GetFieldValue("message"), "Take it " + Coloured("home") + "\\n");
+    QCOMPARE(goal.m_d.Entity(0).GetFieldValue("message"), "Take it " + Coloured("home") + "\\n");
     // Toggled again with the selection: plain once more, and one undo back.
     QTest::keyClick(pBox, Qt::Key_T, Qt::ControlModifier);
     QVERIFY(!CColouredTyping::Find(pBox)->IsOn());
@@ -410,10 +423,8 @@ void TestColouredText::toggleWithASelectionColoursIt()
 
 void TestColouredText::contextMenuOffersTheToggle()
 {
-    CPropsDocument d;
-    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"message\" \"Hi\"\n}\n"));
-    CSheet s(d, 0);
-    QLineEdit* pBox = s.Box(QStringLiteral("Messages"), QStringLiteral("AP"));
+    CGoalMessage goal("Hi");
+    QLineEdit* pBox = goal.m_pBox;
     QVERIFY(pBox);
     CColouredTyping* pTyping = CColouredTyping::Find(pBox);
     QVERIFY(pTyping);
@@ -434,11 +445,10 @@ void TestColouredText::contextMenuOffersTheToggle()
 void TestColouredText::copiedAndPastedKeepTheBytes()
 {
     const std::string strMessage = "Your flag was " + Coloured("Taken!");
-    CPropsDocument d;
-    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"message\" \"" + strMessage + "\"\n}\n"));
-    CSheet s(d, 0);
-    QLineEdit* pFrom = s.Box(QStringLiteral("Messages"), QStringLiteral("AP"));
-    QLineEdit* pTo = s.Box(QStringLiteral("Messages"), QStringLiteral("Broadcast"));
+    CGoalMessage goal(strMessage);
+    QLineEdit* pFrom = goal.m_pBox;
+    QLineEdit* pTo =
+        goal.m_pSheet ? goal.m_pSheet->Box(QStringLiteral("Messages"), QStringLiteral("Broadcast")) : nullptr;
     QVERIFY(pFrom && pTo);
     pFrom->setFocus();
     pFrom->selectAll();
@@ -448,7 +458,7 @@ void TestColouredText::copiedAndPastedKeepTheBytes()
     pTo->setFocus();
     QTest::keyClick(pTo, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(CQuakeText::FromBox(pTo->text()), ToQString(strMessage));
-    QCOMPARE(d.Entity(0).GetFieldValue("broadcast"), strMessage + "\\n");
+    QCOMPARE(goal.m_d.Entity(0).GetFieldValue("broadcast"), strMessage + "\\n");
     QTest::keyClick(pTo, Qt::Key_End);
     QVERIFY(SecondColumns(pTo->grab().toImage(), pTo->rect()).first >= 0);
 }
