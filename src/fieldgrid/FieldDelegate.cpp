@@ -10,17 +10,9 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-CFieldDelegate::CFieldDelegate(CFieldGrid* pGrid) : QStyledItemDelegate(pGrid), m_pGrid(pGrid) {}
+CFieldDelegate::CFieldDelegate(CFieldGrid* pGrid) : CQuakeTextDelegate(pGrid), m_pGrid(pGrid) {}
 
 CFieldDelegate::~CFieldDelegate() = default;
-
-void CFieldDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    if (!CQuakeText::PaintItem(pPainter, opt))
-        QStyledItemDelegate::paint(pPainter, option, index);
-}
 
 QWidget* CFieldDelegate::createEditor(QWidget* pParent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
@@ -71,7 +63,7 @@ bool CFieldDelegate::helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView, con
                                const QModelIndex& index)
 {
     if (pEvent->type() != QEvent::ToolTip || !index.isValid())
-        return QStyledItemDelegate::helpEvent(pEvent, pView, option, index);
+        return CQuakeTextDelegate::helpEvent(pEvent, pView, option, index);
     if (!IsClipped(option, index))
     {
         QToolTip::hideText();
@@ -85,7 +77,7 @@ bool CFieldDelegate::helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView, con
 
 void CFieldDelegate::initStyleOption(QStyleOptionViewItem* pOption, const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(pOption, index);
+    CQuakeTextDelegate::initStyleOption(pOption, index);
     if (m_pGrid->GetUnderlineHot() && index.row() == m_pGrid->GetHotRow())
     {
         pOption->font.setUnderline(true);

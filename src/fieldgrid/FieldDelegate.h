@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "ui/QuakeTextDelegate.h"
 
 class CFieldGrid;
 
 // How the Fields grid draws and edits a cell. Every editor of the grid is
 // made here (a CFieldEditor with the input filter: no line break, nothing
 // outside Latin-1, and no double quote in a key or a value); the text a
-// cell shows comes from the model's display role.
+// cell shows comes from the model's display role, drawn as the game draws it.
 //
 // The editor handles its own keys and focus (Return, Escape, Tab, leaving
 // the cell); the delegate does not filter them, and the grid, not the
 // delegate, decides what an ended edit stores.
-class CFieldDelegate : public QStyledItemDelegate
+class CFieldDelegate : public CQuakeTextDelegate
 {
     Q_OBJECT
 
@@ -21,8 +21,6 @@ public:
     explicit CFieldDelegate(CFieldGrid* pGrid);
     ~CFieldDelegate() override;
 
-    // Text with the game's coloured characters is drawn as the game draws it.
-    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* pParent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* pEditor, const QModelIndex& index) const override;

@@ -5,6 +5,7 @@
 #include "model/EntityList.h"
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
+#include "ui/QuakeTextDelegate.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,6 +43,8 @@ CProblemsDock::CProblemsDock(QWidget* pParent) : QDockWidget(QStringLiteral("Pro
 {
     setObjectName(QStringLiteral("problemsDock"));
     m_pList = new QTreeWidget(this);
+    // Names and values as the game draws them, as in the tree.
+    m_pList->setItemDelegate(new CQuakeTextDelegate(m_pList));
     m_pList->setObjectName(QStringLiteral("problemsList"));
     m_pList->setRootIsDecorated(false);
     m_pList->setUniformRowHeights(true);

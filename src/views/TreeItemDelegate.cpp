@@ -20,7 +20,7 @@ QString DetailOf(const QModelIndex& index)
 }
 } // namespace
 
-CTreeItemDelegate::CTreeItemDelegate(QObject* pParent) : QStyledItemDelegate(pParent) {}
+CTreeItemDelegate::CTreeItemDelegate(QObject* pParent) : CQuakeTextDelegate(pParent) {}
 
 QRect CTreeItemDelegate::DetailRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -38,10 +38,7 @@ QRect CTreeItemDelegate::DetailRect(const QStyleOptionViewItem& option, const QM
 
 void CTreeItemDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    if (!CQuakeText::PaintItem(pPainter, opt))
-        QStyledItemDelegate::paint(pPainter, option, index);
+    CQuakeTextDelegate::paint(pPainter, option, index);
     const QRect rcDetail = DetailRect(option, index);
     if (rcDetail.isEmpty())
         return;
@@ -58,7 +55,7 @@ void CTreeItemDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& op
 
 QSize CTreeItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QSize size = CQuakeTextDelegate::sizeHint(option, index);
     const QString strLabel = index.data(Qt::DisplayRole).toString();
     if (CQuakeText::HasSpecial(strLabel))
         size.rwidth() +=

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "ui/QuakeTextDelegate.h"
 
 // Draws an entity row's label as the game draws it and its detail in grey
 // after it, and edits the labels in a CLabelEdit.
-class CTreeItemDelegate : public QStyledItemDelegate
+class CTreeItemDelegate : public CQuakeTextDelegate
 {
     Q_OBJECT
 

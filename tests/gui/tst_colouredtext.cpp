@@ -22,6 +22,7 @@
 #include "ui/LongValue.h"
 #include "ui/QuakeText.h"
 #include "views/EntityTreeModel.h"
+#include "views/ProblemsDock.h"
 #include "views/TavikView.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTreeWidget>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -156,6 +158,7 @@ private slots:
     void copiedAndPastedKeepTheBytes();
     void propertiesPageBoxesShowAndKeepTheBytes();
     void multiLineBoxShowsAndTypesColouredText();
+    void problemsDrawnAsTheTreeDraws();
     void gridCellsAndEditorShowAndTypeColouredText();
 };
 
@@ -547,6 +550,29 @@ void TestColouredText::multiLineBoxShowsAndTypesColouredText()
     QVERIFY(s.m_pSheet->SetActivePage(QStringLiteral("Fields")));
     // The page ends the menu with its line escape, as it always does.
     QCOMPARE(d.Entity(0).GetFieldValue("team_broadcast"), strMenu + Coloured("A") + "C\\n");
+}
+
+void TestColouredText::problemsDrawnAsTheTreeDraws()
+{
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"trigger_once\"\n\"target\" \"" + Coloured("door") + "\"\n}\n"));
+    CProblemsDock dock;
+    dock.resize(700, 200);
+    dock.SetFindings(
+        {CFinding{SEVERITY_ERROR, 0, "target", "no entity has the targetname \"" + Coloured("door") + "\""},
+         CFinding{SEVERITY_ERROR, 0, "killtarget", "no entity has the targetname \"door\""}},
+        d.List());
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QTreeWidget* pList = dock.GetList();
+    QCOMPARE(pList->topLevelItemCount(), 2);
+    const QImage image = pList->viewport()->grab().toImage();
+    for (int i = 0; i < 2; ++i)
+    {
+        const bool bColoured = pList->topLevelItem(i)->text(CProblemsDock::COLUMN_KEY) == QStringLiteral("target");
+        const QRect rc = pList->visualItemRect(pList->topLevelItem(i));
+        QCOMPARE(SecondColumns(image, rc).first >= 0, bColoured);
+    }
 }
 
 void TestColouredText::gridCellsAndEditorShowAndTypeColouredText()
