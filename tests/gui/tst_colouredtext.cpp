@@ -557,7 +557,7 @@ void TestColouredText::problemsDrawnAsTheTreeDraws()
     CPropsDocument d;
     QVERIFY(d.Open("{\n\"classname\" \"trigger_once\"\n\"target\" \"" + Coloured("door") + "\"\n}\n"));
     CProblemsDock dock;
-    dock.resize(700, 200);
+    dock.resize(1800, 200); // room for every column
     dock.SetFindings(
         {CFinding{SEVERITY_ERROR, 0, "target", "no entity has the targetname \"" + Coloured("door") + "\""},
          CFinding{SEVERITY_ERROR, 0, "killtarget", "no entity has the targetname \"door\""}},
