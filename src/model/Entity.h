@@ -82,10 +82,10 @@ public:
     bool IsSameAs(const CEntity& other) const;
 
     bool m_bHasBrushes = false;
-    CText m_strBrushes; // newline-terminated brush lines; never used for worldspawn
+    alignas(8) CText m_strBrushes; // newline-terminated brush lines; never used for worldspawn
     // The lines before the entity's "{" back to the one before (comments
     // between entities), line ends included: they go where it goes.
-    CText m_strLeading;
+    alignas(8) CText m_strLeading;
     LineEndCode m_nOpenLineEnd = kNoLineEnd; // of the line with the "{"
     LineEndCode m_nCloseLineEnd = kNoLineEnd; // of the line with the "}"
     bool m_bDeleted = false;
@@ -94,8 +94,8 @@ public:
     EGameCode m_nGameCode = GAME_UNKNOWN;
 
 private:
-    CText m_strClassname;
-    CText m_strNetname;
-    CText m_strComments; // each line "//" + text + "\n"
+    alignas(8) CText m_strClassname;
+    alignas(8) CText m_strNetname;
+    alignas(8) CText m_strComments; // each line "//" + text + "\n"
     CFieldMap m_mapFields;
 };

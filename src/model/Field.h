@@ -40,10 +40,12 @@ public:
         return *this == other && m_nLineEnd == other.m_nLineEnd && m_nSpelling == other.m_nSpelling;
     }
 
-    CText m_strValue; // without quotes
-    CRareText m_strComment; // written after the field as "  // " + comment; empty when none
     // Where the field came from a file: the end of its line, and how its
     // name was spelt. Both stay while the field keeps its key.
     LineEndCode m_nLineEnd = kNoLineEnd;
     ESpelling m_nSpelling = SPELLING_AS_OPTION;
+    // After four bytes: beside a four-byte key the texts' addresses then lie
+    // on eight-byte boundaries, where a leak checker looks for them.
+    CText m_strValue; // without quotes
+    CRareText m_strComment; // written after the field as "  // " + comment; empty when none
 };

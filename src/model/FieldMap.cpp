@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -135,6 +136,8 @@ void* CFieldMap::CArena::Take(std::size_t nBytes)
 }
 
 static_assert(sizeof(CFieldMap::Item) == 32);
+static_assert(sizeof(CFieldKey) == 4 && alignof(CField) == 4 && offsetof(CField, m_strValue) == 4 &&
+              offsetof(CField, m_strComment) == 20);
 
 std::ptrdiff_t CFieldMap::Find(CFieldKey key) const
 {

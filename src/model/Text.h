@@ -121,7 +121,8 @@ private:
 
     // Bytes 0-7 the text's address and 8-11 the room owned there (0: none,
     // a slice or empty); or, for a short copy, the text itself.
-    // Four-byte aligned, so that a field packs its other members beside it.
+    // Four-byte aligned, so that a field packs its other members beside it;
+    // whoever holds one puts it where the address lies on eight bytes.
     unsigned char m_aBytes[kInline] = {};
     std::uint32_t m_nLength = 0; // the top bit: the text is in m_aBytes
 };
