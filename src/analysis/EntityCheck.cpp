@@ -123,7 +123,7 @@ CEntityCheck::CEntityCheck(EMapType nMapType, const CEntityDefinitions* pDefinit
 {
 }
 
-CEntityCheck::CClassInfo& CEntityCheck::ClassInfo(const std::string& strClassname)
+CEntityCheck::CClassInfo& CEntityCheck::ClassInfo(std::string_view strClassname)
 {
     auto it = m_mapClasses.find(strClassname);
     if (it == m_mapClasses.end())
@@ -146,7 +146,7 @@ CEntityCheck::CClassInfo& CEntityCheck::ClassInfo(const std::string& strClassnam
         }
         else
             info.m_bKnown = static_cast<std::size_t>(m_nMapType) >= 4 || IsKnownClassname(strClassname, m_nMapType);
-        it = m_mapClasses.emplace(strClassname, std::move(info)).first;
+        it = m_mapClasses.emplace(std::string(strClassname), std::move(info)).first;
     }
     return it->second;
 }

@@ -83,7 +83,7 @@ private:
         // Each key not defined, with the key it was likely meant to be.
         std::unordered_map<std::string, const CKeyDefinition*> m_mapLikely;
     };
-    CClassInfo& ClassInfo(const std::string& strClassname);
+    CClassInfo& ClassInfo(std::string_view strClassname);
     // The links in the order their findings come; false without a classname.
     bool Links(const CEntity& entity, std::vector<CLink>& aLinks);
     void CheckKeys(std::size_t nIndex, const CEntity& entity, CClassInfo& info, std::vector<CFinding>& aOut);
@@ -93,6 +93,12 @@ private:
 
     EMapType m_nMapType;
     const CEntityDefinitions* m_pDefinitions;
-    std::unordered_map<std::string, CClassInfo> m_mapClasses;
+    // Looked up by view: a classname asked for is not copied.
+    struct CNameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view str) const { return std::hash<std::string_view>()(str); }
+    };
+    std::unordered_map<std::string, CClassInfo, CNameHash, std::equal_to<>> m_mapClasses;
     std::unordered_set<std::string_view> m_setKnownKeys;
 };
