@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -256,6 +257,11 @@ bool CColouredTyping::OnKeyPress(QKeyEvent* pEvent)
         }
         return false;
     }
+    if (m_pEdit && pEvent->matches(QKeySequence::Paste))
+    {
+        Paste();
+        return true;
+    }
     QString strBytes = TypedBytes(pEvent);
     if (strBytes.isEmpty())
         return false;
@@ -275,6 +281,16 @@ bool CColouredTyping::OnKeyPress(QKeyEvent* pEvent)
     QApplication::sendEvent(m_pText, &key);
     m_bPassing = false;
     return true;
+}
+
+void CColouredTyping::Paste()
+{
+    // Latin-1 text from elsewhere shows its coloured characters at once
+    // (the context menu's Paste stores the same bytes, drawn so once the
+    // box is loaded again).
+    const QString strText = QGuiApplication::clipboard()->text();
+    if (!strText.isEmpty())
+        m_pEdit->insert(CQuakeText::ToBox(CQuakeText::FromBox(strText)));
 }
 
 void CColouredTyping::OnContextMenu(QContextMenuEvent* pEvent)

@@ -52,6 +52,8 @@ private:
     void Normalise();
     bool OnKeyPress(QKeyEvent* pEvent);
     void OnContextMenu(QContextMenuEvent* pEvent);
+    // Ctrl+V in a line edit: the clipboard, in the box form.
+    void Paste();
     bool IsReadOnly() const;
 
     QWidget* m_pBox;

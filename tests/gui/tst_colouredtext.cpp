@@ -464,6 +464,15 @@ void TestColouredText::copiedAndPastedKeepTheBytes()
     QCOMPARE(goal.m_d.Entity(0).GetFieldValue("broadcast"), strMessage + "\\n");
     QTest::keyClick(pTo, Qt::Key_End);
     QVERIFY(SecondColumns(pTo->grab().toImage(), pTo->rect()).first >= 0);
+    // Latin-1 from another program: its bytes, drawn as the game draws them at once.
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(" caf\xe9"));
+    QTest::keyClick(pFrom, Qt::Key_End);
+    pFrom->setFocus();
+    QTest::keyClick(pFrom, Qt::Key_End);
+    QTest::keyClick(pFrom, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(CQuakeText::FromBox(pFrom->text()), ToQString(strMessage + " caf\xe9"));
+    QVERIFY(!pFrom->text().contains(QChar(0xE9)));
+    QCOMPARE(goal.m_d.Entity(0).GetFieldValue("message"), strMessage + " caf\xe9\\n");
 }
 
 void TestColouredText::propertiesPageBoxesShowAndKeepTheBytes()
