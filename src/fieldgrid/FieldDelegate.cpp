@@ -78,7 +78,7 @@ bool CFieldDelegate::helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView, con
 void CFieldDelegate::initStyleOption(QStyleOptionViewItem* pOption, const QModelIndex& index) const
 {
     CQuakeTextDelegate::initStyleOption(pOption, index);
-    if (m_pGrid->GetUnderlineHot() && index.row() == m_pGrid->GetHotRow())
+    if (index.row() == m_pGrid->GetHotRow())
     {
         pOption->font.setUnderline(true);
         pOption->fontMetrics = QFontMetrics(pOption->font);

@@ -460,20 +460,13 @@ void CFieldGrid::ApplyEdit(int nRow, int nColumn, const std::optional<QString>& 
     emit fieldChanged();
 }
 
-int CFieldGrid::CellFromPoint(const QPoint& pt, QRect* pRect, int* pColumn) const
+int CFieldGrid::CellFromPoint(const QPoint& pt, int* pColumn) const
 {
-    const QRect rectClient = viewport()->rect();
-    if (pt.x() < 0 || pt.x() > rectClient.right())
+    if (pt.x() < 0 || pt.x() > viewport()->rect().right())
         return -1;
     const QModelIndex index = indexAt(pt);
     if (!index.isValid())
         return -1;
-    if (pRect)
-    {
-        QRect rect = visualRect(index);
-        rect.setRight(qMin(rect.right(), rectClient.right()));
-        *pRect = rect;
-    }
     if (pColumn)
         *pColumn = index.column();
     return index.row();
@@ -494,19 +487,12 @@ void CFieldGrid::SetTrackSelect(bool bOn)
         m_timerHover.stop();
 }
 
-void CFieldGrid::SetUnderlineHot(bool bOn)
-{
-    m_bUnderlineHot = bOn;
-    viewport()->update();
-}
-
 void CFieldGrid::SetHotRow(int nRow)
 {
     if (nRow == m_nHotRow)
         return;
     m_nHotRow = nRow;
-    if (m_bUnderlineHot)
-        viewport()->update();
+    viewport()->update();
     if (m_bTrackSelect && nRow >= 0)
         m_timerHover.start();
     else
@@ -692,7 +678,7 @@ void CFieldGrid::mouseReleaseEvent(QMouseEvent* pEvent)
     m_bPressOnFocused = false;
     // A click on the focused row edits the clicked cell.
     int nColumn = -1;
-    const int nRow = CellFromPoint(pEvent->position().toPoint(), nullptr, &nColumn);
+    const int nRow = CellFromPoint(pEvent->position().toPoint(), &nColumn);
     if (bOnFocused && m_bLabelEditing && !m_pEditor && nRow >= 0 && nRow == nPressRow)
         EditCell(nRow, nColumn);
 }

@@ -46,8 +46,8 @@ class CFieldEditor;
 // row lands before the row found DROP_OFFSET pixels below the drop point,
 // or after the last row. A drop from another grid changes nothing.
 //
-// Track selection (hovering a row selects it) and the underlined hot row
-// are on, as the Fields page wants them.
+// The row under the mouse is underlined. Track selection (hovering a row
+// selects it) is on, as the Fields page wants it.
 class CFieldGrid : public QTableView
 {
     Q_OBJECT
@@ -65,7 +65,6 @@ public:
     ~CFieldGrid() override;
 
     CFieldModel* GetModel() const { return m_pModel; }
-    CFieldDelegate* GetDelegate() const { return m_pDelegate; }
 
     // --- Columns -------------------------------------------------------
     int GetColumnCount() const { return CFieldModel::COLUMN_COUNT; }
@@ -83,7 +82,6 @@ public:
     // sharing follows the grid as it is resized.
     void AutoSizeColumns(int nColumn = -1);
     void SetFillColumn(int nColumn) { m_nFillColumn = nColumn; }
-    int GetFillColumn() const { return m_nFillColumn; }
 
     // --- Rows ----------------------------------------------------------
     int GetItemCount() const { return m_pModel->GetRowCount(); }
@@ -114,15 +112,13 @@ public:
     CFieldEditor* GetCellEdit() const;
     // Ends an open edit keeping the typed text, as a click on the grid would.
     void EndCellEdit();
-    // The row under pt (viewport coordinates) or -1; *pRect gets the cell
-    // (right edge limited to the viewport), *pColumn the column.
-    int CellFromPoint(const QPoint& pt, QRect* pRect = nullptr, int* pColumn = nullptr) const;
+    // The row of the cell under pt (viewport coordinates) or -1; *pColumn
+    // gets its column.
+    int CellFromPoint(const QPoint& pt, int* pColumn = nullptr) const;
 
     // --- Look and feel ---------------------------------------------------
     void SetTrackSelect(bool bOn);
     bool GetTrackSelect() const { return m_bTrackSelect; }
-    void SetUnderlineHot(bool bOn);
-    bool GetUnderlineHot() const { return m_bUnderlineHot; }
     int GetHotRow() const { return m_nHotRow; }
     bool IsDragging() const { return state() == DraggingState; }
 
@@ -196,7 +192,6 @@ private:
     int m_nNextEditColumn = -1; // asked for by Tab while an edit ends
 
     bool m_bTrackSelect = true;
-    bool m_bUnderlineHot = true;
     int m_nHotRow = -1;
     QTimer m_timerHover;
 
