@@ -4,7 +4,7 @@
 // findings are those of a check of the whole map, and an edit costs work
 // for the entities it touches, not for the map.
 
-#include "CoreTestSupport.h"
+#include "MapCheckTestSupport.h"
 
 #include "analysis/IncrementalCheck.h"
 #include "analysis/MapCheck.h"
@@ -22,32 +22,6 @@ using namespace tavik_test;
 
 namespace
 {
-CEntityList Read(const std::string& strText, EFileKind nKind = KIND_ENT)
-{
-    CWriterOptions options;
-    CHullFile hull;
-    CEntityList list;
-    ReadText(strText, nKind, list, options, hull);
-    return list;
-}
-
-std::string Block(std::initializer_list<std::pair<const char*, const char*>> aFields)
-{
-    std::string str = "{\n";
-    for (const auto& [pszKey, pszValue] : aFields)
-        str += std::string("\"") + pszKey + "\" \"" + pszValue + "\"\n";
-    return str + "}\n";
-}
-
-std::string Describe(const std::vector<CFinding>& aFindings)
-{
-    std::string str;
-    for (const CFinding& f : aFindings)
-        str += std::to_string(f.m_nEntity) + " " + std::string(SeverityName(f.m_nSeverity)) + " " + f.m_strKey + ": " +
-               f.m_strText + "\n";
-    return str;
-}
-
 void Set(CEntityList& list, std::size_t nIndex, const char* pszKey, const char* pszValue)
 {
     list.GetAt(nIndex).SetField(pszKey, pszValue, "");
@@ -84,12 +58,12 @@ void Follow(CEntityList& list, const std::vector<CEdit>& aEdits, EMapType nMapTy
 TEST(IncrementalCheck, FollowsEditsOfNamesLinksNumbersAndClasses)
 {
     CEntityList list =
-        Read(Block({{"classname", "worldspawn"}}) + Block({{"classname", "trigger_once"}, {"target", "door1"}}) +
-             Block({{"classname", "func_door"}, {"targetname", "door1"}}) +
-             Block({{"classname", "func_door"}, {"targetname", "door2"}}) +
-             Block({{"classname", "info_tfgoal"}, {"goal_no", "1"}, {"activate_goal_no", "2"}}) +
-             Block({{"classname", "info_tfgoal"}, {"goal_no", "2"}}) +
-             Block({{"classname", "info_tfgoal"}, {"goal_no", "3"}, {"else_goal", "1"}}));
+        ReadMap(Block({{"classname", "worldspawn"}}) + Block({{"classname", "trigger_once"}, {"target", "door1"}}) +
+                Block({{"classname", "func_door"}, {"targetname", "door1"}}) +
+                Block({{"classname", "func_door"}, {"targetname", "door2"}}) +
+                Block({{"classname", "info_tfgoal"}, {"goal_no", "1"}, {"activate_goal_no", "2"}}) +
+                Block({{"classname", "info_tfgoal"}, {"goal_no", "2"}}) +
+                Block({{"classname", "info_tfgoal"}, {"goal_no", "3"}, {"else_goal", "1"}}));
     const std::vector<CEdit> aEdits = {
         {"a targetname renamed: its pointer loses it, the new name is pointed at by nothing",
          [](CEntityList& l) { Set(l, 2, "targetname", "door9"); },
@@ -134,7 +108,7 @@ TEST(IncrementalCheck, AgreesWithTheWholeCheckOnRealMapsAsTheirEntitiesChange)
 {
     for (const char* pszMap : {"tf/2v2.ent", "tf/3on3fort1.ent", "tf/arena.ent"})
     {
-        CEntityList list = Read(ReadFileBytes(FixturePath(pszMap)));
+        CEntityList list = ReadMap(ReadFileBytes(FixturePath(pszMap)));
         ASSERT_GT(list.GetCount(), 10u) << pszMap;
         std::vector<CEdit> aEdits;
         for (std::size_t i = 1; i < 10; ++i)
@@ -156,8 +130,8 @@ TEST(IncrementalCheck, KeysTheDefinitionsCallTargetsJoinTheLinks)
         ReadDefinitionText("@PointClass = light : \"Light\" [ aim(target_destination) : \"Aim at\" ]\n"
                            "@PointClass = info_null : \"Null\" [ targetname(target_source) : \"Name\" ]\n",
                            "test.fgd");
-    CEntityList list = Read(Block({{"classname", "light"}, {"aim", "spot"}}) +
-                            Block({{"classname", "info_null"}, {"targetname", "spot"}}));
+    CEntityList list = ReadMap(Block({{"classname", "light"}, {"aim", "spot"}}) +
+                               Block({{"classname", "info_null"}, {"targetname", "spot"}}));
     Follow(list,
            {{"the aimed-at name renamed", [](CEntityList& l) { Set(l, 1, "targetname", "elsewhere"); }, {1}},
             {"the aim follows", [](CEntityList& l) { Set(l, 0, "aim", "elsewhere"); }, {0}}},
@@ -174,7 +148,7 @@ TEST(IncrementalCheck, AnEditCostsWorkForTheEntitiesItTouches)
         const std::string strName = "t" + std::to_string(i), strNext = "t" + std::to_string(i + 1);
         strMap += Block({{"classname", "trigger_relay"}, {"targetname", strName.c_str()}, {"target", strNext.c_str()}});
     }
-    CEntityList list = Read(strMap);
+    CEntityList list = ReadMap(strMap);
     CIncrementalCheck check;
     check.Reset(list.GetCount(), MAPTYPE_QUAKE, nullptr);
     // The first check reads every entity, then works out every entity's findings.

@@ -4,7 +4,7 @@
 // definitions, each rule on a small map and the real maps of the fixtures
 // under the definitions of their games.
 
-#include "CoreTestSupport.h"
+#include "MapCheckTestSupport.h"
 
 #include "analysis/MapCheck.h"
 #include "catalogue/Catalogue.h"
@@ -20,35 +20,8 @@ using namespace tavik_test;
 
 namespace
 {
-CEntityList Read(const std::string& strText, EFileKind nKind = KIND_ENT)
-{
-    CWriterOptions options;
-    CHullFile hull;
-    CEntityList list;
-    ReadText(strText, nKind, list, options, hull);
-    return list;
-}
-
-// One entity block from key/value pairs.
-std::string Block(std::initializer_list<std::pair<const char*, const char*>> aFields)
-{
-    std::string str = "{\n";
-    for (const auto& [pszKey, pszValue] : aFields)
-        str += std::string("\"") + pszKey + "\" \"" + pszValue + "\"\n";
-    return str + "}\n";
-}
-
 const std::string kWorld = Block({{"classname", "worldspawn"}});
 const std::string kDetect = Block({{"classname", "info_tfdetect"}});
-
-std::string Describe(const std::vector<CFinding>& aFindings)
-{
-    std::string str;
-    for (const CFinding& f : aFindings)
-        str += std::to_string(f.m_nEntity) + " " + std::string(SeverityName(f.m_nSeverity)) + " " + f.m_strKey + ": " +
-               f.m_strText + "\n";
-    return str;
-}
 
 std::vector<std::string> DescribeLines(const std::vector<CFinding>& aFindings)
 {
@@ -192,7 +165,7 @@ TEST(MapCheck, EachRuleOnAMapMadeToBreakIt)
     };
     for (const auto& c : aCases)
     {
-        const CEntityList list = Read(c.m_strMap);
+        const CEntityList list = ReadMap(c.m_strMap);
         // Under TeamFortress every classname of these maps is known but "ligth".
         const std::vector<CFinding> aFindings = CMapCheck::Run(list, MAPTYPE_TEAMFORTRESS);
         EXPECT_EQ(Describe(aFindings), Describe(c.m_aExpected)) << c.m_pszWhat;
@@ -202,7 +175,7 @@ TEST(MapCheck, EachRuleOnAMapMadeToBreakIt)
 TEST(MapCheck, UnknownClassnamesFollowTheMapType)
 {
     const CEntityList list =
-        Read(kWorld + kDetect + Block({{"classname", "weapon_bfg"}}) + Block({{"classname", "item_script"}}));
+        ReadMap(kWorld + kDetect + Block({{"classname", "weapon_bfg"}}) + Block({{"classname", "item_script"}}));
     struct
     {
         EMapType m_nMapType;
@@ -231,9 +204,9 @@ TEST(MapCheck, UnknownClassnamesFollowTheMapType)
 TEST(MapCheck, TheCompilersOwnClassnamesAreKnownUnderEveryMapType)
 {
     const CEntityList list =
-        Read(kWorld + Block({{"classname", "func_group"}}) + Block({{"classname", "func_detail"}}) +
-             Block({{"classname", "func_detail_wall"}}) + Block({{"classname", "func_detail_illusionary"}}) +
-             Block({{"classname", "func_detail_fence"}}) + Block({{"classname", "func_details"}}));
+        ReadMap(kWorld + Block({{"classname", "func_group"}}) + Block({{"classname", "func_detail"}}) +
+                Block({{"classname", "func_detail_wall"}}) + Block({{"classname", "func_detail_illusionary"}}) +
+                Block({{"classname", "func_detail_fence"}}) + Block({{"classname", "func_details"}}));
     for (EMapType nMapType : {MAPTYPE_QUAKE, MAPTYPE_TEAMFORTRESS, MAPTYPE_QUAKE2, MAPTYPE_TEAMFORTRESS2})
     {
         std::vector<std::size_t> aUnknown;
@@ -346,10 +319,10 @@ TEST(DefinitionCheck, EachRuleOnASmallMap)
         "3 warning classname: the map has TeamFortress entities but no info_tfdetect to hold its map-wide settings",
         "7 warning classname: \"monster_ogre\" is no class of the definitions",
     };
-    EXPECT_EQ(DescribeLines(CMapCheck::Run(Read(strMap), MAPTYPE_QUAKE, &defs)), aExpected);
+    EXPECT_EQ(DescribeLines(CMapCheck::Run(ReadMap(strMap), MAPTYPE_QUAKE, &defs)), aExpected);
 
     // Built-in definitions (no file read) leave the check as it was without any.
-    const CEntityList list = Read(strMap);
+    const CEntityList list = ReadMap(strMap);
     const CEntityDefinitions none;
     EXPECT_EQ(DescribeLines(CMapCheck::Run(list, MAPTYPE_QUAKE, &none)),
               DescribeLines(CMapCheck::Run(list, MAPTYPE_QUAKE)));
@@ -381,7 +354,7 @@ TEST(DefinitionCheck, RealMapsUnderTheirDefinitions)
             LoadDefinitionFiles({FixturePath("definitions/" + std::string(c.m_pszDefinitions)).string()});
         ASSERT_TRUE(defs.GetErrors().empty());
         std::string strMap = ReadFileBytes(FixturePath(c.m_pszMap));
-        const CEntityList list = Read(strMap, KIND_MAP);
+        const CEntityList list = ReadMap(strMap, KIND_MAP);
         std::vector<std::string> aUnknown;
         bool bCompilerClassesUsed = false;
         for (std::size_t i = 0; i < list.GetCount(); ++i)
@@ -407,7 +380,8 @@ TEST(DefinitionCheck, RealMapsUnderTheirDefinitions)
             nBlock = strMap.find("\"classname\"", i == 0 ? 0 : nBlock + 1);
         ASSERT_NE(nBlock, std::string::npos);
         const std::size_t nLineEnd = strMap.find('\n', nBlock);
-        const CEntityList listPlanted = Read(strMap.insert(nLineEnd + 1, "\"" + strPlanted + "\" \"1\"\n"), KIND_MAP);
+        const CEntityList listPlanted =
+            ReadMap(strMap.insert(nLineEnd + 1, "\"" + strPlanted + "\" \"1\"\n"), KIND_MAP);
         bool bNamed = false;
         for (const CFinding& finding : CMapCheck::Run(listPlanted, c.m_nMapType, &defs))
         {
