@@ -198,21 +198,32 @@ void CEntityQuery::Parse(std::string_view strText)
         Fail(nBarAt, "'|' needs a term after it");
 }
 
-bool CEntityQuery::NamesContain(const CTerm& term, const CEntity& entity)
+CEntityQuery::CNames CEntityQuery::CNames::Of(const CEntity& entity)
 {
+    const CField* pTargetname = entity.LookupField("targetname");
+    return {Lowered(entity.GetNetname()), pTargetname ? Lowered(pTargetname->m_strValue) : std::string()};
+}
+
+bool CEntityQuery::NamesContain(const CTerm& term, const CEntity& entity, const CNames* pNames)
+{
+    if (pNames)
+        return pNames->m_strNetname.find(term.m_strText) != std::string::npos ||
+               pNames->m_strTargetname.find(term.m_strText) != std::string::npos;
     if (ContainsFolded(entity.GetNetname(), term.m_strText))
         return true;
     const CField* pTargetname = entity.LookupField("targetname");
     return pTargetname && ContainsFolded(pTargetname->m_strValue, term.m_strText);
 }
 
-bool CEntityQuery::TermMatches(const CTerm& term, const CEntity& entity)
+bool CEntityQuery::TermMatches(const CTerm& term, const CEntity& entity, const CNames* pNames,
+                               std::optional<bool> bInClassname)
 {
     bool bMatch = false;
     switch (term.m_nKind)
     {
     case TERM_WORD:
-        bMatch = ContainsFolded(entity.GetClassname(), term.m_strText) || NamesContain(term, entity);
+        bMatch = bInClassname.value_or(ContainsFolded(entity.GetClassname(), term.m_strText)) ||
+                 NamesContain(term, entity, pNames);
         break;
     case TERM_HAS:
         bMatch = entity.HasField(term.m_strKey);
@@ -238,7 +249,7 @@ bool CEntityQuery::Matches(const CEntity& entity) const
         bool bAny = false;
         for (const CTerm& term : clause)
         {
-            if (TermMatches(term, entity))
+            if (TermMatches(term, entity, nullptr))
             {
                 bAny = true;
                 break;
@@ -255,15 +266,19 @@ void CEntityQuery::MatchClassname(std::string_view strClassname, CClassnameMatch
     match.m_pQuery = this;
     match.m_bCan = !m_error;
     match.m_aOpen.clear();
+    match.m_aInClassname.clear();
     for (std::size_t c = 0; c < m_aClauses.size() && match.m_bCan; ++c)
     {
         bool bHolds = false;
         bool bOpen = false;
+        const std::size_t nFirstTerm = match.m_aInClassname.size();
         for (const CTerm& term : m_aClauses[c])
         {
             // A word the classname contains settles its term; one it does
             // not is left to the entity's names.
-            if (term.m_nKind == TERM_WORD && ContainsFolded(strClassname, term.m_strText))
+            const bool bIn = term.m_nKind == TERM_WORD && ContainsFolded(strClassname, term.m_strText);
+            match.m_aInClassname.push_back(bIn);
+            if (bIn)
             {
                 if (!term.m_bNegate)
                 {
@@ -274,6 +289,8 @@ void CEntityQuery::MatchClassname(std::string_view strClassname, CClassnameMatch
             else
                 bOpen = true;
         }
+        if (bHolds || !bOpen)
+            match.m_aInClassname.resize(nFirstTerm);
         if (bHolds)
             continue;
         if (bOpen)
@@ -283,23 +300,27 @@ void CEntityQuery::MatchClassname(std::string_view strClassname, CClassnameMatch
     }
 }
 
-bool CEntityQuery::CClassnameMatch::Matches(const CEntity& entity) const
+bool CEntityQuery::CClassnameMatch::Matches(const CEntity& entity, const CNames* pNames) const
 {
     if (!m_bCan || entity.m_bDeleted)
         return false;
+    // The entity's classname is this one: what it says of each word was
+    // found once for all of them.
+    std::size_t nTerm = 0;
     for (const std::size_t c : m_aOpen)
     {
+        const std::vector<CTerm>& aTerms = m_pQuery->m_aClauses[c];
         bool bAny = false;
-        for (const CTerm& term : m_pQuery->m_aClauses[c])
+        for (std::size_t t = 0; t < aTerms.size() && !bAny; ++t)
         {
-            if (TermMatches(term, entity))
-            {
-                bAny = true;
-                break;
-            }
+            const CTerm& term = aTerms[t];
+            bAny = TermMatches(term, entity, pNames,
+                               term.m_nKind == TERM_WORD ? std::optional<bool>(m_aInClassname[nTerm + t] != 0)
+                                                         : std::nullopt);
         }
         if (!bAny)
             return false;
+        nTerm += aTerms.size();
     }
     return true;
 }

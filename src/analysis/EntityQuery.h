@@ -44,6 +44,17 @@ public:
 
     bool Matches(const CEntity& entity) const;
 
+    // An entity's netname and targetname lower-cased as the query compares
+    // them, for a caller that keeps them between queries: a word term then
+    // looks up no field.
+    struct CNames
+    {
+        std::string m_strNetname;
+        std::string m_strTargetname;
+
+        static CNames Of(const CEntity& entity);
+    };
+
     // What the classname terms say about every entity of one classname,
     // worked out once for all of them; the entities are then asked only
     // the terms about their fields.
@@ -53,14 +64,17 @@ public:
         // False when no entity of this classname can match (a malformed
         // query matches none).
         bool CanMatch() const { return m_bCan; }
-        // The same as the query's Matches for an entity of this classname.
-        bool Matches(const CEntity& entity) const;
+        // The same as the query's Matches for an entity of this classname;
+        // pNames, when given, are the entity's as they are now.
+        bool Matches(const CEntity& entity, const CNames* pNames = nullptr) const;
 
     private:
         friend class CEntityQuery;
         const CEntityQuery* m_pQuery = nullptr;
         bool m_bCan = false;
         std::vector<std::size_t> m_aOpen; // clauses the classname leaves undecided
+        // For each term of those clauses in turn: a word the classname holds.
+        std::vector<char> m_aInClassname;
     };
     // Fills match anew, keeping its room from one classname to the next;
     // it holds on to this query, which must outlive it unchanged.
@@ -85,9 +99,12 @@ private:
     using Clause = std::vector<CTerm>;
 
     void Parse(std::string_view strText);
-    static bool TermMatches(const CTerm& term, const CEntity& entity);
+    // bInClassname: what the classname was found to say of a word term,
+    // when it was asked already.
+    static bool TermMatches(const CTerm& term, const CEntity& entity, const CNames* pNames,
+                            std::optional<bool> bInClassname = std::nullopt);
     // The part of a word term that a classname cannot settle.
-    static bool NamesContain(const CTerm& term, const CEntity& entity);
+    static bool NamesContain(const CTerm& term, const CEntity& entity, const CNames* pNames);
 
     std::vector<Clause> m_aClauses;
     std::optional<CQueryError> m_error;

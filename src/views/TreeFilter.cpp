@@ -15,7 +15,10 @@ CTreeFilter::CTreeFilter(CTavikDoc& doc, CTavikView& view, QObject* pParent)
     m_doc.AddView(this);
     // A whole-list update resets the view's hidden rows (after the view has
     // dropped them); the filter goes on top again.
-    connect(view.GetModel(), &CEntityTreeModel::modelReset, this, &CTreeFilter::Reapply);
+    connect(view.GetModel(), &CEntityTreeModel::modelReset, this, [this] {
+        m_aNames.clear();
+        Reapply();
+    });
     connect(&view, &QTreeView::expanded, this, &CTreeFilter::OnExpanded);
     connect(view.GetModel(), &CEntityTreeModel::rowsInserted, this, &CTreeFilter::OnRowsInserted);
     connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, this, &CTreeFilter::OnSelectionChanged);
@@ -76,6 +79,8 @@ void CTreeFilter::Apply(bool bKeepSelected)
     m_nShown = 0;
     m_nTotal = 0;
     m_bKeptOutside = false;
+    if (m_aNames.size() < list.GetCount())
+        m_aNames.resize(list.GetCount());
     for (int g = 0; g < model.GetGroupCount(); ++g)
     {
         CEntityTreeModel::CNode* pGroup = model.GetGroup(g);
@@ -91,7 +96,8 @@ void CTreeFilter::Apply(bool bKeepSelected)
         {
             const std::size_t nIndex = static_cast<std::size_t>(pChild->GetEntityIndex());
             const bool bOut =
-                bActive && (!bCanMatch || nIndex >= list.GetCount() || !m_classnameMatch.Matches(list.GetAt(nIndex)));
+                bActive && (!bCanMatch || nIndex >= list.GetCount() ||
+                            !m_classnameMatch.Matches(list.GetAt(nIndex), &NamesOf(nIndex, list.GetAt(nIndex))));
             // The entity being edited does not vanish under the user's hands.
             const bool bKeep = bOut && bKeepSelected && nIndex < list.GetCount() && !list.GetAt(nIndex).m_bDeleted &&
                                model.IsSelected(pChild);
@@ -232,14 +238,31 @@ void CTreeFilter::Reveal(int nIndex)
     m_view.scrollTo(model.IndexFromNode(pNode));
 }
 
-void CTreeFilter::OnEntitiesChanged(const std::vector<std::size_t>&, const CEditOrigin*)
+const CEntityQuery::CNames& CTreeFilter::NamesOf(std::size_t nIndex, const CEntity& entity)
 {
+    CKnownNames& known = m_aNames[nIndex];
+    if (!known.m_bKnown)
+    {
+        known.m_names = CEntityQuery::CNames::Of(entity);
+        known.m_bKnown = true;
+    }
+    return known.m_names;
+}
+
+void CTreeFilter::OnEntitiesChanged(const std::vector<std::size_t>& aIndices, const CEditOrigin*)
+{
+    for (std::size_t nIndex : aIndices)
+    {
+        if (nIndex < m_aNames.size())
+            m_aNames[nIndex].m_bKnown = false;
+    }
     if (IsActive())
         Reapply();
 }
 
 void CTreeFilter::OnDocumentClosing()
 {
+    m_aNames.clear();
     if (m_strText.isEmpty())
         return;
     m_strText.clear();

@@ -7,6 +7,10 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
+#include <vector>
+
+class CEntity;
 class CTavikDoc;
 class CTavikView;
 class QModelIndex;
@@ -66,6 +70,10 @@ private:
     void OnExpanded(const QModelIndex& group);
     void OnRowsInserted(const QModelIndex& parent, int nFirst, int nLast);
     void OnSelectionChanged();
+    // The entity's names as the query compares them, worked out once and
+    // kept until the document says the entity changed; nIndex lies within
+    // the list, which Apply sizes the cache to.
+    const CEntityQuery::CNames& NamesOf(std::size_t nIndex, const CEntity& entity);
 
     CTavikDoc& m_doc;
     CTavikView& m_view;
@@ -75,4 +83,10 @@ private:
     int m_nShown = 0;
     int m_nTotal = 0;
     bool m_bKeptOutside = false; // some selected item is shown although filtered out
+    struct CKnownNames
+    {
+        bool m_bKnown = false;
+        CEntityQuery::CNames m_names;
+    };
+    std::vector<CKnownNames> m_aNames; // by entity index
 };

@@ -178,6 +178,12 @@ TEST_F(EntityQuery, ClassnameWorkedOutOnceAgreesWithEachEntity)
         "lamp|tfgoal",
         "!flag info",
         "g_a?|i_t_g",
+        "FIRE",
+        "!light|fire",
+        "!fire|light",
+        "ght !ire",
+        "light|!ght fire",
+        "Lamp",
     };
     for (const char* pszQuery : apszQueries)
     {
@@ -189,6 +195,9 @@ TEST_F(EntityQuery, ClassnameWorkedOutOnceAgreesWithEachEntity)
             query.MatchClassname(entity.GetClassname(), match);
             const bool bMatches = query.Matches(entity);
             EXPECT_EQ(match.CanMatch() && match.Matches(entity), bMatches) << pszQuery << ", entity " << i;
+            // The same with the names a caller keeps, worked out beforehand.
+            const CEntityQuery::CNames names = CEntityQuery::CNames::Of(entity);
+            EXPECT_EQ(match.CanMatch() && match.Matches(entity, &names), bMatches) << pszQuery << ", entity " << i;
             if (bMatches)
             {
                 EXPECT_TRUE(match.CanMatch()) << pszQuery << ", entity " << i;

@@ -3,6 +3,7 @@
 // on the whole program with real widgets.
 
 #include "AppFixture.h"
+#include "DocEdits.h"
 #include "GoalChain.h"
 
 #include "analysis/EntityQuery.h"
@@ -135,6 +136,7 @@ private slots:
     void ABareWordFindsNamesAndShortNamesFindLongOnes();
     void AFilteredGroupActsOnItsShownEntitiesOnly();
     void ANewEntityIsShownUnderAFilter();
+    void AFilterFollowsNamesAsTheyAreEditedAndUndone();
     void ProblemsDockListsSortsAndOpensTheTabOfTheKey();
     void ProblemsDockIsRememberedHiddenByDefault();
     void TabsForKeysFollowThePages();
@@ -390,6 +392,41 @@ void TestFindCheck::AFilteredGroupActsOnItsShownEntitiesOnly()
     w.m_tree.SelectRange(w.Group("info_tfgoal"), w.m_model.FindAnyEntityItem(0));
     for (CNode* p = w.m_tree.GetFirstSelectedItem(); p; p = w.m_tree.GetNextSelectedItem(p))
         QVERIFY2(!p->m_bHidden, "a hidden item was selected");
+}
+
+void TestFindCheck::AFilterFollowsNamesAsTheyAreEditedAndUndone()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    CWindow w(f.Frame());
+    const auto Shown = [&]() { return w.m_panels.GetFilter()->GetShownCount(); };
+    // A word no classname holds: only names find it.
+    w.m_box.setText(QStringLiteral("t1"));
+    QCOMPARE(Shown(), 1); // the light named t1
+    const auto ShownWhileTyping = [&](const char* pszText) {
+        w.m_box.setText(QString::fromLatin1(pszText));
+        return Shown();
+    };
+    // Each edit of a name counts at the next keystroke and at once.
+    tavik_test::SetFieldValue(f.Doc(), 4, "targetname", "T1");
+    QCOMPARE(Shown(), 2);
+    QCOMPARE(ShownWhileTyping("t"), ShownWhileTyping("t"));
+    QCOMPARE(ShownWhileTyping("t1"), 2);
+    tavik_test::SetFieldValue(f.Doc(), 3, "targetname", "t2");
+    QCOMPARE(ShownWhileTyping("t1"), 1);
+    tavik_test::SetFieldValue(f.Doc(), 1, "netname", "lamp t1");
+    QCOMPARE(ShownWhileTyping("t1"), 2);
+    // Undo brings the old names back, and the filter with them.
+    f.Doc().OnEditUndo();
+    QCOMPARE(ShownWhileTyping("t"), ShownWhileTyping("t"));
+    QCOMPARE(ShownWhileTyping("t1"), 1);
+    f.Doc().OnEditUndo();
+    QCOMPARE(ShownWhileTyping("t1"), 2);
+    f.Doc().OnEditRedo();
+    f.Doc().OnEditRedo();
+    QCOMPARE(ShownWhileTyping("t1"), 2);
+    QVERIFY(w.m_model.FindAnyEntityItem(1) && !w.m_model.FindAnyEntityItem(1)->m_bHidden);
+    QVERIFY(w.m_model.FindAnyEntityItem(3)->m_bHidden);
 }
 
 void TestFindCheck::ANewEntityIsShownUnderAFilter()
