@@ -284,6 +284,13 @@ void CAnalysisPanels::FinishCheck()
     ShowCount();
 }
 
+void CAnalysisPanels::RecheckSoon()
+{
+    if (RulesChanged())
+        StartCheck();
+    MarkStale();
+}
+
 void CAnalysisPanels::RefreshNow()
 {
     m_timerIdle.stop();

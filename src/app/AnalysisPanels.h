@@ -67,6 +67,9 @@ public:
     // Runs what the idle timer would run, now, to its end; the dock's rows
     // are filled even while it is hidden.
     void RefreshNow();
+    // Starts the check over under the rules now in force (map type,
+    // definitions), in slices; the graph follows.
+    void RecheckSoon();
     // Brings the check and the status bar's count up to date now; the
     // dock's rows too when it is shown.
     void FinishCheck();

@@ -918,8 +918,9 @@ void CMainFrame::ApplyDefinitions(bool bReport)
         m_pPane->CommitActivePage();
         m_pPane->ShowEntity(m_pPane->GetEntityIndex());
     }
+    // The check starts over under the new definitions, between events.
     if (m_pPanels)
-        m_pPanels->RefreshNow();
+        m_pPanels->RecheckSoon();
 }
 
 void CMainFrame::ChooseDefinitions()

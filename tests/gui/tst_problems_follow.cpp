@@ -12,6 +12,7 @@
 #include "app/AnalysisPanels.h"
 #include "app/MainFrame.h"
 #include "catalogue/MapType.h"
+#include "definitions/DefinitionFiles.h"
 #include "definitions/DefinitionsInForce.h"
 #include "document/TavikDoc.h"
 #include "views/ProblemsDock.h"
@@ -101,6 +102,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void AnEditAndItsUndoChangeOnlyTheRowsTheyConcern();
     void TheWindowPaintsBeforeTheCheckOfALargeMapIsThrough();
+    void NewDefinitionsStartTheCheckOverBetweenEvents();
 };
 
 void TestProblemsFollow::AnEditAndItsUndoChangeOnlyTheRowsTheyConcern()
@@ -177,6 +179,30 @@ void TestProblemsFollow::TheWindowPaintsBeforeTheCheckOfALargeMapIsThrough()
     // Shown afterwards, the dock holds every finding.
     panels.GetProblemsDock()->show();
     QTRY_COMPARE(Keys(Rows(*panels.GetProblemsDock()->GetList())), WholeCheck(f.Doc()));
+}
+
+void TestProblemsFollow::NewDefinitionsStartTheCheckOverBetweenEvents()
+{
+    CAppFixture f;
+    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    CAnalysisPanels& panels = *f.Frame().GetAnalysisPanels();
+    panels.GetProblemsDock()->show();
+    QTreeWidget& list = *panels.GetProblemsDock()->GetList();
+    QTRY_VERIFY(panels.IsCheckDone());
+    QVERIFY(!Rows(list).contains(QStringLiteral("1 classname: \"trigger_once\" is no class of the definitions")));
+    // Definitions that know the door only: every other class is unknown to them.
+    SetDefinitionsInForce(ReadDefinitionText("@SolidClass = worldspawn : \"World\" []\n"
+                                             "@SolidClass = func_door : \"Door\" [ targetname(target_source) ]\n",
+                                             "door.fgd"));
+    panels.RecheckSoon();
+    QVERIFY(!panels.IsCheckDone());
+    QTRY_VERIFY(Rows(list).contains(QStringLiteral("1 classname: \"trigger_once\" is no class of the definitions")));
+    QTRY_VERIFY(panels.IsCheckDone());
+    QCOMPARE(Keys(Rows(list)), WholeCheck(f.Doc()));
+    SetDefinitionsInForce(CEntityDefinitions());
+    panels.RecheckSoon();
+    QTRY_VERIFY(panels.IsCheckDone());
+    QCOMPARE(Keys(Rows(list)), WholeCheck(f.Doc()));
 }
 
 QTEST_MAIN(TestProblemsFollow)
