@@ -25,8 +25,8 @@ CFieldKey NetnameKey()
 } // namespace
 
 CEntity::CEntity(std::string_view strClassname, std::string_view strNetname, std::string_view strBrushes)
-    : m_bHasBrushes(!strBrushes.empty()), m_strBrushes(strBrushes), m_nGameCode(ClassifyGame(strClassname)),
-      m_strClassname(strClassname), m_strNetname(strNetname)
+    : m_strBrushes(strBrushes), m_strClassname(strClassname), m_strNetname(strNetname),
+      m_bHasBrushes(!strBrushes.empty()), m_nGameCode(ClassifyGame(strClassname))
 {
     m_mapFields.SetAt(ClassnameKey(), CField(CText(strClassname)));
     if (!strNetname.empty())

@@ -81,21 +81,25 @@ public:
     // Full comparison, entity comment lines included; for tests and checks.
     bool IsSameAs(const CEntity& other) const;
 
-    bool m_bHasBrushes = false;
+    // The texts first and the small members last, so that the texts'
+    // addresses lie on eight bytes without padding between them.
     alignas(8) CText m_strBrushes; // newline-terminated brush lines; never used for worldspawn
     // The lines before the entity's "{" back to the one before (comments
     // between entities), line ends included: they go where it goes.
     alignas(8) CText m_strLeading;
-    LineEndCode m_nOpenLineEnd = kNoLineEnd; // of the line with the "{"
-    LineEndCode m_nCloseLineEnd = kNoLineEnd; // of the line with the "}"
-    bool m_bDeleted = false;
-    bool m_bCommented = false;
-    EFileKind m_nFileKind = KIND_NONE;
-    EGameCode m_nGameCode = GAME_UNKNOWN;
 
 private:
     alignas(8) CText m_strClassname;
     alignas(8) CText m_strNetname;
     alignas(8) CText m_strComments; // each line "//" + text + "\n"
     CFieldMap m_mapFields;
+
+public:
+    bool m_bHasBrushes = false;
+    LineEndCode m_nOpenLineEnd = kNoLineEnd; // of the line with the "{"
+    LineEndCode m_nCloseLineEnd = kNoLineEnd; // of the line with the "}"
+    bool m_bDeleted = false;
+    bool m_bCommented = false;
+    EFileKind m_nFileKind = KIND_NONE;
+    EGameCode m_nGameCode = GAME_UNKNOWN;
 };
