@@ -283,8 +283,10 @@ void CEntityCheck::CheckKeys(std::size_t nIndex, const CEntity& entity, CClassIn
         return;
     for (const auto& [strKey, field] : entity.GetFields())
     {
+        // A name of its own: not every compiler lets a lambda capture a structured binding.
+        const std::string_view strName = strKey;
         const auto itKey = std::find_if(info.m_pKeys->begin(), info.m_pKeys->end(),
-                                        [&](const CKeyDefinition& key) { return key.m_strName == strKey; });
+                                        [&](const CKeyDefinition& key) { return key.m_strName == strName; });
         if (itKey != info.m_pKeys->end())
         {
             if (itKey->m_nType == KEY_CHOICES && !itKey->m_aOptions.empty() && !itKey->FindOption(field.m_strValue))
