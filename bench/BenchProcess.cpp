@@ -36,7 +36,7 @@ double MedianOf(int nRuns, const std::function<void()>& fn)
     return Median(a);
 }
 
-CProcessResult RunProcess(const std::vector<std::string>& aArgs, const std::filesystem::path& pathOut)
+CProcessResult RunProcess(const std::vector<std::string>& aArgs, const std::filesystem::path& pathOut, int nMaxStatus)
 {
     using CClock = std::chrono::steady_clock;
     std::vector<char*> aArgv;
@@ -61,7 +61,7 @@ CProcessResult RunProcess(const std::vector<std::string>& aArgs, const std::file
         throw std::runtime_error("lost " + aArgs[0]);
     result.m_dSeconds = std::chrono::duration<double>(CClock::now() - tStart).count();
     result.m_nMaxRssKiB = usage.ru_maxrss;
-    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0)
+    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) > nMaxStatus)
     {
         std::string strCommand;
         for (const std::string& str : aArgs)

@@ -30,5 +30,6 @@ struct CProcessResult
 
 // Runs a program to its end, its standard output going to pathOut (created
 // or emptied). Throws std::runtime_error naming the command unless it exits
-// with status 0.
-CProcessResult RunProcess(const std::vector<std::string>& aArgs, const std::filesystem::path& pathOut = "/dev/null");
+// with a status of at most nMaxStatus (a check that finds errors exits 1).
+CProcessResult RunProcess(const std::vector<std::string>& aArgs, const std::filesystem::path& pathOut = "/dev/null",
+                          int nMaxStatus = 0);

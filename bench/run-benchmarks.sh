@@ -65,6 +65,12 @@ for exe in "$build"/bench/tavik_bench_*; do
       echo "== tavik_bench_copy"
       "$exe" "$data/big-groups.map" "$here/tests/fixtures/base1-test.bsp" || status=$?
       continue ;;
+    tavik_bench_readonly)
+      for name in big.map big-groups.map; do
+        echo "== tavik_bench_readonly $name"
+        "$exe" "$data/$name" "$here/tests/fixtures/base1-test.bsp" || status=$?
+      done
+      continue ;;
     tavik_bench_editor)
       echo "== tavik_bench_editor"
       "$exe" "$data/big.map" "$data/big-groups.map" || status=$?
