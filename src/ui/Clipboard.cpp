@@ -8,17 +8,42 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-std::optional<std::string> ClipboardText()
+QString ClipboardBytesType()
+{
+    return QStringLiteral("application/x-tavik-bytes");
+}
+
+std::optional<QString> ClipboardLatin1()
 {
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-    if (!pData || !pData->hasText())
+    if (!pData)
         return std::nullopt;
-    // Copied from a box, coloured characters carry the marks that spell their bytes.
-    return ToStdString(CQuakeText::FromBox(pData->text()));
+    if (pData->hasFormat(ClipboardBytesType()))
+        return QString::fromLatin1(pData->data(ClipboardBytesType()));
+    if (!pData->hasText())
+        return std::nullopt;
+    // Text that left a box another way (dragged) still carries the marks.
+    return CQuakeText::FromBox(pData->text());
+}
+
+std::optional<std::string> ClipboardText()
+{
+    const std::optional<QString> strBytes = ClipboardLatin1();
+    if (!strBytes)
+        return std::nullopt;
+    return ToStdString(*strBytes);
 }
 
 bool ClipboardHasText()
 {
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-    return pData && pData->hasText();
+    return pData && (pData->hasText() || pData->hasFormat(ClipboardBytesType()));
+}
+
+void SetClipboardBytes(const QString& strBytes)
+{
+    auto* pData = new QMimeData;
+    pData->setText(strBytes);
+    pData->setData(ClipboardBytesType(), strBytes.toLatin1());
+    QGuiApplication::clipboard()->setMimeData(pData);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <optional>
 #include <string>
 
@@ -9,4 +11,12 @@
 // coloured characters copied from a box paste back as their bytes too.
 // Nothing when the clipboard holds no text.
 std::optional<std::string> ClipboardText();
+// The same bytes as a Latin-1 string.
+std::optional<QString> ClipboardLatin1();
 bool ClipboardHasText();
+// Puts bytes (a Latin-1 string) on the clipboard: as Latin-1 text for other
+// programs, which then show and give back the same bytes, and as the bytes
+// themselves for this program, whatever the system makes of the text.
+void SetClipboardBytes(const QString& strBytes);
+// The type under which the bytes themselves travel.
+QString ClipboardBytesType();

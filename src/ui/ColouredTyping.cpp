@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ColouredTyping.h"
 
+#include "ui/Clipboard.h"
 #include "ui/QuakeText.h"
 
 #include <QAction>
@@ -230,6 +231,14 @@ bool CColouredTyping::OnKeyPress(QKeyEvent* pEvent)
         Toggle();
         return true;
     }
+    if (pEvent->matches(QKeySequence::Copy) || pEvent->matches(QKeySequence::Cut))
+    {
+        if (pEvent->matches(QKeySequence::Copy))
+            Copy();
+        else
+            Cut();
+        return true;
+    }
     if (m_bPassing || IsReadOnly())
         return false;
     // A coloured character is one for the cursor, and one for Backspace.
@@ -285,18 +294,81 @@ bool CColouredTyping::OnKeyPress(QKeyEvent* pEvent)
 
 void CColouredTyping::Paste()
 {
-    // Latin-1 text from elsewhere shows its coloured characters at once
-    // (the context menu's Paste stores the same bytes, drawn so once the
-    // box is loaded again).
-    const QString strText = QGuiApplication::clipboard()->text();
-    if (!strText.isEmpty())
-        m_pEdit->insert(CQuakeText::ToBox(CQuakeText::FromBox(strText)));
+    // Latin-1 text from elsewhere shows its coloured characters at once.
+    const std::optional<QString> strBytes = ClipboardLatin1();
+    if (strBytes && !strBytes->isEmpty())
+        m_pEdit->insert(CQuakeText::ToBox(*strBytes));
+}
+
+QString CColouredTyping::SelectedBytes() const
+{
+    if (m_pEdit)
+        return CQuakeText::FromBox(m_pEdit->selectedText());
+    QString str = m_pText->textCursor().selectedText();
+    for (QChar& c : str)
+    {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return CQuakeText::FromBox(str);
+}
+
+bool CColouredTyping::CanCopy() const
+{
+    if (m_pEdit)
+        return m_pEdit->hasSelectedText() && m_pEdit->echoMode() == QLineEdit::Normal;
+    return m_pText->textCursor().hasSelection();
+}
+
+void CColouredTyping::Copy()
+{
+    if (CanCopy())
+        SetClipboardBytes(SelectedBytes());
+}
+
+void CColouredTyping::Cut()
+{
+    if (!CanCopy() || IsReadOnly())
+        return;
+    Copy();
+    if (m_pEdit)
+        m_pEdit->del();
+    else
+    {
+        QTextCursor cursor = m_pText->textCursor();
+        cursor.removeSelectedText();
+        m_pText->setTextCursor(cursor);
+    }
 }
 
 void CColouredTyping::OnContextMenu(QContextMenuEvent* pEvent)
 {
     const std::unique_ptr<QMenu> pMenu(m_pEdit ? m_pEdit->createStandardContextMenu()
                                                : m_pText->createStandardContextMenu(pEvent->pos()));
+    // The box's own Copy and Cut would hand other programs the marks, and
+    // a line edit's own Paste would show Latin-1 until the box is loaded
+    // again. The standard actions have no names: they are known by their words.
+    struct SOwn
+    {
+        const char* m_szWords;
+        void (CColouredTyping::*m_pfn)();
+        bool m_bLineEditOnly;
+    };
+    const char* const szContext = m_pEdit ? "QLineEdit" : "QWidgetTextControl";
+    for (const SOwn& own : {SOwn{"&Copy", &CColouredTyping::Copy, false}, SOwn{"Cu&t", &CColouredTyping::Cut, false},
+                            SOwn{"&Paste", &CColouredTyping::Paste, true}})
+    {
+        if (own.m_bLineEditOnly && !m_pEdit)
+            continue;
+        const QString strWords = QCoreApplication::translate(szContext, own.m_szWords);
+        for (QAction* pAction : pMenu->actions())
+        {
+            if (pAction->text().section(QLatin1Char('\t'), 0, 0) != strWords)
+                continue;
+            disconnect(pAction, &QAction::triggered, nullptr, nullptr);
+            connect(pAction, &QAction::triggered, this, own.m_pfn);
+        }
+    }
     AddToMenu(pMenu.get());
     pMenu->exec(pEvent->globalPos());
 }

@@ -17,7 +17,8 @@ class QWidget;
 // typed next coloured. Toggled with a selection, the selection takes the
 // new state. The box's text is CQuakeText's box form: set it with ToBox,
 // read it with FromBox (CLongValue does both). A multi-line box also takes
-// Latin-1 characters typed or pasted into it in that form.
+// Latin-1 characters typed or pasted into it in that form. What is copied
+// or cut from the box leaves as its bytes.
 class CColouredTyping : public QObject
 {
     Q_OBJECT
@@ -52,8 +53,13 @@ private:
     void Normalise();
     bool OnKeyPress(QKeyEvent* pEvent);
     void OnContextMenu(QContextMenuEvent* pEvent);
-    // Ctrl+V in a line edit: the clipboard, in the box form.
+    // Ctrl+V or the menu's Paste in a line edit: the clipboard, in the box form.
     void Paste();
+    // Copy and Cut give the selection's bytes, without the marks.
+    void Copy();
+    void Cut();
+    QString SelectedBytes() const;
+    bool CanCopy() const;
     bool IsReadOnly() const;
 
     QWidget* m_pBox;

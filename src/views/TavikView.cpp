@@ -11,6 +11,7 @@
 #include "model/FileKind.h"
 #include "views/PropFrames.h"
 #include "ui/Actions.h"
+#include "ui/Clipboard.h"
 #include "ui/Latin1.h"
 #include "views/AddEntityDlg.h"
 #include "views/TreeIcons.h"
@@ -18,13 +19,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -939,11 +938,7 @@ void CTavikView::OnCopy()
         return;
     const std::vector<std::size_t> aIndices = IndicesOf(CollectSelection());
     const std::string strText = m_doc.CopyEntities(aIndices);
-    // Plain text whose characters are the bytes (Latin-1), so another
-    // program sees the same characters and pasting back gives the bytes.
-    auto* pData = new QMimeData;
-    pData->setText(ToQString(strText));
-    QGuiApplication::clipboard()->setMimeData(pData);
+    SetClipboardBytes(ToQString(strText));
 }
 
 void CTavikView::OnCut()

@@ -36,7 +36,9 @@
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <QRegularExpression>
+#include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -131,6 +133,33 @@ struct CGoalMessage
 constexpr std::size_t kCaptureGoal = 154;
 const std::string kCaptured = " " + Coloured("captured") + " " + Coloured("blue's") + " " + Coloured("flag.");
 
+// Opens a box's context menu as a right click does and triggers its
+// action of those words; false when the menu has no such action enabled.
+bool TriggerMenuAction(QWidget* pBox, QWidget* pTarget, const QString& strWords)
+{
+    bool bTriggered = false;
+    QTimer::singleShot(0, pBox, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu)
+            return;
+        QAction* pAction = nullptr;
+        for (QAction* p : pMenu->actions())
+        {
+            if (p->text().section(QLatin1Char('\t'), 0, 0) == strWords)
+                pAction = p;
+        }
+        pMenu->close();
+        if (pAction && pAction->isEnabled())
+        {
+            pAction->trigger();
+            bTriggered = true;
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), pTarget->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(pTarget, &event);
+    return bTriggered;
+}
+
 QString TypedKeys(QLineEdit* pEdit, const QString& strKeys)
 {
     QTest::keyClicks(pEdit, strKeys);
@@ -156,6 +185,8 @@ private slots:
     void toggleWithASelectionColoursIt();
     void contextMenuOffersTheToggle();
     void copiedAndPastedKeepTheBytes();
+    void copiedOutAsLatin1WithTheBytesBeside();
+    void contextMenuCopiesAndPastesTheBytes();
     void propertiesPageBoxesShowAndKeepTheBytes();
     void multiLineBoxShowsAndTypesColouredText();
     void problemsDrawnAsTheTreeDraws();
@@ -473,6 +504,90 @@ void TestColouredText::copiedAndPastedKeepTheBytes()
     QCOMPARE(CQuakeText::FromBox(pFrom->text()), ToQString(strMessage + " caf\xe9"));
     QVERIFY(!pFrom->text().contains(QChar(0xE9)));
     QCOMPARE(goal.m_d.Entity(0).GetFieldValue("message"), strMessage + " caf\xe9\\n");
+}
+
+void TestColouredText::copiedOutAsLatin1WithTheBytesBeside()
+{
+    const std::string strMessage = "Your flag was " + Coloured("Taken!");
+    CGoalMessage goal(strMessage);
+    QLineEdit* pBox = goal.m_pBox;
+    QVERIFY(pBox);
+    pBox->setFocus();
+    // Another program sees the bytes as Latin-1 text, without a mark.
+    pBox->selectAll();
+    QTest::keyClick(pBox, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(pData);
+    QCOMPARE(pData->text(), ToQString(strMessage));
+    QCOMPARE(pData->data(ClipboardBytesType()), QByteArray::fromStdString(strMessage));
+    // Whatever the system makes of the text, this program pastes the bytes.
+    auto* pChanged = new QMimeData;
+    pChanged->setText(QStringLiteral("Your flag was Taken!"));
+    pChanged->setData(ClipboardBytesType(), QByteArray::fromStdString(strMessage));
+    QGuiApplication::clipboard()->setMimeData(pChanged);
+    QCOMPARE(ClipboardText(), std::optional<std::string>(strMessage));
+    // Cut: the coloured word leaves the box and the goal, as Latin-1 text.
+    QTest::keyClick(pBox, Qt::Key_End);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(pBox, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(pBox, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(Coloured("Taken!")));
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), QStringLiteral("Your flag was "));
+    QCOMPARE(goal.m_d.Entity(0).GetFieldValue("message"), "Your flag was \\n");
+    // Read-only, the box still copies but does not cut.
+    pBox->undo();
+    pBox->setReadOnly(true);
+    pBox->selectAll();
+    QTest::keyClick(pBox, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString(strMessage));
+    QTest::keyClick(pBox, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(strMessage));
+    // A multi-line box: its lines as bytes, a line break as a line feed.
+    QPlainTextEdit text;
+    CColouredTyping::Attach(&text);
+    CLongValue::SetText(&text, ToQString(Coloured("Red") + "\n" + Coloured("Blue")));
+    text.show();
+    text.setFocus();
+    text.selectAll();
+    QTest::keyClick(&text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(Coloured("Red") + "\n" + Coloured("Blue")));
+    QTest::keyClick(&text, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(text.toPlainText(), QString());
+    QCOMPARE(ClipboardText(), std::optional<std::string>(Coloured("Red") + "\n" + Coloured("Blue")));
+}
+
+void TestColouredText::contextMenuCopiesAndPastesTheBytes()
+{
+    const std::string strMessage = "Go " + Coloured("now");
+    CGoalMessage goal(strMessage);
+    QLineEdit* pBox = goal.m_pBox;
+    QVERIFY(pBox);
+    QVERIFY(QTest::qWaitForWindowExposed(goal.m_pSheet->m_pSheet.get()));
+    pBox->setFocus();
+    pBox->selectAll();
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(TriggerMenuAction(pBox, pBox, QStringLiteral("&Copy")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(strMessage));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(ClipboardBytesType()),
+             QByteArray::fromStdString(strMessage));
+    // Latin-1 from another program, pasted from the menu: coloured at once.
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(" \xe1\xe2"));
+    pBox->deselect();
+    QTest::keyClick(pBox, Qt::Key_End);
+    QVERIFY(TriggerMenuAction(pBox, pBox, QStringLiteral("&Paste")));
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString(strMessage + " \xe1\xe2"));
+    QVERIFY(!pBox->text().contains(QChar(0xE1)));
+    QVERIFY(SecondColumns(pBox->grab().toImage(), pBox->rect()).first >= 0);
+    QCOMPARE(goal.m_d.Entity(0).GetFieldValue("message"), strMessage + " \xe1\xe2\\n");
+    // Cut from the menu of a multi-line box.
+    QPlainTextEdit text;
+    CColouredTyping::Attach(&text);
+    CLongValue::SetText(&text, ToQString(Coloured("Red")));
+    text.show();
+    text.selectAll();
+    QVERIFY(TriggerMenuAction(&text, text.viewport(), QStringLiteral("Cu&t")));
+    QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(Coloured("Red")));
+    QCOMPARE(text.toPlainText(), QString());
 }
 
 void TestColouredText::propertiesPageBoxesShowAndKeepTheBytes()
