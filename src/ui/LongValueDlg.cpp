@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/LongValueDlg.h"
 
+#include "ui/ColouredTyping.h"
 #include "ui/InputFilter.h"
 #include "ui/LongValue.h"
+#include "ui/QuakeText.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -23,7 +25,10 @@ CLongValueDlg::CLongValueDlg(const QString& strTitle, const QString& strValue, b
     m_pEdit->setObjectName(QStringLiteral("longValueEdit"));
     m_pEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_pEdit->setWordWrapMode(QTextOption::WrapAnywhere);
+    // Shown and typed as the value's boxes do: coloured characters as the game draws them.
+    CColouredTyping::Attach(m_pEdit);
     m_pLength = new QLabel(this);
+    m_pLength->setObjectName(QStringLiteral("longValueLength"));
     m_pMessage = new QLabel(this);
     m_pMessage->setObjectName(QStringLiteral("longValueMessage"));
     m_pMessage->setWordWrap(true);
@@ -36,14 +41,14 @@ CLongValueDlg::CLongValueDlg(const QString& strTitle, const QString& strValue, b
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     if (m_bEditable)
     {
-        m_pEdit->setPlainText(strValue);
+        m_pEdit->setPlainText(CQuakeText::ToBox(strValue));
         connect(m_pEdit, &QPlainTextEdit::textChanged, this, &CLongValueDlg::ShowLength);
         ShowLength();
     }
     else
     {
         // Laying out the whole of it would take more memory than the map.
-        m_pEdit->setPlainText(CLongValue::Shown(strValue));
+        m_pEdit->setPlainText(CQuakeText::ToBox(CLongValue::Shown(strValue)));
         m_pEdit->setReadOnly(true);
         m_pLength->setText(QStringLiteral("%1 characters").arg(strValue.size()));
         m_pMessage->setText(QStringLiteral("This value is too long to edit here; it is kept as it is."));
@@ -61,12 +66,15 @@ QString CLongValueDlg::GetValue() const
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = QLatin1Char('\n');
     }
-    return str;
+    return CQuakeText::FromBox(str);
 }
 
 void CLongValueDlg::ShowLength()
 {
-    m_pLength->setText(QStringLiteral("%1 characters").arg(m_pEdit->document()->characterCount() - 1));
+    // A coloured character is one, whatever marks spell it.
+    const QString strBox = m_pEdit->document()->toRawText();
+    const auto nMarks = std::count_if(strBox.begin(), strBox.end(), [](QChar c) { return CQuakeText::IsMark(c); });
+    m_pLength->setText(QStringLiteral("%1 characters").arg(m_pEdit->document()->characterCount() - 1 - nMarks));
 }
 
 void CLongValueDlg::accept()

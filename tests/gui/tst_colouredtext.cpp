@@ -20,6 +20,7 @@
 #include "ui/ColouredTyping.h"
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
+#include "ui/LongValueDlg.h"
 #include "ui/QuakeText.h"
 #include "views/EntityTreeModel.h"
 #include "views/ProblemsDock.h"
@@ -29,6 +30,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -187,6 +189,7 @@ private slots:
     void copiedAndPastedKeepTheBytes();
     void copiedOutAsLatin1WithTheBytesBeside();
     void contextMenuCopiesAndPastesTheBytes();
+    void longValueWindowShowsAndTypesColouredText();
     void propertiesPageBoxesShowAndKeepTheBytes();
     void multiLineBoxShowsAndTypesColouredText();
     void problemsDrawnAsTheTreeDraws();
@@ -588,6 +591,40 @@ void TestColouredText::contextMenuCopiesAndPastesTheBytes()
     QVERIFY(TriggerMenuAction(&text, text.viewport(), QStringLiteral("Cu&t")));
     QCOMPARE(QGuiApplication::clipboard()->text(), ToQString(Coloured("Red")));
     QCOMPARE(text.toPlainText(), QString());
+}
+
+void TestColouredText::longValueWindowShowsAndTypesColouredText()
+{
+    // Longer than a box shows: a coloured word first, then plain text.
+    const std::string strValue = Coloured("Alert") + " " + std::string(4100, 'x');
+    CLongValueDlg dlg(QStringLiteral("message"), ToQString(strValue), false);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QPlainTextEdit* pEdit = dlg.GetEditor();
+    QVERIFY(CColouredTyping::Find(pEdit));
+    QVERIFY(!pEdit->toPlainText().contains(QChar(0xC1)));
+    QVERIFY(pEdit->toPlainText().startsWith(QStringLiteral("A")));
+    QCOMPARE(dlg.GetValue(), ToQString(strValue));
+    QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("longValueLength"))->text(),
+             QStringLiteral("%1 characters").arg(strValue.size()));
+    const QImage image = pEdit->viewport()->grab().toImage();
+    const QRect rcFirst = pEdit->cursorRect(QTextCursor(pEdit->document()));
+    QVERIFY(SecondColumns(image, QRect(0, rcFirst.top(), image.width(), rcFirst.height())).first >= 0);
+    // Typed with the toggle at the end: one character more, coloured.
+    pEdit->setFocus();
+    pEdit->moveCursor(QTextCursor::End);
+    QTest::keyClick(pEdit, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClicks(pEdit, QStringLiteral("!"));
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg.GetValue(), ToQString(strValue + "\xa1"));
+    QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("longValueLength"))->text(),
+             QStringLiteral("%1 characters").arg(strValue.size() + 1));
+    // Too long to edit: its beginning is shown coloured all the same.
+    const std::string strHuge = Coloured("Alert") + std::string(CLongValue::kMaxEditable, 'x');
+    CLongValueDlg dlgHuge(QStringLiteral("message"), ToQString(strHuge), false);
+    QVERIFY(!dlgHuge.IsEditable());
+    QVERIFY(dlgHuge.GetEditor()->toPlainText().startsWith(QStringLiteral("A")));
+    QVERIFY(!dlgHuge.GetEditor()->toPlainText().contains(QChar(0xC1)));
 }
 
 void TestColouredText::propertiesPageBoxesShowAndKeepTheBytes()
