@@ -3,7 +3,8 @@
 // writes what it read back as text and reads that again. The bytes are
 // read twice, copied and kept as a buffer the entities borrow from, and
 // both reads must give the same entities, world and text; a second save of
-// whatever the first save wrote must be that first save byte for byte.
+// whatever the first save wrote must be that first save byte for byte, and
+// so must the save of the entities written as they were read.
 
 #include "catalogue/Catalogue.h"
 #include "model/EntityList.h"
@@ -50,11 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         CEntityList listKept;
         listKept.m_nFileKind = nKind;
         CEntityReader(CTextBuffer::FromString(std::string(strText)), optionsKept, hull).ParseEntityList(listKept);
-        std::string strOutKept;
-        FormatEntityList(strOutKept, listKept, options, hull);
-        if (!listKept.IsSameAs(list) || strOutKept != strOut || hull.ReadAll() != strWorld ||
+        if (!listKept.IsSameAs(list) || hull.ReadAll() != strWorld ||
             optionsKept.m_bUseAbbreviations != options.m_bUseAbbreviations ||
             optionsKept.m_bUseComments != options.m_bUseComments)
+            std::abort();
+        // Saved, the entities of the kept buffer are written as they were
+        // read; written anew, they give the text of the copied read.
+        std::string strVerbatim;
+        FormatEntityList(strVerbatim, listKept, optionsKept, hull);
+        for (std::size_t i = 0; i < listKept.GetCount(); ++i)
+            listKept.GetAt(i).ForgetTextAsRead();
+        std::string strOutKept;
+        FormatEntityList(strOutKept, listKept, options, hull);
+        if (strOutKept != strOut)
             std::abort();
 
         // What the first save wrote, opened and saved again as a document
@@ -68,6 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         std::string strAgain;
         FormatEntityList(strAgain, again, optionsAgain, hull);
         if (strAgain != strOut)
+            std::abort();
+
+        // So is the save of the entities written as they were read.
+        hull.Truncate();
+        CWriterOptions optionsVerbatim;
+        CEntityList verbatim;
+        verbatim.m_nFileKind = nKind;
+        CEntityReader(CTextBuffer::FromString(strVerbatim), optionsVerbatim, hull).ParseEntityList(verbatim);
+        std::string strVerbatimAgain;
+        FormatEntityList(strVerbatimAgain, verbatim, optionsVerbatim, hull);
+        if (strVerbatimAgain != strVerbatim)
             std::abort();
     }
     return 0;

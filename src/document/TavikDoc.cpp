@@ -440,7 +440,10 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
     CDocResult result;
     if (pBsp)
     {
-        CEntityReader(EntityTextOf(*pBsp), m_options, m_hull).ParseEntityList(m_listEntities);
+        // Read from a copy of its own: saving replaces the lump, and the
+        // entities nobody changes are written from their text as read.
+        CEntityReader(CTextBuffer::FromString(std::string(EntityTextOf(*pBsp))), m_options, m_hull)
+            .ParseEntityList(m_listEntities);
         m_pBsp = std::move(pBsp);
     }
     else
@@ -992,6 +995,7 @@ std::optional<std::string> CTavikDoc::ToggleCommenting(const std::vector<std::si
             continue;
         CEntity& entity = m_listEntities.GetAt(nIndex);
         entity.m_bCommented = !entity.m_bCommented;
+        entity.ForgetTextAsRead();
         bChanged = true;
     }
     if (bChanged)

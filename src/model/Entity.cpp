@@ -37,6 +37,8 @@ CEntity& CEntity::operator=(const CEntity& other)
 {
     if (this == &other)
         return *this;
+    // A copy owns its text: none of it is a slice of the file read.
+    ForgetTextAsRead();
     m_strClassname = other.m_strClassname;
     m_strNetname = other.m_strNetname;
     m_bHasBrushes = other.m_bHasBrushes;
@@ -54,6 +56,7 @@ CEntity& CEntity::operator=(const CEntity& other)
 
 CField& CEntity::SetField(std::string_view strKey, std::string_view strValue, std::string_view strComment)
 {
+    ForgetTextAsRead();
     bool bNewClassname = false;
     if (strKey == kClassname)
     {
@@ -71,6 +74,7 @@ CField& CEntity::SetField(std::string_view strKey, std::string_view strValue, st
 
 CField& CEntity::SetField(CFieldKey key, CText&& strValue)
 {
+    ForgetTextAsRead();
     // A cache shares a slice, and copies only what the field owns.
     const auto Cache = [&](CText& strCache) {
         strCache = strValue.IsBorrowed() ? CText::Borrow(strValue) : CText(strValue);
@@ -93,6 +97,7 @@ CField& CEntity::SetField(CFieldKey key, CText&& strValue)
 void CEntity::RenameField(std::string_view strOldKey, std::string_view strNewKey, std::string_view strValue,
                           std::string_view strComment)
 {
+    ForgetTextAsRead();
     if (strOldKey == kClassname)
     {
         m_strClassname = strValue;
@@ -119,6 +124,7 @@ void CEntity::RenameField(std::string_view strOldKey, std::string_view strNewKey
 
 void CEntity::RemoveField(std::string_view strKey)
 {
+    ForgetTextAsRead();
     if (strKey == kClassname)
         m_strClassname = kDeletedClassname;
     if (strKey == kNetname)
@@ -140,6 +146,7 @@ std::string CEntity::GetFieldComment(CFieldKey key) const
 
 void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strText)
 {
+    ForgetTextAsRead();
     if (CField* pField = m_mapFields.Lookup(strKey))
     {
         pField->m_strComment += ' ';
@@ -153,6 +160,7 @@ void CEntity::AppendFieldComment(std::string_view strKey, std::string_view strTe
 
 void CEntity::AdoptLineEnd(std::string_view strEnd)
 {
+    ForgetTextAsRead();
     m_nOpenLineEnd = m_nCloseLineEnd = kNoLineEnd;
     for (auto& item : m_mapFields)
         item.second.m_nLineEnd = kNoLineEnd;
@@ -168,12 +176,14 @@ void CEntity::AdoptLineEnd(std::string_view strEnd)
 
 void CEntity::ForgetSpellings()
 {
+    ForgetTextAsRead();
     for (auto& item : m_mapFields)
         item.second.m_nSpelling = SPELLING_AS_OPTION;
 }
 
 void CEntity::AppendComment(std::string_view strText, std::string_view strLineEnd)
 {
+    ForgetTextAsRead();
     m_strComments += "//";
     // Written straight after "//", a text starting "TK " would read back as
     // one of this program's markers and stop being a comment.
@@ -185,6 +195,7 @@ void CEntity::AppendComment(std::string_view strText, std::string_view strLineEn
 
 void CEntity::AppendCommentLine(std::string_view strComment, std::string_view strLineEnd)
 {
+    ForgetTextAsRead();
     m_strComments += strComment;
     m_strComments += strLineEnd;
 }
@@ -263,6 +274,7 @@ void CEntity::Serialize(CArchive& ar)
     }
     // Every member is read, so loading into an entity that held something
     // gives the same as loading into a fresh one, and reuses its memory.
+    ForgetTextAsRead();
     const std::uint32_t nCount = ar.ReadCount();
     // Every field needs at least three bytes; a count beyond that is
     // damage, not a reason to reserve gigabytes.

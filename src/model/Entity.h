@@ -39,7 +39,12 @@ public:
                      std::string_view strComment);
     void RemoveField(std::string_view strKey);
     bool HasField(CFieldKey key) const { return m_mapFields.Lookup(key) != nullptr; }
-    CField* LookupField(CFieldKey key) { return m_mapFields.Lookup(key); }
+    // A field looked up to be changed: the entity no longer reads as it was read.
+    CField* LookupFieldToChange(CFieldKey key)
+    {
+        ForgetTextAsRead();
+        return m_mapFields.Lookup(key);
+    }
     const CField* LookupField(CFieldKey key) const { return m_mapFields.Lookup(key); }
     std::string GetFieldValue(CFieldKey key) const;
     std::string GetFieldComment(CFieldKey key) const;
@@ -54,7 +59,11 @@ public:
     // Every name spelt as the option says.
     void ForgetSpellings();
     // Destroys every field; the caches stay as they are.
-    void RemoveAllFields() { m_mapFields.RemoveAll(); }
+    void RemoveAllFields()
+    {
+        ForgetTextAsRead();
+        m_mapFields.RemoveAll();
+    }
     // For a reader: the fields of the entity being read gather in room the
     // reader keeps from one entity to the next, and then settle in room of
     // their exact number (in the arena of the entity's list), so that no
@@ -78,6 +87,19 @@ public:
 
     void Serialize(CArchive& ar);
 
+    // The entity's own bytes as they were read, from the start of its "{"
+    // line to the end of its "}" line, while nothing has changed it: the
+    // writer then puts them out as they are. Every change below forgets
+    // them, and so does a copy. bWorld: the hull file holds its brushes.
+    void KeepTextAsRead(std::string_view strText, bool bWorld)
+    {
+        m_strAsRead = strText;
+        m_bWorldAsRead = bWorld;
+    }
+    void ForgetTextAsRead() { m_strAsRead = {}; }
+    std::string_view GetTextAsRead() const { return m_strAsRead; }
+    bool IsWorldAsRead() const { return m_bWorldAsRead; }
+
     // Full comparison, entity comment lines included; for tests and checks.
     bool IsSameAs(const CEntity& other) const;
 
@@ -93,6 +115,9 @@ private:
     alignas(8) CText m_strNetname;
     alignas(8) CText m_strComments; // each line "//" + text + "\n"
     CFieldMap m_mapFields;
+    // A slice of the text the entity's list keeps as the file it read.
+    std::string_view m_strAsRead;
+    bool m_bWorldAsRead = false;
 
 public:
     bool m_bHasBrushes = false;

@@ -49,6 +49,7 @@ void CEntityList::Clear()
     m_strHeader.clear();
     m_strTrailer.clear();
     m_nLineEnd = kNoLineEnd;
+    m_asRead = {};
 }
 
 CEntityList::~CEntityList()
@@ -57,10 +58,11 @@ CEntityList::~CEntityList()
 }
 
 CEntityList::CEntityList(CEntityList&& other) noexcept
-    : m_strHeader(std::move(other.m_strHeader)), m_strTrailer(std::move(other.m_strTrailer)),
-      m_nLineEnd(other.m_nLineEnd), m_bWriteHeader(other.m_bWriteHeader), m_nFileKind(other.m_nFileKind),
-      m_nReserved(other.m_nReserved), m_aBlocks(std::move(other.m_aBlocks)), m_nCount(std::exchange(other.m_nCount, 0)),
-      m_aBuffers(std::move(other.m_aBuffers)), m_pFieldArena(std::move(other.m_pFieldArena))
+    : m_asRead(std::move(other.m_asRead)), m_strHeader(std::move(other.m_strHeader)),
+      m_strTrailer(std::move(other.m_strTrailer)), m_nLineEnd(other.m_nLineEnd), m_bWriteHeader(other.m_bWriteHeader),
+      m_nFileKind(other.m_nFileKind), m_nReserved(other.m_nReserved), m_aBlocks(std::move(other.m_aBlocks)),
+      m_nCount(std::exchange(other.m_nCount, 0)), m_aBuffers(std::move(other.m_aBuffers)),
+      m_pFieldArena(std::move(other.m_pFieldArena))
 {
     other.m_aBlocks.clear();
     other.m_aBuffers.clear();
@@ -77,6 +79,7 @@ CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
         m_bWriteHeader = other.m_bWriteHeader;
         m_nFileKind = other.m_nFileKind;
         m_nReserved = other.m_nReserved;
+        m_asRead = std::move(other.m_asRead);
         m_aBlocks = std::move(other.m_aBlocks);
         other.m_aBlocks.clear();
         m_nCount = std::exchange(other.m_nCount, 0);
@@ -113,6 +116,7 @@ void CEntityList::SetSize(std::size_t nSize)
     if (nSize == 0)
     {
         m_aBuffers.clear();
+        m_asRead = {};
         m_pFieldArena.reset();
     }
 }
@@ -130,13 +134,62 @@ void CEntityList::KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer)
         m_aBuffers.push_back(std::move(pBuffer));
 }
 
+bool CEntityList::HoldsTextAsRead(const CEntity& entity) const
+{
+    const std::string_view str = entity.GetTextAsRead();
+    if (str.empty() || !m_asRead.m_pText)
+        return false;
+    const std::string_view strFile = m_asRead.m_pText->GetText();
+    return str.data() >= strFile.data() && str.data() + str.size() <= strFile.data() + strFile.size();
+}
+
+namespace
+{
+// An entity's text as read goes into a snapshot as where it lies in the
+// file, not as its bytes: its length and whether it holds the world (0
+// when it has none), then how far it starts past the last one's end.
+constexpr std::size_t kLongestAsRead = 0x7FFFFFFE;
+} // namespace
+
+void CEntityList::StoreTextAsRead(CArchive& ar, const CEntity& entity, std::size_t& nEnd) const
+{
+    const std::string_view str = entity.GetTextAsRead();
+    const std::size_t nAt = HoldsTextAsRead(entity) ? str.data() - m_asRead.m_pText->GetText().data() : 0;
+    if (!HoldsTextAsRead(entity) || str.size() > kLongestAsRead || nAt < nEnd || nAt - nEnd > 0xFFFFFFFFu)
+    {
+        ar.WriteCount(0);
+        return;
+    }
+    ar.WriteCount(static_cast<std::uint32_t>((str.size() << 1 | (entity.IsWorldAsRead() ? 1 : 0)) + 1));
+    ar.WriteCount(static_cast<std::uint32_t>(nAt - nEnd));
+    nEnd = nAt + str.size();
+}
+
+void CEntityList::LoadTextAsRead(CArchive& ar, CEntity* pEntity, std::size_t& nEnd) const
+{
+    const std::uint32_t nCode = ar.ReadCount();
+    if (nCode == 0)
+        return;
+    const std::size_t nLength = (nCode - 1) >> 1;
+    const std::size_t nAt = nEnd + ar.ReadCount();
+    const std::string_view strFile = m_asRead.m_pText ? m_asRead.m_pText->GetText() : std::string_view();
+    if (!pEntity || nAt > strFile.size() || nLength > strFile.size() - nAt)
+        return;
+    pEntity->KeepTextAsRead(strFile.substr(nAt, nLength), ((nCode - 1) & 1) != 0);
+    nEnd = nAt + nLength;
+}
+
 void CEntityList::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
     {
         ar.WriteUInt(static_cast<std::uint32_t>(m_nCount));
+        std::size_t nEnd = 0;
         for (std::size_t i = 0; i < m_nCount; ++i)
+        {
             GetAt(i).Serialize(ar);
+            StoreTextAsRead(ar, GetAt(i), nEnd);
+        }
         ar.WriteInt(m_nReserved);
         ar.WriteInt(static_cast<int>(m_nFileKind));
         ar.WriteBool(m_bWriteHeader);
@@ -156,8 +209,8 @@ void CEntityList::LoadReplacing(CArchive& ar)
 void CEntityList::Load(CArchive& ar, bool bReplace)
 {
     const std::uint32_t nCount = ar.ReadUInt();
-    // An entity takes at least 9 bytes in the archive.
-    if (nCount > ar.GetRemaining() / 9)
+    // An entity takes at least 10 bytes in the archive.
+    if (nCount > ar.GetRemaining() / 10)
         throw CArchiveException("archive holds an impossible entity count");
     std::size_t nFirst = m_nCount;
     if (bReplace)
@@ -166,10 +219,13 @@ void CEntityList::Load(CArchive& ar, bool bReplace)
             SetSize(nCount);
         nFirst = 0;
     }
+    std::size_t nEnd = 0;
     for (std::size_t i = nFirst; i < nFirst + nCount; ++i)
     {
         CEntity& entity = i < m_nCount ? GetAt(i) : AddNew();
         entity.Serialize(ar);
+        // Appended entities came from another list and its file.
+        LoadTextAsRead(ar, bReplace ? &entity : nullptr, nEnd);
     }
     m_nReserved = ar.ReadInt();
     m_nFileKind = static_cast<EFileKind>(ar.ReadInt());

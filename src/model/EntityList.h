@@ -3,6 +3,7 @@
 
 #include "model/Entity.h"
 #include "model/EntityPlaces.h"
+#include "model/WriterOptions.h"
 
 #include <cstddef>
 #include <memory>
@@ -60,6 +61,21 @@ public:
     // Full comparison of entities and list settings; for tests and checks.
     bool IsSameAs(const CEntityList& other) const;
 
+    // The file the list was read from, as it was read: entities nobody
+    // changed since are written from it, byte for byte, when the list is
+    // saved in the same kind with the same options.
+    struct CTextAsRead
+    {
+        std::shared_ptr<const CTextBuffer> m_pText;
+        EFileKind m_nKind = KIND_NONE;
+        CWriterOptions m_options;
+        std::size_t m_nHullSize = 0; // what the hull file held of the world
+        bool m_bByteOrderMark = false; // the file began with one
+    };
+    CTextAsRead m_asRead;
+    // Whether the entity's text as read lies in the file read.
+    bool HoldsTextAsRead(const CEntity& entity) const;
+
     std::string m_strHeader; // comment lines before the first entity of a file, line ends included
     std::string m_strTrailer; // what followed the last entity's "}" line
     LineEndCode m_nLineEnd = kNoLineEnd; // the file's first line end: new lines take it
@@ -89,6 +105,10 @@ private:
     static Block NewBlock(bool bLarge);
 
     void Load(CArchive& ar, bool bReplace);
+    // An entity's text as read in a snapshot; nEnd: where the last one
+    // stored ended. Loaded into no entity, it is only read past.
+    void StoreTextAsRead(CArchive& ar, const CEntity& entity, std::size_t& nEnd) const;
+    void LoadTextAsRead(CArchive& ar, CEntity* pEntity, std::size_t& nEnd) const;
     // True when the list keeps so much text that its entities will fill
     // large pages from the first.
     bool KeepsLargeText() const;

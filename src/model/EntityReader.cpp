@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <utility>
 
 namespace
 {
@@ -292,6 +293,16 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
 {
     if (m_pBuffer)
         list.KeepBuffer(m_pBuffer);
+    // A list read afresh keeps the file as read; its entities are written
+    // from it for as long as nobody changes them.
+    const bool bFresh = list.GetCount() == 0;
+    if (bFresh)
+    {
+        list.m_asRead = {};
+        list.m_asRead.m_pText = m_pBuffer;
+        list.m_asRead.m_bByteOrderMark =
+            list.m_nFileKind != KIND_BSP && GetPosition() == 0 && MatchLiteral(kByteOrderMark);
+    }
 
     while (!AtEnd())
     {
@@ -314,6 +325,7 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
             ++nBrace;
         if (HasAt(nBrace, "{"))
         {
+            m_nLineAt = m_nPos;
             m_nPos += nLead;
             m_bAtLineStart = !MatchLiteral(kCommentMarker);
             break;
@@ -399,6 +411,12 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
         list.m_strTrailer += strCarried;
     if (list.m_nLineEnd == kNoLineEnd)
         list.m_nLineEnd = m_nFirstLineEnd;
+    if (bFresh)
+    {
+        list.m_asRead.m_nKind = list.m_nFileKind;
+        list.m_asRead.m_options = m_options;
+        list.m_asRead.m_nHullSize = m_hull.GetSize();
+    }
 }
 
 bool CEntityReader::HoldsAnEntity()
@@ -466,7 +484,13 @@ void CEntityReader::ParseEntity(CEntity& entity)
     m_bBrushesCopied = false;
     m_bBrushesLeftOut = false;
     m_bEntityFound = false;
+    m_bBlockRead = false;
+    m_nMarkedFields = 0;
+    m_nHiddenNetnames = 0;
+    bool bMarked = false; // a netname marker was met and no field after it yet
     m_strSkipped.clear();
+    const std::size_t nEntry = m_nPos;
+    const std::size_t nLineAt = std::exchange(m_nLineAt, std::string_view::npos);
     for (;;)
     {
         const std::size_t nBrace = FindChar(m_strText, '{', m_nPos);
@@ -491,6 +515,29 @@ void CEntityReader::ParseEntity(CEntity& entity)
     const std::size_t nLineStart = m_strSkipped.find_last_of("\r\n");
     if (m_bAtLineStart && nLineStart != std::string::npos)
         entity.m_strLeading += std::string_view(m_strSkipped).substr(0, nLineStart + 1);
+    // The entity's own text starts with its "{" line, where it lies in the
+    // kept buffer whole.
+    std::size_t nTextFrom = std::string_view::npos;
+    if (m_pBuffer && m_strText.data() == m_pBuffer->GetText().data())
+    {
+        if (nLineStart != std::string::npos)
+            nTextFrom = nEntry + nLineStart + 1;
+        else if (nLineAt != std::string_view::npos)
+            nTextFrom = nLineAt;
+        else if (m_bAtLineStart)
+            nTextFrom = nEntry;
+        // Only blanks and the commented-entity marker before the "{": a
+        // line with more reads back as no entity's.
+        if (nTextFrom != std::string_view::npos)
+        {
+            std::string_view strLead = m_strText.substr(nTextFrom, m_nPos - 1 - nTextFrom);
+            strLead.remove_prefix(std::min(strLead.size(), strLead.find_first_not_of(" \t")));
+            if (strLead.starts_with(kCommentMarker))
+                strLead.remove_prefix(kCommentMarker.size());
+            if (strLead.find_first_not_of(" \t") != std::string_view::npos)
+                nTextFrom = std::string_view::npos;
+        }
+    }
     m_bAtLineStart = true;
 
     std::string_view strLine;
@@ -547,6 +594,8 @@ void CEntityReader::ParseEntity(CEntity& entity)
                         strKey = m_strKey;
                     }
                 }
+                if (std::exchange(bMarked, false) && strKey == kNetname)
+                    ++m_nHiddenNetnames;
                 const bool bExpanded = ExpandField(strKey, strValue);
                 if (bExpanded)
                     m_options.m_bUseAbbreviations = true;
@@ -576,6 +625,8 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 }
                 else if (strHere.starts_with(kNetnameMarker))
                 {
+                    ++m_nMarkedFields;
+                    bMarked = true;
                     FlushHeldComments(entity);
                     bOwnLine = false;
                     m_options.m_bUseComments = true;
@@ -609,6 +660,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 entity.m_nCloseLineEnd = m_strLineEnd.empty() ? kNoLineEndRead : EncodeLineEnd(m_strLineEnd);
                 FlushHeldComments(entity);
                 FinishBrushes(entity);
+                const bool bWorld = entity.GetClassname() == kWorldspawn && !m_bWorldTaken;
                 NoteWorld(entity);
                 // Another entity may follow on the same line.
                 if (FindChar(strHere, '{', 1) != std::string_view::npos && strHere.data() >= m_strText.data() &&
@@ -617,6 +669,13 @@ void CEntityReader::ParseEntity(CEntity& entity)
                     m_nPos = static_cast<std::size_t>(strHere.data() + 1 - m_strText.data());
                     m_bAtLineStart = false;
                 }
+                else if (nTextFrom < m_nPos &&
+                         (m_nPos == m_strText.size() || m_strText[m_nPos - 1] == '\n' || m_strText[m_nPos - 1] == '\r'))
+                {
+                    const std::string_view strText = m_strText.substr(nTextFrom, m_nPos - nTextFrom);
+                    if (KeepsItsText(entity, strText))
+                        entity.KeepTextAsRead(strText, bWorld);
+                }
                 return;
             }
         }
@@ -624,6 +683,30 @@ void CEntityReader::ParseEntity(CEntity& entity)
     FlushHeldComments(entity);
     FinishBrushes(entity);
     NoteWorld(entity);
+}
+
+bool CEntityReader::KeepsItsText(const CEntity& entity, std::string_view strText) const
+{
+    // Only a text map keeps brush blocks; a compiled map and a goal item
+    // show their netname to the game; any other marker is no hidden netname.
+    if ((m_bBlockRead && entity.m_nFileKind != KIND_MAP) || m_nMarkedFields != m_nHiddenNetnames ||
+        (m_nHiddenNetnames > 0 && (entity.m_nFileKind == KIND_BSP || entity.GetClassname() == kGoalItem)))
+        return false;
+    if (!entity.m_bCommented)
+        return true;
+    // A commented-out entity is one whose every line is.
+    while (!strText.empty())
+    {
+        const std::size_t nStart = strText.find_first_not_of(" \t");
+        if (nStart == std::string_view::npos || !strText.substr(nStart).starts_with(kCommentMarker))
+            return false;
+        const std::size_t nEnd = FindLineEnd(strText, nStart);
+        if (nEnd == std::string_view::npos)
+            break;
+        const std::size_t nEndLength = LineEndLength(strText, nEnd);
+        strText.remove_prefix(nEnd + (nEndLength == 0 ? strText.size() - nEnd : nEndLength));
+    }
+    return true;
 }
 
 void CEntityReader::NoteWorld(const CEntity& entity)
@@ -722,6 +805,7 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest, s
 {
     strRest = {};
     entity.m_bHasBrushes = true;
+    m_bBlockRead = true;
     const auto emit = [&](std::string_view strBlockLine, std::string_view strEnd) {
         EmitBlockLine(entity, strBlockLine, strEnd);
     };

@@ -99,6 +99,9 @@ private:
     void EmitBlockLine(CEntity& entity, std::string_view strText, std::string_view strEnd);
     // A worldspawn read makes every later one keep its brushes with it.
     void NoteWorld(const CEntity& entity);
+    // Whether the entity just read is written as strText, its text as read,
+    // while nobody changes it: the writer would write it so but for spacing.
+    bool KeepsItsText(const CEntity& entity, std::string_view strText) const;
     // Reads a value whose closing quote is on a later line; strHead is its
     // part on the line just read. False (nothing consumed) when a brace or
     // the end of the text comes before the quote.
@@ -167,6 +170,12 @@ private:
     bool m_bAtLineStart = true; // the next entity's "{" is looked for from a line's start
     std::uint8_t m_nFirstLineEnd = 0; // of the text, once a line ended
     std::string m_strSkipped; // the text before its "{", or up to the end without one
+    std::size_t m_nLineAt = std::string_view::npos; // where the first entity's line starts, when known
+    // What of the entity being read its text as read may not keep: a brush
+    // block, fields behind a netname marker and how many were netnames.
+    bool m_bBlockRead = false;
+    std::size_t m_nMarkedFields = 0;
+    std::size_t m_nHiddenNetnames = 0;
     std::string_view m_strWorldRun; // world text in the kept buffer not handed to the hull file yet
 };
 

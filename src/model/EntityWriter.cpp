@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr std::string_view kGoalItem = "item_tfgoal";
 // A level editor learns which game and format a map is for from its first
 // lines only: such lines stay above this program's header.
 constexpr std::string_view kPeerHeaderLines[] = {"// Game:", "// Format:"};
@@ -225,9 +224,17 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
     sink.Put(entity.m_nCloseLineEnd == kNoLineEndRead && !bLast ? strNewLine : LineEnd(entity.m_nCloseLineEnd));
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
 {
     const std::string_view strNewLine = FileLineEnd(list.m_nLineEnd);
+    // Saved in its own kind, the file keeps what it was read with; with
+    // options that change the text, every entity is written anew.
+    const bool bOwnKind = list.m_asRead.m_nKind == list.m_nFileKind && list.m_nFileKind != KIND_NONE;
+    const bool bAsRead = bOwnKind && list.m_asRead.m_options == options;
+    if (bOwnKind && list.m_asRead.m_bByteOrderMark)
+        sink.Put(kByteOrderMark);
     if (list.m_nFileKind != KIND_BSP && list.m_bWriteHeader)
     {
         const std::string_view strHeader = list.m_strHeader;
@@ -254,7 +261,23 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
         entity.m_nFileKind = list.m_nFileKind;
         const bool bWithHull = !bHullGiven && entity.GetClassname() == kWorldspawn;
         bHullGiven = bHullGiven || bWithHull;
-        FormatEntityTo(sink, entity, options, hull, bWithHull, strNewLine, !bTrailer && i + 1 == nLast);
+        const bool bLast = !bTrailer && i + 1 == nLast;
+        // An entity nobody changed is its text as read, brushes and all
+        // while the world's are those read with it.
+        if (bAsRead && list.HoldsTextAsRead(entity) && entity.IsWorldAsRead() == bWithHull &&
+            (!bWithHull || hull.GetSize() == list.m_asRead.m_nHullSize))
+        {
+            const std::string_view strText = entity.GetTextAsRead();
+            if (list.m_nFileKind != KIND_BSP)
+                sink.Put(entity.m_strLeading);
+            sink.PutLarge(strText);
+            if (!bLast && strText.back() != '\n' && strText.back() != '\r')
+                sink.Put(strNewLine);
+        }
+        else
+        {
+            FormatEntityTo(sink, entity, options, hull, bWithHull, strNewLine, bLast);
+        }
         sink.DrainWhenFull();
     }
     if (list.m_nFileKind != KIND_BSP)

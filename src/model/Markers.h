@@ -9,3 +9,5 @@ inline constexpr std::string_view kCommentMarker = "//TK comment "; // a line of
 inline constexpr std::string_view kNetnameMarker = "//TK "; // a field the game must not see
 // The first line of this program's three-line header, as far as it is compared.
 inline constexpr std::string_view kOwnHeader = "// Edited by Tavik";
+// The one classname whose netname is never hidden: the game shows it.
+inline constexpr std::string_view kGoalItem = "item_tfgoal";

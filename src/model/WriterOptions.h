@@ -10,6 +10,7 @@ struct CWriterOptions
     bool m_bUseComments = false;
 
     void Reset() { m_bUseAbbreviations = m_bUseComments = false; }
+    bool operator==(const CWriterOptions&) const = default;
 };
 
 // The program's own switches, shown in the Options menu. Not persisted.

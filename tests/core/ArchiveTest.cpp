@@ -96,7 +96,7 @@ CEntity MakeLight()
     entity.m_nFileKind = KIND_MAP;
     entity.m_bCommented = true;
     entity.AppendComment("x");
-    CField* pOrigin = entity.LookupField("origin");
+    CField* pOrigin = entity.LookupFieldToChange("origin");
     pOrigin->m_nLineEnd = EncodeLineEnd("\r\n");
     pOrigin->m_nSpelling = SPELLING_SHORT;
     entity.m_strLeading = "// l\n";
@@ -192,7 +192,8 @@ TEST(Archive, EntityListLayout)
     list.m_nLineEnd = EncodeLineEnd("\r\n");
     Bytes aExpected = ToBytes({"\x01\x00\x00\x00"sv});
     aExpected.insert(aExpected.end(), kLightBytes.begin(), kLightBytes.end());
-    const Bytes aTail = ToBytes({"\x00\x00\x00\x00"sv, "\x02\x00\x00\x00"sv, "\x01\x00\x00\x00"sv,
+    // The entity was not read from a file: it has no text as read.
+    const Bytes aTail = ToBytes({"\x00"sv, "\x00\x00\x00\x00"sv, "\x02\x00\x00\x00"sv, "\x01\x00\x00\x00"sv,
                                  "\x05"
                                  "// h\n"sv,
                                  "\x05"

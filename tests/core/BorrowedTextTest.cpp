@@ -119,10 +119,14 @@ TEST(BorrowedText, LettingGoOfTheDocumentOrRestoringASnapshotLetsGoOfTheFile)
         pKept = f.doc.GetEntityList().GetBuffers().at(0);
         const std::string strBefore = Dump(f.doc);
         SetFieldValue(f.doc, 1, "light", "300");
-        // Undo reads every text from the snapshot into memory of its own.
+        // Undo reads every field from the snapshot into memory of its own;
+        // the file stays only as the text the unchanged entities are
+        // written from, until the document lets go of it.
         f.doc.OnEditUndo();
         EXPECT_EQ(Dump(f.doc), strBefore);
         EXPECT_TRUE(f.doc.GetEntityList().GetBuffers().empty());
+        EXPECT_EQ(f.doc.GetEntityList().m_asRead.m_pText, pKept.lock());
+        f.doc.OnNewDocument();
         EXPECT_TRUE(pKept.expired());
 
         ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("d.map", kEntities)));
@@ -166,6 +170,9 @@ TEST(BorrowedText, AKeptBufferReadsAsACopiedText)
             EXPECT_EQ(hullKept.ReadAll(), hullCopied.ReadAll());
             EXPECT_EQ(optionsKept.m_bUseAbbreviations, optionsCopied.m_bUseAbbreviations);
             EXPECT_EQ(optionsKept.m_bUseComments, optionsCopied.m_bUseComments);
+            // Written anew, both give the same text.
+            for (std::size_t i = 0; i < listKept.GetCount(); ++i)
+                listKept.GetAt(i).ForgetTextAsRead();
             EXPECT_EQ(WriteText(listKept, optionsCopied, hullKept), WriteText(listCopied, optionsCopied, hullCopied));
         }
     }

@@ -377,6 +377,7 @@ TEST(DocumentEdit, AnEditOfSeveralEntitiesIsOneStepAndTouchesNothingElse)
     const std::string& strOut = strPath;
     ASSERT_FALSE(f.doc.Save(strOut));
     const std::string strBefore = ReadFileBytes(strOut);
+    EXPECT_EQ(strBefore, ProgramHeader("\n") + kLights);
     const std::string strDumpBefore = Dump(f.doc);
 
     const auto fnSet = [](std::size_t n, std::optional<std::string> str) {
@@ -398,13 +399,17 @@ TEST(DocumentEdit, AnEditOfSeveralEntitiesIsOneStepAndTouchesNothingElse)
     EXPECT_EQ(FieldsOf(f.Entity(2)),
               (std::vector<FieldTuple>{{"classname", "light", ""}, {"style", "00", ""}, {"light", "250", ""}}));
     ASSERT_FALSE(f.doc.Save(strOut));
-    // Byte for byte the file as it was saved before, but for the two lines of the key edited.
+    // Byte for byte the file as it was saved before, but for the two lines
+    // of the key edited; the entities edited are written anew, so their
+    // other lines take the writer's spacing.
     std::string strExpected = strBefore;
-    for (const char* pszLine : {"\"light\" \"200\"  //  bright\n", "\"light\" \"300\"\n"})
+    for (auto [pszLine, pszNow] : {std::pair{"\"light\" \"200\" // bright\n", "\"light\" \"250\"\n"},
+                                   std::pair{"\"style\"   \"00\"\n", "\"style\" \"00\"\n"},
+                                   std::pair{"\"light\" \"300\"\n", "\"light\" \"250\"\n"}})
     {
         const std::size_t nAt = strExpected.find(pszLine);
         ASSERT_NE(nAt, std::string::npos) << strBefore;
-        strExpected.replace(nAt, std::strlen(pszLine), "\"light\" \"250\"\n");
+        strExpected.replace(nAt, std::strlen(pszLine), pszNow);
     }
     EXPECT_EQ(ReadFileBytes(strOut), strExpected);
 

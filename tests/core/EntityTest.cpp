@@ -112,7 +112,7 @@ TEST(Entity, MissingKeysYieldNothing)
     EXPECT_FALSE(entity.HasField("Classname"));
     EXPECT_FALSE(entity.HasField("classname "));
     ASSERT_NE(entity.LookupField("classname"), nullptr);
-    entity.LookupField("classname")->m_strComment = " direct";
+    entity.LookupFieldToChange("classname")->m_strComment = " direct";
     EXPECT_EQ(entity.GetFieldComment("classname"), " direct");
 }
 
@@ -239,7 +239,7 @@ TEST(Entity, CopyAssignmentIsDeepAndLeavesTheTargetsCommentLines)
 
     copy.SetField("origin", "5 5 5", "");
     copy.SetField("speed", "100", "");
-    copy.LookupField("classname")->m_strValue = "changed";
+    copy.LookupFieldToChange("classname")->m_strValue = "changed";
     EXPECT_EQ(source.GetFieldValue("origin"), "0 0 0");
     EXPECT_EQ(source.GetFieldComment("origin"), " here");
     EXPECT_FALSE(source.HasField("speed"));

@@ -522,9 +522,16 @@ TEST(SaveFault, TheWorldSurvivesACleanerAndASaveRefusesAWorldCutShort)
     ASSERT_TRUE(doc.OnOpenDocument((dir / "in.map").string()));
     ASSERT_GT(fs::file_size(hull.GetPath()), 0u);
 
-    // Cut behind the program's back: the save is refused, the old file kept.
-    WriteFileBytes(dir / "keep.map", "old");
+    // Cut behind the program's back: a world nobody changed is written from
+    // the file as it was read, whole.
     fs::resize_file(hull.GetPath(), 10);
+    ASSERT_TRUE(doc.OnSaveDocument((dir / "unchanged.map").string()));
+    EXPECT_TRUE(ReadFileBytes(dir / "unchanged.map") == ProgramHeader("\n") + strMap);
+    // A changed one is written from the hull file: the save is refused, the
+    // old file kept.
+    ASSERT_EQ(doc.EditEntities({CEntityEdit{0, {{"message", "changed"}}}}, CEditSource{}),
+              (std::vector<std::size_t>{0}));
+    WriteFileBytes(dir / "keep.map", "old");
     EXPECT_FALSE(doc.OnSaveDocument((dir / "keep.map").string()));
     ASSERT_EQ(host.m_aMessages.size(), 1u);
     EXPECT_EQ(host.m_aMessages[0], "Unable to save " + (dir / "keep.map").string() +
