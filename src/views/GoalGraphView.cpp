@@ -3,7 +3,7 @@
 
 #include "graph/GraphLayout.h"
 #include "ui/Latin1.h"
-#include "ui/QuakeText.h"
+#include "ui/QuakeTextItem.h"
 
 #include <QCoreApplication>
 #include <QGraphicsPathItem>
@@ -218,7 +218,8 @@ void CGoalGraphView::DrawScene(const CJob& job)
         }
         if (drawn.m_bLabel)
         {
-            auto* pText = scene.addSimpleText(CQuakeText::Glyphs(ToQString(edge.m_strLabel)));
+            auto* pText = new CQuakeTextItem(ToQString(edge.m_strLabel));
+            scene.addItem(pText);
             QFont font = pText->font();
             font.setPointSizeF(7.5);
             pText->setFont(font);
@@ -233,7 +234,7 @@ void CGoalGraphView::DrawScene(const CJob& job)
                         drawn.m_dWidth, drawn.m_dHeight);
         auto* pShape = scene.addPath(NodeShape(node.m_nKind, rc));
         m_mapMissing[pShape] = node.m_bMissing;
-        auto* pText = new QGraphicsSimpleTextItem(CQuakeText::Glyphs(ToQString(node.m_strLabel)), pShape);
+        auto* pText = new CQuakeTextItem(ToQString(node.m_strLabel), pShape);
         QFont font = pText->font();
         font.setPointSizeF(8);
         pText->setFont(font);

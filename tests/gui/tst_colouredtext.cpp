@@ -23,12 +23,15 @@
 #include "ui/LongValueDlg.h"
 #include "ui/QuakeText.h"
 #include "views/EntityTreeModel.h"
+#include "views/GoalGraphView.h"
 #include "views/ProblemsDock.h"
 #include "views/TavikView.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QGraphicsPathItem>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +193,7 @@ private slots:
     void copiedOutAsLatin1WithTheBytesBeside();
     void contextMenuCopiesAndPastesTheBytes();
     void longValueWindowShowsAndTypesColouredText();
+    void goalGraphDrawsColouredLabels();
     void propertiesPageBoxesShowAndKeepTheBytes();
     void multiLineBoxShowsAndTypesColouredText();
     void problemsDrawnAsTheTreeDraws();
@@ -625,6 +629,39 @@ void TestColouredText::longValueWindowShowsAndTypesColouredText()
     QVERIFY(!dlgHuge.IsEditable());
     QVERIFY(dlgHuge.GetEditor()->toPlainText().startsWith(QStringLiteral("A")));
     QVERIFY(!dlgHuge.GetEditor()->toPlainText().contains(QChar(0xC1)));
+}
+
+void TestColouredText::goalGraphDrawsColouredLabels()
+{
+    // Goal 1, coloured, activates goal 2, plain.
+    CPropsDocument d;
+    QVERIFY(d.Open("{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"1\"\n\"netname\" \"" + Coloured("REDFLAG") +
+                   "\"\n\"activate_goal_no\" \"2\"\n}\n{\n\"classname\" \"info_tfgoal\"\n\"goal_no\" \"2\"\n"
+                   "\"netname\" \"REDFLAG\"\n}\n"));
+    CGoalGraphView view;
+    view.resize(900, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.SetGraph(CGoalGraph::Build(d.List()));
+    view.WaitForLayout();
+    QVERIFY(view.NodeItem(0) && view.NodeItem(1));
+    view.Fit();
+    QCoreApplication::processEvents();
+    const QImage image = view.viewport()->grab().toImage();
+    const auto fnRect = [&view](std::size_t nEntity) {
+        return view.mapFromScene(view.NodeItem(nEntity)->sceneBoundingRect()).boundingRect();
+    };
+    // The coloured node's name in the second colour, wide as its letters; the plain one's not.
+    const auto [nLeft, nRight] = SecondColumns(image, fnRect(0));
+    QVERIFY(nLeft >= 0);
+    QCOMPARE(SecondColumns(image, fnRect(1)).first, -1);
+    QGraphicsSimpleTextItem* pLabel = nullptr;
+    for (QGraphicsItem* pChild : view.NodeItem(0)->childItems())
+        pLabel = pLabel ? pLabel : dynamic_cast<QGraphicsSimpleTextItem*>(pChild);
+    QVERIFY(pLabel);
+    QVERIFY(pLabel->text().contains(QStringLiteral("REDFLAG")));
+    const double dWord = QFontMetricsF(pLabel->font()).horizontalAdvance(QStringLiteral("REDFLAG")) * view.GetZoom();
+    QVERIFY(nRight - nLeft > dWord / 2);
 }
 
 void TestColouredText::propertiesPageBoxesShowAndKeepTheBytes()
