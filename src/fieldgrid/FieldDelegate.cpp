@@ -89,5 +89,6 @@ bool CFieldDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
 {
     // The editor's own handling stands; the delegate's would commit and
     // close on keys and focus changes by rules of its own.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): skipping the delegate's filter is the point
     return QObject::eventFilter(pObject, pEvent);
 }

@@ -200,14 +200,12 @@ int CQuakeText::Draw(QPainter* pPainter, const QRect& rc, const QString& strByte
     const qsizetype nKept = strShown == strGlyphs ? strGlyphs.size() : std::max<qsizetype>(0, strShown.size() - 1);
     const int nBaseline = rc.top() + (rc.height() - fm.height()) / 2 + fm.ascent();
     int nX = rc.left();
-    qsizetype nAt = 0;
     pPainter->save();
     for (const SRun& run : Runs(strBytes.left(nKept)))
     {
         pPainter->setPen(run.m_bSecond ? colorSecond : colorText);
         pPainter->drawText(QPoint(nX, nBaseline), run.m_strGlyphs);
         nX += fm.horizontalAdvance(run.m_strGlyphs);
-        nAt += run.m_strGlyphs.size();
     }
     if (nKept < strGlyphs.size())
     {
