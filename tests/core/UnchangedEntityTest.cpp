@@ -187,45 +187,31 @@ TEST(UnchangedEntity, OptionsOrAKindThatChangeTheTextRewriteEveryEntity)
                               "{\n\"classname\" \"info_tfgoal\"   // a goal\n//TK \"netname\" \"blue flag\"\n}\n";
     const std::string kRewritten = "{\n\"classname\" \"worldspawn\"\n}\n"
                                    "{\n\"classname\" \"info_tfgoal\"  //  a goal\n\"netname\" \"blue flag\"\n}\n";
+    const std::string kWithBrush = Replaced(kRewritten, "worldspawn\"\n", "worldspawn\"\n{\n( 0 0 0 )  x\n}\n");
+    const std::string kHidden = Replaced(kRewritten, "\"netname\"", "//TK \"netname\"");
+    struct
     {
-        SCOPED_TRACE("saved in its own kind, as read");
-        CDocFixture f;
-        const std::string strPath = f.Put("goal.map", kText);
-        ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
-        ASSERT_TRUE(f.options.m_bUseComments);
-        ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
-        EXPECT_EQ(ReadFileBytes(strPath), ProgramHeader("\n") + kText);
-    }
+        const char* m_pszName;
+        const char* m_pszOut;
+        std::function<void(CDocFixture&)> m_fnChange;
+        std::string m_strSaved;
+    } const aCases[] = {
+        {"saved in its own kind, as read", "goal.map", [](CDocFixture&) {}, kText},
+        {"netnames no longer hidden", "goal.map", [](CDocFixture& f) { f.options.m_bUseComments = false; }, kWithBrush},
+        {"an entity file from a map, without brushes", "goal.ent", [](CDocFixture&) {}, kHidden},
+        {"abbreviations asked for", "goal.map", [](CDocFixture& f) { f.doc.SetUseAbbreviations(true); },
+         Replaced(Replaced(kWithBrush, "\"netname\"", "//TK \"netname\""), "info_tfgoal", "i_t_g")},
+    };
+    for (const auto& c : aCases)
     {
-        SCOPED_TRACE("netnames no longer hidden");
-        CDocFixture f;
-        const std::string strPath = f.Put("goal.map", kText);
-        ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
-        f.options.m_bUseComments = false;
-        ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
-        EXPECT_EQ(ReadFileBytes(strPath),
-                  ProgramHeader("\n") + Replaced(kRewritten, "worldspawn\"\n", "worldspawn\"\n{\n( 0 0 0 )  x\n}\n"));
-    }
-    {
-        SCOPED_TRACE("an entity file from a map, without brushes");
+        SCOPED_TRACE(c.m_pszName);
         CDocFixture f;
         ASSERT_TRUE(f.doc.OnOpenDocument(f.Put("goal.map", kText)));
-        f.options.m_bUseComments = false;
-        const std::string strOut = (f.dir / "goal.ent").string();
+        ASSERT_TRUE(f.options.m_bUseComments);
+        c.m_fnChange(f);
+        const std::string strOut = (f.dir / c.m_pszOut).string();
         ASSERT_TRUE(f.doc.OnSaveDocument(strOut));
-        EXPECT_EQ(ReadFileBytes(strOut), ProgramHeader("\n") + kRewritten);
-    }
-    {
-        SCOPED_TRACE("abbreviations asked for");
-        CDocFixture f;
-        const std::string strPath = f.Put("goal.map", kText);
-        ASSERT_TRUE(f.doc.OnOpenDocument(strPath));
-        f.doc.SetUseAbbreviations(true);
-        ASSERT_TRUE(f.doc.OnSaveDocument(strPath));
-        EXPECT_EQ(ReadFileBytes(strPath),
-                  ProgramHeader("\n") + Replaced(Replaced(Replaced(kRewritten, "\"netname\"", "//TK \"netname\""),
-                                                          "info_tfgoal", "i_t_g"),
-                                                 "worldspawn\"\n", "worldspawn\"\n{\n( 0 0 0 )  x\n}\n"));
+        EXPECT_EQ(ReadFileBytes(strOut), ProgramHeader("\n") + c.m_strSaved);
     }
 }
 
