@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavik_bench_readonly: the memory and time of the tavik-ent commands that
-// only look at a map, each against `cp` of the same map into a new file in
+// read a map through a window (those that only look at it, and convert),
+// each against `cp` of the same map into a new file in
 // the same run:
 //
 //   list       tavik-ent list MAP
 //   check      tavik-ent check MAP (exit 1 when it finds errors)
 //   graph      tavik-ent graph MAP -o OUT.dot
 //   replace    tavik-ent replace MAP.bsp MAP -o OUT.bsp (the map is the source)
+//   convert    tavik-ent convert MAP OUT of MAP's kind (read and written an
+//              entity at a time)
 //
 //   tavik_bench_readonly [--runs N] [--before OLD-TAVIK-ENT] MAP MAP.bsp
 //
@@ -63,6 +66,10 @@ const CJob kJobs[] = {
      }},
     {"replace", [](const std::string& e, const std::string& m, const std::string& b,
                    const std::string& o) { return std::vector<std::string>{e, "replace", b, m, "-o", o + ".bsp"}; }},
+    {"convert",
+     [](const std::string& e, const std::string& m, const std::string&, const std::string& o) {
+         return std::vector<std::string>{e, "convert", m, o + fs::path(m).extension().string()};
+     }},
 };
 
 struct CSamples
@@ -79,7 +86,7 @@ struct CSamples
 
 void RemoveOutputs(const std::string& strOut)
 {
-    for (const char* pszEnd : {".dot", ".bsp", ".cp"})
+    for (const char* pszEnd : {".dot", ".bsp", ".map", ".ent", ".cp"})
         fs::remove(strOut + pszEnd);
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/TextConvert.h"
 #include "document/ModelNumbering.h"
 #include "document/TavikDoc.h"
 #include "model/EntityList.h"
@@ -57,24 +58,20 @@ int RunConvert(const std::vector<std::string>& aArgs)
     const std::vector<std::string>& aFiles = args.Operands();
     if (aFiles.size() != 2)
         throw CUsageError("convert needs an input and an output file");
-    std::optional<bool> bAbbreviations, bComments;
+    CConvertSwitches switches;
     if (const std::optional<std::string> str = args.Value("--abbreviations"))
-        bAbbreviations = ParseSwitch(*str, "--abbreviations");
+        switches.m_bAbbreviations = ParseSwitch(*str, "--abbreviations");
     if (const std::optional<std::string> str = args.Value("--comments"))
-        bComments = ParseSwitch(*str, "--comments");
+        switches.m_bComments = ParseSwitch(*str, "--comments");
     if (aFiles[1] != "-")
         RequireKind(aFiles[1], {KIND_MAP, KIND_ENT, KIND_BSP});
     else
         StdioKind(args);
 
-    CTavikDoc& doc = RunDocument();
-    OpenOperand(doc, aFiles[0], args);
-    // Asked for, the spelling is every name's, not only the new ones'.
-    if (bAbbreviations)
-        doc.SetUseAbbreviations(*bAbbreviations);
-    if (bComments)
-        WriterOptions().m_bUseComments = *bComments;
-    SaveOperand(doc, aFiles[1], args);
+    // Between text files nothing needs the whole map at once.
+    if (aFiles[0] != "-" && aFiles[1] != "-" && ConvertTextStreaming(aFiles[0], aFiles[1], switches))
+        return EXIT_DONE;
+    ConvertByDocument(aFiles[0], aFiles[1], switches, args);
     return EXIT_DONE;
 }
 

@@ -73,6 +73,9 @@ public:
     bool MatchLiteral(std::string_view strLiteral);
 
     bool AtEnd();
+    // The first line end read so far (kNoLineEnd while none was): what the
+    // list is given as its own once the text is read.
+    std::uint8_t GetFirstLineEnd() const { return m_nFirstLineEnd; }
     // Characters consumed since the start of the input.
     std::size_t GetPosition() const { return m_nBase + m_nPos; }
 
