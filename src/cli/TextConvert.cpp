@@ -4,16 +4,17 @@
 #include "cli/CliSupport.h"
 #include "document/FileStamp.h"
 #include "document/TavikDoc.h"
+#include "document/TextCheck.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "model/EntityReader.h"
 #include "model/EntityWriter.h"
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
-#include "model/FileStream.h"
 #include "model/HullFile.h"
 #include "model/LineEnd.h"
 #include "model/SafeFileWriter.h"
+#include "model/TextBuffer.h"
 #include "model/WriterOptions.h"
 
 namespace
@@ -27,23 +28,28 @@ enum class EPass
 {
     Written,
     Failed,
-    // A netname was written in the open before a hidden one turned the
-    // hiding on for the whole file.
-    NetnameShownEarly,
+    // Reading turned an option on after entities were written as if it
+    // were off; the whole file is known to need it now.
+    OptionsLate,
 };
 
 // Hands entities to the document's writer in small lists, so that each is
 // written as the whole list would write it: the header before the first,
 // the world's brushes with the first worldspawn, the trailer after the
-// last and no line end after a "}" that ended the file.
+// last, no line end after a "}" that ended the file, and an entity nobody
+// changed as it was read.
 class CPieceWriter
 {
 public:
     CPieceWriter(std::ostream& out, const CEntityList& listRead, const CEntityReader& reader,
-                 const CConvertSwitches& switches, const CWriterOptions& optionsRead, EFileKind nKind)
-        : m_out(out), m_listRead(listRead), m_reader(reader), m_switches(switches), m_optionsRead(optionsRead)
+                 const CConvertSwitches& switches, const CWriterOptions& optionsRead,
+                 const std::optional<CWriterOptions>& optionsFinal, EFileKind nKind)
+        : m_out(out), m_listRead(listRead), m_reader(reader), m_switches(switches), m_optionsRead(optionsRead),
+          m_optionsFinal(optionsFinal)
     {
         m_listPiece.m_nFileKind = nKind;
+        m_listPiece.m_asRead.m_pText = listRead.m_asRead.m_pText;
+        m_listPiece.m_asRead.m_nKind = listRead.m_nFileKind;
     }
 
     void Add(CEntity& entity)
@@ -57,7 +63,9 @@ public:
         m_bHeld = true;
     }
     void End() { Write(true); }
-    bool ShowedNetname() const { return m_bNetnameShown; }
+    // The options of the file as reading stood when the first piece was
+    // written (those of the whole file when they were known).
+    const std::optional<CWriterOptions>& Assumed() const { return m_optionsAssumed; }
 
 private:
     void Write(bool bEnd)
@@ -68,13 +76,20 @@ private:
         m_listPiece.SetSize(m_nInPiece);
         m_listPiece.m_nLineEnd = bEnd ? m_listRead.m_nLineEnd : m_reader.GetFirstLineEnd();
         m_listPiece.m_bWriteHeader = m_bHeaderDue && m_listRead.m_bWriteHeader;
+        m_listPiece.m_asRead.m_bByteOrderMark = m_bHeaderDue && m_listRead.m_asRead.m_bByteOrderMark;
         if (m_bHeaderDue)
             m_listPiece.m_strHeader = m_listRead.m_strHeader;
         if (bEnd)
             m_listPiece.m_strTrailer = m_listRead.m_strTrailer;
         // As the document's options stand once the whole file is read.
-        m_options.m_bUseAbbreviations = m_switches.m_bAbbreviations.value_or(m_optionsRead.m_bUseAbbreviations);
-        m_options.m_bUseComments = m_switches.m_bComments.value_or(m_optionsRead.m_bUseComments);
+        const CWriterOptions optionsRead = m_optionsFinal.value_or(m_optionsRead);
+        if (!m_optionsAssumed)
+            m_optionsAssumed = optionsRead;
+        m_listPiece.m_asRead.m_options = optionsRead;
+        m_listPiece.m_asRead.m_nHullSize = HullFile().GetSize();
+        CWriterOptions options;
+        options.m_bUseAbbreviations = m_switches.m_bAbbreviations.value_or(optionsRead.m_bUseAbbreviations);
+        options.m_bUseComments = m_switches.m_bComments.value_or(optionsRead.m_bUseComments);
         bool bWorld = false;
         for (std::size_t i = 0; i < m_listPiece.GetCount(); ++i)
         {
@@ -82,18 +97,13 @@ private:
             // Asked for, the spelling is every name's.
             if (m_switches.m_bAbbreviations)
                 entity.ForgetSpellings();
-            if (!m_options.m_bUseComments && entity.HasField(kNetname))
-                m_bNetnameShown = true;
             bWorld = bWorld || entity.GetClassname() == kWorldspawn;
             // More follows: the "}" did not end the file.
             if (!bEnd && entity.m_nCloseLineEnd == kNoLineEndRead)
                 entity.m_nCloseLineEnd = kNoLineEnd;
         }
-        FormatEntityList(m_out, m_listPiece, m_options, HullFile());
-        // The first world took the hull file's brushes; a later one has
-        // its own.
-        if (bWorld)
-            HullFile().Truncate();
+        FormatEntityList(m_out, m_listPiece, options, HullFile(), m_bWorldGiven);
+        m_bWorldGiven = m_bWorldGiven || bWorld;
         // The list keeps its first slot, so that its memory is not mapped
         // again for every entity.
         if (m_nInPiece > 0)
@@ -105,7 +115,6 @@ private:
         m_listPiece.m_strHeader.clear();
         m_bHeaderDue = false;
     }
-
     // The held entity joins the piece to write, in a slot kept from the last.
     void Put()
     {
@@ -121,21 +130,27 @@ private:
     const CEntityReader& m_reader;
     const CConvertSwitches& m_switches;
     const CWriterOptions& m_optionsRead;
-    CWriterOptions m_options;
+    const std::optional<CWriterOptions>& m_optionsFinal;
+    std::optional<CWriterOptions> m_optionsAssumed;
     CEntityList m_listPiece;
     std::size_t m_nInPiece = 0;
     CEntity m_held;
     bool m_bHeld = false;
     bool m_bHeaderDue = true;
-    bool m_bNetnameShown = false;
+    bool m_bWorldGiven = false;
 };
 
-EPass ConvertPass(const std::string& strIn, const std::string& strOut, const CConvertSwitches& switches)
+// optionsFinal: the options reading the whole file gives, when known.
+EPass ConvertPass(const std::string& strIn, const std::string& strOut, const CConvertSwitches& switches,
+                  std::optional<CWriterOptions>& optionsFinal)
 {
     const std::optional<CFileStamp> stamp = CFileStamp::Of(strIn);
     std::string strReason;
-    const std::unique_ptr<CFileStream> pStream = CFileStream::Open(strIn, strReason);
-    if (!pStream)
+    // The file is kept as the document keeps it (mapped when large), so
+    // that an entity nobody changes is written from its bytes; only the
+    // entities are let go one by one.
+    std::shared_ptr<const CTextBuffer> pText = CTextBuffer::Load(strIn, strReason);
+    if (!pText || pText->HasReadError() || !CTextCheck::LooksLikeEntityText(pText->GetText(), strReason))
         return EPass::Failed;
     CSafeFileWriter writer(strOut);
     std::ostream* pOut = writer.Open(strReason);
@@ -148,20 +163,24 @@ EPass ConvertPass(const std::string& strIn, const std::string& strOut, const CCo
     CWriterOptions optionsRead;
     CEntityList listRead;
     listRead.m_nFileKind = GetFileKind(strIn);
-    CEntityReader reader(pStream->Stream(), optionsRead, hull);
-    CPieceWriter pieces(*pOut, listRead, reader, switches, optionsRead, GetFileKind(strOut));
-    bool bEntity = false;
+    CEntityReader reader(std::move(pText), optionsRead, hull);
+    std::optional<CPieceWriter> pieces;
     reader.ParseEntityList(listRead, [&](CEntity& entity, const CEntityPlaces*) {
         if (entity.m_bDeleted)
             return;
-        bEntity = true;
-        pieces.Add(entity);
+        // Made once the reader has handed the list the file it keeps.
+        if (!pieces)
+            pieces.emplace(*pOut, listRead, reader, switches, optionsRead, optionsFinal, GetFileKind(strOut));
+        pieces->Add(entity);
     });
-    if (pStream->HasReadError() || (!bEntity && !pStream->IsBlankSoFar()))
-        return EPass::Failed;
-    pieces.End();
-    if (!switches.m_bComments && optionsRead.m_bUseComments && pieces.ShowedNetname())
-        return EPass::NetnameShownEarly;
+    if (!pieces)
+        pieces.emplace(*pOut, listRead, reader, switches, optionsRead, optionsFinal, GetFileKind(strOut));
+    pieces->End();
+    if (!optionsFinal && pieces->Assumed() != optionsRead)
+    {
+        optionsFinal = optionsRead;
+        return EPass::OptionsLate;
+    }
     if (!hull.TakeReadError().empty() || (strIn == strOut && CFileStamp::Of(strIn) != stamp))
         return EPass::Failed;
     return writer.Commit(strReason) ? EPass::Written : EPass::Failed;
@@ -172,14 +191,11 @@ bool ConvertTextStreaming(const std::string& strIn, const std::string& strOut, c
 {
     if (!IsTextKind(GetFileKind(strIn)) || !IsTextKind(GetFileKind(strOut)))
         return false;
-    EPass nPass = ConvertPass(strIn, strOut, switches);
-    if (nPass == EPass::NetnameShownEarly)
-    {
-        // Hiding is now known to be on from the start.
-        CConvertSwitches hiding = switches;
-        hiding.m_bComments = true;
-        nPass = ConvertPass(strIn, strOut, hiding);
-    }
+    std::optional<CWriterOptions> optionsFinal;
+    EPass nPass = ConvertPass(strIn, strOut, switches, optionsFinal);
+    // Once more, the file's options known from the start.
+    if (nPass == EPass::OptionsLate)
+        nPass = ConvertPass(strIn, strOut, switches, optionsFinal);
     HullFile().Truncate();
     return nPass == EPass::Written;
 }

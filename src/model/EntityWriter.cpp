@@ -226,7 +226,8 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
+void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& options, CHullFile& hull,
+                bool bHullGiven = false)
 {
     const std::string_view strNewLine = FileLineEnd(list.m_nLineEnd);
     // Saved in its own kind, the file keeps what it was read with; with
@@ -248,7 +249,6 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
     }
     // The first world written gets the hull file's brushes; a later one
     // has its own with it.
-    bool bHullGiven = false;
     const bool bTrailer = list.m_nFileKind != KIND_BSP && !list.m_strTrailer.empty();
     std::size_t nLast = list.GetCount();
     while (nLast > 0 && list.GetAt(nLast - 1).m_bDeleted)
@@ -314,11 +314,12 @@ void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptio
     FormatList(sink, list, options, hull);
 }
 
-std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
+std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull,
+                               bool bHullGiven)
 {
     std::string strBuffer;
     CTextSink sink(strBuffer, &out);
-    FormatList(sink, list, options, hull);
+    FormatList(sink, list, options, hull, bHullGiven);
     return out;
 }
 

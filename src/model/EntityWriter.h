@@ -25,5 +25,8 @@ void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& op
 // Stream forms, over the program's options and hull file; the text goes
 // out in large pieces.
 std::ostream& FormatEntityList(std::ostream& out, CEntityList& list);
-std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull);
+// bHullGiven: the list is a later part of a file whose world was written
+// with an earlier part, so that no worldspawn of it takes the hull file's.
+std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull,
+                               bool bHullGiven = false);
 std::ostream& FormatEntity(std::ostream& out, CEntity& entity);
