@@ -131,7 +131,8 @@ TEST(StreamingConvert, TextsThatDependOnWhatFollows)
         const char* pszName;
         std::string strText;
     };
-    const std::string strWorld = "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) base 0 0 0 1 1\n}\n}\n";
+    const std::string strWorld =
+        "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) base 0 0 0 1 1\n}\n}\n";
     const CCase aCases[] = {
         {"a hidden netname after one in the open",
          strWorld + "{\n\"classname\" \"info_tfgoal\"\n\"netname\" \"open\"\n}\n"
@@ -143,8 +144,9 @@ TEST(StreamingConvert, TextsThatDependOnWhatFollows)
         {"no line end until the end", "{ \"classname\" \"worldspawn\" } { \"classname\" \"light\" }"},
         {"no line end at all but one late",
          "{ \"classname\" \"worldspawn\" } { \"classname\" \"light\" } {\r\n\"classname\" \"info_null\"\r\n}"},
-        {"carriage returns", "// Game: Quake\r\n// mine\r\n{\r\n\"classname\" \"worldspawn\"\r\n}\r\n{\r\n\"classname\" "
-                             "\"light\"\r\n}\r\n"},
+        {"carriage returns",
+         "// Game: Quake\r\n// mine\r\n{\r\n\"classname\" \"worldspawn\"\r\n}\r\n{\r\n\"classname\" "
+         "\"light\"\r\n}\r\n"},
         {"the last brace ends the file", strWorld + "{\n\"classname\" \"light\"\n}"},
         {"text after the last entity", strWorld + "{\n\"classname\" \"light\"\n}\n// the end\nstray words"},
         {"an entity without fields last", strWorld + "{\n\"classname\" \"light\"\n}\n// before\n{\n}\n"},
@@ -203,7 +205,8 @@ TEST(StreamingConvert, TextThatIsNoMapLeavesTheOldOutput)
     WriteFileBytes(pathOut, "old");
     const CCliResult result = RunTavikEnt({"convert", pathIn.string(), pathOut.string()}, dir);
     EXPECT_EQ(result.m_nExit, 2);
-    EXPECT_EQ(result.m_strErr, "tavik-ent: Unable to open " + pathIn.string() + ": it does not look like a map or entity file\n");
+    EXPECT_EQ(result.m_strErr,
+              "tavik-ent: Unable to open " + pathIn.string() + ": it does not look like a map or entity file\n");
     EXPECT_EQ(ReadFileBytes(pathOut), "old");
     std::size_t nFiles = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
