@@ -11,13 +11,14 @@
 //   convert    tavik-ent convert MAP OUT of MAP's kind (read and written an
 //              entity at a time)
 //
-//   tavik_bench_readonly [--runs N] [--before OLD-TAVIK-ENT] MAP MAP.bsp
+//   tavik_bench_readonly [--runs N] [--before OLD-TAVIK-ENT] [--command NAME] MAP MAP.bsp
 //
 // Each run of a command is followed by one of cp; with --before, another
 // build of tavik-ent (the code before a change) runs each command too, in
 // turn with this one, so that both meet the same load. The peak is the
 // largest resident size of the process (ru_maxrss), given against the
-// map's size; times are medians. Exits 1 when a peak of this build is above
+// map's size; times are medians. --command runs only the command of that
+// name. Exits 1 when a peak of this build is above
 // half the map.
 
 #include "BenchProcess.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
 {
     int nRuns = 21;
     std::string strBefore;
+    std::string strOnly;
     std::vector<std::string> aFiles;
     for (int i = 1; i < argc; ++i)
     {
@@ -102,12 +104,15 @@ int main(int argc, char** argv)
             nRuns = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc)
             strBefore = argv[++i];
+        else if (std::strcmp(argv[i], "--command") == 0 && i + 1 < argc)
+            strOnly = argv[++i];
         else
             aFiles.emplace_back(argv[i]);
     }
     if (aFiles.size() != 2)
     {
-        std::fprintf(stderr, "usage: tavik_bench_readonly [--runs N] [--before OLD-TAVIK-ENT] MAP MAP.bsp\n");
+        std::fprintf(stderr,
+                     "usage: tavik_bench_readonly [--runs N] [--before OLD-TAVIK-ENT] [--command NAME] MAP MAP.bsp\n");
         return 2;
     }
     const std::string& strMap = aFiles[0];
@@ -132,6 +137,8 @@ int main(int argc, char** argv)
                     dMapKiB / 1024.0, nRuns);
         for (const CJob& job : kJobs)
         {
+            if (!strOnly.empty() && strOnly != job.m_pszName)
+                continue;
             std::vector<CSamples> aBuilds(aExes.size());
             CSamples cp;
             for (int r = 0; r < nRuns; ++r)
