@@ -14,7 +14,6 @@
 #include "model/FileKind.h"
 #include "model/InterruptCleanup.h"
 #include "model/ProgramInfo.h"
-#include "model/WriterOptions.h"
 
 #include <cerrno>
 #include <cstring>
