@@ -5,7 +5,6 @@
 #include "model/BrushModel.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
-#include "model/EntityWriter.h"
 #include "model/FieldKeys.h"
 #include "model/FileKind.h"
 #include "model/HullFile.h"
@@ -382,9 +381,8 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
         if (!m_bEntityFound)
         {
             // What follows the last entity is no entity: it stays at the end.
-            // What was carried goes there once.
             if (bKeepText)
-                list.m_strTrailer += std::exchange(strCarried, {}) + m_strSkipped;
+                list.m_strTrailer += strCarried + m_strSkipped;
             if (!fnEntity)
                 list.SetSize(list.GetCount() - 1);
             break;
@@ -396,14 +394,8 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
         strCarried.clear();
         if (entity.GetFieldCount() == 0)
         {
-            // Never written as an entity, one of comments alone goes with
-            // the comments before it as the writer writes it, so that none
-            // of them is lost.
             entity.m_bDeleted = true;
-            if (bKeepText && !entity.GetComments().empty() && !entity.m_bHasBrushes && !entity.m_bCommented)
-                FormatEntity(strCarried, entity, m_options, m_hull);
-            else
-                strCarried = entity.m_strLeading.str();
+            strCarried = entity.m_strLeading.str();
             entity.m_strLeading.clear();
         }
         else if (bFirstWritten)
