@@ -382,7 +382,7 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
         {
             // What follows the last entity is no entity: it stays at the end.
             if (bKeepText)
-                list.m_strTrailer += strCarried + m_strSkipped;
+                list.m_strTrailer += std::exchange(strCarried, {}) + m_strSkipped; // carried goes there once
             if (!fnEntity)
                 list.SetSize(list.GetCount() - 1);
             break;

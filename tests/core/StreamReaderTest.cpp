@@ -55,6 +55,7 @@ const char* const kSnippets[] = {
     "{\n\"unterminated",
     "{\n\"classname\" \"func_wall\"\n{\n( 1 ) SKY1\n}//TK comment \"k\" \"v\"\n}\n//TK comment {\n"
     "//TK comment \"classname\" \"func_door\"\n//TK comment {\n//TK comment ( 2 ) KK\n//TK comment }\n//TK comment }\n",
+    "// before\n{\r\n// nothing yet\r\n}\r\n{\n\"classname\" \"light\"\n}\n{\n  // at the end\n}",
 };
 } // namespace
 
