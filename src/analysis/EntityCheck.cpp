@@ -112,6 +112,14 @@ void Add(std::vector<CFinding>& aOut, int nSeverity, std::size_t nEntity, std::s
     aOut.push_back(CFinding{nSeverity, nEntity, std::string(strKey), std::move(strText)});
 }
 
+// The finding just added waits for the answer to a question.
+void Waits(std::vector<CEntityCheck::COpen>* pOpen, const std::vector<CFinding>& aOut, CEntityCheck::EAsk nAsk,
+           std::string_view strName = {}, CEntityCheck::CNumber number = {0, 0})
+{
+    if (pOpen)
+        pOpen->push_back(CEntityCheck::COpen{aOut.size() - 1, nAsk, strName, number});
+}
+
 bool IsTeamFortressSheet(ESheetKind nSheet)
 {
     return nSheet >= SHEET_GOAL && nSheet <= SHEET_TEAMSPAWN;
@@ -209,7 +217,8 @@ CEntityCheck::CFacts CEntityCheck::Facts(const CEntity& entity)
     return facts;
 }
 
-void CEntityCheck::Findings(std::size_t nIndex, const CEntity& entity, const CMap& map, std::vector<CFinding>& aOut)
+void CEntityCheck::Findings(std::size_t nIndex, const CEntity& entity, const CMap& map, std::vector<CFinding>& aOut,
+                            std::vector<COpen>* pOpen)
 {
     // Deleted and commented-out entities take no part: the game never sees them.
     if (entity.m_bDeleted || entity.m_bCommented)
@@ -255,19 +264,26 @@ void CEntityCheck::Findings(std::size_t nIndex, const CEntity& entity, const CMa
         if (link.m_strKey.empty())
         {
             if (!map.IsPointedAt(link.m_strValue))
+            {
                 Add(aOut, SEVERITY_NOTE, nIndex, "targetname", "nothing points at " + Quoted(link.m_strValue));
+                Waits(pOpen, aOut, ASK_POINTED_AT, link.m_strValue);
+            }
         }
         else if (!map.HasTargetname(link.m_strValue))
+        {
             Add(aOut, SEVERITY_ERROR, nIndex, link.m_strKey, "no entity has the targetname " + Quoted(link.m_strValue));
+            Waits(pOpen, aOut, ASK_TARGETNAME, link.m_strValue);
+        }
     }
     if (!bTeamFortress)
         return;
-    CheckNumbers(nIndex, entity, nSheet, map, aOut);
+    CheckNumbers(nIndex, entity, nSheet, map, aOut, pOpen);
     const std::optional<std::size_t> nDetection = map.FirstDetection();
     if (!nDetection && map.FirstTeamFortress() == nIndex)
     {
         Add(aOut, SEVERITY_WARNING, nIndex, "classname",
             "the map has TeamFortress entities but no info_tfdetect to hold its map-wide settings");
+        Waits(pOpen, aOut, ASK_DETECTION);
     }
     if (nSheet == SHEET_DETECTION && nDetection && *nDetection != nIndex)
     {
@@ -326,7 +342,7 @@ const std::unordered_set<std::string_view>& CEntityCheck::KnownKeys()
 }
 
 void CEntityCheck::CheckNumbers(std::size_t nIndex, const CEntity& entity, ESheetKind nSheet, const CMap& map,
-                                std::vector<CFinding>& aOut) const
+                                std::vector<CFinding>& aOut, std::vector<COpen>* pOpen) const
 {
     for (const CTfReference& ref : TfReferences())
     {
@@ -349,6 +365,7 @@ void CEntityCheck::CheckNumbers(std::size_t nIndex, const CEntity& entity, EShee
         Add(aOut, SEVERITY_ERROR, nIndex, ref.m_strKey,
             "no " + std::string(TargetKindName(ref.m_nTarget)) + " has " + (bGroup ? "group_no " : "goal_no ") +
                 std::to_string(number.m_nValue));
+        Waits(pOpen, aOut, ASK_OWNER, {}, CNumber{ref.m_nTarget, number.m_nValue});
     }
     if (nSheet == SHEET_GOAL || nSheet == SHEET_TIMER || nSheet == SHEET_GOALITEM || nSheet == SHEET_TEAMSPAWN)
     {

@@ -64,11 +64,34 @@ public:
         bool m_bDetection = false;
     };
 
+    // What a finding waits for: it stands only while the map has nothing
+    // that answers it. Every question's answer, once yes, stays yes as
+    // entities are added, so a map seen in part answers no more than once
+    // too often. The name is a view into the entity.
+    enum EAsk : unsigned char
+    {
+        ASK_TARGETNAME, // an entity with the targetname m_strName
+        ASK_POINTED_AT, // a key naming m_strName
+        ASK_OWNER, // an owner of the number m_number
+        ASK_DETECTION, // an info_tfdetect
+    };
+    struct COpen
+    {
+        std::size_t m_nFinding; // in the findings appended to
+        EAsk m_nAsk;
+        std::string_view m_strName;
+        CNumber m_number{0, 0};
+    };
+
     CEntityCheck(EMapType nMapType, const CEntityDefinitions* pDefinitions);
 
     CFacts Facts(const CEntity& entity);
     // The entity's findings, in the order of the rules, appended to aOut.
-    void Findings(std::size_t nIndex, const CEntity& entity, const CMap& map, std::vector<CFinding>& aOut);
+    // With pOpen, each finding that stands only for want of something the
+    // map lacks is told there; asked of a map of the entities up to this
+    // one, this one with them, the others are already final.
+    void Findings(std::size_t nIndex, const CEntity& entity, const CMap& map, std::vector<CFinding>& aOut,
+                  std::vector<COpen>* pOpen = nullptr);
 
 private:
     // What a classname means to the check, worked out once per classname.
@@ -88,7 +111,7 @@ private:
     bool Links(const CEntity& entity, std::vector<CLink>& aLinks);
     void CheckKeys(std::size_t nIndex, const CEntity& entity, CClassInfo& info, std::vector<CFinding>& aOut);
     void CheckNumbers(std::size_t nIndex, const CEntity& entity, ESheetKind nSheet, const CMap& map,
-                      std::vector<CFinding>& aOut) const;
+                      std::vector<CFinding>& aOut, std::vector<COpen>* pOpen) const;
     const std::unordered_set<std::string_view>& KnownKeys();
 
     EMapType m_nMapType;

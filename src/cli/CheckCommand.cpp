@@ -43,6 +43,9 @@ CJson JsonFinding(const CPlacedFinding& placed)
     };
 }
 
+// How much of the report is made before it is written.
+constexpr std::size_t kOutputChunk = 1 << 16;
+
 std::string Counted(std::size_t n, const std::string& strWhat)
 {
     return std::to_string(n) + " " + strWhat + (n == 1 ? "" : "s");
@@ -67,13 +70,15 @@ int RunCheck(const std::vector<std::string>& aArgs)
 
     // A file that cannot be read is told and the others are still checked.
     // Each entity is checked as it is read and let go: the check keeps the
-    // names and numbers it needs, and the entities its findings wait for.
+    // names and numbers it needs and its findings, compactly; the report is
+    // written as it is made.
     std::vector<std::size_t> aTotals(3, 0);
     std::size_t nUnreadable = 0;
     CJson aFileDocs = CJson::array();
     for (const std::string& strFile : aFiles)
     {
-        CStreamingCheck check(GetMapType(), definitions ? &*definitions : nullptr);
+        CStreamingCheck check(GetMapType(), definitions ? &*definitions : nullptr,
+                              bQuiet ? SEVERITY_ERROR : SEVERITY_NOTE);
         try
         {
             ForEachEntityOf(
@@ -94,20 +99,21 @@ int RunCheck(const std::vector<std::string>& aArgs)
             continue;
         }
         const std::string strName = strFile == "-" ? kStdinName : strFile;
-        const std::vector<CPlacedFinding> aFindings = check.Finish();
         std::string strOut;
         CJson aJsonFindings = CJson::array();
-        for (const CPlacedFinding& placed : aFindings)
-        {
-            const int nSeverity = placed.m_finding.m_nSeverity;
-            ++aTotals[static_cast<std::size_t>(nSeverity)];
-            if (bQuiet && nSeverity != SEVERITY_ERROR)
-                continue;
+        check.Finish([&](const CPlacedFinding& placed) {
             if (bJson)
                 aJsonFindings.push_back(JsonFinding(placed));
             else
                 strOut += Diagnostic(strName, placed);
-        }
+            if (strOut.size() >= kOutputChunk)
+            {
+                std::cout << strOut;
+                strOut.clear();
+            }
+        });
+        for (std::size_t n = 0; n < aTotals.size(); ++n)
+            aTotals[n] += check.GetCounts()[n];
         if (bJson)
             aFileDocs.push_back({{"file", JsonText(strName)}, {"findings", std::move(aJsonFindings)}});
         std::cout << strOut;

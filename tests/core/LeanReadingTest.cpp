@@ -7,12 +7,16 @@
 
 #include "analysis/MapCheck.h"
 #include "analysis/StreamingCheck.h"
+#include "catalogue/Catalogue.h"
+#include "definitions/DefinitionFiles.h"
 #include "model/EntityPlaces.h"
 #include "model/FileStream.h"
 #include "model/TextBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -279,58 +283,168 @@ TEST(LeanReading, ReplacingACompiledMapsEntitiesLeanWritesTheSameFileAndNote)
     }
 }
 
+namespace
+{
+// The findings of a check of entities handed over one by one and let go,
+// beside the places each entity's fields were read at.
+struct CLeanCheck
+{
+    std::vector<CPlacedFinding> m_aFindings;
+    std::array<std::size_t, SEVERITY_NOTE + 1> m_aCounts{};
+    std::vector<CEntityPlaces> m_aPlaces;
+};
+
+CLeanCheck CheckLean(const std::string& strText, EFileKind nKind, EMapType nMapType, const CEntityDefinitions* pDefs,
+                     int nKeepUpTo)
+{
+    CLeanCheck result;
+    CStreamingCheck check(nMapType, pDefs, nKeepUpTo);
+    {
+        // A small window, so that entities straddle its edges.
+        std::istringstream in(strText);
+        CWriterOptions options;
+        CHullFile hull;
+        CEntityList list;
+        std::vector<CEntityPlaces> aNone;
+        list.m_nFileKind = nKind;
+        list.m_pPlaces = &aNone; // handed over, not kept
+        CEntityReader reader(in, options, hull, 4096);
+        reader.LeaveOutBrushes();
+        std::size_t nIndex = 0;
+        reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
+            check.Add(nIndex++, entity, pPlaces);
+            result.m_aPlaces.push_back(*pPlaces);
+        });
+        EXPECT_TRUE(aNone.empty());
+    }
+    result.m_aFindings = check.Finish();
+    result.m_aCounts = check.GetCounts();
+    return result;
+}
+} // namespace
+
 TEST(LeanReading, ACheckOfEntitiesHandedOverOneByOneFindsWhatTheWholeListCheckFinds)
 {
-    // Findings that wait for the whole map (links, TeamFortress numbers)
-    // must be among them, placed where their entity's field was read.
-    std::size_t nLate = 0;
-    for (const char* pszName : kFixtures)
+    BuildClassnameLists();
+    // Every text map and entity file of the fixtures, under each map type
+    // and the definitions it was made for. Findings that wait for the
+    // whole map (links, TeamFortress numbers, the detection entity) must be
+    // among them, placed where their entity's field was read.
+    const char* const aFiles[] = {"base1-test.map",
+                                  "qbspfeatures.map",
+                                  "light_general.map",
+                                  "formats/q2_light_group.map",
+                                  "formats/hl_liquids_bmodels.map",
+                                  "tf/1popahs1xs.map",
+                                  "tf/07.ent",
+                                  "tf/16cubes.ent",
+                                  "tf/1house5b.ent",
+                                  "tf/1popahs1xs.ent",
+                                  "tf/2v2.ent",
+                                  "tf/3on3fort1.ent",
+                                  "tf/arena.ent"};
+    const struct
     {
-        for (const EMapType nMapType : {MAPTYPE_QUAKE, MAPTYPE_TEAMFORTRESS})
+        EMapType m_nMapType;
+        const char* m_pszDefinitions; // null: the built-in classnames
+    } aChecks[] = {
+        {MAPTYPE_QUAKE, nullptr},
+        {MAPTYPE_TEAMFORTRESS, nullptr},
+        {MAPTYPE_QUAKE2, nullptr},
+        {MAPTYPE_QUAKE, "Quake.fgd"},
+        {MAPTYPE_QUAKE2, "Quake2.fgd"},
+        {MAPTYPE_QUAKE, "HalfLife.fgd"},
+        {MAPTYPE_TEAMFORTRESS, "Teamfortress.fgd"},
+    };
+    std::size_t nLate = 0;
+    for (const auto& c : aChecks)
+    {
+        std::optional<CEntityDefinitions> defs;
+        if (c.m_pszDefinitions)
+        {
+            defs = LoadDefinitionFiles({FixturePath("definitions/" + std::string(c.m_pszDefinitions)).string()});
+            ASSERT_TRUE(defs->GetErrors().empty()) << c.m_pszDefinitions;
+        }
+        const CEntityDefinitions* pDefs = defs ? &*defs : nullptr;
+        for (const char* pszName : aFiles)
         {
             const std::string strText = ReadFileBytes(FixturePath(pszName));
             CEntityList list;
             CHullFile hull;
-            std::vector<CEntityPlaces> aPlaces;
-            ReadWhole(strText, KindOf(pszName), list, hull, &aPlaces);
-            const std::vector<CFinding> aWhole = CMapCheck::Run(list, nMapType);
+            ReadWhole(strText, KindOf(pszName), list, hull);
+            const std::vector<CFinding> aWhole = CMapCheck::Run(list, c.m_nMapType, pDefs);
+            const std::vector<std::size_t> aCounts = CMapCheck::Count(aWhole);
+            const std::string strWhere = std::string(pszName) + " under map type " + std::to_string(int(c.m_nMapType)) +
+                                         " and " + (c.m_pszDefinitions ? c.m_pszDefinitions : "no definitions");
 
-            CStreamingCheck check(nMapType, nullptr);
+            // Kept whole, and errors only (as check --quiet prints them).
+            for (const int nKeepUpTo : {int(SEVERITY_NOTE), int(SEVERITY_ERROR)})
             {
-                // Each entity is gone once it was added.
-                std::istringstream in(strText);
-                CWriterOptions options;
-                CHullFile hullLean;
-                CEntityList listLean;
-                listLean.m_nFileKind = KindOf(pszName);
-                listLean.m_pPlaces = &aPlaces; // handed over, not kept
-                CEntityReader reader(in, options, hullLean, 4096);
-                reader.LeaveOutBrushes();
-                std::size_t nIndex = 0;
-                aPlaces.clear();
-                std::vector<CEntityPlaces> aHandedPlaces;
-                reader.ParseEntityList(listLean, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
-                    check.Add(nIndex++, entity, pPlaces);
-                    aHandedPlaces.push_back(*pPlaces);
-                });
-                aPlaces = std::move(aHandedPlaces);
-            }
-            const std::vector<CPlacedFinding> aLean = check.Finish();
-            const std::string strWhere = std::string(pszName) + " under map type " + std::to_string(int(nMapType));
-            ASSERT_EQ(aLean.size(), aWhole.size()) << strWhere;
-            for (std::size_t i = 0; i < aLean.size(); ++i)
-            {
-                const CFinding& expected = aWhole[i];
-                const std::string strFinding = strWhere + " finding " + std::to_string(i) + ": " + expected.m_strText;
-                EXPECT_EQ(aLean[i].m_finding, expected) << strFinding;
-                EXPECT_EQ(aLean[i].m_place, aPlaces[expected.m_nEntity].Of(expected.m_strKey)) << strFinding;
-                EXPECT_GT(aLean[i].m_place.m_nLine, 0u) << strFinding;
-                EXPECT_EQ(aLean[i].m_strClassname, list.GetAt(expected.m_nEntity).GetClassname().View()) << strFinding;
-                const std::string& strFound = expected.m_strText;
-                nLate += strFound.starts_with("nothing points at") || strFound.starts_with("no entity has") ||
-                         strFound.starts_with("no goal");
+                const CLeanCheck lean = CheckLean(strText, KindOf(pszName), c.m_nMapType, pDefs, nKeepUpTo);
+                EXPECT_EQ(std::vector<std::size_t>(lean.m_aCounts.begin(), lean.m_aCounts.end()), aCounts) << strWhere;
+                std::vector<CFinding> aExpected;
+                for (const CFinding& finding : aWhole)
+                {
+                    if (finding.m_nSeverity <= nKeepUpTo)
+                        aExpected.push_back(finding);
+                }
+                ASSERT_EQ(lean.m_aFindings.size(), aExpected.size()) << strWhere;
+                for (std::size_t i = 0; i < aExpected.size(); ++i)
+                {
+                    const CFinding& expected = aExpected[i];
+                    const std::string strFinding =
+                        strWhere + " finding " + std::to_string(i) + ": " + expected.m_strText;
+                    const CPlacedFinding& placed = lean.m_aFindings[i];
+                    EXPECT_EQ(placed.m_finding, expected) << strFinding;
+                    EXPECT_EQ(placed.m_place, lean.m_aPlaces[expected.m_nEntity].Of(expected.m_strKey)) << strFinding;
+                    EXPECT_GT(placed.m_place.m_nLine, 0u) << strFinding;
+                    EXPECT_EQ(placed.m_strClassname, list.GetAt(expected.m_nEntity).GetClassname().View())
+                        << strFinding;
+                    const std::string& strFound = expected.m_strText;
+                    nLate += strFound.starts_with("nothing points at") || strFound.starts_with("no entity has") ||
+                             strFound.starts_with("no goal") || strFound.starts_with("the map has TeamFortress");
+                }
             }
         }
     }
     EXPECT_GT(nLate, 0u);
+}
+
+TEST(LeanReading, ALaterEntityWithdrawsTheFindingsThatWaitedForIt)
+{
+    // Each question first asked before the entity that answers it, once
+    // answered and once not: what the whole check finds in both orders.
+    const std::string strWorld = "{\n\"classname\" \"worldspawn\"\n}\n";
+    const struct
+    {
+        const char* m_pszFirst;
+        const char* m_pszLater;
+    } aCases[] = {
+        {"\"classname\" \"trigger_once\"\n\"target\" \"door\"", "\"classname\" \"func_door\"\n\"targetname\" \"door\""},
+        {"\"classname\" \"func_door\"\n\"targetname\" \"door\"", "\"classname\" \"trigger_once\"\n\"target\" \"door\""},
+        {"\"classname\" \"info_tfgoal\"\n\"goal_no\" \"1\"\n\"activate_goal_no\" \"2\"",
+         "\"classname\" \"info_tfgoal\"\n\"goal_no\" \"2\""},
+        {"\"classname\" \"info_tfgoal\"\n\"goal_no\" \"1\"\n\"items\" \"3\"",
+         "\"classname\" \"item_tfgoal\"\n\"goal_no\" \"3\""},
+        {"\"classname\" \"info_tfgoal\"\n\"goal_no\" \"1\"", "\"classname\" \"info_tfdetect\""},
+        {"\"classname\" \"info_tfgoal\"\n\"goal_no\" \"4\"", "\"classname\" \"info_tfgoal\"\n\"goal_no\" \"4\""},
+    };
+    for (const auto& c : aCases)
+    {
+        const std::string strFirst = std::string("{\n") + c.m_pszFirst + "\n}\n";
+        const std::string strLater = std::string("{\n") + c.m_pszLater + "\n}\n";
+        for (const std::string& strText : {strWorld + strFirst + strLater, strWorld + strFirst,
+                                           strWorld + strLater + strFirst, strWorld + strFirst + strFirst})
+        {
+            CEntityList list;
+            CHullFile hull;
+            ReadWhole(strText, KIND_ENT, list, hull);
+            const std::vector<CFinding> aWhole = CMapCheck::Run(list, MAPTYPE_TEAMFORTRESS);
+            const CLeanCheck lean = CheckLean(strText, KIND_ENT, MAPTYPE_TEAMFORTRESS, nullptr, SEVERITY_NOTE);
+            std::vector<CFinding> aLean;
+            for (const CPlacedFinding& placed : lean.m_aFindings)
+                aLean.push_back(placed.m_finding);
+            EXPECT_EQ(aLean, aWhole) << strText;
+        }
+    }
 }
