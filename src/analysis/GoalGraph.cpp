@@ -64,88 +64,83 @@ std::string ShortName(std::string_view strName)
     return strName.size() <= kMaxName ? std::string(strName) : std::string(strName.substr(0, kMaxName)) + "...";
 }
 
-struct CReferenceAt
-{
-    std::size_t m_nEntity;
-    const CTfReference* m_pRef;
-    long long m_nNumber;
-};
 } // namespace
 
 CGoalGraph CGoalGraph::Build(const CEntityList& list)
 {
-    CGoalGraph graph;
-    // Who holds each number; a group node is made once per group.
-    std::map<std::pair<int, long long>, std::size_t> mapTargets;
-    std::vector<std::pair<std::size_t, std::size_t>> aMembers; // group node, member node
-    std::vector<CReferenceAt> aRefs;
-    std::vector<std::optional<std::size_t>> aEntityNode(list.GetCount());
-
-    auto GroupNode = [&](int nTarget, long long nNumber, bool bMissing) {
-        auto it = mapTargets.find({nTarget, nNumber});
-        if (it != mapTargets.end())
-            return it->second;
-        CGraphNode node;
-        node.m_nKind = GroupNodeKind(nTarget);
-        node.m_nNumber = nNumber;
-        node.m_bMissing = bMissing;
-        node.m_strLabel = std::string(TargetKindName(nTarget)) + " " + std::to_string(nNumber);
-        if (bMissing)
-            node.m_strLabel += "\n(missing)";
-        graph.m_aNodes.push_back(std::move(node));
-        mapTargets.emplace(std::make_pair(nTarget, nNumber), graph.m_aNodes.size() - 1);
-        return graph.m_aNodes.size() - 1;
-    };
-
+    CBuilder builder;
     for (std::size_t i = 0; i < list.GetCount(); ++i)
-    {
-        const CEntity& entity = list.GetAt(i);
-        if (entity.m_bDeleted || entity.m_bCommented)
-            continue;
-        const ESheetKind nSheet = GetSheetKind(entity.GetClassname());
-        const int nKind = NodeKindOfSheet(nSheet);
-        if (nKind < 0)
-            continue;
-        const std::size_t nRefsBefore = aRefs.size();
-        for (const CTfReference& ref : TfReferences())
-        {
-            if (!IsOnSheet(ref.m_nOn, nSheet))
-                continue;
-            if (const long long nNumber = NumberOf(entity, ref.m_strKey))
-                aRefs.push_back({i, &ref, nNumber});
-        }
-        const bool bNumbered = nSheet != SHEET_DETECTION;
-        const long long nNumber = bNumbered ? NumberOf(entity, "goal_no") : 0;
-        const long long nGroup = bNumbered ? NumberOf(entity, "group_no") : 0;
-        if (nNumber == 0 && nGroup == 0 && aRefs.size() == nRefsBefore)
-            continue;
-        CGraphNode node;
-        node.m_nKind = nKind;
-        node.m_nEntity = i;
-        node.m_nNumber = nNumber;
-        node.m_strLabel = nNumber ? std::to_string(nNumber) : std::string(entity.GetClassname());
-        // The second line tells the entity apart as the tree does.
-        const CEntityLabel label = CEntityLabel::Of(entity);
-        if (!entity.GetNetname().empty())
-            node.m_strLabel += "\n" + ShortName(entity.GetNetname());
-        else if (!label.m_strDetail.empty())
-            node.m_strLabel += "\n" + label.m_strDetail;
-        graph.m_aNodes.push_back(std::move(node));
-        const std::size_t nNode = graph.m_aNodes.size() - 1;
-        aEntityNode[i] = nNode;
-        if (nNumber != 0)
-            mapTargets.emplace(std::make_pair(NumberedKind(nSheet, false), nNumber), nNode);
-        if (nGroup != 0)
-            aMembers.emplace_back(GroupNode(NumberedKind(nSheet, true), nGroup, false), nNode);
-    }
+        builder.Add(i, list.GetAt(i));
+    return builder.Finish();
+}
 
-    for (const auto& [nGroupNode, nMember] : aMembers)
-        graph.m_aEdges.push_back(CGraphEdge{nGroupNode, nMember, std::string(), "group_no"});
-    for (const CReferenceAt& ref : aRefs)
+std::size_t CGoalGraph::CBuilder::GroupNode(int nTarget, long long nNumber, bool bMissing)
+{
+    auto it = m_mapTargets.find({nTarget, nNumber});
+    if (it != m_mapTargets.end())
+        return it->second;
+    CGraphNode node;
+    node.m_nKind = GroupNodeKind(nTarget);
+    node.m_nNumber = nNumber;
+    node.m_bMissing = bMissing;
+    node.m_strLabel = std::string(TargetKindName(nTarget)) + " " + std::to_string(nNumber);
+    if (bMissing)
+        node.m_strLabel += "\n(missing)";
+    m_graph.m_aNodes.push_back(std::move(node));
+    m_mapTargets.emplace(std::make_pair(nTarget, nNumber), m_graph.m_aNodes.size() - 1);
+    return m_graph.m_aNodes.size() - 1;
+}
+
+void CGoalGraph::CBuilder::Add(std::size_t nIndex, const CEntity& entity)
+{
+    if (entity.m_bDeleted || entity.m_bCommented)
+        return;
+    const ESheetKind nSheet = GetSheetKind(entity.GetClassname());
+    const int nKind = NodeKindOfSheet(nSheet);
+    if (nKind < 0)
+        return;
+    const std::size_t nRefsBefore = m_aRefs.size();
+    // The node is the next one, made below unless the entity gives nothing.
+    const std::size_t nNode = m_graph.m_aNodes.size();
+    for (const CTfReference& ref : TfReferences())
+    {
+        if (!IsOnSheet(ref.m_nOn, nSheet))
+            continue;
+        if (const long long nNumber = NumberOf(entity, ref.m_strKey))
+            m_aRefs.push_back({nNode, &ref, nNumber});
+    }
+    const bool bNumbered = nSheet != SHEET_DETECTION;
+    const long long nNumber = bNumbered ? NumberOf(entity, "goal_no") : 0;
+    const long long nGroup = bNumbered ? NumberOf(entity, "group_no") : 0;
+    if (nNumber == 0 && nGroup == 0 && m_aRefs.size() == nRefsBefore)
+        return;
+    CGraphNode node;
+    node.m_nKind = nKind;
+    node.m_nEntity = nIndex;
+    node.m_nNumber = nNumber;
+    node.m_strLabel = nNumber ? std::to_string(nNumber) : std::string(entity.GetClassname());
+    // The second line tells the entity apart as the tree does.
+    const CEntityLabel label = CEntityLabel::Of(entity);
+    if (!entity.GetNetname().empty())
+        node.m_strLabel += "\n" + ShortName(entity.GetNetname());
+    else if (!label.m_strDetail.empty())
+        node.m_strLabel += "\n" + label.m_strDetail;
+    m_graph.m_aNodes.push_back(std::move(node));
+    if (nNumber != 0)
+        m_mapTargets.emplace(std::make_pair(NumberedKind(nSheet, false), nNumber), nNode);
+    if (nGroup != 0)
+        m_aMembers.emplace_back(GroupNode(NumberedKind(nSheet, true), nGroup, false), nNode);
+}
+
+CGoalGraph CGoalGraph::CBuilder::Finish()
+{
+    for (const auto& [nGroupNode, nMember] : m_aMembers)
+        m_graph.m_aEdges.push_back(CGraphEdge{nGroupNode, nMember, std::string(), "group_no"});
+    for (const CReferenceAt& ref : m_aRefs)
     {
         std::size_t nTo;
-        auto it = mapTargets.find({ref.m_pRef->m_nTarget, ref.m_nNumber});
-        if (it != mapTargets.end())
+        auto it = m_mapTargets.find({ref.m_pRef->m_nTarget, ref.m_nNumber});
+        if (it != m_mapTargets.end())
             nTo = it->second;
         else if (IsGroup(ref.m_pRef->m_nTarget))
             nTo = GroupNode(ref.m_pRef->m_nTarget, ref.m_nNumber, true);
@@ -159,14 +154,17 @@ CGoalGraph CGoalGraph::Build(const CEntityList& list)
             node.m_bMissing = true;
             node.m_strLabel = std::to_string(ref.m_nNumber) + "\n(missing " +
                               std::string(TargetKindName(ref.m_pRef->m_nTarget)) + ")";
-            graph.m_aNodes.push_back(std::move(node));
-            nTo = graph.m_aNodes.size() - 1;
-            mapTargets.emplace(std::make_pair(ref.m_pRef->m_nTarget, ref.m_nNumber), nTo);
+            m_graph.m_aNodes.push_back(std::move(node));
+            nTo = m_graph.m_aNodes.size() - 1;
+            m_mapTargets.emplace(std::make_pair(ref.m_pRef->m_nTarget, ref.m_nNumber), nTo);
         }
-        graph.m_aEdges.push_back(CGraphEdge{*aEntityNode[ref.m_nEntity], nTo, std::string(ref.m_pRef->m_strLabel),
-                                            std::string(ref.m_pRef->m_strKey)});
+        m_graph.m_aEdges.push_back(
+            CGraphEdge{ref.m_nNode, nTo, std::string(ref.m_pRef->m_strLabel), std::string(ref.m_pRef->m_strKey)});
     }
-    return graph;
+    m_mapTargets.clear();
+    m_aMembers.clear();
+    m_aRefs.clear();
+    return std::move(m_graph);
 }
 
 std::optional<std::size_t> CGoalGraph::FindEntityNode(std::size_t nEntity) const

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+class CEntity;
 class CEntityList;
+struct CTfReference;
 
 enum : int
 {
@@ -47,6 +51,7 @@ struct CGraphEdge
 class CGoalGraph
 {
 public:
+    class CBuilder;
     static CGoalGraph Build(const CEntityList& list);
     bool operator==(const CGoalGraph&) const = default;
 
@@ -64,4 +69,28 @@ public:
 private:
     std::vector<CGraphNode> m_aNodes;
     std::vector<CGraphEdge> m_aEdges;
+};
+
+// The graph made of entities handed over one by one in file order, each
+// let go once added: what is kept of one is its node and its references.
+class CGoalGraph::CBuilder
+{
+public:
+    void Add(std::size_t nIndex, const CEntity& entity);
+    CGoalGraph Finish();
+
+private:
+    struct CReferenceAt
+    {
+        std::size_t m_nNode;
+        const CTfReference* m_pRef;
+        long long m_nNumber;
+    };
+    std::size_t GroupNode(int nTarget, long long nNumber, bool bMissing);
+
+    CGoalGraph m_graph;
+    // Who holds each number; a group node is made once per group.
+    std::map<std::pair<int, long long>, std::size_t> m_mapTargets;
+    std::vector<std::pair<std::size_t, std::size_t>> m_aMembers; // group node, member node
+    std::vector<CReferenceAt> m_aRefs;
 };

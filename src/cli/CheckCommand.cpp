@@ -43,9 +43,6 @@ CJson JsonFinding(const CPlacedFinding& placed)
     };
 }
 
-// How much of the report is made before it is written.
-constexpr std::size_t kOutputChunk = 1 << 16;
-
 std::string Counted(std::size_t n, const std::string& strWhat)
 {
     return std::to_string(n) + " " + strWhat + (n == 1 ? "" : "s");

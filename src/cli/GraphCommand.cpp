@@ -2,7 +2,6 @@
 #include "analysis/GoalGraph.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
-#include "document/TavikDoc.h"
 #include "graph/GraphLayout.h"
 #include "graph/GraphSummary.h"
 #include "model/SafeFileWriter.h"
@@ -58,9 +57,12 @@ int RunGraph(const std::vector<std::string>& aArgs)
     const std::string strFormat =
         *strOut == "-" ? FormatOf("-." + args.Value("--format").value_or("svg")) : FormatOf(*strOut);
 
-    CTavikDoc& doc = LookingDocument();
-    OpenOperand(doc, aFiles[0], args);
-    const CGoalGraph graph = CGoalGraph::Build(doc.GetEntityList());
+    // Each entity is let go once its node and references are taken.
+    CGoalGraph::CBuilder builder;
+    ForEachEntityOf(aFiles[0], args, [&](const CEntity& entity, std::size_t nIndex, const CEntityPlaces*) {
+        builder.Add(nIndex, entity);
+    });
+    const CGoalGraph graph = builder.Finish();
     if (nAround && !graph.FindEntityNode(*nAround))
         throw CCliError("entity " + std::to_string(*nAround) + " is not in the goal graph");
     const CGraphSummary summary = CGraphSummary::Of(graph, nAround);

@@ -84,28 +84,38 @@ int RunList(const std::vector<std::string>& aArgs)
     const bool bFields = args.Has("--fields");
     const bool bJson = args.Has(kJsonOption.m_strName);
 
-    // Each entity is listed as it is read and let go, so a map is never held.
+    // Each entity is listed as it is read and let go, so a map is never
+    // held. A file's listing is written once a file that reads as a map
+    // can no longer be refused (it has shown an entity that counts), and
+    // the rest as it comes; a file refused leaves none of its own.
     std::string strOut;
     CJson aFileDocs = CJson::array();
     for (const std::string& strFile : aFiles)
     {
         const std::string strPrefix = aFiles.size() > 1 ? EscapeTsv(strFile) + '\t' : std::string();
         CJson aEntities = CJson::array();
+        bool bSure = false;
         ForEachEntityOf(strFile, args, [&](const CEntity& entity, std::size_t nIndex, const CEntityPlaces*) {
+            bSure = bSure || !entity.m_bDeleted;
             if (query && !query->Matches(entity))
                 return;
             if (bJson)
                 aEntities.push_back(JsonEntity(entity, nIndex, bFields));
             else
                 AppendTsv(strOut, strPrefix, entity, nIndex, bFields);
+            if (bSure && strOut.size() >= kOutputChunk)
+            {
+                std::cout << strOut;
+                strOut.clear();
+            }
         });
         if (bJson)
             aFileDocs.push_back(
                 {{"file", JsonText(strFile == "-" ? kStdinName : strFile)}, {"entities", std::move(aEntities)}});
+        std::cout << strOut;
+        strOut.clear();
     }
     if (bJson)
         WriteJson(std::cout, {{"files", std::move(aFileDocs)}});
-    else
-        std::cout << strOut;
     return EXIT_DONE;
 }

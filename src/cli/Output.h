@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@
 // Members stay in the order written, so a document reads as the help
 // describes it.
 using CJson = nlohmann::ordered_json;
+
+// How much of a long listing or report is made before it is written.
+inline constexpr std::size_t kOutputChunk = 1 << 16;
 
 // The text with tab, line feed, carriage return and backslash written as
 // \t, \n, \r and \\, so that no value can make a false row or column.

@@ -162,6 +162,18 @@ TEST(CliScripting, TsvEscapesWhatWouldMakeFalseRowsOrColumns)
               (std::vector<std::string>{(dir / "odd.map").string() + "\t0\tworldspawn\t\t---\t0 Quake",
                                         (dir / "odd.map").string() + "\t1\ttrigger_once\t\t---\t0 Quake",
                                         (dir / "b.map").string() + "\t0\tlight\t\t---\t0 Quake"}));
+    // A file refused ends the run: the files listed before it stay listed, nothing of its own is.
+    WriteFileBytes(dir / "notes.map", "{}\n{ }\nnotes, no map\n");
+    for (const char* pszRefused : {"missing.map", "notes.map"})
+    {
+        const CCliResult refused = RunTavikEnt(
+            {"list", (dir / "b.map").string(), (dir / pszRefused).string(), (dir / "odd.map").string()}, dir);
+        EXPECT_EQ(refused.m_nExit, 2) << pszRefused;
+        EXPECT_EQ(SplitLines(refused.m_strOut),
+                  (std::vector<std::string>{(dir / "b.map").string() + "\t0\tlight\t\t---\t0 Quake"}))
+            << pszRefused;
+        EXPECT_NE(refused.m_strErr.find(pszRefused), std::string::npos) << refused.m_strErr;
+    }
 }
 
 TEST(CliScripting, JsonOfEveryCommandThatLists)

@@ -5,6 +5,7 @@
 
 #include "DocTestSupport.h"
 
+#include "analysis/GoalGraph.h"
 #include "analysis/MapCheck.h"
 #include "analysis/StreamingCheck.h"
 #include "catalogue/Catalogue.h"
@@ -447,4 +448,34 @@ TEST(LeanReading, ALaterEntityWithdrawsTheFindingsThatWaitedForIt)
             EXPECT_EQ(aLean, aWhole) << strText;
         }
     }
+}
+
+TEST(LeanReading, AGoalGraphOfEntitiesHandedOverOneByOneIsTheWholeListsGraph)
+{
+    std::size_t nEdges = 0;
+    for (const char* pszName : {"tf/07.ent", "tf/16cubes.ent", "tf/1house5b.ent", "tf/1popahs1xs.map", "tf/2v2.ent",
+                                "tf/3on3fort1.ent", "tf/arena.ent", "base1-test.map"})
+    {
+        const std::string strText = ReadFileBytes(FixturePath(pszName));
+        CEntityList list;
+        CHullFile hull;
+        ReadWhole(strText, KindOf(pszName), list, hull);
+        const CGoalGraph whole = CGoalGraph::Build(list);
+
+        CGoalGraph::CBuilder builder;
+        std::istringstream in(strText);
+        CWriterOptions options;
+        CHullFile hullLean;
+        CEntityList listLean;
+        listLean.m_nFileKind = KindOf(pszName);
+        CEntityReader reader(in, options, hullLean, 4096);
+        reader.LeaveOutBrushes();
+        std::size_t nIndex = 0;
+        reader.ParseEntityList(listLean, [&](CEntity& entity, const CEntityPlaces*) { builder.Add(nIndex++, entity); });
+        EXPECT_EQ(listLean.GetCount(), 0u) << pszName;
+        const CGoalGraph lean = builder.Finish();
+        EXPECT_EQ(lean, whole) << pszName;
+        nEdges += whole.GetEdges().size();
+    }
+    EXPECT_GT(nEdges, 0u);
 }
