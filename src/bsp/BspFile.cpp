@@ -17,6 +17,9 @@
 #include <ostream>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -98,6 +101,48 @@ std::string NameOf(const std::array<char, 24>& aName)
 
 constexpr char kZeros[4] = {};
 
+// A file read a range at a time into memory of its own: what is read is
+// never read from the file again, and the rest is never read at all.
+class CFileSource : public CBspSource
+{
+public:
+    explicit CFileSource(int nFile) : m_nFile(nFile)
+    {
+        struct stat st
+        {
+        };
+        if (::fstat(m_nFile, &st) == 0)
+            m_nSize = static_cast<std::size_t>(st.st_size);
+    }
+    ~CFileSource() override { ::close(m_nFile); }
+    CFileSource(const CFileSource&) = delete;
+    CFileSource& operator=(const CFileSource&) = delete;
+
+    std::size_t GetSize() const override { return m_nSize; }
+    std::string_view Read(std::size_t nOffset, std::size_t nLength) override
+    {
+        m_strBytes.resize(nLength);
+        std::size_t nRead = 0;
+        while (nRead < nLength)
+        {
+            const ssize_t n =
+                ::pread(m_nFile, m_strBytes.data() + nRead, nLength - nRead, static_cast<off_t>(nOffset + nRead));
+            if (n < 0 && errno == EINTR)
+                continue;
+            // Cut short since it was looked at: what it said no longer holds.
+            if (n <= 0)
+                throw CBspError("File read failure");
+            nRead += static_cast<std::size_t>(n);
+        }
+        return m_strBytes;
+    }
+
+private:
+    int m_nFile;
+    std::size_t m_nSize = 0;
+    std::string m_strBytes;
+};
+
 std::string TooLarge()
 {
     return "the compiled map would be larger than " + std::to_string(kMaxImage) + " bytes";
@@ -145,6 +190,19 @@ private:
     std::size_t m_nSize = 0;
 };
 
+CBspLayout CBspFile::ReadLayout(const fs::path& path)
+{
+    const std::string strPath = path.string();
+    std::string strReason;
+    const int nFile = CTextBuffer::OpenForReading(path, strReason);
+    if (nFile < 0)
+        throw CBspError(OpenError(strPath, strReason));
+    CFileSource source(nFile);
+    CBspFile read;
+    read.ReadDirectory(source, strPath);
+    return CBspLayout{read.m_pFormat, read.GetLumps()};
+}
+
 void CBspFile::Load(const fs::path& path)
 {
     const std::string strPath = path.string();
@@ -177,35 +235,14 @@ void CBspFile::LoadImage(std::shared_ptr<const CTextBuffer> pImage, const std::s
     const std::string_view bytes = pImage->GetText();
     CBspFile loaded;
     loaded.m_pImage = std::move(pImage);
-    loaded.m_pFormat = &DetectBspFormat(bytes, strPath);
+    CBspMemorySource source(bytes);
+    loaded.ReadDirectory(source, strPath);
     const CBspFormat& format = *loaded.m_pFormat;
-    if (bytes.size() < format.GetHeaderSize())
-        throw CBspError(TooShortMessage(strPath, bytes.size()));
-
-    const std::size_t nCount = format.GetLumpCount();
-    loaded.m_aLumps.assign(nCount, std::string_view());
-    loaded.m_aTurned.assign(nCount, std::string());
-    loaded.m_aOffsets.assign(nCount, 0);
-    loaded.m_aLengths.assign(nCount, 0);
-    loaded.m_aTails.assign(nCount, CTail());
-    for (std::size_t i = 0; i < nCount; ++i)
+    for (std::size_t i = 0; i < format.GetLumpCount(); ++i)
     {
-        loaded.m_aOffsets[i] = ReadLE32(bytes, format.GetDirectoryOffset() + i * 8);
-        loaded.m_aLengths[i] = ReadLE32(bytes, format.GetDirectoryOffset() + i * 8 + 4);
-    }
-    for (int nLump : format.m_aLoadOrder)
-    {
-        const auto i = static_cast<std::size_t>(nLump);
-        const std::int32_t nOffset = loaded.m_aOffsets[i];
-        const std::int32_t nLength = loaded.m_aLengths[i];
-        if (!LiesInside(nOffset, nLength, bytes.size()))
-            throw CBspError(OutsideMessage(strPath, "the " + std::string(format.m_aLumps[i].m_strName) + " lump",
-                                           nOffset, nLength, bytes.size()));
-        if (static_cast<std::size_t>(nLength) % format.GetRecordSize(i) != 0)
-            throw CBspError("LoadBSPFile: odd lump size");
-        const std::string_view data =
-            bytes.substr(static_cast<std::size_t>(nOffset), static_cast<std::size_t>(nLength));
-        if (nLump == kBspEntityLump)
+        const std::string_view data = bytes.substr(static_cast<std::size_t>(loaded.m_aOffsets[i]),
+                                                   static_cast<std::size_t>(loaded.m_aLengths[i]));
+        if (i == kBspEntityLump)
         {
             loaded.m_strEntities.assign(data);
             continue;
@@ -219,21 +256,58 @@ void CBspFile::LoadImage(std::shared_ptr<const CTextBuffer> pImage, const std::s
             loaded.m_aLumps[i] = strTurned;
         }
     }
-    if (format.m_bBspx)
-        loaded.ReadExtensions(bytes, strPath);
+    for (CExtensionLump& lump : loaded.m_aExtensions)
+        lump.m_strData =
+            bytes.substr(static_cast<std::size_t>(lump.m_nOffset), static_cast<std::size_t>(lump.m_nLength));
     loaded.KeepUnclaimedBytes(bytes);
     *this = std::move(loaded);
 }
 
+void CBspFile::ReadDirectory(CBspSource& source, const std::string& strPath)
+{
+    const std::size_t nSize = source.GetSize();
+    m_pFormat = &DetectBspFormat(source, strPath);
+    const CBspFormat& format = *m_pFormat;
+    if (nSize < format.GetHeaderSize())
+        throw CBspError(TooShortMessage(strPath, nSize));
+
+    const std::size_t nCount = format.GetLumpCount();
+    m_aLumps.assign(nCount, std::string_view());
+    m_aTurned.assign(nCount, std::string());
+    m_aOffsets.assign(nCount, 0);
+    m_aLengths.assign(nCount, 0);
+    m_aTails.assign(nCount, CTail());
+    const std::string_view directory = source.Read(format.GetDirectoryOffset(), nCount * 8);
+    for (std::size_t i = 0; i < nCount; ++i)
+    {
+        m_aOffsets[i] = ReadLE32(directory, i * 8);
+        m_aLengths[i] = ReadLE32(directory, i * 8 + 4);
+    }
+    for (int nLump : format.m_aLoadOrder)
+    {
+        const auto i = static_cast<std::size_t>(nLump);
+        const std::int32_t nOffset = m_aOffsets[i];
+        const std::int32_t nLength = m_aLengths[i];
+        if (!LiesInside(nOffset, nLength, nSize))
+            throw CBspError(OutsideMessage(strPath, "the " + std::string(format.m_aLumps[i].m_strName) + " lump",
+                                           nOffset, nLength, nSize));
+        if (static_cast<std::size_t>(nLength) % format.GetRecordSize(i) != 0)
+            throw CBspError("LoadBSPFile: odd lump size");
+    }
+    if (format.m_bBspx)
+        ReadExtensions(source, strPath);
+}
+
 // Extension lumps follow the standard ones, from the first 4-byte boundary
 // after the last of them: the tag, a count, then a directory entry each.
-void CBspFile::ReadExtensions(std::string_view bytes, const std::string& strName)
+void CBspFile::ReadExtensions(CBspSource& source, const std::string& strName)
 {
+    const std::size_t nSize = source.GetSize();
     std::size_t nEnd = m_pFormat->GetHeaderSize();
     for (std::size_t i = 0; i < m_aOffsets.size(); ++i)
         nEnd = std::max(nEnd, static_cast<std::size_t>(m_aOffsets[i]) + static_cast<std::size_t>(m_aLengths[i]));
     const auto HasTag = [&](std::size_t nPos) {
-        return nPos <= bytes.size() && bytes.size() - nPos >= 8 && bytes.substr(nPos, 4) == kBspxTag;
+        return nPos <= nSize && nSize - nPos >= 8 && source.Read(nPos, 4) == kBspxTag;
     };
     // A writer that did not align is still read rather than losing the lumps.
     std::size_t nAt = (nEnd + 3) / 4 * 4;
@@ -242,24 +316,23 @@ void CBspFile::ReadExtensions(std::string_view bytes, const std::string& strName
     if (!HasTag(nAt))
         return;
 
-    const std::int32_t nCount = ReadLE32(bytes, nAt + 4);
-    const std::size_t nRoom = (bytes.size() - nAt - 8) / kBspxEntrySize;
+    const std::int32_t nCount = ReadLE32(source.Read(nAt + 4, 4), 0);
+    const std::size_t nRoom = (nSize - nAt - 8) / kBspxEntrySize;
     if (nCount < 0 || static_cast<std::size_t>(nCount) > nRoom)
         throw CBspError(strName + ": the BSPX directory of " + std::to_string(nCount) +
-                        " lumps reaches outside the file of " + std::to_string(bytes.size()) + " bytes");
+                        " lumps reaches outside the file of " + std::to_string(nSize) + " bytes");
     m_aExtensions.resize(static_cast<std::size_t>(nCount));
+    const std::string_view entries = source.Read(nAt + 8, m_aExtensions.size() * kBspxEntrySize);
     for (std::size_t k = 0; k < m_aExtensions.size(); ++k)
     {
         CExtensionLump& lump = m_aExtensions[k];
-        const std::size_t nEntry = nAt + 8 + k * kBspxEntrySize;
-        std::memcpy(lump.m_aName.data(), bytes.data() + nEntry, lump.m_aName.size());
-        lump.m_nOffset = ReadLE32(bytes, nEntry + 24);
-        lump.m_nLength = ReadLE32(bytes, nEntry + 28);
-        if (!LiesInside(lump.m_nOffset, lump.m_nLength, bytes.size()))
+        const std::size_t nEntry = k * kBspxEntrySize;
+        std::memcpy(lump.m_aName.data(), entries.data() + nEntry, lump.m_aName.size());
+        lump.m_nOffset = ReadLE32(entries, nEntry + 24);
+        lump.m_nLength = ReadLE32(entries, nEntry + 28);
+        if (!LiesInside(lump.m_nOffset, lump.m_nLength, nSize))
             throw CBspError(OutsideMessage(strName, "the BSPX lump " + NameOf(lump.m_aName), lump.m_nOffset,
-                                           lump.m_nLength, bytes.size()));
-        lump.m_strData =
-            bytes.substr(static_cast<std::size_t>(lump.m_nOffset), static_cast<std::size_t>(lump.m_nLength));
+                                           lump.m_nLength, nSize));
     }
     m_bHasBspx = true;
     m_nBspxAt = nAt;
@@ -510,7 +583,7 @@ std::vector<CBspLumpInfo> CBspFile::GetLumps() const
 {
     std::vector<CBspLumpInfo> aLumps;
     aLumps.reserve(m_aLumps.size() + m_aExtensions.size());
-    for (std::size_t i = 0; i < m_aLumps.size(); ++i)
+    for (std::size_t i = 0; i < m_aOffsets.size(); ++i)
         aLumps.push_back({std::string(m_pFormat->m_aLumps[i].m_strName), m_aOffsets[i], m_aLengths[i], false});
     for (const CExtensionLump& lump : m_aExtensions)
         aLumps.push_back({NameOf(lump.m_aName), lump.m_nOffset, lump.m_nLength, true});

@@ -24,6 +24,15 @@ struct CBspLumpInfo
     bool m_bExtension = false; // a BSPX lump, stored after the standard lumps
 };
 
+class CBspSource;
+
+// What a compiled map's header and BSPX directory say of it.
+struct CBspLayout
+{
+    const CBspFormat* m_pFormat = nullptr;
+    std::vector<CBspLumpInfo> m_aLumps; // as GetLumps gives them
+};
+
 // One compiled map in any of the formats of CBspFormat: its standard lumps
 // and any BSPX extension lumps, kept byte for byte in host order, and the
 // bytes between and after them that no lump claims. Only the entity text
@@ -39,6 +48,10 @@ public:
     CBspFile();
 
     void Load(const std::filesystem::path& path);
+    // The format and lumps Load would find, read from the header and the
+    // BSPX directory alone (and the models lump where two formats share a
+    // header), with the failures Load would throw for them.
+    static CBspLayout ReadLayout(const std::filesystem::path& path);
     // The same from an image in memory; strName stands for the path in messages.
     void LoadFromMemory(std::string_view bytes, std::string_view strName);
 
@@ -87,7 +100,9 @@ private:
     class CImage;
 
     void LoadImage(std::shared_ptr<const CTextBuffer> pImage, const std::string& strName);
-    void ReadExtensions(std::string_view bytes, const std::string& strName);
+    // The format and where each lump lies, every fault of them thrown.
+    void ReadDirectory(CBspSource& source, const std::string& strName);
+    void ReadExtensions(CBspSource& source, const std::string& strName);
     // Lays the file out; the directory it gets is put in the arrays given.
     void BuildImage(CImage& image, std::vector<std::int32_t>& aOffsets, std::vector<std::int32_t>& aLengths,
                     std::vector<std::int32_t>& aExtensionOffsets) const;

@@ -279,14 +279,15 @@ struct CLumpExtent
     bool m_bInside = false;
 };
 
-CLumpExtent Extent(const CBspFormat& format, std::string_view bytes, int nLump)
+// The lump as the header gives it, against a file of nSize bytes.
+CLumpExtent Extent(const CBspFormat& format, std::string_view header, std::size_t nSize, int nLump)
 {
     const std::size_t nEntry = format.GetDirectoryOffset() + static_cast<std::size_t>(nLump) * 8;
-    const std::int32_t nOffset = ReadLE32(bytes, nEntry);
-    const std::int32_t nLength = ReadLE32(bytes, nEntry + 4);
+    const std::int32_t nOffset = ReadLE32(header, nEntry);
+    const std::int32_t nLength = ReadLE32(header, nEntry + 4);
     CLumpExtent extent;
-    if (nOffset < 0 || nLength < 0 || static_cast<std::size_t>(nOffset) > bytes.size() ||
-        static_cast<std::size_t>(nLength) > bytes.size() - static_cast<std::size_t>(nOffset))
+    if (nOffset < 0 || nLength < 0 || static_cast<std::size_t>(nOffset) > nSize ||
+        static_cast<std::size_t>(nLength) > nSize - static_cast<std::size_t>(nOffset))
         return extent;
     extent = {static_cast<std::size_t>(nOffset), static_cast<std::size_t>(nLength), true};
     return extent;
@@ -294,11 +295,12 @@ CLumpExtent Extent(const CBspFormat& format, std::string_view bytes, int nLump)
 
 // Whether every record of the models lump, read in this format, points at
 // nodes and faces the file has.
-bool ModelsFit(const CBspFormat& format, std::string_view bytes)
+bool ModelsFit(const CBspFormat& format, std::string_view header, CBspSource& source)
 {
-    const CLumpExtent models = Extent(format, bytes, format.m_nModelsLump);
-    const CLumpExtent nodes = Extent(format, bytes, format.m_nNodesLump);
-    const CLumpExtent faces = Extent(format, bytes, format.m_nFacesLump);
+    const std::size_t nSize = source.GetSize();
+    const CLumpExtent models = Extent(format, header, nSize, format.m_nModelsLump);
+    const CLumpExtent nodes = Extent(format, header, nSize, format.m_nNodesLump);
+    const CLumpExtent faces = Extent(format, header, nSize, format.m_nFacesLump);
     const std::size_t nRecord = format.GetModelRecordSize();
     if (!models.m_bInside || !nodes.m_bInside || !faces.m_bInside || models.m_nLength % nRecord != 0)
         return false;
@@ -306,11 +308,12 @@ bool ModelsFit(const CBspFormat& format, std::string_view bytes)
                                                   format.GetRecordSize(static_cast<std::size_t>(format.m_nNodesLump)));
     const auto nFaces = static_cast<std::int64_t>(faces.m_nLength /
                                                   format.GetRecordSize(static_cast<std::size_t>(format.m_nFacesLump)));
-    for (std::size_t nAt = models.m_nOffset; nAt < models.m_nOffset + models.m_nLength; nAt += nRecord)
+    const std::string_view records = source.Read(models.m_nOffset, models.m_nLength);
+    for (std::size_t nAt = 0; nAt < records.size(); nAt += nRecord)
     {
-        const std::int64_t nHead = ReadLE32(bytes, nAt + format.m_nModelHeadNodeAt);
-        const std::int64_t nFirst = ReadLE32(bytes, nAt + format.m_nModelFirstFaceAt);
-        const std::int64_t nCount = ReadLE32(bytes, nAt + format.m_nModelFirstFaceAt + 4);
+        const std::int64_t nHead = ReadLE32(records, nAt + format.m_nModelHeadNodeAt);
+        const std::int64_t nFirst = ReadLE32(records, nAt + format.m_nModelFirstFaceAt);
+        const std::int64_t nCount = ReadLE32(records, nAt + format.m_nModelFirstFaceAt + 4);
         if (nHead < 0 || nHead >= nNodes || nFirst < 0 || nCount < 0 || nFirst + nCount > nFaces)
             return false;
     }
@@ -351,10 +354,22 @@ std::string TooShortMessage(const std::string& strName, std::size_t nSize)
     return strName + " is too short to be a compiled map: " + std::to_string(nSize) + " bytes do not hold its header";
 }
 
-const CBspFormat& DetectBspFormat(std::string_view bytes, const std::string& strName)
+std::size_t GetLongestBspHeader()
 {
-    if (bytes.size() < 4)
-        throw CBspError(TooShortMessage(strName, bytes.size()));
+    std::size_t nLongest = 0;
+    for (const CBspFormat& format : kFormats)
+        nLongest = std::max(nLongest, format.GetHeaderSize());
+    return nLongest;
+}
+
+const CBspFormat& DetectBspFormat(CBspSource& source, const std::string& strName)
+{
+    const std::size_t nSize = source.GetSize();
+    if (nSize < 4)
+        throw CBspError(TooShortMessage(strName, nSize));
+    // Kept: the models lump is read later through the same source.
+    const std::string strHeader(source.Read(0, std::min(nSize, GetLongestBspHeader())));
+    const std::string_view bytes = strHeader;
     std::vector<const CBspFormat*> aCandidates;
     for (const CBspFormat& format : kFormats)
     {
@@ -366,11 +381,11 @@ const CBspFormat& DetectBspFormat(std::string_view bytes, const std::string& str
         return !format.m_strIdent.empty() && bytes.starts_with(format.m_strIdent) && bytes.size() < 8;
     });
     if (aCandidates.empty() && bCut)
-        throw CBspError(TooShortMessage(strName, bytes.size()));
+        throw CBspError(TooShortMessage(strName, nSize));
     if (aCandidates.empty())
         throw CBspError(strName + " is " + DescribeForeign(bytes) + "; the formats supported are " +
                         GetSupportedBspFormatNames());
-    if (bytes.size() < aCandidates.front()->GetHeaderSize() || aCandidates.size() == 1)
+    if (nSize < aCandidates.front()->GetHeaderSize() || aCandidates.size() == 1)
         return *aCandidates.front();
 
     // Formats sharing a header differ in their model records: a length
@@ -379,7 +394,7 @@ const CBspFormat& DetectBspFormat(std::string_view bytes, const std::string& str
     std::vector<const CBspFormat*> aDividing;
     for (const CBspFormat* pFormat : aCandidates)
     {
-        const CLumpExtent models = Extent(*pFormat, bytes, pFormat->m_nModelsLump);
+        const CLumpExtent models = Extent(*pFormat, bytes, nSize, pFormat->m_nModelsLump);
         if (models.m_bInside && models.m_nLength % pFormat->GetModelRecordSize() == 0)
             aDividing.push_back(pFormat);
     }
@@ -387,7 +402,7 @@ const CBspFormat& DetectBspFormat(std::string_view bytes, const std::string& str
         return aDividing.empty() ? *aCandidates.front() : *aDividing.front();
     for (const CBspFormat* pFormat : aDividing)
     {
-        if (ModelsFit(*pFormat, bytes))
+        if (ModelsFit(*pFormat, bytes, source))
             return *pFormat;
     }
     return *aDividing.front();

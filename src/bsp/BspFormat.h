@@ -63,9 +63,38 @@ const CBspFormat& GetBspFormat(EBspFormat eFormat);
 // "BSP29, Hexen II BSP29, ...", for messages.
 std::string GetSupportedBspFormatNames();
 
-// The format of a file image, from its header and, where two formats share
-// a header, from its models lump. Throws CBspError naming the file's format
+// A compiled map's bytes as its readers ask for them: a range at a time,
+// so that a reader of its directory alone need not hold the rest.
+class CBspSource
+{
+public:
+    virtual ~CBspSource() = default;
+    virtual std::size_t GetSize() const = 0;
+    // The nLength bytes at nOffset, which lie inside; valid until the next
+    // call. Throws CBspError when they cannot be read.
+    virtual std::string_view Read(std::size_t nOffset, std::size_t nLength) = 0;
+};
+
+// A file image in memory.
+class CBspMemorySource : public CBspSource
+{
+public:
+    explicit CBspMemorySource(std::string_view bytes) : m_bytes(bytes) {}
+    std::size_t GetSize() const override { return m_bytes.size(); }
+    std::string_view Read(std::size_t nOffset, std::size_t nLength) override
+    {
+        return m_bytes.substr(nOffset, nLength);
+    }
+
+private:
+    std::string_view m_bytes;
+};
+
+// The format of a file, from its header and, where two formats share a
+// header, from its models lump. Throws CBspError naming the file's format
 // and the supported ones when the program does not edit it.
-const CBspFormat& DetectBspFormat(std::string_view bytes, const std::string& strName);
+const CBspFormat& DetectBspFormat(CBspSource& source, const std::string& strName);
+// The longest header of the formats supported.
+std::size_t GetLongestBspHeader();
 // The message for a file too short to hold a compiled map's header.
 std::string TooShortMessage(const std::string& strName, std::size_t nSize);

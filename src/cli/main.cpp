@@ -112,10 +112,11 @@ int RunInfo(const std::vector<std::string>& aArgs)
         throw CUsageError("info needs one compiled map");
     const std::string& strPath = args.Operands()[0];
     RequireKind(strPath, {KIND_BSP});
-    CBspFile bsp;
+    // The header and the directories are all it shows: the lumps stay unread.
+    CBspLayout layout;
     try
     {
-        bsp.Load(strPath);
+        layout = CBspFile::ReadLayout(strPath);
     }
     catch (const CBspError& e)
     {
@@ -124,18 +125,18 @@ int RunInfo(const std::vector<std::string>& aArgs)
     if (args.Has(kJsonOption.m_strName))
     {
         CJson aLumps = CJson::array();
-        for (const CBspLumpInfo& lump : bsp.GetLumps())
+        for (const CBspLumpInfo& lump : layout.m_aLumps)
             aLumps.push_back({{"name", JsonText(lump.m_strName)},
                               {"bspx", lump.m_bExtension},
                               {"offset", lump.m_nOffset},
                               {"length", lump.m_nLength}});
         WriteJson(std::cout, {{"file", JsonText(strPath)},
-                              {"format", JsonText(bsp.GetFormat().m_strName)},
+                              {"format", JsonText(layout.m_pFormat->m_strName)},
                               {"lumps", std::move(aLumps)}});
         return EXIT_DONE;
     }
-    std::string strOut = "format\t" + EscapeTsv(bsp.GetFormat().m_strName) + "\n";
-    for (const CBspLumpInfo& lump : bsp.GetLumps())
+    std::string strOut = "format\t" + EscapeTsv(layout.m_pFormat->m_strName) + "\n";
+    for (const CBspLumpInfo& lump : layout.m_aLumps)
     {
         strOut += lump.m_bExtension ? "bspx\t" : "lump\t";
         strOut += EscapeTsv(lump.m_strName) + "\t" + std::to_string(lump.m_nOffset) + "\t" +

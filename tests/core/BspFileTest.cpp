@@ -328,6 +328,58 @@ TEST_F(BspFileTest, EveryFixtureWritesBackItsLumpsUnchanged)
     EXPECT_TRUE(bSawBspx) << "no fixture carries a BSPX lump, so their round trip went untested";
 }
 
+TEST_F(BspFileTest, TheLayoutReadFromTheDirectoriesIsTheLoadedOne)
+{
+    // Every compiled map of the fixtures, in each of the six formats, whole
+    // and cut or damaged where the directories lie.
+    std::size_t nFiles = 0;
+    std::vector<std::string> aFormats;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TAVIK_FIXTURES))
+    {
+        if (entry.path().extension() != ".bsp")
+            continue;
+        ++nFiles;
+        const std::string strWhole = ReadFile(entry.path());
+        std::vector<std::string> aVariants = {strWhole};
+        for (std::size_t nCut : {std::size_t(7), std::size_t(120), std::size_t(150), strWhole.size() / 2,
+                                 strWhole.size() - 1, strWhole.size() - 40})
+            aVariants.push_back(strWhole.substr(0, std::min(nCut, strWhole.size())));
+        for (std::size_t nAt : {std::size_t(9), std::size_t(40), std::size_t(117), strWhole.size() - 30})
+        {
+            std::string strDamaged = strWhole;
+            strDamaged[std::min(nAt, strDamaged.size() - 1)] ^= 0x40;
+            aVariants.push_back(strDamaged);
+        }
+        for (std::size_t k = 0; k < aVariants.size(); ++k)
+        {
+            const std::string strWhere = entry.path().filename().string() + " variant " + std::to_string(k);
+            const fs::path path = m_pathDir / ("variant" + std::to_string(k) + ".bsp");
+            WriteFile(path, aVariants[k]);
+            CBspFile bsp;
+            const std::string strLoadFault = Message([&] { bsp.Load(path); });
+            CBspLayout layout;
+            EXPECT_EQ(Message([&] { layout = CBspFile::ReadLayout(path); }), strLoadFault) << strWhere;
+            if (strLoadFault != "(no error)" || !layout.m_pFormat)
+                continue;
+            EXPECT_EQ(layout.m_pFormat, &bsp.GetFormat()) << strWhere;
+            const std::vector<CBspLumpInfo> aLoaded = bsp.GetLumps();
+            ASSERT_EQ(layout.m_aLumps.size(), aLoaded.size()) << strWhere;
+            for (std::size_t i = 0; i < aLoaded.size(); ++i)
+            {
+                EXPECT_EQ(layout.m_aLumps[i].m_strName, aLoaded[i].m_strName) << strWhere;
+                EXPECT_EQ(layout.m_aLumps[i].m_nOffset, aLoaded[i].m_nOffset) << strWhere;
+                EXPECT_EQ(layout.m_aLumps[i].m_nLength, aLoaded[i].m_nLength) << strWhere;
+                EXPECT_EQ(layout.m_aLumps[i].m_bExtension, aLoaded[i].m_bExtension) << strWhere;
+            }
+            if (k == 0)
+                aFormats.emplace_back(bsp.GetFormat().m_strName);
+        }
+    }
+    std::sort(aFormats.begin(), aFormats.end());
+    aFormats.erase(std::unique(aFormats.begin(), aFormats.end()), aFormats.end());
+    EXPECT_EQ(aFormats.size(), 6u) << nFiles << " files";
+}
+
 TEST_F(BspFileTest, CubeKeepsItsBrushListExtension)
 {
     CBspFile bsp;
@@ -533,6 +585,8 @@ TEST_F(BspFileTest, LoadFailuresAreReportedAndKeepThePreviousMap)
         EXPECT_EQ(Message([&] { bsp.Load(path); }), strExpected);
         EXPECT_EQ(bsp.WriteToMemory(), strBefore);
         EXPECT_EQ(bsp.GetLumps().size(), nLumpsBefore);
+        // Reading the directories alone finds the same fault.
+        EXPECT_EQ(Message([&] { CBspFile::ReadLayout(path); }), strExpected);
 
         // The name given to a load from memory stands for the path.
         std::string strFromMemory = c.m_strMessage;
@@ -585,6 +639,8 @@ TEST_F(BspFileTest, UnopenablePathsAreReported)
     EXPECT_EQ(Message([&] { bsp.Load(pathMissing); }),
               "Error opening " + pathMissing.string() + ": No such file or directory");
     EXPECT_EQ(Message([&] { bsp.Load(m_pathDir); }), "Error opening " + m_pathDir.string() + ": Is a directory");
+    EXPECT_EQ(Message([&] { CBspFile::ReadLayout(pathMissing); }), Message([&] { bsp.Load(pathMissing); }));
+    EXPECT_EQ(Message([&] { CBspFile::ReadLayout(m_pathDir); }), Message([&] { bsp.Load(m_pathDir); }));
     if (::geteuid() != 0)
     {
         const fs::path pathLocked = m_pathDir / "locked.bsp";
