@@ -8,7 +8,9 @@
 #include "app/DefinitionSettings.h"
 #include "app/PageDump.h"
 #include "app/Screenshot.h"
+#include "app/RecentFileList.h"
 #include "app/TavikApp.h"
+#include "document/TextRead.h"
 #include "model/InterruptCleanup.h"
 #include "model/ProgramInfo.h"
 #include "ui/FileNames.h"
@@ -18,6 +20,7 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace
@@ -173,6 +176,16 @@ int main(int argc, char** argv)
     if (parser.isSet(QStringLiteral("dump")) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // The file named is read while Qt starts and the window is made; the
+    // document takes what was read when it opens the file.
+    std::unique_ptr<CTextRead> pRead;
+    if (const QStringList aNamed = parser.positionalArguments(); aNamed.size() == 1)
+    {
+        const std::string strPath = ToStdPath(CRecentFileList::CanonicalPath(aNamed.first()));
+        if (CTextRead::Reads(strPath))
+            pRead = std::make_unique<CTextRead>(strPath);
+    }
+
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QLatin1String(CTavikApp::kOrganisation));
     QCoreApplication::setApplicationName(QLatin1String(CTavikApp::kApplication));
@@ -200,6 +213,7 @@ int main(int argc, char** argv)
 
     CDefinitionSettings::SetSessionFiles(parser.values(QStringLiteral("definitions")));
     CTavikApp app;
+    app.GetDocument().PrepareOpen(std::move(pRead));
     if (parser.isSet(QStringLiteral("dump")))
     {
         CPageDumpRequest request;

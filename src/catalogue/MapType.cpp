@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/MapType.h"
 
+#include <atomic>
+
 namespace
 {
-EMapType s_nMapType = MAPTYPE_QUAKE;
-}
+// Entities of a file read at start-up take it on another thread.
+std::atomic<EMapType> s_nMapType = MAPTYPE_QUAKE;
+} // namespace
 
 EMapType GetMapType()
 {

@@ -2,6 +2,7 @@
 #include "document/TavikDoc.h"
 
 #include "document/TextCheck.h"
+#include "document/TextRead.h"
 
 #include "bsp/BspError.h"
 #include "bsp/BspFile.h"
@@ -307,13 +308,7 @@ CDocResult CTavikDoc::LoadCompiledMap(const std::string& strPath, std::unique_pt
 
 CDocResult CTavikDoc::ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath)
 {
-    // What a failed read gave is read all the same, as at the end of the input.
-    const bool bReadError = pText->HasReadError();
-    const std::string strError = pText->GetReadError();
-    CEntityReader(std::move(pText), m_options, m_hull).ParseEntityList(m_listEntities);
-    if (!bReadError)
-        return std::nullopt;
-    return CDocError{EDocError::CannotRead, "Unable to read " + strPath + ": " + strError};
+    return CTextRead::Parse(std::move(pText), strPath, m_listEntities, m_options, m_hull);
 }
 
 CDocResult CTavikDoc::ParseTextStream(CFileStream& stream, const std::string& strPath, std::string* pFoldedNote)
@@ -346,6 +341,11 @@ void CTavikDoc::OpenText(const std::string& strPath, std::shared_ptr<const CText
         pText = CTextBuffer::Load(strPath, strReason);
 }
 
+void CTavikDoc::PrepareOpen(std::unique_ptr<CTextRead> pRead)
+{
+    m_pPrepared = std::move(pRead);
+}
+
 bool CTavikDoc::Report(const CDocResult& result)
 {
     if (result && !result->m_strMessage.empty())
@@ -360,6 +360,11 @@ bool CTavikDoc::OnOpenDocument(const std::string& strPath)
 
 CDocResult CTavikDoc::Open(const std::string& strPath)
 {
+    // A read under way of another file is of no more use.
+    std::unique_ptr<CTextRead> pPrepared = std::move(m_pPrepared);
+    if (pPrepared && pPrepared->GetPath() == strPath && !m_bReadLean && !m_listEntities.m_pPlaces)
+        return OpenPrepared(*pPrepared);
+    pPrepared.reset();
     // A file that cannot be read at all is refused before anything of the
     // open document is let go: a failed open leaves it as it was.
     const EFileKind nKind = GetFileKind(strPath);
@@ -373,14 +378,17 @@ CDocResult CTavikDoc::Open(const std::string& strPath)
     }
     else if (nKind == KIND_MAP || nKind == KIND_ENT)
     {
-        std::string strReason;
-        std::unique_ptr<CFileStream> pStream;
-        OpenText(strPath, pText, pStream, strReason);
         // Read lean, the text is judged once it is read.
-        if (pStream)
+        if (m_bReadLean)
+        {
+            std::string strReason;
+            std::unique_ptr<CFileStream> pStream = CFileStream::Open(strPath, strReason);
+            if (!pStream)
+                return CDocError{EDocError::CannotOpen, "Unable to open " + strPath + ": " + strReason};
             return OpenDocument(strPath, nKind, nullptr, nullptr, stamp, pStream.get());
-        if (!pText || !CTextCheck::LooksLikeEntityText(pText->GetText(), strReason))
-            return CDocError{EDocError::CannotOpen, "Unable to open " + strPath + ": " + strReason};
+        }
+        if (CDocResult error = CTextRead::Load(strPath, pText))
+            return error;
     }
     else
     {
@@ -388,6 +396,24 @@ CDocResult CTavikDoc::Open(const std::string& strPath)
     }
 
     return OpenDocument(strPath, nKind, std::move(pBsp), std::move(pText), stamp);
+}
+
+CDocResult CTavikDoc::OpenPrepared(CTextRead& read)
+{
+    read.Wait();
+    if (read.m_refused)
+        return read.m_refused;
+    return OpenDocument(read.GetPath(), read.m_nKind, read.m_stamp, [&] {
+        m_pBsp.reset();
+        std::vector<CEntityPlaces>* pPlaces = m_listEntities.m_pPlaces;
+        m_listEntities = std::move(read.m_list);
+        m_listEntities.m_pPlaces = pPlaces;
+        m_options = read.m_options;
+        m_hull.TakeOver(read.m_hull);
+        if (read.m_nMapType != GetMapType())
+            ClassifyUnderMapType();
+        return read.m_result;
+    });
 }
 
 CDocResult CTavikDoc::OpenStream(CFileStream& stream, EFileKind nKind, const std::string& strName)
@@ -430,6 +456,36 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
                                    std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp,
                                    CFileStream* pStream)
 {
+    return OpenDocument(strPath, nKind, stamp, [&]() -> CDocResult {
+        if (pBsp)
+        {
+            // Read from a copy of its own: saving replaces the lump, and the
+            // entities nobody changes are written from their text as read.
+            CEntityReader(CTextBuffer::FromString(std::string(EntityTextOf(*pBsp))), m_options, m_hull)
+                .ParseEntityList(m_listEntities);
+            m_pBsp = std::move(pBsp);
+            return std::nullopt;
+        }
+        // A text document cannot be saved into a compiled map: the last one's
+        // bytes would only hold memory.
+        m_pBsp.reset();
+        if (!pStream)
+            return ParseTextFile(std::move(pText), strPath);
+        CDocResult result = ParseTextStream(*pStream, strPath);
+        // Text read through a stream is judged as Open judges the bytes of a
+        // file before reading them, and by the same rule.
+        if (std::string strReason; !CTextCheck::LooksLikeEntityText(m_listEntities, pStream->IsBlankSoFar(), strReason))
+        {
+            m_listEntities.Clear();
+            result = CDocError{EDocError::CannotOpen, "Unable to open " + strPath + ": " + strReason};
+        }
+        return result;
+    });
+}
+
+CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, std::optional<CFileStamp> stamp,
+                                   const std::function<CDocResult()>& fnRead)
+{
     ClearViews();
     SetModifiedFlag(false); // as in OnNewDocument
     SetPathName(strPath);
@@ -437,30 +493,7 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
     m_listEntities.Clear();
     m_options.Reset();
     m_listEntities.m_nFileKind = nKind;
-    CDocResult result;
-    if (pBsp)
-    {
-        // Read from a copy of its own: saving replaces the lump, and the
-        // entities nobody changes are written from their text as read.
-        CEntityReader(CTextBuffer::FromString(std::string(EntityTextOf(*pBsp))), m_options, m_hull)
-            .ParseEntityList(m_listEntities);
-        m_pBsp = std::move(pBsp);
-    }
-    else
-    {
-        // A text document cannot be saved into a compiled map: the last one's
-        // bytes would only hold memory.
-        m_pBsp.reset();
-        result = pStream ? ParseTextStream(*pStream, strPath) : ParseTextFile(std::move(pText), strPath);
-    }
-    // Text read through a stream is judged as Open judges the bytes of a
-    // file before reading them, and by the same rule.
-    if (std::string strReason;
-        pStream && !CTextCheck::LooksLikeEntityText(m_listEntities, pStream->IsBlankSoFar(), strReason))
-    {
-        m_listEntities.Clear();
-        result = CDocError{EDocError::CannotOpen, "Unable to open " + strPath + ": " + strReason};
-    }
+    const CDocResult result = fnRead();
     if (!result)
         m_host.AddToRecentFileList(nKind, strPath);
     RememberStamp(strPath, result ? std::nullopt : stamp);

@@ -12,6 +12,7 @@
 #include "document/UndoStore.h"
 #include "model/EntityList.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@ class CEditOrigin;
 class CHullFile;
 class CFileStream;
 class CTextBuffer;
+class CTextRead;
 struct CWriterOptions;
 
 // The program's one document: the entity list being edited, the file it
@@ -65,6 +67,10 @@ public:
     CSaveQuestions GetSaveQuestions(const std::string& strPath) const;
     CDocResult Save(const std::string& strPath, const CSaveQuestions& answers = {});
     bool OnOpenDocument(const std::string& strPath);
+    // A read of a file under way before this document opens it: Open of
+    // that path takes what it read instead of reading the file again. Open
+    // of any other path drops it.
+    void PrepareOpen(std::unique_ptr<CTextRead> pRead);
     bool OnSaveDocument(const std::string& strPath, const CSaveQuestions& answers = {});
     void DeleteContents();
     // The undo snapshot: modified flag, the entity list, then the state of
@@ -234,6 +240,11 @@ private:
     CDocResult OpenDocument(const std::string& strPath, EFileKind nKind, std::unique_ptr<CBspFile> pBsp,
                             std::shared_ptr<const CTextBuffer> pText, std::optional<CFileStamp> stamp,
                             CFileStream* pStream = nullptr);
+    // The same for any source: fnRead fills the emptied list (options and
+    // hull file reset) and says what went wrong.
+    CDocResult OpenDocument(const std::string& strPath, EFileKind nKind, std::optional<CFileStamp> stamp,
+                            const std::function<CDocResult()>& fnRead);
+    CDocResult OpenPrepared(CTextRead& read);
     void ClearViews();
     void TruncateHullFile();
     void RestartHistory();
@@ -271,6 +282,7 @@ private:
     CEntityList m_listEntities;
     CUndoStore m_undo;
     std::unique_ptr<CBspFile> m_pBsp;
+    std::unique_ptr<CTextRead> m_pPrepared;
     // The file as this document last read or wrote it, to notice another
     // program writing it in between.
     std::string m_strStampPath;

@@ -153,6 +153,23 @@ void CHullFile::AppendKept(std::string_view strText, const std::shared_ptr<const
     Append(strText);
 }
 
+void CHullFile::TakeOver(CHullFile& other)
+{
+    Truncate();
+    const std::string_view strKept = other.m_strKept.substr(0, other.m_nLength);
+    if (!strKept.empty())
+        AppendKept(strKept, other.m_pKept);
+    // What lies past the kept text is copied, from the file or from memory.
+    bool bFirst = true;
+    other.ReadPieces([&](std::string_view strPiece) {
+        if (std::exchange(bFirst, false) && !strKept.empty())
+            return; // the kept text, taken above
+        Append(strPiece);
+    });
+    m_strReadError = other.TakeReadError();
+    other.Truncate();
+}
+
 void CHullFile::SetLength(std::size_t nLength)
 {
     m_nLength = std::min(nLength, StoredSize());

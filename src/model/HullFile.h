@@ -33,6 +33,9 @@ public:
     // that leaves the world alone writes and reads no hull file at all.
     // Anything else is copied as by Append.
     void AppendKept(std::string_view strText, const std::shared_ptr<const CTextBuffer>& pBuffer);
+    // Takes the world another hull file holds in place of this one's, which
+    // is left empty: text it points at in a kept buffer is pointed at here.
+    void TakeOver(CHullFile& other);
     // Makes only the first nLength bytes count, keeping the rest stored so
     // that a later SetLength can bring it back: undoing an Append of a map
     // takes its world brushes back out, and redoing puts them in again.

@@ -3,10 +3,14 @@
 
 #include "model/FieldMap.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -35,6 +39,67 @@ std::size_t ReadInto(int nFile, char* p, std::size_t nRoom, int& nErrno)
         nRead += static_cast<std::size_t>(n);
     }
     return nRead;
+}
+
+// One part of a file read into its place in memory.
+struct CReadPart
+{
+    std::size_t m_nFrom = 0;
+    std::size_t m_nRoom = 0;
+    std::size_t m_nRead = 0;
+    int m_nErrno = 0;
+};
+
+// Like ReadInto, from the file's offset nFrom on.
+void ReadPartAt(int nFile, char* pBase, CReadPart& part)
+{
+    while (part.m_nRead < part.m_nRoom)
+    {
+        const ssize_t n = ::pread(nFile, pBase + part.m_nFrom + part.m_nRead, part.m_nRoom - part.m_nRead,
+                                  static_cast<off_t>(part.m_nFrom + part.m_nRead));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            part.m_nErrno = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        part.m_nRead += static_cast<std::size_t>(n);
+    }
+}
+
+// The first nSize bytes of a regular file into p, in parts of at least
+// kPartBytes read side by side (the first on this thread), in file order.
+std::vector<CReadPart> ReadInParts(int nFile, char* p, std::size_t nSize)
+{
+    constexpr std::size_t kPartBytes = std::size_t(16) << 20;
+    constexpr unsigned kMaxParts = 4;
+    const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t nParts = std::clamp<std::size_t>(nSize / kPartBytes, 1, std::min(kMaxParts, nCores));
+    // Parts begin on large pages, so that no two threads fault one in.
+    const std::size_t nAlign = CFieldMap::CArena::kLargePage;
+    const std::size_t nStep = (nSize / nParts + nAlign - 1) / nAlign * nAlign;
+    std::vector<CReadPart> aParts;
+    for (std::size_t nFrom = 0; nFrom < nSize; nFrom += nStep)
+        aParts.push_back(CReadPart{nFrom, std::min(nStep, nSize - nFrom), 0, 0});
+    std::vector<std::thread> aThreads;
+    for (std::size_t i = 1; i < aParts.size(); ++i)
+    {
+        try
+        {
+            aThreads.emplace_back([nFile, p, &part = aParts[i]] { ReadPartAt(nFile, p, part); });
+        }
+        catch (const std::system_error&)
+        {
+            ReadPartAt(nFile, p, aParts[i]); // no thread to spare: read here
+        }
+    }
+    ReadPartAt(nFile, p, aParts[0]);
+    for (std::thread& thread : aThreads)
+        thread.join();
+    return aParts;
 }
 
 // Why a file of this type is not read as a map.
@@ -151,14 +216,22 @@ void CTextBuffer::ReadKnownSize(int nFile, std::size_t nSize)
     // Large pages: a hundred megabytes of fresh memory then cost tens of
     // faults instead of tens of thousands.
     void* p = CFieldMap::CArena::Map(nSize, true);
-    int nErrno = 0;
-    const std::size_t nRead = ReadInto(nFile, static_cast<char*>(p), nSize, nErrno);
     m_pPages = p;
     m_nPages = nSize;
     m_pData = static_cast<const char*>(p);
-    m_nSize = nRead;
-    if (nErrno != 0)
-        m_strReadError = std::strerror(nErrno);
+    // A fresh page costs its first toucher several microseconds, and
+    // threads fault pages in side by side: a large file is read in parts
+    // at once. The text ends where the first part came up short.
+    const std::vector<CReadPart> aParts = ReadInParts(nFile, static_cast<char*>(p), nSize);
+    m_nSize = 0;
+    for (const CReadPart& part : aParts)
+    {
+        m_nSize = part.m_nFrom + part.m_nRead;
+        if (part.m_nErrno != 0)
+            m_strReadError = std::strerror(part.m_nErrno);
+        if (part.m_nErrno != 0 || part.m_nRead < part.m_nRoom)
+            break;
+    }
     // Nothing writes to them any more.
     ::mprotect(p, CFieldMap::CArena::GetMappedSize(nSize), PROT_READ);
 }
