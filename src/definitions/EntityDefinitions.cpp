@@ -50,14 +50,11 @@ const std::vector<CKeyDefinition> kNoKeys;
 
 void CEntityDefinitions::AddClass(CClassDefinition classDef)
 {
-    auto it = m_mapIndex.find(classDef.m_strName);
-    if (it != m_mapIndex.end())
-    {
+    const auto [it, bNew] = m_mapIndex.try_emplace(classDef.m_strName, m_aClasses.size());
+    if (bNew)
+        m_aClasses.push_back(std::move(classDef));
+    else
         m_aClasses[it->second] = std::move(classDef);
-        return;
-    }
-    m_mapIndex.emplace(classDef.m_strName, m_aClasses.size());
-    m_aClasses.push_back(std::move(classDef));
 }
 
 void CEntityDefinitions::Merge(CEntityDefinitions other)

@@ -3,11 +3,13 @@
 
 #include "definitions/EntityDefinitions.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <deque>
 #include <filesystem>
+#include <iterator>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -20,37 +22,88 @@ enum class ETok
     PUNCT,
 };
 
+// Where a token begins; small, so that a parser keeps it rather than the token.
+struct CTextAt
+{
+    int m_nLine = 1;
+    int m_nColumn = 1;
+};
+
+// A token is a view of the file's text; only what is kept is copied out of it.
 struct CToken
 {
     ETok m_nKind = ETok::END;
-    std::string m_strText;
-    int m_nLine = 1;
-    int m_nColumn = 1;
+    std::string_view m_strText; // a string's text between its quotes, line ends as written
+    CTextAt m_at;
     std::size_t m_nBegin = 0; // offsets of the token's text in the file
     std::size_t m_nEnd = 0;
+    bool m_bCarriageReturn = false; // a string holding a '\r', which its value drops
 };
 
-constexpr std::string_view kPunct = "()[]{}:=,+";
+// What a byte is to the scanner, looked up by byte.
+enum ECharClass : unsigned char
+{
+    CH_WORD, // part of a word
+    CH_BLANK,
+    CH_NEWLINE,
+    CH_SLASH, // two begin a comment; one alone is part of a word
+    CH_QUOTE,
+    CH_PUNCT,
+    CH_AT,
+};
 
-// What ends a word, looked up by byte: blanks, punctuation, quotes, '@' and '/' (for "//").
-constexpr std::array<bool, 256> kWordEnd = [] {
-    std::array<bool, 256> a{};
-    for (char c : std::string_view(" \t\r\n\f\v\"@/()[]{}:=,+"))
-        a[static_cast<unsigned char>(c)] = true;
+constexpr std::array<ECharClass, 256> kCharClass = [] {
+    std::array<ECharClass, 256> a{};
+    for (char c : std::string_view(" \t\r\f\v"))
+        a[static_cast<unsigned char>(c)] = CH_BLANK;
+    for (char c : std::string_view("()[]{}:=,+"))
+        a[static_cast<unsigned char>(c)] = CH_PUNCT;
+    a['\n'] = CH_NEWLINE;
+    a['/'] = CH_SLASH;
+    a['"'] = CH_QUOTE;
+    a['@'] = CH_AT;
     return a;
 }();
 
-std::string Lower(std::string_view str)
+char LowerAscii(char c)
 {
-    std::string s(str);
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// strLower is in lower case already.
+bool IsNoCase(std::string_view str, std::string_view strLower)
+{
+    if (str.size() != strLower.size())
+        return false;
+    for (std::size_t i = 0; i < str.size(); ++i)
+    {
+        if (LowerAscii(str[i]) != strLower[i])
+            return false;
+    }
+    return true;
 }
 
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string_view Trim(std::string_view str)
+{
+    while (!str.empty() && IsSpace(str.front()))
+        str.remove_prefix(1);
+    while (!str.empty() && IsSpace(str.back()))
+        str.remove_suffix(1);
+    return str;
+}
+
+// The value of a token: a string loses the '\r' of its line ends.
+std::string Text(const CToken& tok)
+{
+    std::string str(tok.m_strText);
+    if (tok.m_bCarriageReturn)
+        std::erase(str, '\r');
+    return str;
 }
 
 // A fault that ends the class being read.
@@ -68,35 +121,34 @@ public:
     {
     }
 
+    // The parser looks at most one token past the next. Tokens are scanned in place in a ring: a
+    // token returned stays valid until two more have been taken.
     const CToken& Peek(std::size_t nAhead = 0)
     {
-        while (m_aQueue.size() <= nAhead)
-            m_aQueue.push_back(Scan());
-        return m_aQueue[nAhead];
+        while (m_nAhead <= nAhead)
+            Scan(m_aRing[(m_nHead + m_nAhead++) % kRing]);
+        return m_aRing[(m_nHead + nAhead) % kRing];
     }
-    CToken Next()
+    const CToken& Next()
     {
-        Peek();
-        CToken tok = std::move(m_aQueue.front());
-        m_aQueue.pop_front();
+        const CToken& tok = Peek();
+        m_nHead = (m_nHead + 1) % kRing;
+        --m_nAhead;
         return tok;
     }
     std::string_view Slice(std::size_t nBegin, std::size_t nEnd) const
     {
         return m_strText.substr(nBegin, nEnd - nBegin);
     }
-    CSourcePlace Place(const CToken& tok) const { return {m_strFile, tok.m_nLine, tok.m_nColumn}; }
+    CSourcePlace Place(CTextAt at) const { return {m_strFile, at.m_nLine, at.m_nColumn}; }
+    CSourcePlace Place(const CToken& tok) const { return Place(tok.m_at); }
 
 private:
     char At(std::size_t n) const { return n < m_strText.size() ? m_strText[n] : '\0'; }
-    void Advance()
+    void NewLineAt(std::size_t n)
     {
-        if (m_strText[m_nPos] == '\n')
-        {
-            ++m_nLine;
-            m_nLineStart = m_nPos + 1;
-        }
-        ++m_nPos;
+        ++m_nLine;
+        m_nLineStart = n + 1;
     }
     // A new line beginning with a directive ends a string that was never closed.
     bool DirectiveStartsAt(std::size_t n) const
@@ -106,64 +158,92 @@ private:
         return At(n) == '@' && std::isalpha(static_cast<unsigned char>(At(n + 1)));
     }
 
-    CToken Scan()
+    ECharClass ClassAt(std::size_t n) const { return kCharClass[static_cast<unsigned char>(m_strText[n])]; }
+
+    void SkipBlanksAndComments()
     {
-        for (;;)
+        const std::size_t nSize = m_strText.size();
+        for (; m_nPos < nSize; ++m_nPos)
         {
-            while (m_nPos < m_strText.size() && IsSpace(m_strText[m_nPos]))
-                Advance();
-            if (At(m_nPos) == '/' && At(m_nPos + 1) == '/')
+            switch (ClassAt(m_nPos))
             {
-                while (m_nPos < m_strText.size() && m_strText[m_nPos] != '\n')
-                    Advance();
-                continue;
+            case CH_BLANK:
+                break;
+            case CH_NEWLINE:
+                NewLineAt(m_nPos);
+                break;
+            case CH_SLASH:
+                if (At(m_nPos + 1) != '/')
+                    return;
+                m_nPos = std::min(m_strText.find('\n', m_nPos), nSize) - 1;
+                break;
+            default:
+                return;
             }
-            break;
         }
-        CToken tok;
-        tok.m_nLine = m_nLine;
-        tok.m_nColumn = static_cast<int>(m_nPos - m_nLineStart) + 1;
+    }
+
+    void Scan(CToken& tok)
+    {
+        SkipBlanksAndComments();
+        tok.m_bCarriageReturn = false;
+        tok.m_at = {m_nLine, static_cast<int>(m_nPos - m_nLineStart) + 1};
         tok.m_nBegin = m_nPos;
-        if (m_nPos >= m_strText.size())
+        const std::size_t nSize = m_strText.size();
+        if (m_nPos >= nSize)
         {
+            tok.m_nKind = ETok::END;
+            tok.m_strText = {};
             tok.m_nEnd = m_nPos;
-            return tok;
+            return;
         }
-        const char c = m_strText[m_nPos];
-        if (c == '"')
+        const ECharClass nClass = ClassAt(m_nPos);
+        if (nClass == CH_QUOTE)
         {
             tok.m_nKind = ETok::STRING;
-            Advance();
-            const std::size_t nBegin = m_nPos;
-            while (m_nPos < m_strText.size() && m_strText[m_nPos] != '"' &&
-                   !(m_strText[m_nPos] == '\n' && DirectiveStartsAt(m_nPos + 1)))
-                Advance();
-            tok.m_strText.assign(m_strText.substr(nBegin, m_nPos - nBegin));
-            std::erase(tok.m_strText, '\r');
-            if (m_nPos < m_strText.size() && m_strText[m_nPos] == '"')
-                Advance();
+            const std::size_t nBegin = ++m_nPos;
+            // Most strings hold no line break: find the quote, then look for one before it.
+            for (;;)
+            {
+                const std::size_t nQuote = std::min(m_strText.find('"', m_nPos), nSize);
+                const std::size_t nLineEnd = m_strText.substr(0, nQuote).find('\n', m_nPos);
+                if (nLineEnd == std::string_view::npos)
+                {
+                    m_nPos = nQuote;
+                    break;
+                }
+                m_nPos = nLineEnd;
+                if (DirectiveStartsAt(m_nPos + 1))
+                    break;
+                NewLineAt(m_nPos++);
+            }
+            tok.m_strText = m_strText.substr(nBegin, m_nPos - nBegin);
+            tok.m_bCarriageReturn = tok.m_strText.find('\r') != std::string_view::npos;
+            if (m_nPos < nSize && m_strText[m_nPos] == '"')
+                ++m_nPos;
             else
-                m_defs.AddError({{m_strFile, tok.m_nLine, tok.m_nColumn}, "the string is not closed"});
+                m_defs.AddError({Place(tok), "the string is not closed"});
         }
-        else if (kPunct.find(c) != std::string_view::npos)
+        else if (nClass == CH_PUNCT)
         {
             tok.m_nKind = ETok::PUNCT;
-            tok.m_strText = c;
-            Advance();
+            tok.m_strText = m_strText.substr(m_nPos, 1);
+            ++m_nPos;
         }
         else
         {
-            tok.m_nKind = c == '@' ? ETok::AT : ETok::WORD;
+            tok.m_nKind = nClass == CH_AT ? ETok::AT : ETok::WORD;
             const std::size_t nBegin = m_nPos;
             // A word holds no line break: the line count needs no update.
-            do
-                ++m_nPos;
-            while (m_nPos < m_strText.size() && (!kWordEnd[static_cast<unsigned char>(m_strText[m_nPos])] ||
-                                                 (m_strText[m_nPos] == '/' && At(m_nPos + 1) != '/')));
-            tok.m_strText.assign(m_strText.substr(nBegin, m_nPos - nBegin));
+            for (++m_nPos; m_nPos < nSize; ++m_nPos)
+            {
+                const ECharClass nIn = ClassAt(m_nPos);
+                if (nIn != CH_WORD && (nIn != CH_SLASH || At(m_nPos + 1) == '/'))
+                    break;
+            }
+            tok.m_strText = m_strText.substr(nBegin, m_nPos - nBegin);
         }
         tok.m_nEnd = m_nPos;
-        return tok;
     }
 
     std::string_view m_strText;
@@ -172,7 +252,10 @@ private:
     std::size_t m_nPos = 0;
     std::size_t m_nLineStart = 0;
     int m_nLine = 1;
-    std::deque<CToken> m_aQueue;
+    static constexpr std::size_t kRing = 4;
+    std::array<CToken, kRing> m_aRing;
+    std::size_t m_nHead = 0;
+    std::size_t m_nAhead = 0;
 };
 
 std::string Describe(const CToken& tok)
@@ -184,7 +267,7 @@ std::string Describe(const CToken& tok)
     case ETok::STRING:
         return "a string";
     default:
-        return "'" + tok.m_strText + "'";
+        return "'" + std::string(tok.m_strText) + "'";
     }
 }
 
@@ -212,12 +295,13 @@ public:
             {
                 if (tok.m_nKind != ETok::AT)
                     Fail(tok, "expected @BaseClass, @PointClass, @SolidClass or @include, found " + Describe(tok));
-                const std::string strDirective = Lower(tok.m_strText);
-                if (strDirective == "@baseclass" || strDirective == "@pointclass" || strDirective == "@solidclass")
-                    ReadClass(strDirective == "@baseclass"    ? CLASS_BASE
-                              : strDirective == "@pointclass" ? CLASS_POINT
-                                                              : CLASS_SOLID);
-                else if (strDirective == "@include")
+                const std::string_view strDirective = tok.m_strText;
+                if (IsNoCase(strDirective, "@baseclass") || IsNoCase(strDirective, "@pointclass") ||
+                    IsNoCase(strDirective, "@solidclass"))
+                    ReadClass(IsNoCase(strDirective, "@baseclass")    ? CLASS_BASE
+                              : IsNoCase(strDirective, "@pointclass") ? CLASS_POINT
+                                                                      : CLASS_SOLID);
+                else if (IsNoCase(strDirective, "@include"))
                     ReadInclude();
                 else
                 {
@@ -225,9 +309,9 @@ public:
                     SkipDirective();
                     bool bKnown = false;
                     for (std::string_view str : kIgnoredDirectives)
-                        bKnown = bKnown || str == strDirective;
+                        bKnown = bKnown || IsNoCase(strDirective, str);
                     if (!bKnown)
-                        Fail(at, "unknown directive " + at.m_strText);
+                        Fail(at, "unknown directive " + std::string(at.m_strText));
                 }
             }
             catch (const CClassFault& fault)
@@ -252,7 +336,7 @@ private:
     bool IsPunct(const CToken& tok, char c) const { return tok.m_nKind == ETok::PUNCT && tok.m_strText[0] == c; }
 
     // pszWhat and strName say where c was expected; they are joined only for the message.
-    CToken Expect(char c, const char* pszWhat, const std::string& strName)
+    const CToken& Expect(char c, const char* pszWhat, const std::string& strName)
     {
         if (!IsPunct(m_tok.Peek(), c))
             Fail(m_tok.Peek(),
@@ -263,11 +347,11 @@ private:
     // A string, and the strings joined to it by '+'.
     std::string ReadString()
     {
-        std::string str = m_tok.Next().m_strText;
+        std::string str = Text(m_tok.Next());
         while (IsPunct(m_tok.Peek(), '+') && m_tok.Peek(1).m_nKind == ETok::STRING)
         {
             m_tok.Next();
-            str += m_tok.Next().m_strText;
+            str += Text(m_tok.Next());
         }
         return str;
     }
@@ -281,8 +365,8 @@ private:
         {
             const CToken& tok = m_tok.Peek();
             if (tok.m_nKind == ETok::END || tok.m_nKind == ETok::AT)
-                Fail(open, "'" + open.m_strText + "' is not closed before " + Describe(tok));
-            const CToken t = m_tok.Next();
+                Fail(open, "'" + std::string(open.m_strText) + "' is not closed before " + Describe(tok));
+            const CToken& t = m_tok.Next();
             if (t.m_nKind != ETok::PUNCT)
                 continue;
             const char c = t.m_strText[0];
@@ -292,7 +376,8 @@ private:
             {
                 const char cOpen = c == ')' ? '(' : c == ']' ? '[' : '{';
                 if (strStack.back() != cOpen)
-                    Fail(t, "'" + t.m_strText + "' does not close '" + std::string(1, strStack.back()) + "'");
+                    Fail(t,
+                         "'" + std::string(t.m_strText) + "' does not close '" + std::string(1, strStack.back()) + "'");
                 strStack.pop_back();
                 if (strStack.empty())
                     return m_tok.Slice(open.m_nEnd, t.m_nBegin);
@@ -320,30 +405,29 @@ private:
 
     void ReadInclude()
     {
-        const CToken at = m_tok.Next();
+        m_tok.Next();
         if (m_tok.Peek().m_nKind != ETok::STRING)
             Fail(m_tok.Peek(), "@include needs a file name in double quotes");
         const CToken name = m_tok.Next();
+        const std::string strName = Text(name);
         const std::string strPath =
-            (std::filesystem::path(m_strFile).parent_path() / name.m_strText).lexically_normal().string();
+            (std::filesystem::path(m_strFile).parent_path() / strName).lexically_normal().string();
         if (m_setOpen.contains(strPath))
-            Fail(name, "\"" + name.m_strText + "\" includes itself");
+            Fail(name, "\"" + strName + "\" includes itself");
         std::optional<std::string> strText = m_fnOpen ? m_fnOpen(strPath) : std::nullopt;
         if (!strText)
-            Fail(name, "cannot read the included file \"" + name.m_strText + "\"");
+            Fail(name, "cannot read the included file \"" + strName + "\"");
         m_defs.AddSource(strPath);
         m_setOpen.insert(strPath);
         CParser(*strText, strPath, m_defs, m_fnOpen, m_setOpen).Run();
         m_setOpen.erase(strPath);
-        (void)at;
     }
 
     void ReadClass(EClassKind nKind)
     {
-        const CToken at = m_tok.Next();
+        m_tok.Next();
         CClassDefinition classDef;
         classDef.m_nKind = nKind;
-        classDef.m_place = m_tok.Place(at);
         for (;;)
         {
             const CToken& tok = m_tok.Peek();
@@ -354,15 +438,15 @@ private:
             }
             if (tok.m_nKind != ETok::WORD)
                 Fail(tok, "expected a class property or '=' before the class name, found " + Describe(tok));
-            const CToken name = m_tok.Next();
+            const std::string_view strName = m_tok.Next().m_strText;
             std::string_view strArgs;
             if (IsPunct(m_tok.Peek(), '('))
                 strArgs = SkipGroup();
-            ReadProperty(classDef, Lower(name.m_strText), name.m_strText, strArgs);
+            ReadProperty(classDef, strName, strArgs);
         }
         if (m_tok.Peek().m_nKind != ETok::WORD)
             Fail(m_tok.Peek(), "expected the class name after '=', found " + Describe(m_tok.Peek()));
-        const CToken name = m_tok.Next();
+        const CToken& name = m_tok.Next();
         classDef.m_strName = name.m_strText;
         classDef.m_place = m_tok.Place(name);
         if (IsPunct(m_tok.Peek(), ':'))
@@ -387,37 +471,23 @@ private:
         m_defs.AddClass(std::move(classDef));
     }
 
-    static std::string Trim(std::string_view str)
+    static void ReadProperty(CClassDefinition& classDef, std::string_view strName, std::string_view strArgs)
     {
-        std::size_t b = 0, e = str.size();
-        while (b < e && IsSpace(str[b]))
-            ++b;
-        while (e > b && IsSpace(str[e - 1]))
-            --e;
-        return std::string(str.substr(b, e - b));
-    }
-
-    void ReadProperty(CClassDefinition& classDef, const std::string& strLower, const std::string& strName,
-                      std::string_view strArgs)
-    {
-        if (strLower == "base")
+        if (IsNoCase(strName, "base"))
         {
-            std::string strItem;
-            for (char c : std::string(strArgs) + ",")
+            for (;;)
             {
-                if (c == ',')
-                {
-                    if (std::string str = Trim(strItem); !str.empty())
-                        classDef.m_aBases.push_back(str);
-                    strItem.clear();
-                }
-                else
-                    strItem += c;
+                const std::size_t nComma = strArgs.find(',');
+                if (std::string_view str = Trim(strArgs.substr(0, nComma)); !str.empty())
+                    classDef.m_aBases.emplace_back(str);
+                if (nComma == std::string_view::npos)
+                    break;
+                strArgs.remove_prefix(nComma + 1);
             }
         }
-        else if (strLower == "color")
+        else if (IsNoCase(strName, "color"))
             classDef.m_strColor = Trim(strArgs);
-        else if (strLower == "size")
+        else if (IsNoCase(strName, "size"))
             classDef.m_strSize = Trim(strArgs);
         else
             classDef.m_aProperties.emplace_back(strName, Trim(strArgs));
@@ -435,7 +505,7 @@ private:
                                 (nSection == 1 && tok.m_nKind == ETok::WORD && !IsPunct(m_tok.Peek(1), '('));
             if (!bValue)
                 continue;
-            std::string str = tok.m_nKind == ETok::STRING ? ReadString() : m_tok.Next().m_strText;
+            std::string str = tok.m_nKind == ETok::STRING ? ReadString() : Text(m_tok.Next());
             (nSection == 0   ? key.m_strDescription
              : nSection == 1 ? key.m_strDefault
                              : key.m_strLongDescription) = std::move(str);
@@ -459,24 +529,26 @@ private:
     void ReadOptions(CKeyDefinition& key)
     {
         const CToken open = Expect('[', "to open the list of ", key.m_strName);
+        m_aOptions.clear();
         while (!AtClose(open, "the list of ", key.m_strName))
         {
             const CToken& tok = m_tok.Peek();
             if (tok.m_nKind != ETok::WORD && tok.m_nKind != ETok::STRING)
                 Fail(tok, "expected a value in the list of " + key.m_strName + ", found " + Describe(tok));
-            const CToken value = m_tok.Next();
-            CKeyOption option;
-            option.m_strValue = value.m_strText;
-            Expect(':', "after the value ", value.m_strText);
+            const CToken& value = m_tok.Next();
+            const CTextAt valueAt = value.m_at;
+            CKeyOption& option = m_aOptions.emplace_back();
+            option.m_strValue = Text(value);
+            Expect(':', "after the value ", option.m_strValue);
             if (m_tok.Peek().m_nKind != ETok::STRING)
                 Fail(m_tok.Peek(),
-                     "expected the text of the value " + value.m_strText + ", found " + Describe(m_tok.Peek()));
+                     "expected the text of the value " + option.m_strValue + ", found " + Describe(m_tok.Peek()));
             option.m_strText = ReadString();
             if (IsPunct(m_tok.Peek(), ':'))
             {
                 m_tok.Next();
                 if (m_tok.Peek().m_nKind == ETok::WORD || m_tok.Peek().m_nKind == ETok::STRING)
-                    option.m_bDefault = Trim(m_tok.Next().m_strText) == "1";
+                    option.m_bDefault = Trim(Text(m_tok.Next())) == "1";
                 if (IsPunct(m_tok.Peek(), ':'))
                 {
                     m_tok.Next();
@@ -490,53 +562,55 @@ private:
                 std::strtoll(option.m_strValue.c_str(), &pEnd, 0);
                 if (option.m_strValue.empty() || *pEnd != '\0')
                 {
-                    m_defs.AddError({m_tok.Place(value),
+                    m_defs.AddError({m_tok.Place(valueAt),
                                      "the flag " + option.m_strValue + " of " + key.m_strName + " is not a number"});
-                    continue;
+                    m_aOptions.pop_back();
                 }
             }
-            key.m_aOptions.push_back(std::move(option));
         }
+        key.m_aOptions.assign(std::make_move_iterator(m_aOptions.begin()), std::make_move_iterator(m_aOptions.end()));
     }
 
     void ReadBody(CClassDefinition& classDef)
     {
         const CToken open = m_tok.Next();
+        m_aKeys.clear();
         while (!AtClose(open, "", classDef.m_strName))
         {
             const CToken& tok = m_tok.Peek();
             if (tok.m_nKind != ETok::WORD)
                 Fail(tok, "expected a key of " + classDef.m_strName + ", found " + Describe(tok));
-            const CToken name = m_tok.Next();
-            const std::string strLower = Lower(name.m_strText);
+            const CToken& name = m_tok.Next();
+            const int nKeyLine = name.m_at.m_nLine;
             // Inputs and outputs of other engines' files: one line each, nothing for a map of ours.
-            if ((strLower == "input" || strLower == "output") && m_tok.Peek().m_nKind == ETok::WORD)
+            if ((IsNoCase(name.m_strText, "input") || IsNoCase(name.m_strText, "output")) &&
+                m_tok.Peek().m_nKind == ETok::WORD)
             {
-                while (m_tok.Peek().m_nLine == name.m_nLine && m_tok.Peek().m_nKind != ETok::END)
+                while (m_tok.Peek().m_at.m_nLine == nKeyLine && m_tok.Peek().m_nKind != ETok::END)
                     m_tok.Next();
                 continue;
             }
-            CKeyDefinition key;
+            CKeyDefinition& key = m_aKeys.emplace_back();
             key.m_strName = name.m_strText;
             Expect('(', "after the key ", key.m_strName);
             if (m_tok.Peek().m_nKind != ETok::WORD)
                 Fail(m_tok.Peek(), "expected the type of " + key.m_strName + ", found " + Describe(m_tok.Peek()));
-            const CToken type = m_tok.Next();
-            Expect(')', "after the type of ", key.m_strName);
+            const CToken& type = m_tok.Next();
+            const CTextAt typeAt = type.m_at;
             key.m_strTypeName = type.m_strText;
-            if (std::optional<EKeyType> nType = KeyTypeFromName(type.m_strText))
+            Expect(')', "after the type of ", key.m_strName);
+            if (std::optional<EKeyType> nType = KeyTypeFromName(key.m_strTypeName))
                 key.m_nType = *nType;
             else
             {
                 key.m_nType = KEY_UNKNOWN;
-                m_defs.AddError({m_tok.Place(type), "unknown type '" + type.m_strText + "' of " + key.m_strName +
-                                                        "; its value is edited as text"});
+                m_defs.AddError({m_tok.Place(typeAt), "unknown type '" + key.m_strTypeName + "' of " + key.m_strName +
+                                                          "; its value is edited as text"});
             }
-            while (m_tok.Peek().m_nKind == ETok::WORD && m_tok.Peek().m_nLine == type.m_nLine &&
+            while (m_tok.Peek().m_nKind == ETok::WORD && m_tok.Peek().m_at.m_nLine == typeAt.m_nLine &&
                    !IsPunct(m_tok.Peek(1), '('))
             {
-                const std::string strWord = Lower(m_tok.Next().m_strText);
-                key.m_bReadOnly = key.m_bReadOnly || strWord == "readonly";
+                key.m_bReadOnly = IsNoCase(m_tok.Next().m_strText, "readonly") || key.m_bReadOnly;
             }
             ReadKeySections(key);
             if (IsPunct(m_tok.Peek(), '='))
@@ -552,11 +626,14 @@ private:
                 if (nBits)
                     key.m_strDefault = std::to_string(nBits);
             }
-            classDef.m_aKeys.push_back(std::move(key));
         }
+        classDef.m_aKeys.assign(std::make_move_iterator(m_aKeys.begin()), std::make_move_iterator(m_aKeys.end()));
     }
 
     CTokenizer m_tok;
+    // The keys and options of the class being read: each class then takes one block of the size it needs.
+    std::vector<CKeyDefinition> m_aKeys;
+    std::vector<CKeyOption> m_aOptions;
     const std::string& m_strFile;
     CEntityDefinitions& m_defs;
     const CFgdReader::FnOpen& m_fnOpen;

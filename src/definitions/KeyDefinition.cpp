@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "definitions/KeyDefinition.h"
 
+#include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace
 {
@@ -20,12 +20,14 @@ std::string_view KeyTypeName(EKeyType nType)
 
 std::optional<EKeyType> KeyTypeFromName(std::string_view strName)
 {
-    std::string strLower(strName);
-    for (char& c : strLower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto SameNoCase = [&](std::string_view strType) {
+        return std::equal(strName.begin(), strName.end(), strType.begin(), strType.end(), [](char c, char cType) {
+            return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == cType;
+        });
+    };
     for (std::size_t i = 0; i < kTypeNames.size(); ++i)
     {
-        if (static_cast<EKeyType>(i) != KEY_UNKNOWN && kTypeNames[i] == strLower)
+        if (static_cast<EKeyType>(i) != KEY_UNKNOWN && SameNoCase(kTypeNames[i]))
             return static_cast<EKeyType>(i);
     }
     return std::nullopt;
