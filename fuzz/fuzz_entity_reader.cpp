@@ -4,7 +4,8 @@
 // read twice, copied and kept as a buffer the entities borrow from, and
 // both reads must give the same entities, world and text; a second save of
 // whatever the first save wrote must be that first save byte for byte, and
-// so must the save of the entities written as they were read.
+// so must the save of the entities written as they were read. Read lean,
+// without brushes, the entities are the same.
 
 #include "catalogue/Catalogue.h"
 #include "model/EntityList.h"
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -89,6 +91,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         FormatEntityList(strVerbatimAgain, verbatim, optionsVerbatim, hull);
         if (strVerbatimAgain != strVerbatim)
             std::abort();
+
+        // Read lean through a small window, as a run that only looks reads,
+        // the entities keep every field and tell brush entities alike.
+        std::istringstream in{std::string(strText)};
+        CWriterOptions optionsLean;
+        CEntityList lean;
+        lean.m_nFileKind = nKind;
+        CEntityReader readerLean(in, optionsLean, hull, 7);
+        readerLean.LeaveOutBrushes();
+        readerLean.ParseEntityList(lean);
+        if (lean.GetCount() != list.GetCount())
+            std::abort();
+        for (std::size_t i = 0; i < lean.GetCount(); ++i)
+        {
+            const CEntity& entity = list.GetAt(i);
+            const CEntity& entityLean = lean.GetAt(i);
+            if (!(entityLean.GetFields() == entity.GetFields()) || entityLean.m_bHasBrushes != entity.m_bHasBrushes ||
+                entityLean.m_bDeleted != entity.m_bDeleted || entityLean.m_bCommented != entity.m_bCommented)
+                std::abort();
+        }
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/StreamingReplace.h"
 #include "cli/TextConvert.h"
 #include "document/ModelNumbering.h"
 #include "document/TavikDoc.h"
@@ -89,17 +90,13 @@ int RunReplace(const std::vector<std::string>& aArgs)
     // Only the entities of ENTITIES reach a compiled map.
     CTavikDoc& doc = LookingDocument();
     Open(doc, aFiles[0]);
+    const bool bStrict = args.Has("--strict");
+    if (const std::optional<int> nStatus = ReplaceStreaming(doc, aFiles[1], *strOut, bStrict))
+        return *nStatus;
     ThrowIfFailed(doc.Replace(aFiles[1]));
-    if (args.Has("--strict"))
-    {
-        // The numbering the save would give, asked before anything is written.
-        const CModelNumbering numbering = doc.NumberModels();
-        if (numbering.m_bMismatch)
-        {
-            std::cerr << "tavik-ent: " << numbering.Describe() << " Nothing was written.\n";
-            return EXIT_FINDINGS;
-        }
-    }
+    // The numbering the save would give, asked before anything is written.
+    if (bStrict && RefusedAsStrict(doc.NumberModels(), bStrict))
+        return EXIT_FINDINGS;
     Save(doc, *strOut);
     return EXIT_DONE;
 }

@@ -55,7 +55,7 @@ CModelNumbering PlanModels(const CEntityList& list, std::size_t nModelCount, std
             continue;
         if (const std::optional<unsigned long> nHeld = HeldNumber(entity))
             setHeld.insert(*nHeld);
-        else if (entity.m_bHasBrushes && IsWritten(entity) && !IsFoldedIntoWorld(entity.GetClassname()))
+        else if (IsNumberedAnew(entity))
             aNeedy.push_back(i);
     }
 
@@ -93,6 +93,12 @@ CModelNumbering PlanModels(const CEntityList& list, std::size_t nModelCount, std
     return result;
 }
 } // namespace
+
+bool IsNumberedAnew(const CEntity& entity)
+{
+    return entity.m_bHasBrushes && IsWritten(entity) && entity.GetClassname() != kWorldspawn && !HeldNumber(entity) &&
+           !IsFoldedIntoWorld(entity.GetClassname());
+}
 
 CModelNumbering CheckModelNumbers(const CEntityList& list, std::size_t nModelCount)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class CEntity;
 class CEntityList;
 
 // What NumberModels gave the entities that will be written, against what
@@ -31,3 +32,6 @@ struct CModelNumbering
 CModelNumbering NumberModels(CEntityList& list, std::size_t nModelCount);
 // What NumberModels would give, the list left as it is.
 CModelNumbering CheckModelNumbers(const CEntityList& list, std::size_t nModelCount);
+// Whether NumberModels gives the entity a number of its own (and so
+// changes it) rather than keeping the one it holds.
+bool IsNumberedAnew(const CEntity& entity);

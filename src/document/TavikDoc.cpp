@@ -10,6 +10,7 @@
 #include "document/Confirmations.h"
 #include "document/DocHost.h"
 #include "document/DocView.h"
+#include "document/FoldedCount.h"
 #include "document/TextCheck.h"
 #include "document/WaitCursor.h"
 #include "model/Archive.h"
@@ -59,41 +60,6 @@ std::string_view EntityTextOf(const CBspFile& bsp)
         str.remove_suffix(1);
     return str;
 }
-
-// The entities a compiler merges into the world, counted by classname as
-// they are left out: a compiled map holds none of them, and an engine would
-// meet entities it has no spawn function for.
-class CFoldedCount
-{
-public:
-    bool LeavesOut(const CEntity& entity)
-    {
-        if (!IsFoldedIntoWorld(entity.GetClassname()))
-            return false;
-        ++m_mapDropped[entity.GetClassname()];
-        ++m_nDropped;
-        return true;
-    }
-    // What was left out, as a sentence; empty for nothing.
-    std::string Note() const
-    {
-        if (m_nDropped == 0)
-            return {};
-        std::string str = "Left out " + std::to_string(m_nDropped) + (m_nDropped == 1 ? " entity" : " entities") +
-                          " a compiler merges into the world:";
-        const char* pszSeparator = " ";
-        for (const auto& [strClassname, nCount] : m_mapDropped)
-        {
-            str += pszSeparator + std::to_string(nCount) + " " + strClassname;
-            pszSeparator = ", ";
-        }
-        return str + ".";
-    }
-
-private:
-    std::map<std::string, std::size_t> m_mapDropped;
-    std::size_t m_nDropped = 0;
-};
 
 // Drops the entities from nFirst on that a compiler merges into the world.
 std::string LeaveOutFolded(CEntityList& list, std::size_t nFirst)
@@ -536,6 +502,35 @@ CDocResult CTavikDoc::WriteText(const std::string& strPath)
     return std::nullopt;
 }
 
+CDocResult CTavikDoc::WriteCompiledMap(const std::string& strPath, std::string strEntityText)
+{
+    m_pBsp->SetEntityText(std::move(strEntityText));
+    try
+    {
+        m_pBsp->Write(strPath);
+    }
+    catch (const CBspError& e)
+    {
+        return CDocError{EDocError::CannotWrite, e.what()};
+    }
+    // The document is what was written: it stays as it is, history,
+    // views and all, as after saving a text file.
+    RememberStamp(strPath, CFileStamp::Of(strPath));
+    return std::nullopt;
+}
+
+CDocResult CTavikDoc::SaveCompiledMap(const std::string& strPath, std::string strEntityText,
+                                      const CSaveQuestions& answers)
+{
+    if (IsChangedOnDisk(strPath) && !answers.IsAgreed(CSaveQuestions::OVERWRITE_CHANGED_FILE))
+        return CDocError{EDocError::Declined, {}};
+    if (GetFileKind(strPath) != KIND_BSP || m_listEntities.m_nFileKind != KIND_BSP)
+        return CDocError{EDocError::Unsupported, kOnlyBsp};
+    if (!m_pBsp)
+        return CDocError{EDocError::Unsupported, kNoCompiledMap};
+    return WriteCompiledMap(strPath, std::move(strEntityText));
+}
+
 void CTavikDoc::RememberStamp(const std::string& strPath, std::optional<CFileStamp> stamp)
 {
     m_strStampPath = strPath;
@@ -562,18 +557,23 @@ bool CTavikDoc::IsChangedOnDisk(const std::string& strPath) const
 
 CSaveQuestions CTavikDoc::GetSaveQuestions(const std::string& strPath) const
 {
+    if (GetFileKind(strPath) == KIND_BSP && m_listEntities.m_nFileKind == KIND_BSP && m_pBsp)
+    {
+        const CModelNumbering numbering = CheckModelNumbers(m_listEntities, m_pBsp->GetModelCount());
+        return GetSaveQuestions(strPath, &numbering);
+    }
+    return GetSaveQuestions(strPath, nullptr);
+}
+
+CSaveQuestions CTavikDoc::GetSaveQuestions(const std::string& strPath, const CModelNumbering* pNumbering) const
+{
     std::vector<CSaveQuestions::SQuestion> aQuestions;
-    const EFileKind nKind = GetFileKind(strPath);
-    if (nKind == KIND_NONE)
+    if (GetFileKind(strPath) == KIND_NONE)
         return {};
     if (IsChangedOnDisk(strPath))
         aQuestions.push_back({CSaveQuestions::OVERWRITE_CHANGED_FILE, strPath + kChangedOnDisk, true});
-    if (nKind == KIND_BSP && m_listEntities.m_nFileKind == KIND_BSP && m_pBsp)
-    {
-        const CModelNumbering numbering = CheckModelNumbers(m_listEntities, m_pBsp->GetModelCount());
-        if (numbering.m_bMismatch)
-            aQuestions.push_back({CSaveQuestions::SAVE_MISMATCHED_MODELS, numbering.Describe() + kSaveAnyway, false});
-    }
+    if (pNumbering && pNumbering->m_bMismatch)
+        aQuestions.push_back({CSaveQuestions::SAVE_MISMATCHED_MODELS, pNumbering->Describe() + kSaveAnyway, false});
     return CSaveQuestions(std::move(aQuestions));
 }
 
@@ -601,18 +601,8 @@ CDocResult CTavikDoc::Save(const std::string& strPath, const CSaveQuestions& ans
         NumberModels();
         std::string strText;
         FormatEntityList(strText, m_listEntities, m_options, m_hull);
-        m_pBsp->SetEntityText(std::move(strText));
-        try
-        {
-            m_pBsp->Write(strPath);
-        }
-        catch (const CBspError& e)
-        {
-            return CDocError{EDocError::CannotWrite, e.what()};
-        }
-        // The document is what was written: it stays as it is, history,
-        // views and all, as after saving a text file.
-        RememberStamp(strPath, CFileStamp::Of(strPath));
+        if (CDocResult error = WriteCompiledMap(strPath, std::move(strText)))
+            return error;
     }
     else if (nKind == KIND_MAP || nKind == KIND_ENT)
     {

@@ -66,6 +66,12 @@ public:
     // raises a question not answered Yes.
     CSaveQuestions GetSaveQuestions(const std::string& strPath) const;
     CDocResult Save(const std::string& strPath, const CSaveQuestions& answers = {});
+    // For a run that writes a compiled map's entity text itself, from
+    // entities it never holds all at once: the questions a save numbered so
+    // raises, and the compiled map saved with that text in place of its
+    // entities' (the document's own entities stay as they are).
+    CSaveQuestions GetSaveQuestions(const std::string& strPath, const CModelNumbering* pNumbering) const;
+    CDocResult SaveCompiledMap(const std::string& strPath, std::string strEntityText, const CSaveQuestions& answers);
     bool OnOpenDocument(const std::string& strPath);
     // A read of a file under way before this document opens it: Open of
     // that path takes what it read instead of reading the file again. Open
@@ -250,6 +256,7 @@ private:
     void RestartHistory();
     // The compiled map at the path into pBsp, or why it cannot be loaded.
     CDocResult LoadCompiledMap(const std::string& strPath, std::unique_ptr<CBspFile>& pBsp);
+    CDocResult WriteCompiledMap(const std::string& strPath, std::string strEntityText);
     // Reads a text file's bytes into the list, which keeps them; what a
     // failed read gave is kept too.
     CDocResult ParseTextFile(std::shared_ptr<const CTextBuffer> pText, const std::string& strPath);

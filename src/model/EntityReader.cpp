@@ -721,6 +721,10 @@ bool CEntityReader::ReadValueOverLines(std::string_view strHead, std::string_vie
     // all; a brace met first means the quote was simply left out.
     m_strValue.assign(strHead);
     m_strValue.append(m_strLineEnd);
+    // The field keeps the end of the line it started on unless a line is
+    // read after the quote, and looking for the quote may refill the window
+    // under it: it is kept where no refill moves it.
+    m_strLineEnd = LineEndText(EncodeLineEnd(m_strLineEnd), {});
     std::size_t nAt = 0; // from m_nPos, which stays put until the quote is found
     for (;;)
     {
@@ -814,6 +818,17 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest, s
         EmitBlockLine(entity, strHeld, {});
     ClearHeld();
     emit(strBrace, LineEnd());
+    // Text left out needs no lines but the one that closes the block. Until
+    // a line has ended, the first line end is still to be read in it.
+    if (m_bLeaveOutBrushes && m_nFirstLineEnd != kNoLineEnd)
+    {
+        while (SkipBlock(strRest) && strRest.empty() && HasAt(0, "{\n"))
+        {
+            m_strLineEnd = m_strText.substr(m_nPos + 1, 1);
+            m_nPos += 2;
+        }
+        return;
+    }
     while (CopyPlainBlock(entity, strRest))
     {
         // The next block on a line of its own is read on here, as the
@@ -841,6 +856,34 @@ void CEntityReader::ReadBrushBlock(CEntity& entity, std::string_view& strRest, s
     // The text ended inside the block: close it, or the entity's own "}"
     // would end the block when the saved file is read again.
     emit("}", kLf);
+}
+
+bool CEntityReader::SkipBlock(std::string_view& strRest)
+{
+    for (;;)
+    {
+        const std::size_t nClose = FindChar(m_strText, '}', m_nPos);
+        const std::size_t nUpTo = nClose == std::string_view::npos ? m_strText.size() : nClose;
+        // The line the search stopped in is kept: it may be the closing one.
+        const std::size_t nLastEnd = m_strText.substr(m_nPos, nUpTo - m_nPos).find_last_of("\r\n");
+        if (nLastEnd != std::string_view::npos)
+            m_nPos += nLastEnd + 1;
+        if (nClose != std::string_view::npos)
+            break;
+        if (!Refill())
+        {
+            // The text ended inside the block.
+            m_nPos = m_strText.size();
+            strRest = {};
+            m_strLineEnd = {};
+            return false;
+        }
+    }
+    std::string_view strLine;
+    ReadLine(strLine);
+    const std::string_view strBlockLine = StripMarkers(strLine, m_strScratch);
+    strRest = strBlockLine.substr(strBlockLine.find('}') + 1);
+    return true;
 }
 
 void CEntityReader::EmitBlockLine(CEntity& entity, std::string_view strText, std::string_view strEnd)

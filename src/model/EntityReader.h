@@ -98,6 +98,9 @@ private:
     // Copies a block whose lines hold no marker and no carriage return in
     // one piece; false (nothing consumed) when it cannot.
     bool CopyPlainBlock(CEntity& entity, std::string_view& strRest);
+    // Passes over a block whose text is left out, up to the line with its
+    // closing "}"; false when the text ends first.
+    bool SkipBlock(std::string_view& strRest);
     // Adds block text (one line, or lines joined by line ends) and strEnd.
     void EmitBlockLine(CEntity& entity, std::string_view strText, std::string_view strEnd);
     // A worldspawn read makes every later one keep its brushes with it.

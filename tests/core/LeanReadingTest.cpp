@@ -65,6 +65,14 @@ void ExpectLeanCopy(const CEntity& whole, const CEntity& lean, const std::string
               whole.m_strBrushes.empty() ? std::string_view() : CEntityReader::kBrushesLeftOut)
         << strWhere;
 }
+
+std::vector<int> FieldLineEndsOf(const CEntity& entity)
+{
+    std::vector<int> a;
+    for (const auto& item : entity.GetFields())
+        a.push_back(item.second.m_nLineEnd);
+    return a;
+}
 } // namespace
 
 TEST(LeanReading, EntitiesHandedOverOneByOneAreThoseOfAWholeReadWithoutTheirBrushes)
@@ -106,6 +114,57 @@ TEST(LeanReading, EntitiesHandedOverOneByOneAreThoseOfAWholeReadWithoutTheirBrus
         EXPECT_EQ(hull.GetSize(), 0u) << pszName;
         EXPECT_EQ(list.m_strHeader, listWhole.m_strHeader) << pszName;
         EXPECT_EQ(list.m_strTrailer, listWhole.m_strTrailer) << pszName;
+    }
+}
+
+// Brush blocks are passed over without their lines; windows down to a few
+// bytes cut blocks, closing lines and line ends anywhere.
+TEST(LeanReading, PassedOverBlocksLeaveWhatAWholeReadReads)
+{
+    const std::string kCases[] = {
+        "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) a\n( 1 1 1 ) {fence\n}\n{\n( 2 2 2 )\n}\n}\n"
+        "{\n\"classname\" \"func_wall\"\n{\n( 0 0 0 )\n} \"speed\" \"5\"\n\"lip\" \"2\"\n}\n",
+        "{\r\n\"classname\" \"func_door\"\r\n{\r\n( 0 0 0 )\r\n}\r\n// between\r\n{\r\n( 1 1 1 )\r\n}\r\n}\r\n",
+        "{\r\"classname\" \"func_door\"\r{\r( 0 0 0 )\r\r}\r\"a\" \"b\"\r}\r",
+        "//TK comment {\n//TK comment \"classname\" \"func_door\"\n//TK comment {\n//TK comment ( 0 0 0 )\n"
+        "//TK comment } //TK comment \"k\" \"v\"\n//TK comment }\n",
+        "{\n\"classname\" \"func_wall\"\n{\n( 0 0 0 )\n( 1 1 1 )\n",
+        "{\n\"classname\" \"func_wall\"\n{ ( 0 0 0 ) }\n}{\n\"classname\" \"light\"\n}",
+        "{\n\"classname\" \"light\"\n\"message\" \"left open\n\"more\" \"x\"\n" + std::string(300, 'x') + "\n}\n",
+    };
+    for (const std::string& strText : kCases)
+    {
+        for (const EFileKind nKind : {KIND_MAP, KIND_ENT})
+        {
+            CEntityList listWhole;
+            CHullFile hullWhole;
+            std::vector<CEntityPlaces> aPlaces;
+            ReadWhole(strText, nKind, listWhole, hullWhole, &aPlaces);
+            for (const std::size_t nWindow : {std::size_t(1), std::size_t(7), std::size_t(64)})
+            {
+                const std::string strWhere = strText.substr(0, 40) + " window " + std::to_string(nWindow);
+                std::istringstream in(strText);
+                CWriterOptions options;
+                CHullFile hull;
+                CEntityList list;
+                list.m_nFileKind = nKind;
+                std::vector<CEntityPlaces> aLeanPlaces;
+                list.m_pPlaces = &aLeanPlaces;
+                CEntityReader reader(in, options, hull, nWindow);
+                reader.LeaveOutBrushes();
+                reader.ParseEntityList(list);
+                ASSERT_EQ(list.GetCount(), listWhole.GetCount()) << strWhere;
+                for (std::size_t i = 0; i < list.GetCount(); ++i)
+                {
+                    ExpectLeanCopy(listWhole.GetAt(i), list.GetAt(i), strWhere + " entity " + std::to_string(i));
+                    EXPECT_EQ(FieldLineEndsOf(list.GetAt(i)), FieldLineEndsOf(listWhole.GetAt(i))) << strWhere;
+                    EXPECT_EQ(list.GetAt(i).m_nCloseLineEnd, listWhole.GetAt(i).m_nCloseLineEnd) << strWhere;
+                    EXPECT_EQ(aLeanPlaces[i].m_aFields, aPlaces[i].m_aFields) << strWhere;
+                }
+                EXPECT_EQ(list.m_strTrailer, listWhole.m_strTrailer) << strWhere;
+                EXPECT_EQ(hull.GetSize(), 0u) << strWhere;
+            }
+        }
     }
 }
 

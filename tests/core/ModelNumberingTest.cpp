@@ -297,3 +297,89 @@ TEST(ModelNumbering, ASaveThatDoesNotMatchAsksFirst)
     EXPECT_TRUE(SaveAsking(f.doc, f.host, strBsp));
     EXPECT_NE(ReadFileBytes(strBsp), strBefore);
 }
+
+namespace
+{
+// The text files replace takes, and the compiled map they go into.
+struct CReplaceCase
+{
+    const char* m_pszName;
+    const char* m_pszBsp;
+    std::string m_strFile; // a fixture, or the text of "in.map" when it starts with "{"
+    const char* m_pszName2 = "in.map";
+};
+
+std::vector<CReplaceCase> ReplaceCases()
+{
+    std::vector<CReplaceCase> aCases;
+    for (const CCompiledPair& pair : kCompiledPairs)
+        aCases.push_back({pair.m_pszMap, pair.m_pszBsp, pair.m_pszMap});
+    const std::string strWorld = "{\n\"classname\" \"worldspawn\"\n" + kBrush + "}\n";
+    const std::string strDoor = Brushy("\"classname\" \"func_door\"\n");
+    aCases.insert(
+        aCases.end(),
+        {
+            {"the last \"}\" ends the file", "q1_cube.bsp", strWorld + "{\n\"classname\" \"light\"\n}"},
+            {"a brush entity to number ends the file", "q1_cube.bsp", strWorld + strDoor.substr(0, strDoor.size() - 1)},
+            {"two entities on the last line", "q1_cube.bsp", strWorld + "{\n\"classname\" \"light\"\n}{ \"a\" \"b\" }"},
+            {"what ends the file is left out", "base1-test.bsp",
+             strWorld + "{\n\"classname\" \"light\"\n}\n{\n\"classname\" \"func_group\"\n" + kBrush + "}"},
+            {"an empty entity last", "q1_cube.bsp", strWorld + "{\n\"classname\" \"light\"\n}\n{\n}"},
+            {"lines that end in CR LF", "base1-test.bsp",
+             "{\r\n\"classname\" \"worldspawn\"\r\n{\r\n( 0 0 0 )\r\n}\r\n}\r\n{\r\n\"classname\" "
+             "\"func_wall\"\r\n{\r\n( 1 1 1 ) //TK comment x\r\n} //TK comment \"y\" \"z\"\r\n}\r\n"},
+            {"held numbers after ones to give", "base1-test.bsp",
+             strWorld + strDoor + "{\n\"classname\" \"func_wall\"\n\"model\" \"*1\"\n}\n" + strDoor +
+                 "//TK comment {\n//TK comment \"classname\" \"func_door\"\n//TK comment \"model\" \"*3\"\n"
+                 "//TK comment }\n",
+             "in.ent"},
+            {"a short name late in the file", "q1_cube.bsp",
+             strWorld + "{\n\"classname\" \"info_tfgoal\"\n\"goal_effects\" \"1\"\n}\n{\n\"classname\" \"i_t_g\"\n}\n"},
+            {"a block the file ends in", "q1_cube.bsp", strWorld + "{\n\"classname\" \"func_wall\"\n{\n( 0 0 0 )\n"},
+            {"a block closed on a line with more", "q1_cube.bsp",
+             strWorld + "{\n\"classname\" \"func_wall\"\n{\n( 0 0 0 ) } \"speed\" \"5\"\n}\n"},
+        });
+    return aCases;
+}
+} // namespace
+
+// The command line reads the file an entity at a time and never holds its
+// brushes; what it writes and says is what the document writes and says
+// from the whole file.
+TEST(ModelNumbering, ReplaceOnTheCommandLineWritesWhatTheDocumentWrites)
+{
+    for (const CReplaceCase& replace : ReplaceCases())
+    {
+        SCOPED_TRACE(replace.m_pszName);
+        CDocFixture f;
+        const std::string strBsp = f.Copy(replace.m_pszBsp, "level.bsp");
+        const std::string strFile =
+            replace.m_strFile.starts_with("{")
+                ? f.Put(replace.m_pszName2, replace.m_strFile)
+                : f.Copy(replace.m_strFile, replace.m_strFile.ends_with(".ent") ? "in.ent" : "in.map");
+        ASSERT_TRUE(f.doc.OnOpenDocument(strBsp));
+        ASSERT_FALSE(f.doc.Replace(strFile));
+        const std::string strWhole = (f.dir / "whole.bsp").string();
+        f.host.m_aYesNo.assign(4, true);
+        ASSERT_TRUE(SaveAsking(f.doc, f.host, strWhole));
+        std::string strSaid;
+        for (const std::string& strNote : f.host.m_aNotes)
+            strSaid += "tavik-ent: " + strNote + "\n";
+        for (const std::string& strQuestion : f.host.m_aQuestions)
+            strSaid += "tavik-ent: warning: " + strQuestion.substr(0, strQuestion.find("\n\n")) + "\n";
+
+        const std::string strCli = (f.dir / "cli.bsp").string();
+        const CCliResult result = RunTavikEnt({"replace", strBsp, strFile, "-o", strCli}, f.dir);
+        EXPECT_EQ(result.m_nExit, 0);
+        EXPECT_EQ(result.m_strErr, strSaid);
+        EXPECT_EQ(ReadFileBytes(strCli), ReadFileBytes(strWhole));
+
+        // --strict refuses exactly when the document's numbers do not match.
+        const std::string strStrict = (f.dir / "strict.bsp").string();
+        const bool bMismatch =
+            CheckModelNumbers(f.doc.GetEntityList(), f.doc.GetBspFile()->GetModelCount()).m_bMismatch;
+        const CCliResult strict = RunTavikEnt({"replace", strBsp, strFile, "-o", strStrict, "--strict"}, f.dir);
+        EXPECT_EQ(strict.m_nExit, bMismatch ? 1 : 0) << strict.m_strErr;
+        EXPECT_EQ(fs::exists(strStrict), !bMismatch);
+    }
+}
