@@ -258,6 +258,17 @@ private:
     std::size_t m_nAhead = 0;
 };
 
+// 'TEXT', built by appending: GCC 12 at -O3 warns falsely about a literal joined to a temporary.
+std::string Quoted(std::string_view str)
+{
+    std::string strQuoted;
+    strQuoted.reserve(str.size() + 2);
+    strQuoted += '\'';
+    strQuoted += str;
+    strQuoted += '\'';
+    return strQuoted;
+}
+
 std::string Describe(const CToken& tok)
 {
     switch (tok.m_nKind)
@@ -267,7 +278,7 @@ std::string Describe(const CToken& tok)
     case ETok::STRING:
         return "a string";
     default:
-        return "'" + std::string(tok.m_strText) + "'";
+        return Quoted(tok.m_strText);
     }
 }
 
@@ -365,7 +376,7 @@ private:
         {
             const CToken& tok = m_tok.Peek();
             if (tok.m_nKind == ETok::END || tok.m_nKind == ETok::AT)
-                Fail(open, "'" + std::string(open.m_strText) + "' is not closed before " + Describe(tok));
+                Fail(open, Quoted(open.m_strText) + " is not closed before " + Describe(tok));
             const CToken& t = m_tok.Next();
             if (t.m_nKind != ETok::PUNCT)
                 continue;
@@ -376,8 +387,7 @@ private:
             {
                 const char cOpen = c == ')' ? '(' : c == ']' ? '[' : '{';
                 if (strStack.back() != cOpen)
-                    Fail(t,
-                         "'" + std::string(t.m_strText) + "' does not close '" + std::string(1, strStack.back()) + "'");
+                    Fail(t, Quoted(t.m_strText) + " does not close " + Quoted(strStack.substr(strStack.size() - 1)));
                 strStack.pop_back();
                 if (strStack.empty())
                     return m_tok.Slice(open.m_nEnd, t.m_nBegin);
