@@ -5,6 +5,7 @@
 #include "document/TavikDoc.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
+#include "props/ChoiceBox.h"
 #include "props/NumberEdit.h"
 #include "props/PropSheet.h"
 #include "ui/ColouredTyping.h"
@@ -310,7 +311,7 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
     {
     case KEY_CHOICES:
     {
-        row.m_pCombo = new QComboBox(pParent);
+        row.m_pCombo = new CChoiceBox(pParent);
         for (const CKeyOption& option : key.m_aOptions)
             row.m_pCombo->addItem(ToQString(option.m_strText), ToQString(option.m_strValue));
         const CKeyOption* pDefault = key.FindOption(key.m_strDefault);
