@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <istream>
 #include <utility>
 
@@ -167,8 +168,17 @@ bool CEntityReader::Refill()
 {
     if (m_bInputEnded)
         return false;
-    if (m_pPlaces)
+    if (m_bCountLines)
         CountLinesTo(m_nPos);
+    // The line end read last still counts after the text it lies in moves
+    // (a value read on past it that never ends).
+    const std::less<const char*> before;
+    if (!before(m_strLineEnd.data(), m_strWindow.data()) &&
+        before(m_strLineEnd.data(), m_strWindow.data() + m_strWindow.size()))
+    {
+        m_strLineEndKept.assign(m_strLineEnd);
+        m_strLineEnd = m_strLineEndKept;
+    }
     const std::size_t nKeep = m_strText.size() - m_nPos;
     // What is not consumed yet moves to the front of the window, which is
     // reused as it is, so a large map costs no fresh memory; it only grows
@@ -291,6 +301,8 @@ void CEntityReader::ParseEntityList(CEntityList& list)
 
 void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEntity)
 {
+    // Between entities too: text let go uncounted would put every later place too early.
+    m_bCountLines = list.m_pPlaces != nullptr;
     if (m_pBuffer)
         list.KeepBuffer(m_pBuffer);
     // A list read afresh keeps the file as read; its entities are written
@@ -385,6 +397,8 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
                 list.m_strTrailer += std::exchange(strCarried, {}) + m_strSkipped; // carried goes there once
             if (!fnEntity)
                 list.SetSize(list.GetCount() - 1);
+            if (!fnEntity && list.m_pPlaces)
+                list.m_pPlaces->pop_back();
             break;
         }
         if (!bKeepText)

@@ -143,6 +143,7 @@ private:
     // read, how far the text was counted, the line there and its start
     // (positions from the start of the input).
     CEntityPlaces* m_pPlaces = nullptr;
+    bool m_bCountLines = false; // whether the list being read records places
     std::size_t m_nCounted = 0;
     std::size_t m_nLine = 1;
     std::size_t m_nLineStart = 0;
@@ -151,6 +152,7 @@ private:
     CWriterOptions& m_options;
     CHullFile& m_hull;
     std::string_view m_strLineEnd; // of the line read last
+    std::string m_strLineEndKept; // that line end, once the window moved under it
     bool m_bWorldTaken = false; // a worldspawn was read: the hull file is its
     std::string m_strKey, m_strValue; // a value read over several lines
     std::string m_strLastKey;

@@ -77,43 +77,50 @@ std::vector<int> FieldLineEndsOf(const CEntity& entity)
 
 TEST(LeanReading, EntitiesHandedOverOneByOneAreThoseOfAWholeReadWithoutTheirBrushes)
 {
-    for (const char* pszName : kFixtures)
+    // Windows small enough that entities, brush blocks and the text between
+    // entities straddle their edges.
+    for (const std::size_t nWindow : {std::size_t(4096), std::size_t(97), std::size_t(41), std::size_t(16)})
     {
-        const std::string strText = ReadFileBytes(FixturePath(pszName));
-        const EFileKind nKind = KindOf(pszName);
-        CEntityList listWhole;
-        CHullFile hullWhole;
-        std::vector<CEntityPlaces> aPlaces;
-        ReadWhole(strText, nKind, listWhole, hullWhole, &aPlaces);
-        ASSERT_GT(listWhole.GetCount(), 1u) << pszName;
+        for (const char* pszName : kFixtures)
+        {
+            const std::string strText = ReadFileBytes(FixturePath(pszName));
+            const EFileKind nKind = KindOf(pszName);
+            CEntityList listWhole;
+            CHullFile hullWhole;
+            std::vector<CEntityPlaces> aPlaces;
+            ReadWhole(strText, nKind, listWhole, hullWhole, &aPlaces);
+            ASSERT_GT(listWhole.GetCount(), 1u) << pszName;
+            // One place for each entity the list has, none for the text after the last.
+            EXPECT_EQ(aPlaces.size(), listWhole.GetCount()) << pszName;
 
-        // A small window, so that entities and brush blocks straddle its edges.
-        std::istringstream in(strText);
-        CWriterOptions options;
-        CHullFile hull;
-        CEntityList list;
-        list.m_nFileKind = nKind;
-        std::vector<CEntityPlaces> aNoPlaces;
-        list.m_pPlaces = &aNoPlaces;
-        CEntityReader reader(in, options, hull, 4096);
-        reader.LeaveOutBrushes();
-        std::size_t nHanded = 0;
-        reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
-            const std::string strWhere = std::string(pszName) + " entity " + std::to_string(nHanded);
-            ASSERT_LT(nHanded, listWhole.GetCount()) << strWhere;
-            ExpectLeanCopy(listWhole.GetAt(nHanded), entity, strWhere);
-            ASSERT_NE(pPlaces, nullptr) << strWhere;
-            EXPECT_EQ(pPlaces->m_open, aPlaces[nHanded].m_open) << strWhere;
-            EXPECT_EQ(pPlaces->m_aFields, aPlaces[nHanded].m_aFields) << strWhere;
-            ++nHanded;
-        });
-        EXPECT_EQ(nHanded, listWhole.GetCount()) << pszName;
-        // Nothing kept: no entity, no place, no world.
-        EXPECT_EQ(list.GetCount(), 0u) << pszName;
-        EXPECT_TRUE(aNoPlaces.empty()) << pszName;
-        EXPECT_EQ(hull.GetSize(), 0u) << pszName;
-        EXPECT_EQ(list.m_strHeader, listWhole.m_strHeader) << pszName;
-        EXPECT_EQ(list.m_strTrailer, listWhole.m_strTrailer) << pszName;
+            std::istringstream in(strText);
+            CWriterOptions options;
+            CHullFile hull;
+            CEntityList list;
+            list.m_nFileKind = nKind;
+            std::vector<CEntityPlaces> aNoPlaces;
+            list.m_pPlaces = &aNoPlaces;
+            CEntityReader reader(in, options, hull, nWindow);
+            reader.LeaveOutBrushes();
+            std::size_t nHanded = 0;
+            reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
+                const std::string strWhere =
+                    std::string(pszName) + " window " + std::to_string(nWindow) + " entity " + std::to_string(nHanded);
+                ASSERT_LT(nHanded, listWhole.GetCount()) << strWhere;
+                ExpectLeanCopy(listWhole.GetAt(nHanded), entity, strWhere);
+                ASSERT_NE(pPlaces, nullptr) << strWhere;
+                EXPECT_EQ(pPlaces->m_open, aPlaces[nHanded].m_open) << strWhere;
+                EXPECT_EQ(pPlaces->m_aFields, aPlaces[nHanded].m_aFields) << strWhere;
+                ++nHanded;
+            });
+            EXPECT_EQ(nHanded, listWhole.GetCount()) << pszName;
+            // Nothing kept: no entity, no place, no world.
+            EXPECT_EQ(list.GetCount(), 0u) << pszName;
+            EXPECT_TRUE(aNoPlaces.empty()) << pszName;
+            EXPECT_EQ(hull.GetSize(), 0u) << pszName;
+            EXPECT_EQ(list.m_strHeader, listWhole.m_strHeader) << pszName;
+            EXPECT_EQ(list.m_strTrailer, listWhole.m_strTrailer) << pszName;
+        }
     }
 }
 
@@ -278,6 +285,52 @@ TEST(LeanReading, ADocumentReadLeanShowsTheSameEntitiesAndRefusesToWriteText)
         EXPECT_TRUE(lean.doc.Export((lean.dir / "x.map").string()));
         EXPECT_EQ(ReadFileBytes(strPath), strBefore);
         EXPECT_FALSE(fs::exists(lean.dir / "out.map"));
+    }
+}
+
+TEST(LeanReading, TextsThatStraddleTheWindowGiveTheEntitiesOfAWholeRead)
+{
+    // Values read on over lines, ended by a brace or by nothing, with each
+    // kind of line end, and the text between entities, through windows
+    // smaller than their lines.
+    const std::string strLong(150, 'x');
+    const std::string aTexts[] = {
+        "{\r\n\"classname\" \"light\"\r\n\"message\" \"never closed\r\n" + strLong +
+            "\r\n}\r\n{\r\n\"a\" \"b\"\r\n}\r\n",
+        "{\n\"classname\" \"light\"\n\"message\" \"over\n" + strLong + "\nlines\" \"tail\"\n}\n",
+        "{\r\"classname\" \"light\"\r\"message\" \"cut " + strLong,
+        "{\n\"classname\" \"a\"\n}\n" + strLong + "\n\n{\n\"classname\" \"b\"\n}\ntrailing " + strLong,
+    };
+    for (const std::string& strText : aTexts)
+    {
+        CEntityList whole;
+        CHullFile hullWhole;
+        std::vector<CEntityPlaces> aPlaces;
+        ReadWhole(strText, KIND_ENT, whole, hullWhole, &aPlaces);
+        ASSERT_GT(whole.GetCount(), 0u) << strText;
+        EXPECT_EQ(aPlaces.size(), whole.GetCount()) << strText;
+        for (const std::size_t nWindow : {std::size_t(8), std::size_t(16), std::size_t(41)})
+        {
+            std::istringstream in(strText);
+            CWriterOptions options;
+            CHullFile hull;
+            CEntityList list;
+            std::vector<CEntityPlaces> aNone;
+            list.m_nFileKind = KIND_ENT;
+            list.m_pPlaces = &aNone;
+            CEntityReader reader(in, options, hull, nWindow);
+            reader.LeaveOutBrushes();
+            std::size_t n = 0;
+            reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
+                const std::string strWhere = "window " + std::to_string(nWindow) + " entity " + std::to_string(n);
+                ASSERT_LT(n, whole.GetCount()) << strWhere;
+                EXPECT_TRUE(entity.IsSameAs(whole.GetAt(n))) << strWhere << " of " << strText;
+                EXPECT_EQ(pPlaces->m_open, aPlaces[n].m_open) << strWhere;
+                EXPECT_EQ(pPlaces->m_aFields, aPlaces[n].m_aFields) << strWhere;
+                ++n;
+            });
+            EXPECT_EQ(n, whole.GetCount()) << strText;
+        }
     }
 }
 
