@@ -10,6 +10,10 @@
 //   replace    tavik-ent replace MAP.bsp MAP -o OUT.bsp (the map is the source)
 //   convert    tavik-ent convert MAP OUT of MAP's kind (read and written an
 //              entity at a time)
+//   info       tavik-ent info MAP.bsp (the header and directories alone);
+//              against MAP.bsp's size and cp of MAP.bsp, so give a large
+//              compiled map (e.g. made by replace from MAP) for a figure
+//              that says something
 //
 //   tavik_bench_readonly [--runs N] [--before OLD-TAVIK-ENT] [--command NAME] MAP MAP.bsp
 //
@@ -50,6 +54,7 @@ struct CJob
     const char* m_pszName;
     std::vector<std::string> (*m_fnArgs)(const std::string& strEnt, const std::string& strMap,
                                          const std::string& strBsp, const std::string& strOut);
+    bool m_bOfBsp = false; // measured against the compiled map, not the map
 };
 
 const CJob kJobs[] = {
@@ -71,6 +76,11 @@ const CJob kJobs[] = {
      [](const std::string& e, const std::string& m, const std::string&, const std::string& o) {
          return std::vector<std::string>{e, "convert", m, o + fs::path(m).extension().string()};
      }},
+    {"info",
+     [](const std::string& e, const std::string&, const std::string& b, const std::string&) {
+         return std::vector<std::string>{e, "info", b};
+     },
+     true},
 };
 
 struct CSamples
@@ -117,8 +127,11 @@ int main(int argc, char** argv)
     }
     const std::string& strMap = aFiles[0];
     const std::string& strBsp = aFiles[1];
-    const std::string strOut = (fs::path(strMap).parent_path() / "readonly-bench-out").string();
+    // Of this run alone: others may run the bench on the same data at once.
+    const std::string strOut =
+        (fs::path(strMap).parent_path() / ("readonly-bench-out-" + std::to_string(::getpid()))).string();
     const double dMapKiB = static_cast<double>(fs::file_size(strMap)) / 1024.0;
+    const double dBspKiB = static_cast<double>(fs::file_size(strBsp)) / 1024.0;
     std::vector<std::string> aExes = {TAVIK_ENT_EXE};
     if (!strBefore.empty())
         aExes.push_back(strBefore);
@@ -133,8 +146,8 @@ int main(int argc, char** argv)
     {
         // Once untimed, so that the map sits in the page cache.
         RunProcess({"cat", strMap, strBsp});
-        std::printf("%s: %.1f MiB; medians of %d runs, each run followed by cp of the map\n", strMap.c_str(),
-                    dMapKiB / 1024.0, nRuns);
+        std::printf("%s: %.1f MiB, %s: %.1f MiB; medians of %d runs, each run followed by cp of the file read\n",
+                    strMap.c_str(), dMapKiB / 1024.0, strBsp.c_str(), dBspKiB / 1024.0, nRuns);
         for (const CJob& job : kJobs)
         {
             if (!strOnly.empty() && strOnly != job.m_pszName)
@@ -150,15 +163,15 @@ int main(int argc, char** argv)
                     aBuilds[k].Add(RunProcess(job.m_fnArgs(aExes[k], strMap, strBsp, strOut), "/dev/null", 1));
                     RemoveOutputs(strOut);
                 }
-                cp.Add(RunProcess({"cp", strMap, strOut + ".cp"}));
+                cp.Add(RunProcess({"cp", job.m_bOfBsp ? strBsp : strMap, strOut + ".cp"}));
                 RemoveOutputs(strOut);
             }
             const double dCp = Median(cp.m_aSeconds);
             for (std::size_t e = 0; e < aExes.size(); ++e)
             {
-                const double dPeak = static_cast<double>(aBuilds[e].m_nPeakKiB) / dMapKiB;
+                const double dPeak = static_cast<double>(aBuilds[e].m_nPeakKiB) / (job.m_bOfBsp ? dBspKiB : dMapKiB);
                 const double dTime = Median(aBuilds[e].m_aSeconds);
-                std::printf("  %-8s %-6s %7.1f ms  %5.2f x cp (%5.1f ms)   peak %7.1f MiB = %.2f x the map%s\n",
+                std::printf("  %-8s %-6s %7.1f ms  %5.2f x cp (%5.1f ms)   peak %7.1f MiB = %.2f x the file%s\n",
                             job.m_pszName, e == 0 ? "this" : "before", dTime * 1e3, dTime / dCp, dCp * 1e3,
                             static_cast<double>(aBuilds[e].m_nPeakKiB) / 1024.0, dPeak,
                             e == 0 ? (dPeak <= kPeakTarget ? "  (target 0.5: met)" : "  (target 0.5: MISSED)") : "");
