@@ -19,7 +19,11 @@
 #include "model/WriterOptions.h"
 
 #include <cstddef>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace
@@ -48,11 +52,13 @@ public:
         m_listPiece.AddNew();
     }
     // The entity has taken the compiled map's line ends, so that none is
-    // written differently for being last.
+    // written differently for being last. It is given back as it was
+    // written, to be let go by its owner.
     void Write(std::string& strOut, CEntity& entity)
     {
-        m_listPiece.GetAt(0) = std::move(entity);
+        std::swap(m_listPiece.GetAt(0), entity);
         FormatEntityList(strOut, m_listPiece, m_options, HullFile());
+        std::swap(m_listPiece.GetAt(0), entity);
     }
 
 private:
@@ -66,6 +72,32 @@ struct CHole
     std::size_t m_nAt;
     std::size_t m_nEntity; // into the numbering list
 };
+
+// Writes the held entities into their holes, moving the text after each
+// along in place.
+void FillHoles(std::string& strText, const std::vector<CHole>& aHoles, CEntityList& listHeld, CLumpWriter& writer)
+{
+    std::string strHeld;
+    std::vector<std::size_t> aHeldEnds;
+    for (const CHole& hole : aHoles)
+    {
+        writer.Write(strHeld, listHeld.GetAt(hole.m_nEntity));
+        aHeldEnds.push_back(strHeld.size());
+    }
+    std::size_t nEnd = strText.size();
+    strText.resize(nEnd + strHeld.size());
+    std::size_t nTo = strText.size();
+    for (std::size_t i = aHoles.size(); i-- > 0;)
+    {
+        const std::size_t nAfter = nEnd - aHoles[i].m_nAt;
+        nTo -= nAfter;
+        std::memmove(strText.data() + nTo, strText.data() + aHoles[i].m_nAt, nAfter);
+        const std::size_t nHeldFrom = i > 0 ? aHeldEnds[i - 1] : 0;
+        nTo -= aHeldEnds[i] - nHeldFrom;
+        std::memcpy(strText.data() + nTo, strHeld.data() + nHeldFrom, aHeldEnds[i] - nHeldFrom);
+        nEnd = aHoles[i].m_nAt;
+    }
+}
 } // namespace
 
 bool RefusedAsStrict(const CModelNumbering& numbering, bool bStrict)
@@ -99,12 +131,23 @@ std::optional<int> ReplaceStreaming(CTavikDoc& doc, const std::string& strEntiti
     listRead.m_nFileKind = GetFileKind(strEntities);
     CEntityReader reader(pStream->Stream(), options, HullFile());
     reader.LeaveOutBrushes();
-    CLumpWriter writer(options, nLineEnd);
     CFoldedCount folded;
     // The entities numbering looks at, those still to be numbered whole.
     CEntityList listNumbering;
     std::vector<CHole> aHoles;
+    CLumpWriter writer(options, nLineEnd);
     std::string strText;
+    // Room the text will need, never touched beyond what it uses, so that
+    // it is not copied as it grows.
+    std::error_code error;
+    const std::uintmax_t nFileSize = std::filesystem::file_size(strEntities, error);
+    try
+    {
+        strText.reserve(error ? 0 : static_cast<std::size_t>(nFileSize));
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
     // Of a compiled map, only the spelling of names depends on the options.
     std::optional<bool> bAbbreviationsAssumed;
     reader.ParseEntityList(listRead, [&](CEntity& entity, const CEntityPlaces*) {
@@ -134,20 +177,7 @@ std::optional<int> ReplaceStreaming(CTavikDoc& doc, const std::string& strEntiti
     const CModelNumbering numbering = NumberModels(listNumbering, pBsp->GetModelCount());
     if (RefusedAsStrict(numbering, bStrict))
         return EXIT_FINDINGS;
-    if (!aHoles.empty())
-    {
-        std::string strWhole;
-        strWhole.reserve(strText.size() + strText.size() / 8);
-        std::size_t nFrom = 0;
-        for (std::size_t i = 0; i < aHoles.size(); ++i)
-        {
-            strWhole.append(strText, nFrom, aHoles[i].m_nAt - nFrom);
-            nFrom = aHoles[i].m_nAt;
-            writer.Write(strWhole, listNumbering.GetAt(aHoles[i].m_nEntity));
-        }
-        strWhole.append(strText, nFrom);
-        strText = std::move(strWhole);
-    }
+    FillHoles(strText, aHoles, listNumbering, writer);
 
     const std::optional<CSaveQuestions> answers = doc.GetSaveQuestions(strOut, &numbering).AskThrough(doc.GetHost());
     ThrowIfFailed(doc.SaveCompiledMap(strOut, std::move(strText), answers.value_or(CSaveQuestions())));
