@@ -76,40 +76,46 @@ std::size_t FindLineEnd(std::string_view str, std::size_t nFrom)
     return std::string_view::npos;
 }
 
-// The length of the line end at nEnd: LF, or a run of CRs (a line that
-// ends in several keeps them all) with the LF after it. Zero when the run
-// reaches the end of str, where more of it may follow.
-std::size_t LineEndLength(std::string_view str, std::size_t nEnd)
-{
-    if (str[nEnd] == '\n')
-        return 1;
-    std::size_t i = nEnd;
-    while (i < str.size() && str[i] == '\r')
-        ++i;
-    if (i == str.size())
-        return 0;
-    return i - nEnd + (str[i] == '\n' ? 1 : 0);
-}
-
 constexpr std::string_view kLf = "\n";
+
+// This program writes its three header lines with one line end, the
+// file's; the file's own text after them may start with more CRs or a line
+// feed, which read on would take into the last line's end and lose on the
+// next save. Of a line end read after an own line, only strOwnEnd is the
+// header's.
+std::size_t OwnLineEndLength(std::string_view strEnd, std::string_view strOwnEnd)
+{
+    return strEnd.size() > strOwnEnd.size() && strEnd.starts_with(strOwnEnd) ? strOwnEnd.size() : strEnd.size();
+}
 
 // Appends the lines of a text to a header as reading a header keeps them:
 // this program's own three lines are left out.
 void AppendHeaderLines(std::string& strHeader, std::string_view strText)
 {
     int nSkip = 0;
+    std::string_view strOwnEnd;
     while (!strText.empty())
     {
         const std::size_t nEnd = FindLineEnd(strText, 0);
-        const std::size_t nEndLength = nEnd == std::string_view::npos ? 0 : LineEndLength(strText, nEnd);
-        const std::size_t nNext = nEndLength == 0 ? strText.size() : nEnd + nEndLength;
+        const std::size_t nNext =
+            nEnd == std::string_view::npos ? strText.size() : nEnd + LineEndLength(strText, nEnd, true);
         const std::string_view strLine = strText.substr(0, nNext);
         if (nSkip > 0)
+        {
             --nSkip;
-        else if (strLine.starts_with(kOwnHeader))
+            const std::string_view strEnd = strLine.substr(std::min(nEnd, nNext));
+            strText.remove_prefix(nNext - strEnd.size() + OwnLineEndLength(strEnd, strOwnEnd));
+            continue;
+        }
+        if (strLine.starts_with(kOwnHeader))
+        {
             nSkip = 2;
+            strOwnEnd = strLine.substr(std::min(nEnd, nNext));
+        }
         else
+        {
             strHeader += strLine;
+        }
         strText.remove_prefix(nNext);
     }
 }
@@ -242,9 +248,7 @@ bool CEntityReader::ReadLine(std::string_view& strLine)
         // CRs at the end of the window may go on, or be followed by LF.
         if (nEnd != std::string_view::npos)
         {
-            nEndLength = LineEndLength(m_strText, nEnd);
-            if (nEndLength == 0 && m_bInputEnded)
-                nEndLength = m_strText.size() - nEnd;
+            nEndLength = LineEndLength(m_strText, nEnd, m_bInputEnded);
             if (nEndLength > 0)
                 break;
         }
@@ -279,10 +283,11 @@ bool CEntityReader::HasAt(std::size_t nOffset, std::string_view strLiteral)
     return m_strText.substr(m_nPos + nOffset).starts_with(strLiteral);
 }
 
-void CEntityReader::SkipLine()
+void CEntityReader::SkipOwnLine(std::string_view strOwnEnd)
 {
     std::string_view strLine;
-    ReadLine(strLine);
+    if (ReadLine(strLine))
+        m_nPos -= m_strLineEnd.size() - OwnLineEndLength(m_strLineEnd, strOwnEnd);
 }
 
 bool CEntityReader::MatchLiteral(std::string_view strLiteral)
@@ -348,8 +353,9 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
         // the file's own comment, and so are group lines nothing writes.
         if (strLine.starts_with(kOwnHeader))
         {
-            SkipLine();
-            SkipLine();
+            const std::string strOwnEnd(m_strLineEnd);
+            SkipOwnLine(strOwnEnd);
+            SkipOwnLine(strOwnEnd);
         }
         else if (list.m_nFileKind != KIND_BSP)
         {
@@ -717,8 +723,7 @@ bool CEntityReader::KeepsItsText(const CEntity& entity, std::string_view strText
         const std::size_t nEnd = FindLineEnd(strText, nStart);
         if (nEnd == std::string_view::npos)
             break;
-        const std::size_t nEndLength = LineEndLength(strText, nEnd);
-        strText.remove_prefix(nEnd + (nEndLength == 0 ? strText.size() - nEnd : nEndLength));
+        strText.remove_prefix(nEnd + LineEndLength(strText, nEnd, true));
     }
     return true;
 }
@@ -949,7 +954,8 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
     {
         const std::size_t nClose = FindChar(m_strText, '}', m_nPos);
         const std::size_t nEnd = nClose == std::string_view::npos ? nClose : FindLineEnd(m_strText, nClose);
-        std::size_t nEndLength = nEnd == std::string_view::npos ? 0 : LineEndLength(m_strText, nEnd);
+        const std::size_t nEndLength =
+            nEnd == std::string_view::npos ? 0 : LineEndLength(m_strText, nEnd, m_bInputEnded);
         if (nEndLength == 0 && !m_bInputEnded)
         {
             Refill();
@@ -967,8 +973,6 @@ bool CEntityReader::CopyPlainBlock(CEntity& entity, std::string_view& strRest)
         // own line end, the last one up to its "}" and the line's end.
         const std::string_view strBlock = m_strText.substr(m_nPos, nClose + 1 - m_nPos);
         strRest = m_strText.substr(nClose + 1, nLineEnd - nClose - 1);
-        if (nEnd != std::string_view::npos && nEndLength == 0)
-            nEndLength = m_strText.size() - nEnd; // CRs up to the end of the text
         const std::size_t nNext = nLineEnd + nEndLength;
         m_strLineEnd = m_strText.substr(nLineEnd, nNext - nLineEnd);
         m_nPos = nNext;

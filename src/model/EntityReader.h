@@ -91,7 +91,9 @@ private:
     std::string_view LineEnd() const;
     // True when the text continues with the literal nOffset characters on.
     bool HasAt(std::size_t nOffset, std::string_view strLiteral);
-    void SkipLine();
+    // Reads a line of this program's header, which ends as its first line
+    // did even where the file's own line ends run on from it.
+    void SkipOwnLine(std::string_view strOwnEnd);
     // Reads one brush block whose "{" was just met; strRest receives
     // what follows its closing "}" on that line.
     void ReadBrushBlock(CEntity& entity, std::string_view& strRest, std::string_view strBrace);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 namespace
 {
@@ -32,11 +33,7 @@ std::size_t PeerHeaderLength(std::string_view strHeader)
         const std::size_t nEnd = strHeader.find_first_of("\r\n", nAt);
         if (nEnd == std::string_view::npos)
             return strHeader.size();
-        nAt = strHeader.find_first_not_of('\r', nEnd);
-        if (nAt == std::string_view::npos)
-            return strHeader.size();
-        if (strHeader[nAt] == '\n')
-            ++nAt;
+        nAt = nEnd + LineEndLength(strHeader, nEnd, true);
     }
     return nAt;
 }
@@ -86,8 +83,8 @@ private:
 
 // Writes text with strPrefix before each of its lines; a last piece
 // without a line end gets the prefix too, and a line end only when
-// End asks for one. A line ends at LF or at CRs not followed by LF, as
-// the reader reads them. The text may arrive in pieces that cut lines.
+// End asks for one. Lines end as the reader ends them. The text may
+// arrive in pieces that cut lines and their ends.
 class CPrefixedLines
 {
 public:
@@ -105,60 +102,61 @@ public:
                 m_bAtLineStart = strText.back() == '\n' || strText.back() == '\r';
             return;
         }
-        while (!strText.empty())
+        if (!m_strReturns.empty())
         {
-            if (m_bInCrRun)
-            {
-                // CRs ended the last piece: an LF or more CRs still belong
-                // to that line end.
-                if (strText.front() == '\r' || strText.front() == '\n')
-                {
-                    m_sink.Put(strText.front());
-                    m_bInCrRun = strText.front() == '\r';
-                    strText.remove_prefix(1);
-                    continue;
-                }
-                m_bInCrRun = false;
-            }
-            if (m_bAtLineStart)
-                m_sink.Put(m_strPrefix);
-            std::size_t nTake = strText.size();
-            m_bAtLineStart = false;
-            const std::size_t nEnd = strText.find_first_of("\r\n");
-            if (nEnd != std::string_view::npos)
-            {
-                m_bAtLineStart = true;
-                std::size_t i = nEnd;
-                while (i < strText.size() && strText[i] == '\r')
-                    ++i;
-                if (strText[nEnd] == '\n')
-                    nTake = nEnd + 1;
-                else if (i == strText.size())
-                    m_bInCrRun = true;
-                else
-                    nTake = strText[i] == '\n' ? i + 1 : i;
-            }
-            m_sink.Put(strText.substr(0, nTake));
-            m_sink.DrainWhenFull();
+            // CRs ended the last piece: the CRs and the line feed this one
+            // starts with may end the same line.
+            const std::size_t nReturns = std::min(strText.find_first_not_of('\r'), strText.size());
+            const std::size_t nTake = nReturns < strText.size() && strText[nReturns] == '\n' ? nReturns + 1 : nReturns;
+            m_strReturns.append(strText.substr(0, nTake));
             strText.remove_prefix(nTake);
+            if (strText.empty() && m_strReturns.back() == '\r')
+                return;
+            PutLines(std::exchange(m_strReturns, {}), true);
         }
+        PutLines(strText, false);
     }
     void End(bool bTerminate)
     {
+        if (!m_strReturns.empty())
+            PutLines(std::exchange(m_strReturns, {}), true);
         if (bTerminate && !m_bAtLineStart)
         {
             m_sink.Put(m_strNewLine);
             m_bAtLineStart = true;
         }
-        m_bInCrRun = false;
     }
 
 private:
+    // bWhole: nothing continues CRs that end strText.
+    void PutLines(std::string_view strText, bool bWhole)
+    {
+        while (!strText.empty())
+        {
+            if (std::exchange(m_bAtLineStart, false))
+                m_sink.Put(m_strPrefix);
+            const std::size_t nEnd = strText.find_first_of("\r\n");
+            const std::size_t nEndLength = nEnd == std::string_view::npos ? 0 : LineEndLength(strText, nEnd, bWhole);
+            if (nEndLength == 0)
+            {
+                m_sink.Put(strText.substr(0, nEnd));
+                m_sink.DrainWhenFull();
+                if (nEnd != std::string_view::npos)
+                    m_strReturns.assign(strText.substr(nEnd));
+                return;
+            }
+            m_sink.Put(strText.substr(0, nEnd + nEndLength));
+            m_sink.DrainWhenFull();
+            m_bAtLineStart = true;
+            strText.remove_prefix(nEnd + nEndLength);
+        }
+    }
+
     CTextSink& m_sink;
     std::string_view m_strPrefix;
     std::string_view m_strNewLine;
     bool m_bAtLineStart = true;
-    bool m_bInCrRun = false;
+    std::string m_strReturns; // CRs that ended the last piece, whose line end is not known yet
 };
 
 // bWithHull: the entity is the world the hull file's brushes belong to.
@@ -236,9 +234,18 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
     const bool bAsRead = bOwnKind && list.m_asRead.m_options == options;
     if (bOwnKind && list.m_asRead.m_bByteOrderMark)
         sink.Put(kByteOrderMark);
-    if (list.m_nFileKind != KIND_BSP && list.m_bWriteHeader)
+    const bool bKeepText = list.m_nFileKind != KIND_BSP;
+    std::size_t nLast = list.GetCount();
+    while (nLast > 0 && list.GetAt(nLast - 1).m_bDeleted)
+        --nLast;
+    // With no entity between them the text after the last entity reads
+    // back as the end of the header: written as one, the lines that stay
+    // first are the same on every save.
+    const bool bTrailerInHeader = bKeepText && list.m_bWriteHeader && nLast == 0;
+    if (bKeepText && list.m_bWriteHeader)
     {
-        const std::string_view strHeader = list.m_strHeader;
+        const std::string strJoined = bTrailerInHeader ? list.m_strHeader + list.m_strTrailer : std::string();
+        const std::string_view strHeader = bTrailerInHeader ? std::string_view(strJoined) : list.m_strHeader;
         const std::size_t nPeer = PeerHeaderLength(strHeader);
         sink.Put(strHeader.substr(0, nPeer));
         // A header that is one such line without a line end gets one.
@@ -246,13 +253,14 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
             sink.Put(strNewLine);
         sink.Put(ProgramHeader(strNewLine));
         sink.Put(strHeader.substr(nPeer));
+        // An entity added after a last line without a line end starts a
+        // line of its own.
+        if (nLast > 0 && nPeer < strHeader.size() && strHeader.back() != '\n' && strHeader.back() != '\r')
+            sink.Put(strNewLine);
     }
     // The first world written gets the hull file's brushes; a later one
     // has its own with it.
-    const bool bTrailer = list.m_nFileKind != KIND_BSP && !list.m_strTrailer.empty();
-    std::size_t nLast = list.GetCount();
-    while (nLast > 0 && list.GetAt(nLast - 1).m_bDeleted)
-        --nLast;
+    const bool bTrailer = bKeepText && !list.m_strTrailer.empty();
     for (std::size_t i = 0; i < list.GetCount(); ++i)
     {
         CEntity& entity = list.GetAt(i);
@@ -280,7 +288,7 @@ void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& option
         }
         sink.DrainWhenFull();
     }
-    if (list.m_nFileKind != KIND_BSP)
+    if (bKeepText && !bTrailerInHeader)
         sink.Put(list.m_strTrailer);
     sink.Drain();
 }

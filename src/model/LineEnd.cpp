@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/LineEnd.h"
 
+#include <algorithm>
+
 
 namespace
 {
@@ -20,10 +22,8 @@ LineEndCode EncodeLongLineEnd(std::string_view strEnd)
     if (strEnd.empty())
         return kNoLineEnd;
     const bool bFeed = strEnd.back() == '\n';
-    std::size_t nReturns = strEnd.size() - (bFeed ? 1 : 0);
-    // A longer run of returns than this is no line end anyone writes.
-    if (nReturns > kMostReturns)
-        nReturns = kMostReturns;
+    // LineEndLength takes no longer run of returns than a code holds.
+    const std::size_t nReturns = std::min(strEnd.size() - (bFeed ? 1 : 0), kMostReturns);
     return static_cast<LineEndCode>(nReturns * 2 + (bFeed ? 1 : 0));
 }
 
@@ -38,6 +38,22 @@ std::string_view LongLineEndText(LineEndCode nCode)
     return strAll.substr(0, nReturns);
 }
 
+std::size_t LineEndLength(std::string_view str, std::size_t nEnd, bool bWhole)
+{
+    if (str[nEnd] == '\n')
+        return 1;
+    std::size_t i = nEnd;
+    while (i < str.size() && str[i] == '\r')
+        ++i;
+    if (i == str.size())
+        return bWhole ? 1 : 0;
+    // Returns beyond what a code holds end blank lines of their own, so
+    // that a line written anew ends with every one that was read.
+    if (str[i] == '\n' && i - nEnd <= kMostReturns)
+        return i - nEnd + 1;
+    return 1;
+}
+
 std::string WithLineEnds(std::string_view strText, std::string_view strEnd)
 {
     std::string strOut;
@@ -48,11 +64,7 @@ std::string WithLineEnds(std::string_view strText, std::string_view strEnd)
     {
         strOut.append(strText.substr(nFrom, nAt - nFrom));
         strOut.append(strEnd);
-        nFrom = strText.find_first_not_of('\r', nAt);
-        if (nFrom == std::string_view::npos)
-            return strOut;
-        if (strText[nFrom] == '\n')
-            ++nFrom;
+        nFrom = nAt + LineEndLength(strText, nAt, true);
     }
     strOut.append(strText.substr(nFrom));
     return strOut;

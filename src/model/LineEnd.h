@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ inline std::string_view FileLineEnd(LineEndCode nCode)
     return LineEndText(nCode, "\n");
 }
 
-// The text with each of its line ends (LF, CR LF, or CRs and the LF after
-// them, as the reader takes them) made strEnd.
+// The length of the line end at nEnd of str, a CR or a line feed: a line
+// feed after the CRs before it ("\r\r\n" ends one line, as some tools
+// write it), or else one CR (an old Mac file ends each line, blank ones
+// too, with one). Zero where CRs run to the end of str and more of the
+// text may follow; with bWhole nothing follows, and each of them ends a line.
+std::size_t LineEndLength(std::string_view str, std::size_t nEnd, bool bWhole);
+
+// The text with each of its line ends, as LineEndLength takes them, made
+// strEnd.
 std::string WithLineEnds(std::string_view strText, std::string_view strEnd);
