@@ -8,35 +8,6 @@
 #include <new>
 #include <utility>
 
-void CEntityList::CRawDeleter::operator()(CEntity* p) const
-{
-    CFieldMap::CArena::Poison(p, kBlock * sizeof(CEntity), false);
-    CFieldMap::CArena::Unmap(p, kBlock * sizeof(CEntity));
-}
-
-CEntityList::Block CEntityList::NewBlock(bool bLarge)
-{
-    void* p = CFieldMap::CArena::Map(kBlock * sizeof(CEntity), bLarge);
-    CFieldMap::CArena::Poison(p, kBlock * sizeof(CEntity), true);
-    return Block(static_cast<CEntity*>(p));
-}
-
-namespace
-{
-// About this much text makes a block's or a chunk's worth of entities or
-// fields; the first touch of a large page then costs less than the small
-// pages' faults it spares.
-constexpr std::size_t kLargeText = std::size_t(16) << 20;
-} // namespace
-
-bool CEntityList::KeepsLargeText() const
-{
-    std::size_t nBytes = 0;
-    for (const std::shared_ptr<const CTextBuffer>& pBuffer : m_aBuffers)
-        nBytes += pBuffer->GetText().size();
-    return nBytes >= kLargeText;
-}
-
 std::size_t CEntityList::Add(const CEntity& entity)
 {
     AddNew() = entity;
@@ -93,10 +64,8 @@ CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
 CEntity& CEntityList::AddNew()
 {
     if (m_nCount == m_aBlocks.size() * kBlock)
-        m_aBlocks.push_back(NewBlock(!m_aBlocks.empty() || KeepsLargeText()));
-    CEntity* pSlot = m_aBlocks[m_nCount / kBlock].get() + m_nCount % kBlock;
-    CFieldMap::CArena::Poison(pSlot, sizeof(CEntity), false);
-    CEntity* pEntity = new (pSlot) CEntity();
+        m_aBlocks.emplace_back(static_cast<CEntity*>(::operator new(kBlock * sizeof(CEntity))));
+    CEntity* pEntity = new (m_aBlocks[m_nCount / kBlock].get() + m_nCount % kBlock) CEntity();
     ++m_nCount;
     return *pEntity;
 }
@@ -107,9 +76,7 @@ void CEntityList::SetSize(std::size_t nSize)
         AddNew();
     while (m_nCount > nSize)
     {
-        CEntity& entity = GetAt(--m_nCount);
-        entity.~CEntity();
-        CFieldMap::CArena::Poison(&entity, sizeof(CEntity), true);
+        GetAt(--m_nCount).~CEntity();
     }
     // Blocks wholly past the end go, so a closed map does not keep its memory.
     m_aBlocks.resize((nSize + kBlock - 1) / kBlock);
@@ -124,7 +91,7 @@ void CEntityList::SetSize(std::size_t nSize)
 CFieldMap::CArena& CEntityList::GetFieldArena()
 {
     if (!m_pFieldArena)
-        m_pFieldArena = std::make_unique<CFieldMap::CArena>(KeepsLargeText());
+        m_pFieldArena = std::make_unique<CFieldMap::CArena>();
     return *m_pFieldArena;
 }
 

@@ -92,26 +92,18 @@ private:
     // memory twice while it is read, and a reference stays valid. A block is
     // raw room; only the entities the list holds are constructed in it, so a
     // list of a few entities touches no more memory than they need.
-    static constexpr std::size_t kBlock = CFieldMap::CArena::kLargePage / sizeof(CEntity);
-
-    // A block is a mapping of its own, given back when it goes; from the
-    // second on, or the first of a list reading a large text, it asks for
-    // large pages.
+    static constexpr std::size_t kBlock = 16384;
     struct CRawDeleter
     {
-        void operator()(CEntity* p) const;
+        void operator()(CEntity* p) const { ::operator delete(p); }
     };
     using Block = std::unique_ptr<CEntity, CRawDeleter>;
-    static Block NewBlock(bool bLarge);
 
     void Load(CArchive& ar, bool bReplace);
     // An entity's text as read in a snapshot; nEnd: where the last one
     // stored ended. Loaded into no entity, it is only read past.
     void StoreTextAsRead(CArchive& ar, const CEntity& entity, std::size_t& nEnd) const;
     void LoadTextAsRead(CArchive& ar, CEntity* pEntity, std::size_t& nEnd) const;
-    // True when the list keeps so much text that its entities will fill
-    // large pages from the first.
-    bool KeepsLargeText() const;
 
     std::vector<Block> m_aBlocks;
     std::size_t m_nCount = 0;

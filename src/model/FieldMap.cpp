@@ -3,9 +3,6 @@
 
 #include "model/Archive.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +19,6 @@
 #endif
 #ifdef TAVIK_ASAN
 #include <sanitizer/asan_interface.h>
-#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace
@@ -41,55 +37,9 @@ std::size_t RoundUp(std::size_t n, std::size_t nTo)
     return (n + nTo - 1) / nTo * nTo;
 }
 
-// The leak checker looks for pointers on the heap, the stacks and the
-// globals only: room mapped here holds entities whose texts point to the
-// heap, and is shown to it, or all of those would be reported lost.
-void* Scanned(void* p, [[maybe_unused]] std::size_t nBytes)
-{
-#ifdef TAVIK_ASAN
-    __lsan_register_root_region(p, nBytes);
-#endif
-    return p;
-}
-} // namespace
-
-std::size_t CFieldMap::CArena::GetMappedSize(std::size_t nBytes)
-{
-    return RoundUp(nBytes, kLargePage);
-}
-
-void* CFieldMap::CArena::Map(std::size_t nBytes, bool bLarge)
-{
-    nBytes = GetMappedSize(nBytes);
-    // Mapped with one large page to spare, so that the part kept starts on
-    // a large page's boundary.
-    const std::size_t nMapped = bLarge ? nBytes + kLargePage : nBytes;
-    void* p = mmap(nullptr, nMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    if (!bLarge)
-        return Scanned(p, nBytes);
-    char* pMapped = static_cast<char*>(p);
-    char* pBegin = reinterpret_cast<char*>(RoundUp(reinterpret_cast<std::uintptr_t>(pMapped), kLargePage));
-    if (pBegin > pMapped)
-        munmap(pMapped, static_cast<std::size_t>(pBegin - pMapped));
-    if (pBegin + nBytes < pMapped + nMapped)
-        munmap(pBegin + nBytes, static_cast<std::size_t>(pMapped + nMapped - (pBegin + nBytes)));
-    // Refused, the room is backed by small pages as any other.
-    madvise(pBegin, nBytes, MADV_HUGEPAGE);
-    return Scanned(pBegin, nBytes);
-}
-
-void CFieldMap::CArena::Unmap(void* p, std::size_t nBytes)
-{
-#ifdef TAVIK_ASAN
-    __lsan_unregister_root_region(p, GetMappedSize(nBytes));
-#endif
-    munmap(p, GetMappedSize(nBytes));
-}
-
-void CFieldMap::CArena::Poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t nBytes,
-                               [[maybe_unused]] bool bPoison)
+// Marks room as not to be touched (or to be, again) for the address checker
+// of a sanitized build; nothing otherwise.
+void Poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t nBytes, [[maybe_unused]] bool bPoison)
 {
 #ifdef TAVIK_ASAN
     if (bPoison)
@@ -98,13 +48,14 @@ void CFieldMap::CArena::Poison([[maybe_unused]] void* p, [[maybe_unused]] std::s
         ASAN_UNPOISON_MEMORY_REGION(p, nBytes);
 #endif
 }
+} // namespace
 
 CFieldMap::CArena::~CArena()
 {
     for (const CChunk& chunk : m_aChunks)
     {
         Poison(chunk.pBegin, chunk.nBytes, false);
-        Unmap(chunk.pBegin, chunk.nBytes);
+        ::operator delete(chunk.pBegin);
     }
 }
 
@@ -120,11 +71,9 @@ void* CFieldMap::CArena::Take(std::size_t nBytes)
     nBytes = RoundUp(std::max<std::size_t>(nBytes, 1), kAlign) + kGap;
     if (nBytes > static_cast<std::size_t>(m_pEnd - m_pNext))
     {
-        const std::size_t nChunk = GetMappedSize(nBytes);
+        const std::size_t nChunk = RoundUp(nBytes, kChunk);
         m_aChunks.reserve(m_aChunks.size() + 1);
-        // The first chunk has small pages, so that a small read touches
-        // little more than it uses; a read that needs a second is large.
-        m_pNext = static_cast<char*>(Map(nChunk, m_bLarge || !m_aChunks.empty()));
+        m_pNext = static_cast<char*>(::operator new(nChunk));
         m_aChunks.push_back({m_pNext, nChunk});
         m_pEnd = m_pNext + nChunk;
         Poison(m_pNext, nChunk, true);

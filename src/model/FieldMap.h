@@ -30,9 +30,7 @@ public:
     class CArena
     {
     public:
-        // bLarge: room for a read known to be large, large pages from the
-        // first chunk on.
-        explicit CArena(bool bLarge = false) : m_bLarge(bLarge) {}
+        CArena() = default;
         ~CArena();
         CArena(const CArena&) = delete;
         CArena& operator=(const CArena&) = delete;
@@ -47,16 +45,8 @@ public:
         }
         bool HoldsByte(const char* p) const;
 
-        // Anonymous memory in whole large pages' worth (kLargePage), which
-        // bLarge asks the system to back with large pages: one fault then
-        // makes 2 MiB ready instead of 4 KiB. For room a large read fills.
-        static constexpr std::size_t kLargePage = std::size_t(2) << 20;
-        static std::size_t GetMappedSize(std::size_t nBytes);
-        static void* Map(std::size_t nBytes, bool bLarge);
-        static void Unmap(void* p, std::size_t nBytes);
-        // Marks room as not to be touched (or to be, again) for the address
-        // checker of a sanitized build; nothing otherwise.
-        static void Poison(void* p, std::size_t nBytes, bool bPoison);
+        // Chunks are taken in steps of this size.
+        static constexpr std::size_t kChunk = std::size_t(2) << 20;
 
     private:
         struct CChunk
@@ -67,7 +57,6 @@ public:
         std::vector<CChunk> m_aChunks;
         char* m_pNext = nullptr;
         char* m_pEnd = nullptr;
-        bool m_bLarge = false;
     };
 
     // Takes from the arena when it has one, from the heap otherwise.

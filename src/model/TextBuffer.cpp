@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/TextBuffer.h"
 
-#include "model/FieldMap.h"
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -18,6 +17,16 @@
 
 namespace
 {
+// Large pages: a hundred megabytes of fresh memory then cost tens of faults
+// instead of tens of thousands (without them a round trip of a 100 MB map
+// takes a fifth to two fifths longer).
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
+std::size_t PagesFor(std::size_t nBytes)
+{
+    return (nBytes + kLargePage - 1) / kLargePage * kLargePage;
+}
+
 // Reads into [p, p + nRoom) until it is full or the input ends; the bytes
 // read, and in nErrno the reason of a failure.
 std::size_t ReadInto(int nFile, char* p, std::size_t nRoom, int& nErrno)
@@ -79,7 +88,7 @@ std::vector<CReadPart> ReadInParts(int nFile, char* p, std::size_t nSize)
     const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t nParts = std::clamp<std::size_t>(nSize / kPartBytes, 1, std::min(kMaxParts, nCores));
     // Parts begin on large pages, so that no two threads fault one in.
-    const std::size_t nAlign = CFieldMap::CArena::kLargePage;
+    const std::size_t nAlign = kLargePage;
     const std::size_t nStep = (nSize / nParts + nAlign - 1) / nAlign * nAlign;
     std::vector<CReadPart> aParts;
     for (std::size_t nFrom = 0; nFrom < nSize; nFrom += nStep)
@@ -120,7 +129,7 @@ const char* NotRegular(mode_t nMode)
 CTextBuffer::~CTextBuffer()
 {
     if (m_pPages)
-        CFieldMap::CArena::Unmap(m_pPages, m_nPages);
+        std::free(m_pPages);
 }
 
 std::shared_ptr<const CTextBuffer> CTextBuffer::FromString(std::string str)
@@ -213,11 +222,12 @@ std::shared_ptr<const CTextBuffer> CTextBuffer::Read(int nFile, bool bStream, st
 
 void CTextBuffer::ReadKnownSize(int nFile, std::size_t nSize)
 {
-    // Large pages: a hundred megabytes of fresh memory then cost tens of
-    // faults instead of tens of thousands.
-    void* p = CFieldMap::CArena::Map(nSize, true);
+    void* p = std::aligned_alloc(kLargePage, PagesFor(nSize));
+    if (!p)
+        throw std::bad_alloc();
+    // Refused, the room is backed by small pages as any other.
+    ::madvise(p, PagesFor(nSize), MADV_HUGEPAGE);
     m_pPages = p;
-    m_nPages = nSize;
     m_pData = static_cast<const char*>(p);
     // A fresh page costs its first toucher several microseconds, and
     // threads fault pages in side by side: a large file is read in parts
@@ -232,8 +242,6 @@ void CTextBuffer::ReadKnownSize(int nFile, std::size_t nSize)
         if (part.m_nErrno != 0 || part.m_nRead < part.m_nRoom)
             break;
     }
-    // Nothing writes to them any more.
-    ::mprotect(p, CFieldMap::CArena::GetMappedSize(nSize), PROT_READ);
 }
 
 bool CTextBuffer::ReadUnknownSize(int nFile, std::size_t nLimit)

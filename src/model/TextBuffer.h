@@ -55,8 +55,7 @@ private:
 
     const char* m_pData = nullptr;
     std::size_t m_nSize = 0;
-    void* m_pPages = nullptr; // when read into pages of its own...
-    std::size_t m_nPages = 0; // ...this many bytes of them
+    void* m_pPages = nullptr; // when read into pages of its own
     std::string m_strOwned; // otherwise
     std::string m_strReadError;
 };

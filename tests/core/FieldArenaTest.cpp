@@ -172,7 +172,7 @@ TEST(FieldArena, RoomIsTakenInSeparatePiecesOfAnySize)
     CFieldMap::CArena arena;
     std::vector<std::pair<char*, std::size_t>> aTaken;
     // Small pieces, one larger than a whole chunk, and small ones after it.
-    for (std::size_t nBytes : {std::size_t(48), std::size_t(1), std::size_t(96), CFieldMap::CArena::kLargePage * 3 + 5,
+    for (std::size_t nBytes : {std::size_t(48), std::size_t(1), std::size_t(96), CFieldMap::CArena::kChunk * 3 + 5,
                                std::size_t(144), std::size_t(0), std::size_t(4096)})
     {
         char* p = static_cast<char*>(arena.Take(nBytes));
