@@ -20,11 +20,22 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 namespace
 {
+// A run that did its one job ends at once: the memory of a large map is
+// given back by the system far faster than freed piece by piece, and
+// nothing else is left to do but the temporary files.
+[[noreturn]] void EndRun()
+{
+    std::fflush(nullptr);
+    InterruptCleanup().RemoveAll();
+    std::_Exit(0);
+}
+
 // Nobody is there to answer: messages go to the terminal, Save As gets
 // strSave, every question is answered No.
 void AnswerUnattended(CQtDocHost& host, const QString& strSave)
@@ -234,7 +245,7 @@ int main(int argc, char** argv)
         }
         // Field text is 8-bit: printed byte for byte.
         std::fputs(strOut.toLatin1().constData(), stdout);
-        return 0;
+        EndRun();
     }
     if (parser.isSet(QStringLiteral("screenshot")))
     {
@@ -275,7 +286,7 @@ int main(int argc, char** argv)
             return 2;
         }
         // A picture run leaves the user's settings and recent lists alone.
-        return 0;
+        EndRun();
     }
 
     app.InitInstance(strFile, true);

@@ -195,7 +195,9 @@ void CTavikDoc::RestartHistory()
     EndTyping();
     m_bRespellAll = false;
     m_undo.ClearUndo();
-    m_undo.CheckPoint();
+    // The first state is written while the views read the list again:
+    // neither changes it.
+    m_undo.StartBeside([this] { AnnounceListReset(); });
     m_undo.ClearRedo();
 }
 
@@ -253,7 +255,6 @@ bool CTavikDoc::OnNewDocument()
     m_pBsp.reset();
     RememberStamp({}, std::nullopt);
     RestartHistory();
-    AnnounceListReset();
     return true;
 }
 
@@ -463,9 +464,7 @@ CDocResult CTavikDoc::OpenDocument(const std::string& strPath, EFileKind nKind, 
     if (!result)
         m_host.AddToRecentFileList(nKind, strPath);
     RememberStamp(strPath, result ? std::nullopt : stamp);
-
     RestartHistory();
-    AnnounceListReset();
     return result;
 }
 

@@ -253,6 +253,8 @@ private:
     CDocResult OpenPrepared(CTextRead& read);
     void ClearViews();
     void TruncateHullFile();
+    // A history that starts from the document as it is, and every view
+    // told to read the list again.
     void RestartHistory();
     // The compiled map at the path into pBsp, or why it cannot be loaded.
     CDocResult LoadCompiledMap(const std::string& strPath, std::unique_ptr<CBspFile>& pBsp);

@@ -4,7 +4,10 @@
 #include "document/PagePrefault.h"
 #include "model/Archive.h"
 
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 CUndoStore::CUndoStore(std::function<void(CArchive&)> fnSerialize, std::function<void()> fnClear,
                        std::function<OutsideState()> fnGetOutside, std::function<void(OutsideState)> fnSetOutside)
@@ -31,19 +34,70 @@ void CUndoStore::CheckPoint(bool bReplaceLatest, std::string_view strName)
         Recycle(std::move(m_aUndo.front().m_aBytes));
         m_aUndo.pop_front();
     }
+    CEntry entry = TakeSpare();
+    Write(entry, m_aUndo.empty() ? std::nullopt : std::optional<std::size_t>(m_aUndo.front().m_aBytes.size()));
+    entry.m_strName = strName;
+    PushUndo(std::move(entry));
+    ClearRedo();
+}
+
+void CUndoStore::StartBeside(const std::function<void()>& fnMeanwhile)
+{
+    if (m_nSuspended > 0 || !m_aUndo.empty())
+    {
+        CheckPoint();
+        fnMeanwhile();
+        return;
+    }
+    CEntry entry = TakeSpare();
+    std::exception_ptr pError;
+    std::thread writer;
+    try
+    {
+        writer = std::thread([&] {
+            try
+            {
+                Write(entry, std::nullopt);
+            }
+            catch (...)
+            {
+                pError = std::current_exception();
+            }
+        });
+    }
+    catch (const std::system_error&)
+    {
+        Write(entry, std::nullopt); // no thread to spare: written first
+    }
+    fnMeanwhile();
+    if (writer.joinable())
+        writer.join();
+    if (pError)
+        std::rethrow_exception(pError);
+    PushUndo(std::move(entry));
+    ClearRedo();
+}
+
+CUndoStore::CEntry CUndoStore::TakeSpare()
+{
     CEntry entry;
     entry.m_aBytes = std::move(m_aSpare);
     m_aSpare = Snapshot();
     entry.m_aBytes.clear();
+    return entry;
+}
+
+void CUndoStore::Write(CEntry& entry, std::optional<std::size_t> nLastSize) const
+{
     // The last snapshot's size is a close guess of this one's; the first
     // (a whole map just opened) is counted, which only adds up lengths.
     // Either way the block is allocated at most once instead of grown and
     // copied, with room for later steps of a document that grew a little
     // (pages never written are never touched).
     std::size_t nSize = 0;
-    if (!m_aUndo.empty())
+    if (nLastSize)
     {
-        nSize = m_aUndo.front().m_aBytes.size();
+        nSize = *nLastSize;
     }
     else
     {
@@ -63,9 +117,6 @@ void CUndoStore::CheckPoint(bool bReplaceLatest, std::string_view strName)
     }
     if (m_fnGetOutside)
         entry.m_nOutside = m_fnGetOutside();
-    entry.m_strName = strName;
-    PushUndo(std::move(entry));
-    ClearRedo();
 }
 
 void CUndoStore::Recycle(Snapshot&& snapshot)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     // the history started from is never replaced. strName says what the
     // step did, as Undo and Redo name it ("Delete 3 Entities").
     void CheckPoint(bool bReplaceLatest = false, std::string_view strName = {});
+    // The first CheckPoint of a history just cleared, written on a thread
+    // of its own while fnMeanwhile runs here: fnMeanwhile may read the
+    // document and ask this store what it can undo, but change neither.
+    void StartBeside(const std::function<void()>& fnMeanwhile);
     void DisableCheckPoint() { ++m_nSuspended; }
     void EnableCheckPoint()
     {
@@ -84,6 +89,11 @@ private:
         std::string m_strName; // the step that led to this state
     };
 
+    // A block for the next snapshot, the memory of a dropped one if any.
+    CEntry TakeSpare();
+    // The document into the entry; nLastSize: the size of the snapshot
+    // before, when there is one.
+    void Write(CEntry& entry, std::optional<std::size_t> nLastSize) const;
     void PushUndo(CEntry entry);
     // Drops the oldest steps past the levels and the memory bound.
     void TrimUndo();

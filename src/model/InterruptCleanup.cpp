@@ -40,7 +40,7 @@ void Put(const char* psz)
     (void)n;
 }
 
-extern "C" void OnInterrupt(int nSignal)
+void RemoveRegistered()
 {
     // Files first: the hull file lies inside the folder.
     for (int nPass : {SLOT_FILE, SLOT_FOLDER})
@@ -55,6 +55,11 @@ extern "C" void OnInterrupt(int nSignal)
                 ::rmdir(s_aPaths[i].data());
         }
     }
+}
+
+extern "C" void OnInterrupt(int nSignal)
+{
+    RemoveRegistered();
     const char* pszName = "a signal";
     for (const auto& [n, psz] : kSignals)
     {
@@ -83,6 +88,11 @@ void CInterruptCleanup::Install(const char* pszProgram)
     for (const auto& [n, psz] : kSignals)
         sigaction(n, &action, nullptr);
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void CInterruptCleanup::RemoveAll()
+{
+    RemoveRegistered();
 }
 
 int CInterruptCleanup::Add(const std::string& strPath, bool bFolder)

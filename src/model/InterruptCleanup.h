@@ -21,6 +21,9 @@ public:
     int AddFile(const std::string& strPath) { return Add(strPath, false); }
     int AddFolder(const std::string& strPath) { return Add(strPath, true); }
     void Remove(int nSlot);
+    // Removes every path registered now, for a process that ends without
+    // running its destructors.
+    void RemoveAll();
     // The paths registered now, for tests.
     int GetCount() const;
 

@@ -281,4 +281,31 @@ TEST(TextRead, TheEditorStartedWithAFileSaysWhyItCannotBeOpenedOrRead)
         EXPECT_NE(result.m_strErr.find("tavik: " + c.m_strMessage), std::string::npos) << result.m_strErr;
     }
 }
+
+// A run that did its one job ends without its destructors: the temporary
+// folder of the world's brushes goes all the same.
+TEST(TextRead, ARunOfTheEditorThatEndsAtOnceLeavesNoTemporaryFileBehind)
+{
+    CTempDir dir;
+    fs::create_directory(dir / "tmp");
+    // A world too large to stay in memory whose brushes are no one run of
+    // the file (a field between them): it goes to the hull file.
+    std::string strMap = "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) w 0 0 0 1 1\n}\n"
+                         "\"message\" \"between\"\n";
+    for (int i = 0; strMap.size() < (std::size_t(6) << 20); ++i)
+        strMap += "{\n( " + std::to_string(i) + " 0 0 ) ( 1 0 0 ) ( 0 1 0 ) w 0 0 0 1 1\n}\n";
+    strMap += "}\n{\n\"classname\" \"light\"\n}\n";
+    WriteFileBytes(dir / "world.map", strMap);
+    fs::create_directory(dir / "run");
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    const std::string strSaved = (dir / "saved.map").string();
+    const CCliResult result =
+        RunProgram("TMPDIR=" + ShellQuote((dir / "tmp").string()) +
+                       " XDG_RUNTIME_DIR=" + ShellQuote((dir / "run").string()) + " " + ShellQuote(TAVIK_EXE),
+                   {"--dump", "--select", "1", "--save", strSaved, (dir / "world.map").string()}, dir);
+    EXPECT_EQ(result.m_nExit, 0) << result.m_strErr;
+    // The program's header lines, then the map as it was read.
+    EXPECT_TRUE(ReadFileBytes(strSaved).ends_with(strMap));
+    EXPECT_EQ(FilesIn(dir / "tmp"), std::vector<std::string>{});
+}
 #endif

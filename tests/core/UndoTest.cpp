@@ -490,3 +490,37 @@ TEST(Undo, KeystrokesInOneBoxMakeOneStepUntilTheBoxIsLeft)
     f.doc.OnEditUndo();
     EXPECT_EQ(f.doc.GetEntityList().GetAt(0).GetFieldValue("light"), "xyz");
 }
+
+// The first state of a history is written beside the views reading the
+// list again: the snapshot is the one a checkpoint writes, and a view told
+// meanwhile finds nothing to undo.
+TEST(Undo, TheFirstStateWrittenBesideTheViewsIsTheCheckpointsState)
+{
+    CUndoFixture f;
+    const std::string strMap = f.Put("hand.map", "{\n\"classname\" \"worldspawn\"\n{\n( 0 0 0 ) w\n}\n}\n"
+                                                 "{\n\"classname\" \"info_tfgoal\"\n\"g_a\" \"4\"\n}\n");
+    ASSERT_TRUE(f.doc.OnOpenDocument(strMap));
+    ASSERT_EQ(f.doc.GetUndoStore().GetUndoCount(), 1u);
+    const CUndoStore::Snapshot aBeside = f.doc.GetUndoStore().GetUndoSnapshot(0);
+
+    // The same state written by a checkpoint of its own.
+    CUndoStore store([&](CArchive& ar) { f.doc.Serialize(ar); }, [] {});
+    store.CheckPoint();
+    EXPECT_EQ(store.GetUndoSnapshot(0), aBeside);
+
+    CUndoStore beside([&](CArchive& ar) { f.doc.Serialize(ar); }, [] {});
+    bool bCouldUndo = true;
+    beside.StartBeside([&] { bCouldUndo = beside.CanUndo(); });
+    EXPECT_FALSE(bCouldUndo);
+    ASSERT_EQ(beside.GetUndoCount(), 1u);
+    EXPECT_EQ(beside.GetUndoSnapshot(0), aBeside);
+    // A history already under way takes a checkpoint as ever.
+    beside.StartBeside([] {});
+    EXPECT_EQ(beside.GetUndoCount(), 2u);
+
+    // The history starts from the file as read: one change goes back to it.
+    f.Change("a");
+    f.doc.OnEditUndo();
+    EXPECT_EQ(f.doc.GetUndoStore().GetUndoSnapshot(0), aBeside);
+    EXPECT_EQ(f.doc.GetEntityList().GetCount(), 2u);
+}
