@@ -11,6 +11,11 @@ namespace
 constexpr int kCharacters = 12;
 } // namespace
 
+CChoiceBox::CChoiceBox(QWidget* pParent) : QComboBox(pParent)
+{
+    setSizePolicy(QSizePolicy::Expanding, sizePolicy().verticalPolicy());
+}
+
 QSize CChoiceBox::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();

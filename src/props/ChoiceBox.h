@@ -3,14 +3,14 @@
 
 #include <QComboBox>
 
-// A list of choices sized for a dozen characters, not for its longest
-// choice: measuring every text of every list is most of what laying out a
-// page of lists costs, and the page's form widens the box to its column
-// anyway.
+// A list of choices that takes the width of its column, as the text
+// boxes beside it do, and asks for a dozen characters at least instead
+// of measuring every choice's text: that measuring is most of what laying
+// out a page of lists costs.
 class CChoiceBox : public QComboBox
 {
 public:
-    explicit CChoiceBox(QWidget* pParent = nullptr) : QComboBox(pParent) {}
+    explicit CChoiceBox(QWidget* pParent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
