@@ -48,7 +48,7 @@ void AddKey(std::vector<CKeyDefinition>& aKeys, const CKeyDefinition& key)
 const std::vector<CKeyDefinition> kNoKeys;
 } // namespace
 
-void CEntityDefinitions::AddClass(CClassDefinition classDef)
+void CEntityDefinitions::AddClass(CClassDefinition&& classDef)
 {
     const auto [it, bNew] = m_mapIndex.try_emplace(classDef.m_strName, m_aClasses.size());
     if (bNew)

@@ -20,7 +20,7 @@ class CEntityDefinitions
 {
 public:
     // Adds or replaces a class by name.
-    void AddClass(CClassDefinition classDef);
+    void AddClass(CClassDefinition&& classDef);
     void AddError(CDefinitionError error) { m_aErrors.push_back(std::move(error)); }
     void AddSource(std::string strName) { m_aSources.push_back(std::move(strName)); }
     // Takes the classes, errors and sources of other; its classes replace ours by name.
