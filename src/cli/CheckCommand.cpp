@@ -71,7 +71,7 @@ int RunCheck(const std::vector<std::string>& aArgs)
     // written as it is made.
     std::vector<std::size_t> aTotals(3, 0);
     std::size_t nUnreadable = 0;
-    CJson aFileDocs = CJson::array();
+    CJsonFilesWriter json;
     for (const std::string& strFile : aFiles)
     {
         CStreamingCheck check(GetMapType(), definitions ? &*definitions : nullptr,
@@ -97,32 +97,33 @@ int RunCheck(const std::vector<std::string>& aArgs)
         }
         const std::string strName = strFile == "-" ? kStdinName : strFile;
         std::string strOut;
-        CJson aJsonFindings = CJson::array();
+        if (bJson)
+            json.BeginFile({{"file", JsonText(strName)}}, "findings");
         check.Finish([&](const CPlacedFinding& placed) {
             if (bJson)
-                aJsonFindings.push_back(JsonFinding(placed));
+                json.Add(JsonFinding(placed));
             else
                 strOut += Diagnostic(strName, placed);
-            if (strOut.size() >= kOutputChunk)
+            if (strOut.size() + json.GetWaiting() >= kOutputChunk)
             {
                 std::cout << strOut;
                 strOut.clear();
+                json.Flush(std::cout);
             }
         });
         for (std::size_t n = 0; n < aTotals.size(); ++n)
             aTotals[n] += check.GetCounts()[n];
         if (bJson)
-            aFileDocs.push_back({{"file", JsonText(strName)}, {"findings", std::move(aJsonFindings)}});
+            json.EndFile();
         std::cout << strOut;
     }
     const std::size_t nChecked = aFiles.size() - nUnreadable;
     if (bJson)
     {
-        WriteJson(std::cout, {{"files", std::move(aFileDocs)},
-                              {"errors", aTotals[SEVERITY_ERROR]},
-                              {"warnings", aTotals[SEVERITY_WARNING]},
-                              {"notes", aTotals[SEVERITY_NOTE]},
-                              {"unreadable", nUnreadable}});
+        json.End(std::cout, {{"errors", aTotals[SEVERITY_ERROR]},
+                             {"warnings", aTotals[SEVERITY_WARNING]},
+                             {"notes", aTotals[SEVERITY_NOTE]},
+                             {"unreadable", nUnreadable}});
     }
     else if (!bQuiet)
     {

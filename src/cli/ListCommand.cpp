@@ -87,35 +87,52 @@ int RunList(const std::vector<std::string>& aArgs)
     // Each entity is listed as it is read and let go, so a map is never
     // held. A file's listing is written once a file that reads as a map
     // can no longer be refused (it has shown an entity that counts), and
-    // the rest as it comes; a file refused leaves none of its own.
+    // the rest as it comes; a file refused leaves none of its own, and the
+    // JSON document is closed after the files before it.
     std::string strOut;
-    CJson aFileDocs = CJson::array();
+    CJsonFilesWriter json;
     for (const std::string& strFile : aFiles)
     {
         const std::string strPrefix = aFiles.size() > 1 ? EscapeTsv(strFile) + '\t' : std::string();
-        CJson aEntities = CJson::array();
-        bool bSure = false;
-        ForEachEntityOf(strFile, args, [&](const CEntity& entity, std::size_t nIndex, const CEntityPlaces*) {
-            bSure = bSure || !entity.m_bDeleted;
-            if (query && !query->Matches(entity))
-                return;
-            if (bJson)
-                aEntities.push_back(JsonEntity(entity, nIndex, bFields));
-            else
-                AppendTsv(strOut, strPrefix, entity, nIndex, bFields);
-            if (bSure && strOut.size() >= kOutputChunk)
-            {
-                std::cout << strOut;
-                strOut.clear();
-            }
-        });
         if (bJson)
-            aFileDocs.push_back(
-                {{"file", JsonText(strFile == "-" ? kStdinName : strFile)}, {"entities", std::move(aEntities)}});
+            json.BeginFile({{"file", JsonText(strFile == "-" ? kStdinName : strFile)}}, "entities");
+        bool bSure = false;
+        try
+        {
+            ForEachEntityOf(strFile, args, [&](const CEntity& entity, std::size_t nIndex, const CEntityPlaces*) {
+                bSure = bSure || !entity.m_bDeleted;
+                if (query && !query->Matches(entity))
+                    return;
+                if (bJson)
+                    json.Add(JsonEntity(entity, nIndex, bFields));
+                else
+                    AppendTsv(strOut, strPrefix, entity, nIndex, bFields);
+                if (bSure && strOut.size() + json.GetWaiting() >= kOutputChunk)
+                {
+                    std::cout << strOut;
+                    strOut.clear();
+                    json.Flush(std::cout);
+                }
+            });
+        }
+        catch (const CCliError&)
+        {
+            if (bJson)
+            {
+                if (!json.DropFile())
+                    json.EndFile();
+                if (json.GetFiles() > 0)
+                    json.End(std::cout, CJson::object());
+            }
+            throw;
+        }
+        if (bJson)
+            json.EndFile();
         std::cout << strOut;
         strOut.clear();
+        json.Flush(std::cout);
     }
     if (bJson)
-        WriteJson(std::cout, {{"files", std::move(aFileDocs)}});
+        json.End(std::cout, CJson::object());
     return EXIT_DONE;
 }

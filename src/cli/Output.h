@@ -29,3 +29,34 @@ CJson JsonText(std::string_view str);
 
 // The document, indented, and a line end.
 void WriteJson(std::ostream& out, const CJson& json);
+
+// The document {"files": [{HEAD..., KEY: [ELEMENT...]}...], TAIL...}
+// made a part at a time and laid out as WriteJson lays out the whole, so
+// that a long listing is never held. What is made waits in the writer
+// until Flush or End writes it.
+class CJsonFilesWriter
+{
+public:
+    // HEAD: an object of the members before the list.
+    void BeginFile(const CJson& head, std::string_view strKey);
+    void Add(const CJson& element);
+    void EndFile();
+    // Forgets the file begun last; false when part of it was written.
+    bool DropFile();
+    // TAIL: an object of the members after the files.
+    void End(std::ostream& out, const CJson& tail);
+    // Writes what waits.
+    void Flush(std::ostream& out);
+    std::size_t GetWaiting() const { return m_strWaiting.size(); }
+    std::size_t GetFiles() const { return m_nFiles; }
+
+private:
+    void Start();
+
+    std::string m_strWaiting;
+    bool m_bStarted = false;
+    bool m_bInFile = false;
+    std::size_t m_nFiles = 0;
+    std::size_t m_nElements = 0;
+    std::size_t m_nFileAt = std::string::npos; // where the file begun last starts in what waits
+};

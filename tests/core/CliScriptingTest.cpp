@@ -176,6 +176,53 @@ TEST(CliScripting, TsvEscapesWhatWouldMakeFalseRowsOrColumns)
     }
 }
 
+TEST(CliScripting, JsonWrittenAsItIsMadeIsLaidOutAsTheWholeDocument)
+{
+    // Listings and reports are written a part at a time: each must read
+    // back as one document, laid out byte for byte as that document dumps.
+    CTempDir dir;
+    WriteFileBytes(dir / "odd.map", kOddMap);
+    WriteFileBytes(dir / "empty.ent", "");
+    WriteFileBytes(dir / "notes.map", "{}\n{ }\nnotes, no map\n");
+    const std::string strOdd = (dir / "odd.map").string();
+    const std::string strEmpty = (dir / "empty.ent").string();
+    const std::string strNotes = (dir / "notes.map").string();
+    const std::string strReal = FixturePath("tf/3on3fort1.ent").string();
+    const std::string strMissing = (dir / "missing.map").string();
+    const struct
+    {
+        std::vector<std::string> m_aArgs;
+        std::size_t m_nFiles; // in the document
+        int m_nExit;
+    } aCases[] = {
+        {{"list", "--json", strOdd}, 1, 0},
+        {{"list", "--json", "--fields", strOdd, strReal}, 2, 0},
+        {{"list", "--json", strEmpty}, 1, 0},
+        {{"list", "--json", "--where", "nothing=here", strOdd, strReal}, 2, 0},
+        // A file refused ends the document after the files before it.
+        {{"list", "--json", strOdd, strNotes, strReal}, 1, 2},
+        {{"list", "--json", strReal, strMissing}, 1, 2},
+        {{"check", "--json", strOdd}, 1, 1},
+        {{"check", "--json", "--map-type", "1", strReal, strEmpty, strOdd}, 3, 1},
+        {{"check", "--json", strMissing, strOdd}, 1, 2},
+        {{"check", "--json", strMissing}, 0, 2},
+    };
+    for (const auto& c : aCases)
+    {
+        std::string strWhere;
+        for (const std::string& str : c.m_aArgs)
+            strWhere += str + " ";
+        const CCliResult result = RunTavikEnt(c.m_aArgs, dir);
+        EXPECT_EQ(result.m_nExit, c.m_nExit) << strWhere;
+        const nlohmann::ordered_json json = nlohmann::ordered_json::parse(result.m_strOut, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << strWhere << result.m_strOut;
+        EXPECT_EQ(json.dump(2) + "\n", result.m_strOut) << strWhere;
+        EXPECT_EQ(json["files"].size(), c.m_nFiles) << strWhere;
+    }
+    // A first file refused leaves no document at all, as before any was begun.
+    EXPECT_EQ(RunTavikEnt({"list", "--json", strNotes, strOdd}, dir).m_strOut, "");
+}
+
 TEST(CliScripting, JsonOfEveryCommandThatLists)
 {
     CTempDir dir;
