@@ -319,6 +319,14 @@ CFieldEditor* CFieldGrid::EditCell(int nRow, int nColumn)
 void CFieldGrid::EditInWindow(int nRow, int nColumn)
 {
     const QString strOld = GetItemText(nRow, nColumn);
+    // A value too long to be made a text is only seen, and kept.
+    if (nColumn == VALUE_COLUMN && m_pModel->KeptLength(nRow) >= 0)
+    {
+        CLongValueDlg(m_pModel->headerData(nColumn, Qt::Horizontal).toString(), strOld, false, window(),
+                      m_pModel->KeptLength(nRow))
+            .exec();
+        return;
+    }
     CLongValueDlg dlg(m_pModel->headerData(nColumn, Qt::Horizontal).toString(), strOld, false, window());
     if (dlg.exec() != QDialog::Accepted || !dlg.IsEditable() || dlg.GetValue() == strOld)
         return;

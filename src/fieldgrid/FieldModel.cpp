@@ -27,14 +27,35 @@ CFieldModel::~CFieldModel() = default;
 
 void CFieldModel::Read(const CEntity* pEntity)
 {
-    QList<QStringList> aRows;
+    beginResetModel();
+    m_aRows.clear();
     if (pEntity)
     {
-        aRows.reserve(static_cast<qsizetype>(pEntity->GetFieldCount()));
+        m_aRows.reserve(static_cast<qsizetype>(pEntity->GetFieldCount()));
         for (const auto& [strKey, field] : pEntity->GetFields())
-            aRows.push_back({ToQString(strKey), ToQString(field.m_strValue), ToQString(field.m_strComment)});
+        {
+            CRow row;
+            row[KEY_COLUMN] = ToQString(strKey);
+            row[COMMENT_COLUMN] = ToQString(field.m_strComment);
+            const std::string_view strValue = field.m_strValue;
+            if (static_cast<qsizetype>(strValue.size()) > CLongValue::kMaxEditable)
+            {
+                row[VALUE_COLUMN] = CLongValue::Shown(strValue);
+                row.m_pKeptValue = std::make_shared<const std::string>(strValue);
+            }
+            else
+                row[VALUE_COLUMN] = ToQString(strValue);
+            m_aRows.push_back(std::move(row));
+        }
     }
-    SetRows(aRows);
+    endResetModel();
+}
+
+qsizetype CFieldModel::KeptLength(int nRow) const
+{
+    if (nRow < 0 || nRow >= m_aRows.size() || !m_aRows[nRow].m_pKeptValue)
+        return -1;
+    return static_cast<qsizetype>(m_aRows[nRow].m_pKeptValue->size());
 }
 
 std::vector<std::pair<std::string, CField>> CFieldModel::Fields() const
@@ -45,7 +66,8 @@ std::vector<std::pair<std::string, CField>> CFieldModel::Fields() const
     for (const CRow& row : m_aRows)
     {
         std::string strKey = ToStdString(row[KEY_COLUMN]);
-        CField field(ToStdString(row[VALUE_COLUMN]), ToStdString(row[COMMENT_COLUMN]));
+        CField field(row.m_pKeptValue ? *row.m_pKeptValue : ToStdString(row[VALUE_COLUMN]),
+                     ToStdString(row[COMMENT_COLUMN]));
         // An empty row stores nothing, not even over an earlier row of the
         // same key (a second "New Field" must not wipe the first).
         if (field.m_strValue.empty() && field.m_strComment.empty())
@@ -165,6 +187,9 @@ QVariant CFieldModel::data(const QModelIndex& index, int nRole) const
     switch (nRole)
     {
     case Qt::DisplayRole:
+        // A kept value's cell holds what it shows already.
+        if (index.column() == VALUE_COLUMN && m_aRows[index.row()].m_pKeptValue)
+            return strText;
         return DisplayText(strText);
     case Qt::EditRole:
         return strText;
@@ -184,6 +209,8 @@ bool CFieldModel::setData(const QModelIndex& index, const QVariant& value, int n
     if (strCell == strText && strCell.isNull() == strText.isNull())
         return true;
     strCell = strText;
+    if (index.column() == VALUE_COLUMN)
+        m_aRows[index.row()].m_pKeptValue.reset();
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     int GetRowCount() const { return static_cast<int>(m_aRows.size()); }
     // The whole text of a cell; empty for a cell that does not exist.
     QString Text(int nRow, int nColumn) const;
+    // The length of the value a row keeps without showing more than its
+    // beginning (-1 when its cell holds the whole value).
+    qsizetype KeptLength(int nRow) const;
     bool SetText(int nRow, int nColumn, const QString& strText);
     // What a cell shows of a text: all of it, or its beginning.
     static QString DisplayText(const QString& strText);
@@ -81,7 +85,16 @@ public:
     int DraggedRow(const QMimeData* pData) const;
 
 private:
-    using CRow = std::array<QString, COLUMN_COUNT>;
+    struct CRow
+    {
+        std::array<QString, COLUMN_COUNT> m_aTexts;
+        // A value too long to be made a text at all: its bytes, the cell
+        // showing their beginning until another value is put in.
+        std::shared_ptr<const std::string> m_pKeptValue;
+
+        QString& operator[](int nColumn) { return m_aTexts[static_cast<std::size_t>(nColumn)]; }
+        const QString& operator[](int nColumn) const { return m_aTexts[static_cast<std::size_t>(nColumn)]; }
+    };
 
     QList<CRow> m_aRows;
     std::array<QString, COLUMN_COUNT> m_aTitles;

@@ -232,13 +232,14 @@ void CDataExchange::PushItem(const CItem& item)
     case EKind::ComboText:
     {
         auto* pCombo = static_cast<QComboBox*>(item.m_pControl);
-        const QString str = ToQString(*item.m_pstrMember);
         if (pCombo->isEditable() && pCombo->lineEdit())
         {
-            CLongValue::SetText(pCombo->lineEdit(), str);
+            CLongValue::SetText(pCombo->lineEdit(), std::string_view(*item.m_pstrMember));
         }
         else
         {
+            // No entry begins with a text longer than a box shows.
+            const QString str = ToQString(std::string_view(*item.m_pstrMember).substr(0, CLongValue::kMaxShown + 1));
             int nFound = -1;
             for (int i = 0; i < pCombo->count() && nFound < 0; ++i)
             {
@@ -253,15 +254,11 @@ void CDataExchange::PushItem(const CItem& item)
         static_cast<CNumberEdit*>(item.m_pControl)->SetValue(*item.m_pnMember);
         break;
     case EKind::Text:
-        CLongValue::SetText(static_cast<QLineEdit*>(item.m_pControl), ToQString(*item.m_pstrMember));
+        CLongValue::SetText(static_cast<QLineEdit*>(item.m_pControl), std::string_view(*item.m_pstrMember));
         break;
     case EKind::MultiLine:
-    {
-        QString str = ToQString(*item.m_pstrMember);
-        str.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        CLongValue::SetText(static_cast<QPlainTextEdit*>(item.m_pControl), str);
-    }
-    break;
+        CLongValue::SetText(static_cast<QPlainTextEdit*>(item.m_pControl), std::string_view(*item.m_pstrMember));
+        break;
     case EKind::Slider:
         static_cast<QAbstractSlider*>(item.m_pControl)->setValue(*item.m_pnMember);
         break;
@@ -293,7 +290,7 @@ bool CDataExchange::PullItem(const CItem& item, bool bStore, CFailure* pFailure)
             *item.m_pnMember = static_cast<QComboBox*>(item.m_pControl)->currentIndex();
         return true;
     case EKind::ComboText:
-        if (bStore)
+        if (bStore && !CLongValue::Keeps(static_cast<QComboBox*>(item.m_pControl)->lineEdit()))
         {
             const auto* pCombo = static_cast<QComboBox*>(item.m_pControl);
             *item.m_pstrMember =
@@ -314,12 +311,13 @@ bool CDataExchange::PullItem(const CItem& item, bool bStore, CFailure* pFailure)
             *item.m_pnMember = nValue;
         return true;
     }
+    // A box that keeps a value too long for it leaves the member as it is.
     case EKind::Text:
-        if (bStore)
+        if (bStore && !CLongValue::Keeps(item.m_pControl))
             *item.m_pstrMember = ToStdString(CLongValue::Text(static_cast<QLineEdit*>(item.m_pControl)));
         return true;
     case EKind::MultiLine:
-        if (bStore)
+        if (bStore && !CLongValue::Keeps(item.m_pControl))
         {
             // The box separates lines with LF; the page's text uses CR LF.
             QString str = CLongValue::Text(static_cast<QPlainTextEdit*>(item.m_pControl));

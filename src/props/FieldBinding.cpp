@@ -2,6 +2,7 @@
 #include "props/FieldBinding.h"
 
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "props/DataExchange.h"
 #include "props/PropPage.h"
 
@@ -265,7 +266,8 @@ void CFieldBinding::Load(CPropPage& page)
         std::string strText;
         page.GetStringField(m_strKey, strText, m_strDefault);
         // The first entry that begins with the text, else the text itself.
-        const QString str = ToQString(strText);
+        // No entry begins with a text longer than a box shows.
+        const QString str = ToQString(std::string_view(strText).substr(0, CLongValue::kMaxShown + 1));
         const auto* pCombo = static_cast<const QComboBox*>(m_pControl);
         m_strValue = strText;
         for (int i = 0; i < pCombo->count(); ++i)
@@ -313,7 +315,7 @@ void CFieldBinding::Load(CPropPage& page)
         m_strKeptRaw = strRaw;
     m_bKeep = bKeep;
     if (bKeep || m_bTipSaved)
-        ShowKept(bKeep ? ToQString(strRaw) : QString());
+        ShowKept(bKeep ? CLongValue::Shown(strRaw) : QString());
 }
 
 void CFieldBinding::FollowFlags()

@@ -10,6 +10,7 @@
 #include "props/PropSheet.h"
 #include "ui/ColouredTyping.h"
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "ui/QuakeText.h"
 
 #include <QCheckBox>
@@ -449,7 +450,8 @@ void CPropertiesPage::LoadRow(CRow& row, const std::vector<const CEntity*>& aOth
     row.m_bTouched = false;
     row.m_strLoaded = pField ? std::optional<std::string>(pField->m_strValue) : std::nullopt;
     const std::string strValue = pField ? pField->m_strValue : std::string();
-    const QString strShown = ToQString(strValue);
+    // Only a box's worth of a long value is made a text.
+    const QString strShown = CLongValue::Shown(strValue);
     // Entities edited together that differ in the key: present in some, or
     // with other values; for flags, the bits in which any differs.
     long long nMixedBits = 0;
@@ -480,7 +482,7 @@ void CPropertiesPage::LoadRow(CRow& row, const std::vector<const CEntity*>& aOth
     else if (row.m_bMixed && row.m_pEdit)
     {
         row.m_pEdit->setPlaceholderText(strPlaceholder);
-        row.m_pEdit->setText(QString());
+        CLongValue::SetText(row.m_pEdit, QString());
     }
     else if (row.m_pCombo)
     {
@@ -527,7 +529,7 @@ void CPropertiesPage::LoadRow(CRow& row, const std::vector<const CEntity*>& aOth
     else if (row.m_pEdit)
     {
         row.m_pEdit->setPlaceholderText(strPlaceholder);
-        row.m_pEdit->setText(CQuakeText::ToBox(strShown));
+        CLongValue::SetText(row.m_pEdit, std::string_view(strValue));
         const bool bNumber = row.m_key.m_nType == KEY_INTEGER || row.m_key.m_nType == KEY_FLOAT;
         const bool bFits = row.m_key.m_nType == KEY_INTEGER ? WholeNumber(strValue).has_value() : IsFloatText(strValue);
         if (pField && bNumber && !bFits)
@@ -557,8 +559,9 @@ void CPropertiesPage::FillOtherKeys()
     {
         if (strKey == "classname" || EditsKey(strKey))
             continue;
-        auto* pEdit = new QLineEdit(CQuakeText::ToBox(ToQString(field.m_strValue)), m_pOtherKeys);
+        auto* pEdit = new QLineEdit(m_pOtherKeys);
         pEdit->setReadOnly(true);
+        CLongValue::SetText(pEdit, std::string_view(field.m_strValue));
         CColouredTyping::Attach(pEdit);
         pEdit->setAccessibleName(ToQString(strKey));
         pForm->addRow(Shown(ToQString(strKey)), pEdit);
@@ -600,10 +603,14 @@ void CPropertiesPage::OnTouched(CRow& row)
 
 std::string CPropertiesPage::NewValue(const CRow& row, const std::optional<std::string>& strOwn)
 {
+    // The entry after the choices is the entity's own value, shown as far
+    // as a box shows it.
+    if (row.m_pCombo && row.m_pCombo->currentIndex() >= static_cast<int>(row.m_key.m_aOptions.size()) && strOwn)
+        return *strOwn;
     if (row.m_pCombo)
         return row.m_pCombo->currentIndex() < 0 ? std::string() : ToStdString(row.m_pCombo->currentData().toString());
     if (!row.m_pFlagGroup)
-        return ToStdString(CQuakeText::FromBox(row.m_pEdit->text()));
+        return CLongValue::Keeps(row.m_pEdit) && strOwn ? *strOwn : ToStdString(CLongValue::Text(row.m_pEdit));
     // Bits no box names stay as they were, and so does a bit whose box is
     // neither on nor off (the entities differ in it).
     long long nBits = FlagBits(strOwn.value_or(std::string()));

@@ -19,6 +19,8 @@ namespace
 // The whole value of a box that shows its beginning, and whether the box
 // was made read-only for it (and only then made writable again).
 const char* const kWholeProperty = "tavikWholeValue";
+// The length of a value too long to hold, which the box only shows.
+const char* const kKeptProperty = "tavikKeptLength";
 const char* const kLockedProperty = "tavikLongLocked";
 const char* const kOpenerName = "tavikLongValueOpener";
 
@@ -54,10 +56,14 @@ private:
     std::function<void()> m_fnOpen;
 };
 
+// A box holds the whole value (strValue), or only the length of one too
+// long to hold (nKept).
 template <class TBox>
-void Hold(TBox* pBox, const QString& strValue, QWidget* pEventSource)
+void Hold(TBox* pBox, const QString& strValue, QWidget* pEventSource, qsizetype nKept = -1)
 {
-    pBox->setProperty(kWholeProperty, strValue);
+    const qsizetype nLength = nKept >= 0 ? nKept : strValue.size();
+    pBox->setProperty(kWholeProperty, nKept >= 0 ? QVariant(QString()) : QVariant(strValue));
+    pBox->setProperty(kKeptProperty, nKept >= 0 ? QVariant(static_cast<qlonglong>(nKept)) : QVariant());
     if (!pBox->isReadOnly())
     {
         pBox->setReadOnly(true);
@@ -72,7 +78,7 @@ void Hold(TBox* pBox, const QString& strValue, QWidget* pEventSource)
     }
     pBox->setToolTip(QStringLiteral("%1 characters, more than this box shows: double-click or press Enter to see and "
                                     "edit the whole value in its own window.")
-                         .arg(strValue.size()));
+                         .arg(nLength));
 }
 
 template <class TBox>
@@ -81,10 +87,27 @@ void Release(TBox* pBox)
     if (!pBox->property(kWholeProperty).isValid())
         return;
     pBox->setProperty(kWholeProperty, QVariant());
+    pBox->setProperty(kKeptProperty, QVariant());
     if (pBox->property(kLockedProperty).toBool())
         pBox->setReadOnly(false);
     pBox->setProperty(kLockedProperty, QVariant());
     pBox->setToolTip(QString());
+}
+
+// The beginning of a value too long to hold, as a text; CR LF line ends
+// as line breaks where the box is multi-line.
+QString Beginning(std::string_view str, bool bMultiLine)
+{
+    QString strShown = CLongValue::Shown(str);
+    if (bMultiLine)
+        strShown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return strShown;
+}
+
+qsizetype KeptLength(const QWidget* pBox)
+{
+    const QVariant kept = pBox->property(kKeptProperty);
+    return kept.isValid() ? static_cast<qsizetype>(kept.toLongLong()) : -1;
 }
 
 QString TitleOf(const QWidget* pBox)
@@ -124,16 +147,41 @@ void CLongValue::SetText(QPlainTextEdit* pEdit, const QString& strValue)
     pEdit->setPlainText(CQuakeText::ToBox(Shown(strValue)));
 }
 
+void CLongValue::SetText(QLineEdit* pEdit, std::string_view strValue)
+{
+    if (static_cast<qsizetype>(strValue.size()) <= kMaxEditable)
+        return SetText(pEdit, ToQString(strValue));
+    Hold(pEdit, QString(), pEdit, static_cast<qsizetype>(strValue.size()));
+    CInputFilter::SetText(pEdit, CQuakeText::ToBox(Beginning(strValue, false)));
+}
+
+void CLongValue::SetText(QPlainTextEdit* pEdit, std::string_view strValue)
+{
+    if (static_cast<qsizetype>(strValue.size()) <= kMaxEditable)
+    {
+        QString str = ToQString(strValue);
+        str.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return SetText(pEdit, str);
+    }
+    Hold(pEdit, QString(), pEdit->viewport(), static_cast<qsizetype>(strValue.size()));
+    pEdit->setPlainText(CQuakeText::ToBox(Beginning(strValue, true)));
+}
+
+bool CLongValue::Keeps(const QWidget* pBox)
+{
+    return pBox && KeptLength(pBox) >= 0;
+}
+
 QString CLongValue::Text(const QLineEdit* pEdit)
 {
     const QVariant whole = pEdit->property(kWholeProperty);
-    return whole.isValid() ? whole.toString() : CQuakeText::FromBox(pEdit->text());
+    return whole.isValid() && !Keeps(pEdit) ? whole.toString() : CQuakeText::FromBox(pEdit->text());
 }
 
 QString CLongValue::Text(const QPlainTextEdit* pEdit)
 {
     const QVariant whole = pEdit->property(kWholeProperty);
-    if (whole.isValid())
+    if (whole.isValid() && !Keeps(pEdit))
         return whole.toString();
     // The plain text would turn no-break spaces (byte 0xA0) into spaces.
     QString str = pEdit->document()->toRawText();
@@ -152,6 +200,13 @@ bool CLongValue::HoldsLong(const QWidget* pBox)
 
 bool CLongValue::EditInWindow(QLineEdit* pEdit)
 {
+    if (Keeps(pEdit))
+    {
+        CLongValueDlg dlg(TitleOf(pEdit), CQuakeText::FromBox(pEdit->text()), false, pEdit->window(),
+                          KeptLength(pEdit));
+        dlg.exec();
+        return false;
+    }
     CLongValueDlg dlg(TitleOf(pEdit), Text(pEdit), false, pEdit->window());
     if (dlg.exec() != QDialog::Accepted || !dlg.IsEditable() || dlg.GetValue() == Text(pEdit))
         return false;
@@ -163,6 +218,12 @@ bool CLongValue::EditInWindow(QLineEdit* pEdit)
 
 bool CLongValue::EditInWindow(QPlainTextEdit* pEdit)
 {
+    if (Keeps(pEdit))
+    {
+        CLongValueDlg dlg(TitleOf(pEdit), Text(pEdit), true, pEdit->window(), KeptLength(pEdit));
+        dlg.exec();
+        return false;
+    }
     CLongValueDlg dlg(TitleOf(pEdit), Text(pEdit), true, pEdit->window());
     if (dlg.exec() != QDialog::Accepted || !dlg.IsEditable() || dlg.GetValue() == Text(pEdit))
         return false;

@@ -30,10 +30,19 @@ public:
     // Text() gives the whole value back.
     static void SetText(QLineEdit* pEdit, const QString& strValue);
     static void SetText(QPlainTextEdit* pEdit, const QString& strValue);
+    // The same from the value's bytes, which are made a text only as far as
+    // the box needs them: a value too long even for its window is neither
+    // copied nor converted, the box only shows its beginning and Keeps() it.
+    // A multi-line value's CR LF line ends are shown as line breaks.
+    static void SetText(QLineEdit* pEdit, std::string_view strValue);
+    static void SetText(QPlainTextEdit* pEdit, std::string_view strValue);
     static QString Text(const QLineEdit* pEdit);
     static QString Text(const QPlainTextEdit* pEdit);
     // Whether the box holds a value it shows only the beginning of.
     static bool HoldsLong(const QWidget* pBox);
+    // Whether the box was given a value too long to hold and nobody changed
+    // it: whoever gave it the value keeps it, and Text() is only its beginning.
+    static bool Keeps(const QWidget* pBox);
     // Opens the value's own window over the box; on OK the box holds the
     // new value and tells its page as typing would. Returns whether it changed.
     static bool EditInWindow(QLineEdit* pEdit);

@@ -15,8 +15,10 @@
 
 #include <algorithm>
 
-CLongValueDlg::CLongValueDlg(const QString& strTitle, const QString& strValue, bool bMultiLine, QWidget* pParent)
-    : QDialog(pParent), m_bMultiLine(bMultiLine), m_bEditable(strValue.size() <= CLongValue::kMaxEditable)
+CLongValueDlg::CLongValueDlg(const QString& strTitle, const QString& strValue, bool bMultiLine, QWidget* pParent,
+                             qsizetype nWholeLength)
+    : QDialog(pParent), m_bMultiLine(bMultiLine),
+      m_bEditable(nWholeLength < 0 && strValue.size() <= CLongValue::kMaxEditable)
 {
     setObjectName(QStringLiteral("longValueDlg"));
     setWindowTitle(strTitle);
@@ -48,9 +50,9 @@ CLongValueDlg::CLongValueDlg(const QString& strTitle, const QString& strValue, b
     else
     {
         // Laying out the whole of it would take more memory than the map.
-        m_pEdit->setPlainText(CQuakeText::ToBox(CLongValue::Shown(strValue)));
+        m_pEdit->setPlainText(CQuakeText::ToBox(nWholeLength < 0 ? CLongValue::Shown(strValue) : strValue));
         m_pEdit->setReadOnly(true);
-        m_pLength->setText(QStringLiteral("%1 characters").arg(strValue.size()));
+        m_pLength->setText(QStringLiteral("%1 characters").arg(nWholeLength < 0 ? strValue.size() : nWholeLength));
         m_pMessage->setText(QStringLiteral("This value is too long to edit here; it is kept as it is."));
         pButtons->button(QDialogButtonBox::Ok)->setEnabled(false);
     }

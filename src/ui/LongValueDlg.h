@@ -15,7 +15,10 @@ class CLongValueDlg : public QDialog
     Q_OBJECT
 
 public:
-    CLongValueDlg(const QString& strTitle, const QString& strValue, bool bMultiLine, QWidget* pParent = nullptr);
+    // nWholeLength: strValue is the beginning of a value that long, which
+    // is only seen here.
+    CLongValueDlg(const QString& strTitle, const QString& strValue, bool bMultiLine, QWidget* pParent = nullptr,
+                  qsizetype nWholeLength = -1);
 
     // Whether the value can be changed here (it is not too long for it).
     bool IsEditable() const { return m_bEditable; }

@@ -11,6 +11,7 @@
 
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
+#include "ui/LongValueDlg.h"
 #include "ui/QuakeText.h"
 #include "document/TavikDoc.h"
 #include "FieldGridDrag.h"
@@ -30,7 +31,12 @@
 #include "views/PropFrames.h"
 #include "views/TavikView.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -41,9 +47,60 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
+
 namespace
 {
 using CNode = CTavikView::CNode;
+
+// The longest text any widget of the window shows or holds: boxes (the
+// values they hold too), labels, buttons, tool tips, list entries and the
+// cells of every view.
+qsizetype LongestText(const QWidget* pWindow)
+{
+    qsizetype nLongest = 0;
+    const auto See = [&nLongest](const QString& str) { nLongest = std::max(nLongest, str.size()); };
+    const std::function<void(const QAbstractItemModel*, const QModelIndex&)> fnRows =
+        [&](const QAbstractItemModel* pModel, const QModelIndex& parent) {
+            for (int r = 0; r < pModel->rowCount(parent); ++r)
+            {
+                for (int c = 0; c < pModel->columnCount(parent); ++c)
+                {
+                    const QModelIndex index = pModel->index(r, c, parent);
+                    for (const int nRole : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole)})
+                        See(pModel->data(index, nRole).toString());
+                }
+                fnRows(pModel, pModel->index(r, 0, parent));
+            }
+        };
+    QList<QWidget*> aWidgets = pWindow->findChildren<QWidget*>();
+    aWidgets.push_back(const_cast<QWidget*>(pWindow));
+    for (const QWidget* p : aWidgets)
+    {
+        See(p->toolTip());
+        See(p->whatsThis());
+        if (const auto* pEdit = qobject_cast<const QLineEdit*>(p))
+            See(CLongValue::Text(pEdit));
+        if (const auto* pEdit = qobject_cast<const QPlainTextEdit*>(p))
+            See(CLongValue::Text(pEdit));
+        if (const auto* pLabel = qobject_cast<const QLabel*>(p))
+            See(pLabel->text());
+        if (const auto* pButton = qobject_cast<const QAbstractButton*>(p))
+            See(pButton->text());
+        if (const auto* pCombo = qobject_cast<const QComboBox*>(p))
+        {
+            for (int i = 0; i < pCombo->count(); ++i)
+            {
+                See(pCombo->itemText(i));
+                See(pCombo->itemData(i).toString());
+            }
+        }
+        if (const auto* pView = qobject_cast<const QAbstractItemView*>(p); pView && pView->model())
+            fnRows(pView->model(), QModelIndex());
+    }
+    return nLongest;
+}
 
 std::string ReadAll(const QString& strPath)
 {
@@ -921,30 +978,59 @@ void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
                 .startsWith(QStringLiteral("no entity has the targetname \"flag n")));
     QVERIFY(Bounded(pProblems->topLevelItem(0)->text(CProblemsDock::COLUMN_TEXT)));
 
-    // The world page: the wad box shows its beginning and holds the whole.
+    // No widget of the window holds more than a box shows of a value (a
+    // tool tip that quotes one says a little more around it).
+    const qsizetype nBound = CLongValue::kMaxShown + 200;
+    QVERIFY(LongestText(&f.Frame()) <= nBound);
+
+    // The world page: the wad box shows its beginning and keeps the value,
+    // which it holds no copy of; its window only shows it.
     ClickEntity(f, 0);
     auto* pWorld = ActivePage<CWorldSpawnPage>(PaneSheet(f));
     QVERIFY(pWorld);
     QVERIFY(Bounded(CQuakeText::FromBox(pWorld->GetWadEdit()->text())));
     QVERIFY(pWorld->GetWadEdit()->isReadOnly());
-    QCOMPARE(CLongValue::Text(pWorld->GetWadEdit()).size(), qsizetype(strWad.size()));
+    QVERIFY(CLongValue::Keeps(pWorld->GetWadEdit()));
+    QVERIFY(Bounded(CLongValue::Text(pWorld->GetWadEdit())));
     QCOMPARE(pWorld->GetMessageEdit()->text(), QStringLiteral("Big"));
+    QVERIFY(LongestText(&f.Frame()) <= nBound);
+    bool bSeen = false;
+    QTimer::singleShot(0, [&bSeen] {
+        auto* pDlg = qobject_cast<CLongValueDlg*>(QApplication::activeModalWidget());
+        if (!pDlg)
+            return;
+        bSeen = pDlg->GetEditor()->isReadOnly() && !pDlg->IsEditable() &&
+                CQuakeText::FromBox(pDlg->GetEditor()->toPlainText()).size() <= CLongValue::kMaxShown + 40;
+        pDlg->accept();
+        pDlg->reject();
+    });
+    QVERIFY(!CLongValue::EditInWindow(pWorld->GetWadEdit()));
+    QVERIFY(bSeen);
 
-    // The grid: each cell shows a beginning, and holds the whole value.
+    // The grid: each cell shows a beginning, and its row keeps the value.
     ClickTab(PaneSheet(f), QStringLiteral("Fields"));
     auto* pFields = ActivePage<CFieldsPage>(PaneSheet(f));
     QVERIFY(pFields);
     CFieldGrid* pList = pFields->GetGrid();
     QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("wad"));
     QVERIFY(Bounded(pList->model()->index(1, 1).data().toString()));
-    QCOMPARE(ToStdString(pList->GetItemText(1, 1)), strWad);
+    QCOMPARE(pList->GetModel()->KeptLength(1), qsizetype(strWad.size()));
+    QVERIFY(LongestText(&f.Frame()) <= nBound);
     ClickEntity(f, 1);
     pFields = ActivePage<CFieldsPage>(PaneSheet(f));
     QVERIFY(pFields);
     pList = pFields->GetGrid();
     QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("netname"));
     QVERIFY(Bounded(pList->model()->index(1, 1).data().toString()));
-    QCOMPARE(ToStdString(pList->GetItemText(1, 1)), strName);
+    QCOMPARE(pList->GetModel()->KeptLength(1), qsizetype(strName.size()));
+    QVERIFY(LongestText(&f.Frame()) <= nBound);
+    // A change in another cell stores the kept values as they were.
+    QVERIFY(pList->SetItemText(2, 1, QStringLiteral("8 8 8")));
+    emit pList->fieldChanged();
+    QCOMPARE(Value(f, 1, "origin"), std::string("8 8 8"));
+    QCOMPARE(f.Doc().GetEntityList().GetAt(1).GetNetname(), strName);
+    QCOMPARE(Value(f, 1, "target"), strName);
+    f.Doc().OnEditUndo();
     ClickEntity(f, 0);
 
     // Looking stored nothing: the entities are as read, and so are both saves.
