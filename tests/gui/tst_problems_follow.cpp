@@ -68,6 +68,16 @@ std::set<QString> WholeCheck(CTavikDoc& doc)
     return set;
 }
 
+// Opens the small map with the Problems dock shown; true once its check
+// is through.
+bool StartWithProblemsShown(CAppFixture& f)
+{
+    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    CAnalysisPanels& panels = *f.Frame().GetAnalysisPanels();
+    panels.GetProblemsDock()->show();
+    return QTest::qWaitFor([&] { return panels.IsCheckDone(); });
+}
+
 // Notes the first paint of the main window and whether the check was
 // through by then.
 class CFirstPaint : public QObject
@@ -108,11 +118,9 @@ private slots:
 void TestProblemsFollow::AnEditAndItsUndoChangeOnlyTheRowsTheyConcern()
 {
     CAppFixture f;
-    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    QVERIFY(StartWithProblemsShown(f));
     CAnalysisPanels& panels = *f.Frame().GetAnalysisPanels();
-    panels.GetProblemsDock()->show();
     QTreeWidget& list = *panels.GetProblemsDock()->GetList();
-    QTRY_VERIFY(panels.IsCheckDone());
     QCOMPARE(Keys(Rows(list)), WholeCheck(f.Doc()));
     const std::map<QString, QTreeWidgetItem*> mapBefore = Rows(list);
     const QString strRelay = QStringLiteral("4 target: no entity has the targetname \"nowhere\"");
@@ -184,11 +192,9 @@ void TestProblemsFollow::TheWindowPaintsBeforeTheCheckOfALargeMapIsThrough()
 void TestProblemsFollow::NewDefinitionsStartTheCheckOverBetweenEvents()
 {
     CAppFixture f;
-    f.Start(f.WriteFile(QStringLiteral("small.map"), kMap));
+    QVERIFY(StartWithProblemsShown(f));
     CAnalysisPanels& panels = *f.Frame().GetAnalysisPanels();
-    panels.GetProblemsDock()->show();
     QTreeWidget& list = *panels.GetProblemsDock()->GetList();
-    QTRY_VERIFY(panels.IsCheckDone());
     QVERIFY(!Rows(list).contains(QStringLiteral("1 classname: \"trigger_once\" is no class of the definitions")));
     // Definitions that know the door only: every other class is unknown to them.
     SetDefinitionsInForce(ReadDefinitionText("@SolidClass = worldspawn : \"World\" []\n"
