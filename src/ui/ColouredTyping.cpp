@@ -304,13 +304,7 @@ QString CColouredTyping::SelectedBytes() const
 {
     if (m_pEdit)
         return CQuakeText::FromBox(m_pEdit->selectedText());
-    QString str = m_pText->textCursor().selectedText();
-    for (QChar& c : str)
-    {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = QLatin1Char('\n');
-    }
-    return CQuakeText::FromBox(str);
+    return CQuakeText::FromLinesBox(m_pText->textCursor().selectedText());
 }
 
 bool CColouredTyping::CanCopy() const

@@ -184,13 +184,7 @@ QString CLongValue::Text(const QPlainTextEdit* pEdit)
     if (whole.isValid() && !Keeps(pEdit))
         return whole.toString();
     // The plain text would turn no-break spaces (byte 0xA0) into spaces.
-    QString str = pEdit->document()->toRawText();
-    for (QChar& c : str)
-    {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = QLatin1Char('\n');
-    }
-    return CQuakeText::FromBox(str);
+    return CQuakeText::FromLinesBox(pEdit->document()->toRawText());
 }
 
 bool CLongValue::HoldsLong(const QWidget* pBox)

@@ -62,13 +62,7 @@ CLongValueDlg::CLongValueDlg(const QString& strTitle, const QString& strValue, b
 QString CLongValueDlg::GetValue() const
 {
     // The plain text would turn no-break spaces (byte 0xA0) into spaces.
-    QString str = m_pEdit->document()->toRawText();
-    for (QChar& c : str)
-    {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = QLatin1Char('\n');
-    }
-    return CQuakeText::FromBox(str);
+    return CQuakeText::FromLinesBox(m_pEdit->document()->toRawText());
 }
 
 void CLongValueDlg::ShowLength()

@@ -142,6 +142,16 @@ QString CQuakeText::FromBox(const QString& strBox)
     return str;
 }
 
+QString CQuakeText::FromLinesBox(QString strBox)
+{
+    for (QChar& c : strBox)
+    {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return FromBox(strBox);
+}
+
 QList<std::pair<int, int>> CQuakeText::SecondRanges(const QString& strBox)
 {
     QList<std::pair<int, int>> aRanges;

@@ -47,6 +47,9 @@ public:
     // any character without marks as it is.
     static QString ToBox(const QString& strBytes);
     static QString FromBox(const QString& strBox);
+    // The same for the text of a box of several lines (a document's raw
+    // text or selection), whose line and paragraph separators are line feeds.
+    static QString FromLinesBox(QString strBox);
     static bool IsMark(QChar ch);
     // Where a box's text has characters of the second colour: start and
     // length, in the box's characters.
