@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/TextLike.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,9 +13,11 @@
 // A text most of its owners never have (a field's comment): eight bytes
 // when empty, and room of its own only when not. Byte-aligned, so that it
 // packs beside the other members of a field.
-class CRareText
+class CRareText : public CTextLike<CRareText>
 {
 public:
+    using CTextLike::operator=;
+    using CTextLike::operator+=;
     CRareText() = default;
     CRareText(std::string_view str) { Assign(str); }
     CRareText(const char* psz) : CRareText(std::string_view(psz)) {}
@@ -47,10 +51,7 @@ public:
         Assign(str);
         return *this;
     }
-    CRareText& operator=(const std::string& str) { return *this = std::string_view(str); }
-    CRareText& operator=(const char* psz) { return *this = std::string_view(psz); }
     CRareText& operator+=(std::string_view str);
-    CRareText& operator+=(char c) { return *this += std::string_view(&c, 1); }
 
     void Assign(std::string_view str);
     void clear() { Assign({}); }
@@ -67,14 +68,6 @@ public:
     const char* data() const { return View().data(); }
     std::size_t size() const { return View().size(); }
     bool empty() const { return Block() == nullptr; }
-    operator std::string_view() const { return View(); }
-    operator std::string() const { return std::string(View()); }
-    std::string str() const { return std::string(View()); }
-
-    friend bool operator==(const CRareText& a, const CRareText& b) { return a.View() == b.View(); }
-    friend bool operator==(const CRareText& a, std::string_view b) { return a.View() == b; }
-    friend bool operator==(const CRareText& a, const std::string& b) { return a.View() == b; }
-    friend bool operator==(const CRareText& a, const char* b) { return a.View() == b; }
 
 private:
     // The length (four bytes) and then the text; null when empty.
@@ -89,7 +82,3 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const CRareText& text);
-inline std::string operator+(std::string str, const CRareText& text)
-{
-    return str.append(text.View());
-}

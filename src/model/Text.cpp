@@ -7,7 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 
-static_assert(sizeof(CText) == 16);
+static_assert(sizeof(CText) == 16 && alignof(CText) == 4);
 
 namespace
 {

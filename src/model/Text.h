@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/TextLike.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,9 +16,11 @@
 // hundreds of thousands of fields of a large map cost little beside the
 // file itself. A copy always owns its text, so a copied entity never
 // depends on the list it came from.
-class CText
+class CText : public CTextLike<CText>
 {
 public:
+    using CTextLike::operator=;
+    using CTextLike::operator+=;
     CText() = default;
     CText(std::string_view str) { Assign(str); }
     CText(const char* psz) : CText(std::string_view(psz)) {}
@@ -48,8 +52,6 @@ public:
         Assign(str);
         return *this;
     }
-    CText& operator=(const std::string& str) { return *this = std::string_view(str); }
-    CText& operator=(const char* psz) { return *this = std::string_view(psz); }
 
     // A slice of text that must outlive this object (and every move of it).
     static CText Borrow(std::string_view str);
@@ -57,7 +59,6 @@ public:
     // Copies the text into memory of its own, reusing what it owns.
     void Assign(std::string_view str);
     CText& operator+=(std::string_view str);
-    CText& operator+=(char c) { return *this += std::string_view(&c, 1); }
     void clear();
 
     bool IsBorrowed() const { return !IsInline() && Capacity() == 0 && size() > 0; }
@@ -69,9 +70,6 @@ public:
     char operator[](std::size_t n) const { return data()[n]; }
     char back() const { return data()[size() - 1]; }
     std::string_view View() const { return {data(), size()}; }
-    operator std::string_view() const { return View(); }
-    operator std::string() const { return std::string(View()); }
-    std::string str() const { return std::string(View()); }
 
     bool starts_with(std::string_view str) const { return View().starts_with(str); }
     std::size_t find(std::string_view str, std::size_t nFrom = 0) const { return View().find(str, nFrom); }
@@ -80,11 +78,6 @@ public:
     {
         return View().substr(nFrom, nCount);
     }
-
-    friend bool operator==(const CText& a, const CText& b) { return a.View() == b.View(); }
-    friend bool operator==(const CText& a, std::string_view b) { return a.View() == b; }
-    friend bool operator==(const CText& a, const std::string& b) { return a.View() == b; }
-    friend bool operator==(const CText& a, const char* b) { return a.View() == b; }
 
 private:
     // A short copy lives in the object itself, as most keys and values are
@@ -128,10 +121,6 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const CText& text);
-inline std::string operator+(std::string str, const CText& text)
-{
-    return str.append(text.View());
-}
 inline std::string operator+(const CText& text, std::string_view str)
 {
     return std::string(text.View()).append(str);
