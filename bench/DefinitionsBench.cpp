@@ -2,8 +2,9 @@
 // tavik_bench_definitions: what the entity definitions cost, each figure
 // set against a baseline measured in the same run.
 //
-//   read       the largest definition file of the fixtures read and its
-//              classes resolved (every key list worked out).
+//   read       the largest definition file of the fixtures read as the
+//              program reads it: every class and key, the bases checked
+//              (a class's full key list is made when first asked for).
 //   open       the largest real map of the fixtures opened as a document:
 //              the baseline (target: read / open below 0.5).
 //
