@@ -104,7 +104,9 @@ void CEntityList::KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer)
 bool CEntityList::HoldsTextAsRead(const CEntity& entity) const
 {
     const std::string_view str = entity.GetTextAsRead();
-    if (str.empty() || !m_asRead.m_pText)
+    if (str.empty() || m_asRead.m_bInWindow)
+        return !str.empty();
+    if (!m_asRead.m_pText)
         return false;
     const std::string_view strFile = m_asRead.m_pText->GetText();
     return str.data() >= strFile.data() && str.data() + str.size() <= strFile.data() + strFile.size();

@@ -71,6 +71,9 @@ public:
         CWriterOptions m_options;
         std::size_t m_nHullSize = 0; // what the hull file held of the world
         bool m_bByteOrderMark = false; // the file began with one
+        // Read through a window rather than held: each entity is written as
+        // it is handed over, while its text as read is still in the window.
+        bool m_bInWindow = false;
     };
     CTextAsRead m_asRead;
     // Whether the entity's text as read lies in the file read.

@@ -88,6 +88,84 @@ std::size_t OwnLineEndLength(std::string_view strEnd, std::string_view strOwnEnd
     return strEnd.size() > strOwnEnd.size() && strEnd.starts_with(strOwnEnd) ? strOwnEnd.size() : strEnd.size();
 }
 
+enum class EPlain
+{
+    No,
+    Yes,
+    NeedMore, // the text in hand ends before it is known
+};
+
+// Whether str starts with an entity of plain field lines, each `"key"
+// "value"` between blanks, its "{" and "}" on lines of their own, every
+// line ended by LF or CR LF, no world: one the reader would read as its
+// text, with a field. nLength: the entity's length with its last line end;
+// bShort: a name was read in its short form.
+EPlain ScanPlain(std::string_view str, std::size_t& nLength, bool& bShort)
+{
+    const char* p = str.data();
+    const char* const pEnd = p + str.size();
+    const auto SkipBlanks = [&] {
+        while (p < pEnd && (*p == ' ' || *p == '\t'))
+            ++p;
+    };
+    const auto LineEnds = [&] {
+        SkipBlanks();
+        if (p < pEnd && *p == '\r')
+            ++p;
+        if (p == pEnd)
+            return EPlain::NeedMore;
+        return *p++ == '\n' ? EPlain::Yes : EPlain::No;
+    };
+    // A quoted text; p is left after its closing quote.
+    const auto Quoted = [&](std::string_view& strQuoted) {
+        SkipBlanks();
+        if (p == pEnd)
+            return EPlain::NeedMore;
+        if (*p != '"')
+            return EPlain::No;
+        const char* const pStart = ++p;
+        while (p < pEnd && *p != '"' && *p != '\n' && *p != '\r')
+            ++p;
+        if (p >= pEnd)
+            return EPlain::NeedMore;
+        if (*p != '"')
+            return EPlain::No;
+        strQuoted = std::string_view(pStart, static_cast<std::size_t>(p++ - pStart));
+        return EPlain::Yes;
+    };
+    SkipBlanks();
+    if (p == pEnd)
+        return EPlain::NeedMore;
+    if (*p++ != '{')
+        return EPlain::No;
+    EPlain nResult = LineEnds();
+    std::size_t nFields = 0;
+    while (nResult == EPlain::Yes)
+    {
+        SkipBlanks();
+        if (p == pEnd)
+            return EPlain::NeedMore;
+        if (*p == '}')
+        {
+            ++p;
+            nResult = LineEnds();
+            if (nResult != EPlain::Yes)
+                return nResult;
+            nLength = static_cast<std::size_t>(p - str.data());
+            return nFields > 0 ? EPlain::Yes : EPlain::No;
+        }
+        std::string_view strKey, strValue;
+        if ((nResult = Quoted(strKey)) != EPlain::Yes || (nResult = Quoted(strValue)) != EPlain::Yes ||
+            (nResult = LineEnds()) != EPlain::Yes)
+            return nResult;
+        if (strKey == kClassname && strValue == kWorldspawn)
+            return EPlain::No;
+        ++nFields;
+        bShort = ExpandField(strKey, strValue) || bShort;
+    }
+    return nResult;
+}
+
 // Appends the lines of a text to a header as reading a header keeps them:
 // this program's own three lines are left out.
 void AppendHeaderLines(std::string& strHeader, std::string_view strText)
@@ -185,14 +263,26 @@ bool CEntityReader::Refill()
         m_strLineEndKept.assign(m_strLineEnd);
         m_strLineEnd = m_strLineEndKept;
     }
-    const std::size_t nKeep = m_strText.size() - m_nPos;
+    std::size_t nFrom = m_nPos;
+    if (m_nKeepFrom != std::string_view::npos)
+    {
+        nFrom = std::min(nFrom, m_nKeepFrom - m_nBase);
+        if (m_strText.size() - nFrom >= 2 * m_nWindow)
+        {
+            // The reading ends here: its owner reads the file another way.
+            m_bTextTooLong = true;
+            m_bInputEnded = true;
+            return false;
+        }
+    }
+    const std::size_t nKeep = m_strText.size() - nFrom;
     // What is not consumed yet moves to the front of the window, which is
     // reused as it is, so a large map costs no fresh memory; it only grows
     // for a line or block longer than half of it.
-    if (nKeep > 0 && m_nPos > 0)
-        std::memmove(m_strWindow.data(), m_strText.data() + m_nPos, nKeep);
-    m_nBase += m_nPos;
-    m_nPos = 0;
+    if (nKeep > 0 && nFrom > 0)
+        std::memmove(m_strWindow.data(), m_strText.data() + nFrom, nKeep);
+    m_nBase += nFrom;
+    m_nPos -= nFrom;
     if (m_strWindow.size() < m_nWindow)
         m_strWindow.resize(m_nWindow);
     else if (nKeep >= (m_strWindow.size() + 1) / 2)
@@ -317,6 +407,7 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
     {
         list.m_asRead = {};
         list.m_asRead.m_pText = m_pBuffer;
+        list.m_asRead.m_bInWindow = m_bKeepText && !m_pBuffer;
         list.m_asRead.m_bByteOrderMark =
             list.m_nFileKind != KIND_BSP && GetPosition() == 0 && MatchLiteral(kByteOrderMark);
     }
@@ -378,8 +469,16 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
     bool bFirstWritten = bKeepText && list.GetCount() == 0;
     CEntity passing; // each entity handed over, in turn, and its places
     CEntityPlaces placesPassing;
+    CEntity plain; // an entity handed over as its text alone
+    const bool bPlain = m_bPlainAsText && fnEntity && !list.m_pPlaces;
     while (!m_bFieldFound && !AtEnd())
     {
+        // Nothing is carried to it, and what stands before it is no header.
+        if (bPlain && strCarried.empty() && !bFirstWritten && m_bAtLineStart && ReadPlainEntity(plain))
+        {
+            fnEntity(plain, nullptr);
+            continue;
+        }
         if (fnEntity)
         {
             passing = CEntity();
@@ -426,6 +525,7 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
         }
         if (fnEntity)
             fnEntity(entity, list.m_pPlaces ? &placesPassing : nullptr);
+        m_nKeepFrom = std::string_view::npos; // handed over: its text may go
     }
     if (bKeepText)
         list.m_strTrailer += strCarried;
@@ -437,6 +537,33 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
         list.m_asRead.m_options = m_options;
         list.m_asRead.m_nHullSize = m_hull.GetSize();
     }
+}
+
+bool CEntityReader::ReadPlainEntity(CEntity& entity)
+{
+    std::size_t nLength = 0;
+    bool bShort = false;
+    for (;;)
+    {
+        const EPlain nPlain = ScanPlain(m_strText.substr(m_nPos), nLength, bShort);
+        if (nPlain == EPlain::Yes)
+            break;
+        // A very long one is read as any other, which gives up on it.
+        if (nPlain == EPlain::No || m_bInputEnded || m_strText.size() - m_nPos > 2 * m_nWindow || !Refill())
+            return false;
+    }
+    const std::string_view strText = m_strText.substr(m_nPos, nLength);
+    if (m_nFirstLineEnd == kNoLineEnd)
+    {
+        const std::size_t nEnd = strText.find('\n');
+        const bool bCr = nEnd > 0 && strText[nEnd - 1] == '\r';
+        m_nFirstLineEnd = EncodeLineEnd(bCr ? "\r\n" : "\n");
+    }
+    if (bShort)
+        m_options.m_bUseAbbreviations = true;
+    m_nPos += nLength;
+    entity.KeepTextAsRead(strText, false);
+    return true;
 }
 
 bool CEntityReader::HoldsAnEntity()
@@ -509,13 +636,18 @@ void CEntityReader::ParseEntity(CEntity& entity)
     m_nHiddenNetnames = 0;
     bool bMarked = false; // a netname marker was met and no field after it yet
     m_strSkipped.clear();
-    const std::size_t nEntry = m_nPos;
-    const std::size_t nLineAt = std::exchange(m_nLineAt, std::string_view::npos);
+    // Positions from the start of the input: a window moves under them.
+    const std::size_t nEntry = m_nBase + m_nPos;
+    const std::size_t nLineAt =
+        m_nLineAt == std::string_view::npos ? m_nLineAt : m_nBase + std::exchange(m_nLineAt, std::string_view::npos);
+    const bool bKeepText = m_bKeepText || (m_pBuffer && m_strText.data() == m_pBuffer->GetText().data());
+    m_nKeepFrom = m_bKeepText ? std::min(nEntry, nLineAt) : std::string_view::npos;
     for (;;)
     {
         const std::size_t nBrace = FindChar(m_strText, '{', m_nPos);
         const std::size_t nStop = nBrace == std::string_view::npos ? m_strText.size() : nBrace;
-        m_strSkipped.append(m_strText.substr(m_nPos, nStop - m_nPos));
+        const std::string_view strSkipped = m_strText.substr(m_nPos, nStop - m_nPos);
+        m_strSkipped.append(strSkipped);
         if (nBrace != std::string_view::npos)
         {
             if (m_pPlaces)
@@ -523,6 +655,10 @@ void CEntityReader::ParseEntity(CEntity& entity)
             m_nPos = nBrace + 1;
             break;
         }
+        // Of what is skipped, the window keeps only the line the "{" may be on.
+        const std::size_t nLineEnd = strSkipped.find_last_of("\r\n");
+        if (m_nKeepFrom != std::string_view::npos && nLineEnd != std::string_view::npos)
+            m_nKeepFrom = m_nBase + m_nPos + nLineEnd + 1;
         m_nPos = m_strText.size();
         if (!Refill())
             return;
@@ -537,8 +673,8 @@ void CEntityReader::ParseEntity(CEntity& entity)
         entity.m_strLeading += std::string_view(m_strSkipped).substr(0, nLineStart + 1);
     // The entity's own text starts with its "{" line, where it lies in the
     // kept buffer whole.
-    std::size_t nTextFrom = std::string_view::npos;
-    if (m_pBuffer && m_strText.data() == m_pBuffer->GetText().data())
+    std::size_t nTextFrom = std::string_view::npos; // from the start of the input
+    if (bKeepText)
     {
         if (nLineStart != std::string::npos)
             nTextFrom = nEntry + nLineStart + 1;
@@ -550,7 +686,7 @@ void CEntityReader::ParseEntity(CEntity& entity)
         // line with more reads back as no entity's.
         if (nTextFrom != std::string_view::npos)
         {
-            std::string_view strLead = m_strText.substr(nTextFrom, m_nPos - 1 - nTextFrom);
+            std::string_view strLead = m_strText.substr(nTextFrom - m_nBase, m_nBase + m_nPos - 1 - nTextFrom);
             strLead.remove_prefix(std::min(strLead.size(), strLead.find_first_not_of(" \t")));
             if (strLead.starts_with(kCommentMarker))
                 strLead.remove_prefix(kCommentMarker.size());
@@ -558,6 +694,8 @@ void CEntityReader::ParseEntity(CEntity& entity)
                 nTextFrom = std::string_view::npos;
         }
     }
+    if (m_bKeepText)
+        m_nKeepFrom = nTextFrom;
     m_bAtLineStart = true;
 
     std::string_view strLine;
@@ -689,10 +827,11 @@ void CEntityReader::ParseEntity(CEntity& entity)
                     m_nPos = static_cast<std::size_t>(strHere.data() + 1 - m_strText.data());
                     m_bAtLineStart = false;
                 }
-                else if (nTextFrom < m_nPos &&
+                else if (nTextFrom != std::string_view::npos && nTextFrom >= m_nBase && nTextFrom < m_nBase + m_nPos &&
                          (m_nPos == m_strText.size() || m_strText[m_nPos - 1] == '\n' || m_strText[m_nPos - 1] == '\r'))
                 {
-                    const std::string_view strText = m_strText.substr(nTextFrom, m_nPos - nTextFrom);
+                    const std::string_view strText =
+                        m_strText.substr(nTextFrom - m_nBase, m_nBase + m_nPos - nTextFrom);
                     if (KeepsItsText(entity, strText))
                         entity.KeepTextAsRead(strText, bWorld);
                 }

@@ -69,6 +69,17 @@ public:
     // brushes reach no hull file.
     void LeaveOutBrushes() { m_bLeaveOutBrushes = true; }
     static constexpr std::string_view kBrushesLeftOut = "// brushes left out\n";
+    // For a stream whose entities are written as they are handed over: each
+    // comes with its text as read, which lies in the window until the next
+    // one is read. An entity whose text would not fit twice the window ends
+    // the reading there, and TextTooLong says so.
+    void KeepEntityText() { m_bKeepText = true; }
+    bool TextTooLong() const { return m_bTextTooLong; }
+    // For entities that are only written as they were read: one of plain
+    // field lines ("key" "value", one a line, its braces on lines of their
+    // own) and no world is handed over as its text alone, without fields,
+    // in an entity of the reader's that the sink must leave as it is.
+    void PassPlainEntitiesAsText() { m_bPlainAsText = true; }
     // Consumes the literal when the text continues with it.
     bool MatchLiteral(std::string_view strLiteral);
 
@@ -110,6 +121,10 @@ private:
     // Whether the entity just read is written as strText, its text as read,
     // while nobody changes it: the writer would write it so but for spacing.
     bool KeepsItsText(const CEntity& entity, std::string_view strText) const;
+    // Reads an entity of plain field lines at the current position into
+    // entity's text as read; false (nothing consumed) when the text there
+    // is anything else.
+    bool ReadPlainEntity(CEntity& entity);
     // Reads a value whose closing quote is on a later line; strHead is its
     // part on the line just read. False (nothing consumed) when a brace or
     // the end of the text comes before the quote.
@@ -187,6 +202,12 @@ private:
     std::size_t m_nMarkedFields = 0;
     std::size_t m_nHiddenNetnames = 0;
     std::string_view m_strWorldRun; // world text in the kept buffer not handed to the hull file yet
+    bool m_bKeepText = false;
+    bool m_bTextTooLong = false;
+    bool m_bPlainAsText = false;
+    // Where the text of the entity being read starts (from the start of the
+    // input), which a refill keeps in the window; npos: nothing is kept.
+    std::size_t m_nKeepFrom = std::string_view::npos;
 };
 
 // Reads what is left of a stream into memory.

@@ -38,8 +38,10 @@ std::size_t PeerHeaderLength(std::string_view strHeader)
     return nAt;
 }
 
+} // namespace
+
 // Where the text goes: a string that is the result, or, when there is a
-// stream, a buffer handed on to it whenever it holds a megabyte, so the
+// stream, a buffer handed on to it whenever it holds a quarter megabyte, so the
 // stream sees few large writes and the buffer never grows much larger.
 class CTextSink
 {
@@ -75,12 +77,14 @@ public:
     }
 
 private:
-    static constexpr std::size_t kStreamChunk = 1 << 20;
+    static constexpr std::size_t kStreamChunk = 1 << 18;
 
     std::string& m_strOut;
     std::ostream* m_pOut;
 };
 
+namespace
+{
 // Writes text with strPrefix before each of its lines; a last piece
 // without a line end gets the prefix too, and a line end only when
 // End asks for one. Lines end as the reader ends them. The text may
@@ -223,74 +227,99 @@ void FormatEntityTo(CTextSink& sink, CEntity& entity, const CWriterOptions& opti
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+} // namespace
 
-void FormatList(CTextSink& sink, CEntityList& list, const CWriterOptions& options, CHullFile& hull,
-                bool bHullGiven = false)
+CEntityListWriter::CEntityListWriter(std::string& strOut, std::ostream* pOut, const CEntityList& list,
+                                     const CWriterOptions& options, CHullFile& hull, bool bHullGiven)
+    : m_pSink(std::make_unique<CTextSink>(strOut, pOut)), m_list(list), m_options(options), m_hull(hull),
+      m_strNewLine(FileLineEnd(list.m_nLineEnd)), m_bHullGiven(bHullGiven)
 {
-    const std::string_view strNewLine = FileLineEnd(list.m_nLineEnd);
     // Saved in its own kind, the file keeps what it was read with; with
     // options that change the text, every entity is written anew.
-    const bool bOwnKind = list.m_asRead.m_nKind == list.m_nFileKind && list.m_nFileKind != KIND_NONE;
-    const bool bAsRead = bOwnKind && list.m_asRead.m_options == options;
-    if (bOwnKind && list.m_asRead.m_bByteOrderMark)
+    m_bOwnKind = list.m_asRead.m_nKind == list.m_nFileKind && list.m_nFileKind != KIND_NONE;
+    m_bAsRead = m_bOwnKind && list.m_asRead.m_options == options;
+}
+
+CEntityListWriter::~CEntityListWriter() = default;
+
+void CEntityListWriter::WriteHeader(bool bEntities)
+{
+    CTextSink& sink = *m_pSink;
+    if (m_bOwnKind && m_list.m_asRead.m_bByteOrderMark)
         sink.Put(kByteOrderMark);
-    const bool bKeepText = list.m_nFileKind != KIND_BSP;
-    std::size_t nLast = list.GetCount();
-    while (nLast > 0 && list.GetAt(nLast - 1).m_bDeleted)
-        --nLast;
+    const bool bKeepText = m_list.m_nFileKind != KIND_BSP;
     // With no entity between them the text after the last entity reads
     // back as the end of the header: written as one, the lines that stay
     // first are the same on every save.
-    const bool bTrailerInHeader = bKeepText && list.m_bWriteHeader && nLast == 0;
-    if (bKeepText && list.m_bWriteHeader)
+    m_bTrailerInHeader = bKeepText && m_list.m_bWriteHeader && !bEntities;
+    if (bKeepText && m_list.m_bWriteHeader)
     {
-        const std::string strJoined = bTrailerInHeader ? list.m_strHeader + list.m_strTrailer : std::string();
-        const std::string_view strHeader = bTrailerInHeader ? std::string_view(strJoined) : list.m_strHeader;
+        const std::string strJoined = m_bTrailerInHeader ? m_list.m_strHeader + m_list.m_strTrailer : std::string();
+        const std::string_view strHeader = m_bTrailerInHeader ? std::string_view(strJoined) : m_list.m_strHeader;
         const std::size_t nPeer = PeerHeaderLength(strHeader);
         sink.Put(strHeader.substr(0, nPeer));
         // A header that is one such line without a line end gets one.
         if (nPeer > 0 && strHeader[nPeer - 1] != '\n' && strHeader[nPeer - 1] != '\r')
-            sink.Put(strNewLine);
-        sink.Put(ProgramHeader(strNewLine));
+            sink.Put(m_strNewLine);
+        sink.Put(ProgramHeader(m_strNewLine));
         sink.Put(strHeader.substr(nPeer));
         // An entity added after a last line without a line end starts a
         // line of its own.
-        if (nLast > 0 && nPeer < strHeader.size() && strHeader.back() != '\n' && strHeader.back() != '\r')
-            sink.Put(strNewLine);
+        if (bEntities && nPeer < strHeader.size() && strHeader.back() != '\n' && strHeader.back() != '\r')
+            sink.Put(m_strNewLine);
     }
+}
+
+void CEntityListWriter::WriteEntity(CEntity& entity, bool bLastEntity)
+{
+    if (entity.m_bDeleted)
+        return;
+    CTextSink& sink = *m_pSink;
+    entity.m_nFileKind = m_list.m_nFileKind;
     // The first world written gets the hull file's brushes; a later one
     // has its own with it.
-    const bool bTrailer = bKeepText && !list.m_strTrailer.empty();
-    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    const bool bWithHull = !m_bHullGiven && entity.GetClassname() == kWorldspawn;
+    m_bHullGiven = m_bHullGiven || bWithHull;
+    const bool bLast = bLastEntity && (m_list.m_nFileKind == KIND_BSP || m_list.m_strTrailer.empty());
+    // An entity nobody changed is its text as read, brushes and all
+    // while the world's are those read with it.
+    if (m_bAsRead && m_list.HoldsTextAsRead(entity) && entity.IsWorldAsRead() == bWithHull &&
+        (!bWithHull || m_hull.GetSize() == m_list.m_asRead.m_nHullSize))
     {
-        CEntity& entity = list.GetAt(i);
-        if (entity.m_bDeleted)
-            continue;
-        entity.m_nFileKind = list.m_nFileKind;
-        const bool bWithHull = !bHullGiven && entity.GetClassname() == kWorldspawn;
-        bHullGiven = bHullGiven || bWithHull;
-        const bool bLast = !bTrailer && i + 1 == nLast;
-        // An entity nobody changed is its text as read, brushes and all
-        // while the world's are those read with it.
-        if (bAsRead && list.HoldsTextAsRead(entity) && entity.IsWorldAsRead() == bWithHull &&
-            (!bWithHull || hull.GetSize() == list.m_asRead.m_nHullSize))
-        {
-            const std::string_view strText = entity.GetTextAsRead();
-            if (list.m_nFileKind != KIND_BSP)
-                sink.Put(entity.m_strLeading);
-            sink.PutLarge(strText);
-            if (!bLast && strText.back() != '\n' && strText.back() != '\r')
-                sink.Put(strNewLine);
-        }
-        else
-        {
-            FormatEntityTo(sink, entity, options, hull, bWithHull, strNewLine, bLast);
-        }
-        sink.DrainWhenFull();
+        const std::string_view strText = entity.GetTextAsRead();
+        if (m_list.m_nFileKind != KIND_BSP)
+            sink.Put(entity.m_strLeading);
+        sink.PutLarge(strText);
+        if (!bLast && strText.back() != '\n' && strText.back() != '\r')
+            sink.Put(m_strNewLine);
     }
-    if (bKeepText && !bTrailerInHeader)
-        sink.Put(list.m_strTrailer);
-    sink.Drain();
+    else
+    {
+        FormatEntityTo(sink, entity, m_options, m_hull, bWithHull, m_strNewLine, bLast);
+    }
+    sink.DrainWhenFull();
+}
+
+void CEntityListWriter::WriteTrailer()
+{
+    if (m_list.m_nFileKind != KIND_BSP && !m_bTrailerInHeader)
+        m_pSink->Put(m_list.m_strTrailer);
+    m_pSink->Drain();
+}
+
+namespace
+{
+void FormatList(std::string& strOut, std::ostream* pOut, CEntityList& list, const CWriterOptions& options,
+                CHullFile& hull, bool bHullGiven = false)
+{
+    CEntityListWriter writer(strOut, pOut, list, options, hull, bHullGiven);
+    std::size_t nLast = list.GetCount();
+    while (nLast > 0 && list.GetAt(nLast - 1).m_bDeleted)
+        --nLast;
+    writer.WriteHeader(nLast > 0);
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+        writer.WriteEntity(list.GetAt(i), i + 1 == nLast);
+    writer.WriteTrailer();
 }
 } // namespace
 
@@ -318,16 +347,14 @@ void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& op
 
 void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
 {
-    CTextSink sink(strOut);
-    FormatList(sink, list, options, hull);
+    FormatList(strOut, nullptr, list, options, hull);
 }
 
 std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull,
                                bool bHullGiven)
 {
     std::string strBuffer;
-    CTextSink sink(strBuffer, &out);
-    FormatList(sink, list, options, hull, bHullGiven);
+    FormatList(strBuffer, &out, list, options, hull, bHullGiven);
     return out;
 }
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class CEntity;
 class CEntityList;
 class CHullFile;
+class CTextSink;
 struct CWriterOptions;
 
 // The three lines that head every map or entity file this program writes:
@@ -30,3 +32,38 @@ std::ostream& FormatEntityList(std::ostream& out, CEntityList& list);
 std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull,
                                bool bHullGiven = false);
 std::ostream& FormatEntity(std::ostream& out, CEntity& entity);
+
+// Writes a list's text a part at a time, byte for byte as FormatEntityList
+// writes it whole: the header, each entity as it comes, the trailer. The
+// list gives the file's settings (kind, header, line end, the file as
+// read, the trailer once the last entity is written), not its entities,
+// so that entities can be written as they are read. The text goes to
+// strOut, and on to pOut whenever it holds a quarter megabyte, when there is one.
+class CEntityListWriter
+{
+public:
+    CEntityListWriter(std::string& strOut, std::ostream* pOut, const CEntityList& list, const CWriterOptions& options,
+                      CHullFile& hull, bool bHullGiven = false);
+    ~CEntityListWriter();
+    CEntityListWriter(const CEntityListWriter&) = delete;
+    CEntityListWriter& operator=(const CEntityListWriter&) = delete;
+
+    // bEntities: an entity is written after it; with none the trailer is
+    // the end of the header.
+    void WriteHeader(bool bEntities);
+    // bLast: no other entity is written after this one.
+    void WriteEntity(CEntity& entity, bool bLast);
+    // And hands on what is still buffered.
+    void WriteTrailer();
+
+private:
+    std::unique_ptr<CTextSink> m_pSink;
+    const CEntityList& m_list;
+    const CWriterOptions& m_options;
+    CHullFile& m_hull;
+    std::string_view m_strNewLine; // ends the lines that were never read: the file's first line end
+    bool m_bOwnKind = false;
+    bool m_bAsRead = false;
+    bool m_bHullGiven = false;
+    bool m_bTrailerInHeader = false;
+};

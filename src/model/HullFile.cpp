@@ -114,7 +114,7 @@ void CHullFile::Truncate()
     m_bMemoryOnly = false; // a new map may find room again
     m_strKept = {};
     m_pKept.reset();
-    m_strPending.clear();
+    std::string().swap(m_strPending); // its room too, which a map much smaller may never need
     m_nFileSize = 0;
     m_nLength = 0;
     m_strReadError.clear();

@@ -4,6 +4,7 @@
 
 #include "DocTestSupport.h"
 
+#include "document/StreamingConvert.h"
 #include "model/FileKind.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@ using namespace tavik_test;
 
 namespace
 {
-struct CSwitches
-{
-    std::optional<bool> m_bAbbreviations;
-    std::optional<bool> m_bComments;
-};
+using CSwitches = CConvertSwitches;
 
 // Every combination of the two switches, each unset, on or off.
 std::vector<CSwitches> AllSwitches()
@@ -103,6 +100,11 @@ void ExpectSameConversions(const fs::path& pathIn, const CTempDir& dir)
             EXPECT_EQ(result.m_strErr, "");
             EXPECT_EQ(ReadFileBytes(pathOut), expected.m_strText);
             fs::remove(pathOut);
+            // A window so small that entities of every shape lie across the
+            // places where it is filled again, or do not fit it at all.
+            EXPECT_TRUE(ConvertTextStreaming(pathIn.string(), pathOut.string(), switches, 256));
+            EXPECT_EQ(ReadFileBytes(pathOut), expected.m_strText);
+            fs::remove(pathOut);
         }
     }
 }
@@ -172,6 +174,28 @@ TEST(StreamingConvert, TextsThatDependOnWhatFollows)
             WriteFileBytes(pathIn, c.strText);
             ExpectSameConversions(pathIn, dir);
         }
+    }
+}
+
+// Texts longer than the reading window of tavik-ent, with an entity that
+// does not fit it at all.
+TEST(StreamingConvert, TextsLongerThanTheReadingWindow)
+{
+    const std::string strEntities =
+        "{\n\"classname\" \"light\"\n\"origin\" \"0 0 8\"\n}\n"
+        "{\r\n\"classname\" \"light\"\r\n}\r\n"
+        "// between\n{\n\"classname\" \"info_null\" // why\n}\n"
+        "{\n\"classname\" \"func_door\"\n{\n( 1 1 1 ) ( 2 2 2 ) ( 3 3 3 ) a 0 0 0 1 1\n}\n}\n";
+    std::string strText = "{\n\"classname\" \"worldspawn\"\n}\n";
+    while (strText.size() < (5 << 18))
+        strText += strEntities;
+    strText += "{\n\"classname\" \"info_null\"\n\"message\" \"" + std::string(9 << 18, 'm') + "\"\n}\n" + strEntities;
+    const CTempDir dir;
+    for (const char* pszName : {"in.map", "in.ent"})
+    {
+        const fs::path pathIn = dir / pszName;
+        WriteFileBytes(pathIn, strText);
+        ExpectSameConversions(pathIn, dir);
     }
 }
 
