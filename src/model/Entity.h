@@ -66,13 +66,12 @@ public:
     }
     // For a reader: the fields of the entity being read gather in room the
     // reader keeps from one entity to the next, and then settle in room of
-    // their exact number (in the arena of the entity's list), so that no
-    // entity's array grows or shrinks.
+    // their exact number, so that no entity's array grows or shrinks.
     void GatherFieldsIn(CFieldMap& mapRoom) { m_mapFields.Swap(mapRoom); }
-    void SettleFields(CFieldMap& mapRoom, CFieldMap::CArena* pArena)
+    void SettleFields(CFieldMap& mapRoom)
     {
         m_mapFields.Swap(mapRoom);
-        m_mapFields.TakeItems(mapRoom, pArena);
+        m_mapFields.TakeItems(mapRoom);
     }
 
     const CText& GetClassname() const { return m_strClassname; }

@@ -32,8 +32,7 @@ CEntityList::CEntityList(CEntityList&& other) noexcept
     : m_asRead(std::move(other.m_asRead)), m_strHeader(std::move(other.m_strHeader)),
       m_strTrailer(std::move(other.m_strTrailer)), m_nLineEnd(other.m_nLineEnd), m_bWriteHeader(other.m_bWriteHeader),
       m_nFileKind(other.m_nFileKind), m_nReserved(other.m_nReserved), m_aBlocks(std::move(other.m_aBlocks)),
-      m_nCount(std::exchange(other.m_nCount, 0)), m_aBuffers(std::move(other.m_aBuffers)),
-      m_pFieldArena(std::move(other.m_pFieldArena))
+      m_nCount(std::exchange(other.m_nCount, 0)), m_aBuffers(std::move(other.m_aBuffers))
 {
     other.m_aBlocks.clear();
     other.m_aBuffers.clear();
@@ -56,7 +55,6 @@ CEntityList& CEntityList::operator=(CEntityList&& other) noexcept
         m_nCount = std::exchange(other.m_nCount, 0);
         m_aBuffers = std::move(other.m_aBuffers);
         other.m_aBuffers.clear();
-        m_pFieldArena = std::move(other.m_pFieldArena);
     }
     return *this;
 }
@@ -84,15 +82,7 @@ void CEntityList::SetSize(std::size_t nSize)
     {
         m_aBuffers.clear();
         m_asRead = {};
-        m_pFieldArena.reset();
     }
-}
-
-CFieldMap::CArena& CEntityList::GetFieldArena()
-{
-    if (!m_pFieldArena)
-        m_pFieldArena = std::make_unique<CFieldMap::CArena>();
-    return *m_pFieldArena;
 }
 
 void CEntityList::KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer)

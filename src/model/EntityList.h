@@ -53,11 +53,6 @@ public:
     void KeepBuffer(std::shared_ptr<const CTextBuffer> pBuffer);
     const std::vector<std::shared_ptr<const CTextBuffer>>& GetBuffers() const { return m_aBuffers; }
 
-    // Room a reader settles the field arrays of this list's entities in;
-    // it goes when the list is emptied or freed.
-    CFieldMap::CArena& GetFieldArena();
-    const CFieldMap::CArena* FindFieldArena() const { return m_pFieldArena.get(); }
-
     // Full comparison of entities and list settings; for tests and checks.
     bool IsSameAs(const CEntityList& other) const;
 
@@ -111,6 +106,4 @@ private:
     std::vector<Block> m_aBlocks;
     std::size_t m_nCount = 0;
     std::vector<std::shared_ptr<const CTextBuffer>> m_aBuffers;
-    // Apart from the list, so that moving the list moves no arena.
-    std::unique_ptr<CFieldMap::CArena> m_pFieldArena;
 };

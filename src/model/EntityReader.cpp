@@ -493,8 +493,7 @@ void CEntityReader::ParseEntityList(CEntityList& list, const CEntitySink& fnEnti
         entity.GatherFieldsIn(m_mapGathered);
         ParseEntity(entity);
         m_pPlaces = nullptr;
-        // An entity let go at once gives its fields' room back with it.
-        entity.SettleFields(m_mapGathered, fnEntity ? nullptr : &list.GetFieldArena());
+        entity.SettleFields(m_mapGathered);
         if (!m_bEntityFound)
         {
             // What follows the last entity is no entity: it stays at the end.

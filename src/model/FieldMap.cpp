@@ -7,82 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <new>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAVIK_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(TAVIK_ASAN)
-#define TAVIK_ASAN 1
-#endif
-#ifdef TAVIK_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
-
-namespace
-{
-constexpr std::size_t kAlign = alignof(std::max_align_t);
-#ifdef TAVIK_ASAN
-// Under the address checker room not taken stays poisoned, and a gap
-// after every piece catches an array overrunning into the next.
-constexpr std::size_t kGap = kAlign;
-#else
-constexpr std::size_t kGap = 0;
-#endif
-
-std::size_t RoundUp(std::size_t n, std::size_t nTo)
-{
-    return (n + nTo - 1) / nTo * nTo;
-}
-
-// Marks room as not to be touched (or to be, again) for the address checker
-// of a sanitized build; nothing otherwise.
-void Poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t nBytes, [[maybe_unused]] bool bPoison)
-{
-#ifdef TAVIK_ASAN
-    if (bPoison)
-        ASAN_POISON_MEMORY_REGION(p, nBytes);
-    else
-        ASAN_UNPOISON_MEMORY_REGION(p, nBytes);
-#endif
-}
-} // namespace
-
-CFieldMap::CArena::~CArena()
-{
-    for (const CChunk& chunk : m_aChunks)
-    {
-        Poison(chunk.pBegin, chunk.nBytes, false);
-        ::operator delete(chunk.pBegin);
-    }
-}
-
-bool CFieldMap::CArena::HoldsByte(const char* p) const
-{
-    return std::any_of(m_aChunks.begin(), m_aChunks.end(),
-                       [p](const CChunk& chunk) { return p >= chunk.pBegin && p < chunk.pBegin + chunk.nBytes; });
-}
-
-void* CFieldMap::CArena::Take(std::size_t nBytes)
-{
-    const std::size_t nWanted = nBytes;
-    nBytes = RoundUp(std::max<std::size_t>(nBytes, 1), kAlign) + kGap;
-    if (nBytes > static_cast<std::size_t>(m_pEnd - m_pNext))
-    {
-        const std::size_t nChunk = RoundUp(nBytes, kChunk);
-        m_aChunks.reserve(m_aChunks.size() + 1);
-        m_pNext = static_cast<char*>(::operator new(nChunk));
-        m_aChunks.push_back({m_pNext, nChunk});
-        m_pEnd = m_pNext + nChunk;
-        Poison(m_pNext, nChunk, true);
-    }
-    char* p = m_pNext;
-    m_pNext += nBytes;
-    Poison(p, nWanted, false);
-    return p;
-}
 
 static_assert(sizeof(CFieldMap::Item) == 32);
 static_assert(sizeof(CFieldKey) == 4 && alignof(CField) == 4 && offsetof(CField, m_strValue) == 4 &&
@@ -137,76 +61,35 @@ CFieldMap& CFieldMap::operator=(const CFieldMap& other)
 {
     if (this != &other)
     {
-        if (IsInArena())
-        {
-            Items aCopy(other.m_aItems);
-            m_aItems.swap(aCopy);
-        }
-        else
-        {
-            m_aItems = other.m_aItems;
-        }
+        m_aItems = other.m_aItems;
         RebuildIndex();
     }
     return *this;
 }
 
-CFieldMap::CFieldMap(CFieldMap&& other)
+void CFieldMap::Swap(CFieldMap& other) noexcept
 {
-    Swap(other);
-}
-
-CFieldMap& CFieldMap::operator=(CFieldMap&& other)
-{
-    if (this != &other)
-    {
-        other.MoveToHeap(other.m_aItems.size());
-        m_aItems = std::move(other.m_aItems);
-        m_pIndex = std::move(other.m_pIndex);
-        other.m_aItems.clear();
-    }
-    return *this;
-}
-
-void CFieldMap::Swap(CFieldMap& other)
-{
-    MoveToHeap(m_aItems.size());
-    other.MoveToHeap(other.m_aItems.size());
     m_aItems.swap(other.m_aItems);
     m_pIndex.swap(other.m_pIndex);
 }
 
-void CFieldMap::MoveToHeap(std::size_t nCapacity)
+void CFieldMap::TakeItems(CFieldMap& other)
 {
-    if (!IsInArena() && nCapacity <= m_aItems.capacity())
-        return;
-    Items aHeap;
-    aHeap.reserve(nCapacity);
-    aHeap.insert(aHeap.end(), std::make_move_iterator(m_aItems.begin()), std::make_move_iterator(m_aItems.end()));
-    // The arena's array goes with aHeap; giving it back to an arena is nothing.
-    m_aItems.swap(aHeap);
-}
-
-void CFieldMap::TakeItems(CFieldMap& other, CArena* pArena)
-{
-    Items aExact{CAlloc<Item>(pArena)};
+    Items aExact;
     aExact.reserve(other.m_aItems.size());
     aExact.insert(aExact.end(), std::make_move_iterator(other.m_aItems.begin()),
                   std::make_move_iterator(other.m_aItems.end()));
     m_aItems.swap(aExact);
     m_pIndex = std::move(other.m_pIndex);
     other.m_aItems.clear();
-    if (other.IsInArena())
-        other.m_aItems = Items();
 }
 
 CField& CFieldMap::Append(CFieldKey key, CField&& field)
 {
     // Most entities hold a handful of fields: starting with room for four
-    // spares the reallocations of growing one by one. An array in an arena
-    // grows onto the heap.
+    // spares the reallocations of growing one by one.
     if (m_aItems.size() == m_aItems.capacity())
-        MoveToHeap(std::max<std::size_t>(4, m_aItems.size() * 2));
+        m_aItems.reserve(std::max<std::size_t>(4, m_aItems.size() * 2));
     m_aItems.emplace_back(key, std::move(field));
     if (m_pIndex)
         m_pIndex->emplace(key.GetId(), m_aItems.size() - 1);
@@ -281,8 +164,7 @@ void CFieldMap::Load(CArchive& ar, std::size_t nCount)
     m_pIndex.reset();
     if (nCount < m_aItems.size())
         m_aItems.resize(nCount);
-    if (nCount > m_aItems.capacity())
-        MoveToHeap(nCount);
+    m_aItems.reserve(nCount);
     const std::size_t nReused = m_aItems.size();
     for (std::size_t i = 0; i < nCount; ++i)
     {

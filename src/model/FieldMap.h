@@ -23,79 +23,8 @@ class CArchive;
 class CFieldMap
 {
 public:
-    // Room for the field arrays a list's reads settle, taken in large steps and
-    // given back all at once by its owner. A map whose array lies in it
-    // never grows there and leaves it on a move, a swap or a copy, so only
-    // maps in the owner's own entities ever point into it.
-    class CArena
-    {
-    public:
-        CArena() = default;
-        ~CArena();
-        CArena(const CArena&) = delete;
-        CArena& operator=(const CArena&) = delete;
-
-        void* Take(std::size_t nBytes);
-        std::size_t GetChunkCount() const { return m_aChunks.size(); }
-        // Whether the object lies in one of the arena's chunks.
-        template <typename T>
-        bool Holds(const T* p) const
-        {
-            return HoldsByte(reinterpret_cast<const char*>(p));
-        }
-        bool HoldsByte(const char* p) const;
-
-        // Chunks are taken in steps of this size.
-        static constexpr std::size_t kChunk = std::size_t(2) << 20;
-
-    private:
-        struct CChunk
-        {
-            char* pBegin;
-            std::size_t nBytes;
-        };
-        std::vector<CChunk> m_aChunks;
-        char* m_pNext = nullptr;
-        char* m_pEnd = nullptr;
-    };
-
-    // Takes from the arena when it has one, from the heap otherwise.
-    template <class T>
-    class CAlloc
-    {
-    public:
-        using value_type = T;
-        using propagate_on_container_move_assignment = std::true_type;
-        using propagate_on_container_swap = std::true_type;
-        using is_always_equal = std::false_type;
-
-        CAlloc() = default;
-        explicit CAlloc(CArena* pArena) : m_pArena(pArena) {}
-        template <class U>
-        CAlloc(const CAlloc<U>& other) : m_pArena(other.m_pArena)
-        {
-        }
-
-        T* allocate(std::size_t n)
-        {
-            if (m_pArena)
-                return static_cast<T*>(m_pArena->Take(n * sizeof(T)));
-            return std::allocator<T>().allocate(n);
-        }
-        void deallocate(T* p, std::size_t n)
-        {
-            if (!m_pArena)
-                std::allocator<T>().deallocate(p, n);
-        }
-        // A copy never shares the arena it was copied from.
-        CAlloc select_on_container_copy_construction() const { return CAlloc(); }
-        bool operator==(const CAlloc& other) const { return m_pArena == other.m_pArena; }
-
-        CArena* m_pArena = nullptr;
-    };
-
     using Item = std::pair<CFieldKey, CField>;
-    using Items = std::vector<Item, CAlloc<Item>>;
+    using Items = std::vector<Item>;
     using const_iterator = Items::const_iterator;
     using iterator = Items::iterator;
 
@@ -130,17 +59,12 @@ public:
     CFieldMap() = default;
     CFieldMap(const CFieldMap& other);
     CFieldMap& operator=(const CFieldMap& other);
-    // A move or a swap takes an arena's array out to the heap first, so it
-    // may allocate; between heap maps neither does.
-    CFieldMap(CFieldMap&& other);
-    CFieldMap& operator=(CFieldMap&& other);
-    void Swap(CFieldMap& other);
+    CFieldMap(CFieldMap&& other) noexcept = default;
+    CFieldMap& operator=(CFieldMap&& other) noexcept = default;
+    void Swap(CFieldMap& other) noexcept;
     // Replaces the fields by the other map's, in room of exactly their
-    // number taken from the arena (the heap without one); the other keeps
-    // its heap room, emptied.
-    void TakeItems(CFieldMap& other, CArena* pArena);
-    // True when the fields lie in an arena.
-    bool IsInArena() const { return m_aItems.get_allocator().m_pArena != nullptr; }
+    // number; the other keeps its room, emptied.
+    void TakeItems(CFieldMap& other);
 
 private:
     static constexpr std::size_t kIndexThreshold = 32;
@@ -150,8 +74,6 @@ private:
     void Erase(std::size_t nIndex);
     void RemoveDuplicateKeys();
     void RebuildIndex();
-    // Moves the fields to a heap array of room for nCapacity.
-    void MoveToHeap(std::size_t nCapacity);
 
     Items m_aItems;
     // Only for a large entity; a pointer, so the others pay eight bytes for it.
