@@ -118,7 +118,7 @@ void CGoalGraph::CBuilder::Add(std::size_t nIndex, const CEntity& entity)
     node.m_nKind = nKind;
     node.m_nEntity = nIndex;
     node.m_nNumber = nNumber;
-    node.m_strLabel = nNumber ? std::to_string(nNumber) : std::string(entity.GetClassname());
+    node.m_strLabel = nNumber ? std::to_string(nNumber) : ShortName(entity.GetClassname());
     // The second line tells the entity apart as the tree does.
     const CEntityLabel label = CEntityLabel::Of(entity);
     if (!entity.GetNetname().empty())

@@ -22,6 +22,7 @@
 #include "ui/FileNames.h"
 #include "ui/InputFilter.h"
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "ui/Resources.h"
 #include "views/FilterBox.h"
 #include "views/ProblemsDock.h"
@@ -970,8 +971,9 @@ bool CMainFrame::GoToEntityWith(const std::string& strKey, const std::string& st
             return true;
         }
     }
-    statusBar()->showMessage(QStringLiteral("No entity has %1 \"%2\"").arg(ToQString(strKey), ToQString(strValue)),
-                             kRefusalTimeout);
+    statusBar()->showMessage(
+        QStringLiteral("No entity has %1 \"%2\"").arg(CLongValue::Shown(strKey), CLongValue::Shown(strValue)),
+        kRefusalTimeout);
     return false;
 }
 

@@ -410,7 +410,10 @@ void CPropertiesPage::AddRow(const CKeyDefinition& key, QWidget* pParent, QFormL
                         for (const char* pszKey : bNames ? std::vector<const char*>{"targetname"}
                                                          : std::vector<const char*>{"target", "killtarget"})
                         {
-                            if (const CField* pName = entity.LookupField(pszKey); pName && !pName->m_strValue.empty())
+                            // A name longer than a box shows is none to complete to.
+                            if (const CField* pName = entity.LookupField(pszKey);
+                                pName && !pName->m_strValue.empty() &&
+                                !CLongValue::IsLong(static_cast<qsizetype>(pName->m_strValue.size())))
                                 setNames.insert(ToQString(pName->m_strValue));
                         }
                     }
