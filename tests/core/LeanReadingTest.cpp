@@ -48,6 +48,23 @@ void ReadWhole(const std::string& strText, EFileKind nKind, CEntityList& list, C
     list.m_pPlaces = nullptr;
 }
 
+// Reads as the commands that only look read: through a window of nWindow
+// bytes, without brushes, each entity handed over with its places and let
+// go. The list keeps the text around the entities, and no place.
+void ReadLean(const std::string& strText, std::size_t nWindow, CEntityList& list, CHullFile& hull,
+              const CEntityReader::CEntitySink& fnEntity)
+{
+    std::istringstream in(strText);
+    CWriterOptions options;
+    std::vector<CEntityPlaces> aNone;
+    list.m_pPlaces = &aNone;
+    CEntityReader reader(in, options, hull, nWindow);
+    reader.LeaveOutBrushes();
+    reader.ParseEntityList(list, fnEntity);
+    list.m_pPlaces = nullptr;
+    EXPECT_TRUE(aNone.empty());
+}
+
 // The entity as a lean read must give it: the same in everything but the
 // brush text, which is the stand-in where it had some of its own.
 void ExpectLeanCopy(const CEntity& whole, const CEntity& lean, const std::string& strWhere)
@@ -93,17 +110,11 @@ TEST(LeanReading, EntitiesHandedOverOneByOneAreThoseOfAWholeReadWithoutTheirBrus
             // One place for each entity the list has, none for the text after the last.
             EXPECT_EQ(aPlaces.size(), listWhole.GetCount()) << pszName;
 
-            std::istringstream in(strText);
-            CWriterOptions options;
             CHullFile hull;
             CEntityList list;
             list.m_nFileKind = nKind;
-            std::vector<CEntityPlaces> aNoPlaces;
-            list.m_pPlaces = &aNoPlaces;
-            CEntityReader reader(in, options, hull, nWindow);
-            reader.LeaveOutBrushes();
             std::size_t nHanded = 0;
-            reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
+            ReadLean(strText, nWindow, list, hull, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
                 const std::string strWhere =
                     std::string(pszName) + " window " + std::to_string(nWindow) + " entity " + std::to_string(nHanded);
                 ASSERT_LT(nHanded, listWhole.GetCount()) << strWhere;
@@ -116,7 +127,6 @@ TEST(LeanReading, EntitiesHandedOverOneByOneAreThoseOfAWholeReadWithoutTheirBrus
             EXPECT_EQ(nHanded, listWhole.GetCount()) << pszName;
             // Nothing kept: no entity, no place, no world.
             EXPECT_EQ(list.GetCount(), 0u) << pszName;
-            EXPECT_TRUE(aNoPlaces.empty()) << pszName;
             EXPECT_EQ(hull.GetSize(), 0u) << pszName;
             EXPECT_EQ(list.m_strHeader, listWhole.m_strHeader) << pszName;
             EXPECT_EQ(list.m_strTrailer, listWhole.m_strTrailer) << pszName;
@@ -311,17 +321,11 @@ TEST(LeanReading, TextsThatStraddleTheWindowGiveTheEntitiesOfAWholeRead)
         EXPECT_EQ(aPlaces.size(), whole.GetCount()) << strText;
         for (const std::size_t nWindow : {std::size_t(8), std::size_t(16), std::size_t(41)})
         {
-            std::istringstream in(strText);
-            CWriterOptions options;
             CHullFile hull;
             CEntityList list;
-            std::vector<CEntityPlaces> aNone;
             list.m_nFileKind = KIND_ENT;
-            list.m_pPlaces = &aNone;
-            CEntityReader reader(in, options, hull, nWindow);
-            reader.LeaveOutBrushes();
             std::size_t n = 0;
-            reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
+            ReadLean(strText, nWindow, list, hull, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
                 const std::string strWhere = "window " + std::to_string(nWindow) + " entity " + std::to_string(n);
                 ASSERT_LT(n, whole.GetCount()) << strWhere;
                 EXPECT_TRUE(entity.IsSameAs(whole.GetAt(n))) << strWhere << " of " << strText;
@@ -414,21 +418,14 @@ CLeanCheck CheckLean(const std::string& strText, EFileKind nKind, EMapType nMapT
     CStreamingCheck check(nMapType, pDefs, nKeepUpTo);
     {
         // A small window, so that entities straddle its edges.
-        std::istringstream in(strText);
-        CWriterOptions options;
         CHullFile hull;
         CEntityList list;
-        std::vector<CEntityPlaces> aNone;
         list.m_nFileKind = nKind;
-        list.m_pPlaces = &aNone; // handed over, not kept
-        CEntityReader reader(in, options, hull, 4096);
-        reader.LeaveOutBrushes();
         std::size_t nIndex = 0;
-        reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
+        ReadLean(strText, 4096, list, hull, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
             check.Add(nIndex++, entity, pPlaces);
             result.m_aPlaces.push_back(*pPlaces);
         });
-        EXPECT_TRUE(aNone.empty());
     }
     result.m_aFindings = check.Finish();
     result.m_aCounts = check.GetCounts();
@@ -575,15 +572,12 @@ TEST(LeanReading, AGoalGraphOfEntitiesHandedOverOneByOneIsTheWholeListsGraph)
         const CGoalGraph whole = CGoalGraph::Build(list);
 
         CGoalGraph::CBuilder builder;
-        std::istringstream in(strText);
-        CWriterOptions options;
         CHullFile hullLean;
         CEntityList listLean;
         listLean.m_nFileKind = KindOf(pszName);
-        CEntityReader reader(in, options, hullLean, 4096);
-        reader.LeaveOutBrushes();
         std::size_t nIndex = 0;
-        reader.ParseEntityList(listLean, [&](CEntity& entity, const CEntityPlaces*) { builder.Add(nIndex++, entity); });
+        ReadLean(strText, 4096, listLean, hullLean,
+                 [&](CEntity& entity, const CEntityPlaces*) { builder.Add(nIndex++, entity); });
         EXPECT_EQ(listLean.GetCount(), 0u) << pszName;
         const CGoalGraph lean = builder.Finish();
         EXPECT_EQ(lean, whole) << pszName;
