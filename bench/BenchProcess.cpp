@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,6 +20,11 @@ double Median(std::vector<double> a)
 {
     std::sort(a.begin(), a.end());
     return a.empty() ? 0.0 : a[a.size() / 2];
+}
+
+int RoundsFromArguments(int argc, char** argv, int nDefault)
+{
+    return argc > 1 ? std::max(3, std::atoi(argv[1])) : nDefault;
 }
 
 double Seconds(const std::function<void()>& fn)

@@ -15,6 +15,9 @@ double Median(std::vector<double> a);
 double Seconds(const std::function<void()>& fn);
 double MedianOf(int nRuns, const std::function<void()>& fn);
 
+// The rounds the first argument asks for (at least 3), or nDefault.
+int RoundsFromArguments(int argc, char** argv, int nDefault = 41);
+
 // Runs the two contenders nRounds times each, alternating, and prints their
 // medians (microseconds) and the ratio; fnPrepare, when given, runs untimed
 // before each contender with whether it is the test.

@@ -16,6 +16,7 @@
 // timing.
 
 #include "BenchProcess.h"
+#include "BenchWidgets.h"
 #include "ScriptedDocHost.h"
 
 #include "catalogue/Catalogue.h"
@@ -61,8 +62,7 @@ constexpr CTarget kBspToEntTarget{"bsp to ent", 2.0};
 // prints the seconds from before the open to the painted tree.
 int OpenToTree(int argc, char** argv, const char* pszMap)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareWidgetBench();
     QApplication app(argc, argv);
     BuildClassnameLists();
     CScriptedDocHost host;

@@ -19,6 +19,7 @@
 // platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "BenchProcess.h"
+#include "BenchWidgets.h"
 #include "catalogue/Catalogue.h"
 #include "definitions/DefinitionFiles.h"
 #include "definitions/DefinitionsInForce.h"
@@ -30,7 +31,6 @@
 #include "props/SheetTable.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
@@ -52,12 +52,6 @@ public:
     void ShowMessage(const std::string& strText) override { std::fprintf(stderr, "message: %s\n", strText.c_str()); }
     bool AskYesNo(const std::string&) override { return false; }
 };
-
-void DropPlatformNotes(QtMsgType nType, const QMessageLogContext&, const QString& strMessage)
-{
-    if (nType != QtDebugMsg && nType != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", strMessage.toLocal8Bit().constData());
-}
 
 // The largest file with one of the endings under the folder.
 fs::path Largest(const fs::path& folder, std::initializer_list<const char*> aEndings)
@@ -141,13 +135,10 @@ void BenchSheet(const fs::path& fixtures, int nRounds)
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(DropPlatformNotes);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    PrepareWidgetBench();
     QApplication app(argc, argv);
     BuildClassnameLists();
-    const int nRounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 41;
+    const int nRounds = RoundsFromArguments(argc, argv);
     const fs::path fixtures = TAVIK_FIXTURES;
     std::printf("== Entity definitions (medians of %d rounds)\n", nRounds);
     BenchRead(fixtures, nRounds);

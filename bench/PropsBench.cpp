@@ -37,6 +37,7 @@
 // platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "BenchProcess.h"
+#include "BenchWidgets.h"
 #include "ui/Latin1.h"
 #include "catalogue/Catalogue.h"
 #include "document/NullDocHost.h"
@@ -59,7 +60,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -348,29 +348,15 @@ void BenchFieldsLoad(const QTemporaryDir& dir, int nFields, int nRounds)
     }
     std::printf("           (%d fields)\n", nFields);
 }
-
-// The offscreen platform warns about every raise(); that says nothing
-// about what is measured.
-void DropPlatformNotes(QtMsgType eType, const QMessageLogContext&, const QString& strMessage)
-{
-    if (strMessage.contains(QStringLiteral("This plugin does not support")))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(strMessage));
-    if (eType == QtFatalMsg)
-        std::abort();
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(DropPlatformNotes);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    PrepareWidgetBench();
     QApplication app(argc, argv);
     BuildClassnameLists();
     QTemporaryDir dir;
-    const int nRounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 41;
+    const int nRounds = RoundsFromArguments(argc, argv);
     std::printf("== Property pages (medians of %d rounds)\n", nRounds);
     BenchKeystroke(dir, 20000, nRounds);
     BenchTeamFortress(dir, 20000, nRounds);

@@ -4,7 +4,7 @@
 find_package(benchmark QUIET)
 if(TARGET tavik_views AND benchmark_FOUND)
   add_executable(tavik_bench_tree ${CMAKE_CURRENT_LIST_DIR}/TreeBench.cpp)
-  target_link_libraries(tavik_bench_tree PRIVATE tavik_views tavik_warnings benchmark::benchmark)
+  target_link_libraries(tavik_bench_tree PRIVATE tavik_views tavik_bench_support tavik_warnings benchmark::benchmark)
   target_include_directories(tavik_bench_tree PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(tavik_bench_tree PRIVATE TAVIK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
 endif()

@@ -7,6 +7,7 @@
 // blocks (brushes included) are repeated in turn until the count is
 // reached; only the first worldspawn is kept.
 
+#include "BenchWidgets.h"
 #include "ScriptedDocHost.h"
 
 #include "catalogue/Catalogue.h"
@@ -294,8 +295,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareWidgetBench();
     QApplication app(argc, argv);
     BuildClassnameLists();
     g_pathMap = MakeMap();
