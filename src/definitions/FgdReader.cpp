@@ -485,6 +485,8 @@ private:
     {
         if (IsNoCase(strName, "base"))
         {
+            classDef.m_aBases.reserve(classDef.m_aBases.size() + 1 +
+                                      static_cast<std::size_t>(std::count(strArgs.begin(), strArgs.end(), ',')));
             for (;;)
             {
                 const std::size_t nComma = strArgs.find(',');
