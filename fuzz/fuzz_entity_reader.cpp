@@ -5,9 +5,17 @@
 // both reads must give the same entities, world and text; a second save of
 // whatever the first save wrote must be that first save byte for byte, and
 // so must the save of the entities written as they were read. Read lean,
-// without brushes, the entities are the same.
+// without brushes, the entities are the same. Written to a file, the bytes
+// are converted an entity at a time through a window of a few bytes, to a
+// kind and with switches they choose, which must write what the document
+// writes opening that file and saving it so, or nothing when the document
+// refuses the file.
 
 #include "catalogue/Catalogue.h"
+#include "document/NullDocHost.h"
+#include "document/SaveQuestions.h"
+#include "document/StreamingConvert.h"
+#include "document/TavikDoc.h"
 #include "model/EntityList.h"
 #include "model/EntityReader.h"
 #include "model/EntityWriter.h"
@@ -17,8 +25,13 @@
 #include "model/WriterOptions.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -28,6 +41,58 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     BuildClassnameLists();
     return 0;
 }
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void CheckStreamingConvert(std::string_view strText)
+{
+    static const fs::path dir = [] {
+        std::string strTemplate = (fs::temp_directory_path() / "fuzz-convert-XXXXXX").string();
+        if (!mkdtemp(strTemplate.data()))
+            std::abort();
+        return fs::path(strTemplate);
+    }();
+    const std::size_t nHash = std::hash<std::string_view>()(strText);
+    const char* const aKinds[] = {".map", ".ent"};
+    const fs::path pathIn = dir / (std::string("in") + aKinds[nHash & 1]);
+    const fs::path pathOut = dir / (std::string("out") + aKinds[nHash >> 1 & 1]);
+    const fs::path pathExpected = dir / (std::string("expected") + aKinds[nHash >> 1 & 1]);
+    const std::optional<bool> aSwitches[] = {std::nullopt, true, false};
+    const CConvertSwitches switches{aSwitches[(nHash >> 2) % 3], aSwitches[(nHash >> 4) % 3]};
+    std::ofstream(pathIn, std::ios::binary).write(strText.data(), static_cast<std::streamsize>(strText.size()));
+    fs::remove(pathOut);
+    fs::remove(pathExpected);
+    const bool bConverted = ConvertTextStreaming(pathIn.string(), pathOut.string(), switches, 1 + (nHash >> 6) % 64);
+
+    static CHullFile hull;
+    hull.Truncate();
+    CNullDocHost host;
+    CWriterOptions options;
+    CTavikDoc doc(host, hull, options);
+    doc.OnNewDocument();
+    if (doc.Open(pathIn.string()))
+    {
+        if (bConverted || fs::exists(pathOut))
+            std::abort();
+        return;
+    }
+    if (switches.m_bAbbreviations)
+        doc.SetUseAbbreviations(*switches.m_bAbbreviations);
+    if (switches.m_bComments)
+        doc.GetWriterOptions().m_bUseComments = *switches.m_bComments;
+    if (doc.Save(pathExpected.string(), CSaveQuestions()) || !bConverted ||
+        ReadBytes(pathOut) != ReadBytes(pathExpected))
+        std::abort();
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize)
 {
@@ -112,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
                 std::abort();
         }
     }
+    CheckStreamingConvert(strText);
     return 0;
 }
