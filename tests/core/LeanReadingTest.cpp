@@ -83,6 +83,20 @@ void ExpectLeanCopy(const CEntity& whole, const CEntity& lean, const std::string
         << strWhere;
 }
 
+// Reads the whole list lean through a window of nWindow bytes.
+void ReadLeanList(const std::string& strText, EFileKind nKind, std::size_t nWindow, CEntityList& list, CHullFile& hull,
+                  std::vector<CEntityPlaces>& aPlaces)
+{
+    std::istringstream in(strText);
+    CWriterOptions options;
+    list.m_nFileKind = nKind;
+    list.m_pPlaces = &aPlaces;
+    CEntityReader reader(in, options, hull, nWindow);
+    reader.LeaveOutBrushes();
+    reader.ParseEntityList(list);
+    list.m_pPlaces = nullptr;
+}
+
 std::vector<int> FieldLineEndsOf(const CEntity& entity)
 {
     std::vector<int> a;
@@ -160,16 +174,10 @@ TEST(LeanReading, PassedOverBlocksLeaveWhatAWholeReadReads)
             for (const std::size_t nWindow : {std::size_t(1), std::size_t(7), std::size_t(64)})
             {
                 const std::string strWhere = strText.substr(0, 40) + " window " + std::to_string(nWindow);
-                std::istringstream in(strText);
-                CWriterOptions options;
                 CHullFile hull;
                 CEntityList list;
-                list.m_nFileKind = nKind;
                 std::vector<CEntityPlaces> aLeanPlaces;
-                list.m_pPlaces = &aLeanPlaces;
-                CEntityReader reader(in, options, hull, nWindow);
-                reader.LeaveOutBrushes();
-                reader.ParseEntityList(list);
+                ReadLeanList(strText, nKind, nWindow, list, hull, aLeanPlaces);
                 ASSERT_EQ(list.GetCount(), listWhole.GetCount()) << strWhere;
                 for (std::size_t i = 0; i < list.GetCount(); ++i)
                 {
