@@ -79,7 +79,8 @@ void CTreeFilter::Apply(bool bKeepSelected)
     m_nShown = 0;
     m_nTotal = 0;
     m_bKeptOutside = false;
-    if (m_aNames.size() < list.GetCount())
+    // Names are only looked at under a query: a tree without one keeps none.
+    if (bActive && m_aNames.size() < list.GetCount())
         m_aNames.resize(list.GetCount());
     for (int g = 0; g < model.GetGroupCount(); ++g)
     {
