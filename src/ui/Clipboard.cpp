@@ -13,9 +13,9 @@ QString ClipboardBytesType()
     return QStringLiteral("application/x-tavik-bytes");
 }
 
-std::optional<QString> ClipboardLatin1()
+std::optional<QString> ClipboardLatin1(QClipboard::Mode nMode)
 {
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData(nMode);
     if (!pData)
         return std::nullopt;
     if (pData->hasFormat(ClipboardBytesType()))
@@ -40,10 +40,19 @@ bool ClipboardHasText()
     return pData && (pData->hasText() || pData->hasFormat(ClipboardBytesType()));
 }
 
-void SetClipboardBytes(const QString& strBytes)
+void SetClipboardBytes(const QString& strBytes, QClipboard::Mode nMode)
 {
     auto* pData = new QMimeData;
+    SetBytesData(pData, strBytes);
+    QGuiApplication::clipboard()->setMimeData(pData, nMode);
+}
+
+void SetBytesData(QMimeData* pData, const QString& strBytes)
+{
+    // A text box's data makes its forms when first asked: asked now, they
+    // are made before they go, the rich ones with the marks in them too.
+    pData->data(QStringLiteral("text/plain"));
+    pData->clear();
     pData->setText(strBytes);
     pData->setData(ClipboardBytesType(), strBytes.toLatin1());
-    QGuiApplication::clipboard()->setMimeData(pData);
 }

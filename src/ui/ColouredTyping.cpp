@@ -8,16 +8,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStatusTipEvent>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 
 #include <memory>
 
@@ -69,6 +73,9 @@ CColouredTyping::CColouredTyping(QWidget* pBox, QLineEdit* pEdit, QPlainTextEdit
 {
     setObjectName(QString::fromLatin1(kName));
     pBox->installEventFilter(this);
+    // After the box has put its selection there.
+    connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, this, &CColouredTyping::OnSelectionClipboard,
+            Qt::QueuedConnection);
     if (m_pEdit)
     {
         connect(m_pEdit, &QLineEdit::textChanged, this, &CColouredTyping::Recolour);
@@ -307,6 +314,51 @@ QString CColouredTyping::SelectedBytes() const
     return CQuakeText::FromLinesBox(m_pText->textCursor().selectedText());
 }
 
+void CColouredTyping::OnSelectionClipboard()
+{
+    // Every box hears of it: the one whose selection it is, with the marks,
+    // gives the bytes instead.
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    const QMimeData* pData = pClipboard->mimeData(QClipboard::Selection);
+    if (!pData || pData->hasFormat(ClipboardBytesType()) || !pClipboard->ownsSelection() || !CanCopy())
+        return;
+    const QString strOwn = m_pEdit ? m_pEdit->selectedText() : m_pText->textCursor().selection().toPlainText();
+    if (pData->text() == strOwn)
+        SetClipboardBytes(SelectedBytes(), QClipboard::Selection);
+}
+
+bool CColouredTyping::OnDrop(QDropEvent* pEvent)
+{
+    const QMimeData* pData = pEvent->mimeData();
+    if (m_bDropping || !m_pEdit || !pData || !(pData->hasFormat(ClipboardBytesType()) || pData->hasText()))
+        return false;
+    QMimeData boxData;
+    boxData.setText(CQuakeText::ToBox(pData->hasFormat(ClipboardBytesType())
+                                          ? QString::fromLatin1(pData->data(ClipboardBytesType()))
+                                          : CQuakeText::FromBox(pData->text())));
+    QDropEvent drop(pEvent->position(), pEvent->possibleActions(), &boxData, pEvent->buttons(), pEvent->modifiers());
+    drop.setDropAction(pEvent->dropAction());
+    m_bDropping = true;
+    QCoreApplication::sendEvent(m_pEdit, &drop);
+    m_bDropping = false;
+    pEvent->setDropAction(drop.dropAction());
+    pEvent->setAccepted(drop.isAccepted());
+    return true;
+}
+
+bool CColouredTyping::OnMiddleRelease(QMouseEvent* pEvent)
+{
+    if (!m_pEdit || pEvent->button() != Qt::MiddleButton || m_pEdit->isReadOnly() ||
+        !QGuiApplication::clipboard()->supportsSelection())
+        return false;
+    const std::optional<QString> strBytes = ClipboardLatin1(QClipboard::Selection);
+    m_pEdit->deselect();
+    if (strBytes)
+        m_pEdit->insert(CQuakeText::ToBox(*strBytes));
+    pEvent->accept();
+    return true;
+}
+
 bool CColouredTyping::CanCopy() const
 {
     if (m_pEdit)
@@ -385,6 +437,10 @@ bool CColouredTyping::eventFilter(QObject* pObject, QEvent* pEvent)
     case QEvent::ContextMenu:
         OnContextMenu(static_cast<QContextMenuEvent*>(pEvent));
         return true;
+    case QEvent::Drop:
+        return pObject == m_pBox && OnDrop(static_cast<QDropEvent*>(pEvent));
+    case QEvent::MouseButtonRelease:
+        return pObject == m_pBox && OnMiddleRelease(static_cast<QMouseEvent*>(pEvent));
     case QEvent::PaletteChange:
     case QEvent::StyleChange:
         if (pObject == m_pBox)

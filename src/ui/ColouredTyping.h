@@ -5,6 +5,8 @@
 #include <QObject>
 
 class QContextMenuEvent;
+class QDropEvent;
+class QMouseEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
@@ -17,8 +19,10 @@ class QWidget;
 // typed next coloured. Toggled with a selection, the selection takes the
 // new state. The box's text is CQuakeText's box form: set it with ToBox,
 // read it with FromBox (CLongValue does both). A multi-line box also takes
-// Latin-1 characters typed or pasted into it in that form. What is copied
-// or cut from the box leaves as its bytes.
+// Latin-1 characters typed or pasted into it in that form. What is copied,
+// cut or selected (the primary selection) from the box leaves as its bytes;
+// Latin-1 text dropped or pasted with the middle button into a line edit
+// takes the box form.
 class CColouredTyping : public QObject
 {
     Q_OBJECT
@@ -59,6 +63,12 @@ private:
     void Copy();
     void Cut();
     QString SelectedBytes() const;
+    // The box put its selection in the primary selection as its own text.
+    void OnSelectionClipboard();
+    // A drop or a middle-button paste into a line edit takes the bytes in
+    // the box form, as Paste does.
+    bool OnDrop(QDropEvent* pEvent);
+    bool OnMiddleRelease(QMouseEvent* pEvent);
     bool CanCopy() const;
     bool IsReadOnly() const;
 
@@ -68,4 +78,5 @@ private:
     bool m_bOn = false;
     bool m_bColoured = false;
     bool m_bPassing = false; // a key press handed on to the box
+    bool m_bDropping = false; // a drop handed on to the box
 };

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
@@ -192,6 +193,8 @@ private slots:
     void copiedAndPastedKeepTheBytes();
     void copiedOutAsLatin1WithTheBytesBeside();
     void contextMenuCopiesAndPastesTheBytes();
+    void droppedInAsTheBoxShows();
+    void selectedOutAsLatin1();
     void longValueWindowShowsAndTypesColouredText();
     void goalGraphDrawsColouredLabels();
     void propertiesPageBoxesShowAndKeepTheBytes();
@@ -561,6 +564,64 @@ void TestColouredText::copiedOutAsLatin1WithTheBytesBeside()
     QTest::keyClick(&text, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(text.toPlainText(), QString());
     QCOMPARE(ClipboardText(), std::optional<std::string>(Coloured("Red") + "\n" + Coloured("Blue")));
+}
+
+void TestColouredText::droppedInAsTheBoxShows()
+{
+    const std::string strBytes = Coloured("Red") + " and " + Coloured("Blue");
+    // Latin-1 text dropped into a line edit, from another program or a
+    // multi-line box, shows its coloured characters at once.
+    CGoalMessage goal("");
+    QLineEdit* pBox = goal.m_pBox;
+    QVERIFY(pBox);
+    QMimeData data;
+    data.setText(ToQString(strBytes));
+    const QPoint at(4, pBox->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(pBox, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(pBox, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(pBox->text(), CQuakeText::ToBox(ToQString(strBytes)));
+    QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString(strBytes));
+}
+
+void TestColouredText::selectedOutAsLatin1()
+{
+    // The primary selection of X11; other platforms have none.
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("no primary selection here (run on X11)");
+    const std::string strMessage = "Your flag was " + Coloured("Taken!");
+    CGoalMessage goal(strMessage);
+    QLineEdit* pBox = goal.m_pBox;
+    QVERIFY(pBox);
+    pBox->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pBox->window()));
+    pBox->setFocus();
+    pBox->selectAll();
+    QTest::mouseRelease(pBox, Qt::LeftButton);
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    QTRY_COMPARE(pClipboard->text(QClipboard::Selection), ToQString(strMessage));
+    QCOMPARE(pClipboard->mimeData(QClipboard::Selection)->data(ClipboardBytesType()),
+             QByteArray::fromStdString(strMessage));
+    // A middle-button paste into a box shows the coloured characters.
+    CGoalMessage other("");
+    QVERIFY(other.m_pBox);
+    other.m_pBox->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(other.m_pBox->window()));
+    QTest::mouseClick(other.m_pBox, Qt::MiddleButton);
+    QCOMPARE(other.m_pBox->text(), CQuakeText::ToBox(ToQString(strMessage)));
+
+    // A multi-line box's selection, its line break a line feed.
+    QPlainTextEdit text;
+    CColouredTyping::Attach(&text);
+    CLongValue::SetText(&text, ToQString(Coloured("Red") + "\n" + Coloured("Blue")));
+    text.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&text));
+    text.setFocus();
+    QTest::keyClick(&text, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(pClipboard->text(QClipboard::Selection), ToQString(Coloured("Red") + "\n" + Coloured("Blue")));
 }
 
 void TestColouredText::contextMenuCopiesAndPastesTheBytes()
