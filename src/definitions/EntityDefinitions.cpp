@@ -2,7 +2,9 @@
 #include "definitions/EntityDefinitions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <functional>
 
 namespace
 {
@@ -50,11 +52,45 @@ const std::vector<CKeyDefinition> kNoKeys;
 
 void CEntityDefinitions::AddClass(CClassDefinition&& classDef)
 {
-    const auto [it, bNew] = m_mapIndex.try_emplace(classDef.m_strName, m_aClasses.size());
-    if (bNew)
-        m_aClasses.push_back(std::move(classDef));
-    else
-        m_aClasses[it->second] = std::move(classDef);
+    if (const std::optional<std::size_t> nIndex = IndexOf(classDef.m_strName))
+    {
+        m_aClasses[*nIndex] = std::move(classDef);
+        return;
+    }
+    m_aClasses.push_back(std::move(classDef));
+    IndexClass(m_aClasses.size() - 1);
+}
+
+std::optional<std::size_t> CEntityDefinitions::IndexOf(std::string_view strName) const
+{
+    if (m_aSlots.empty())
+        return std::nullopt;
+    const std::size_t nMask = m_aSlots.size() - 1;
+    for (std::size_t n = std::hash<std::string_view>()(strName) & nMask;; n = (n + 1) & nMask)
+    {
+        if (m_aSlots[n] == 0)
+            return std::nullopt;
+        if (m_aClasses[m_aSlots[n] - 1].m_strName == strName)
+            return m_aSlots[n] - 1;
+    }
+}
+
+void CEntityDefinitions::IndexClass(std::size_t nIndex)
+{
+    if (2 * m_aClasses.size() > m_aSlots.size())
+    {
+        m_aSlots.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * m_aClasses.size())), 0);
+        for (std::size_t i = 0; i < m_aClasses.size(); ++i)
+        {
+            if (i != nIndex)
+                IndexClass(i);
+        }
+    }
+    const std::size_t nMask = m_aSlots.size() - 1;
+    std::size_t n = std::hash<std::string_view>()(m_aClasses[nIndex].m_strName) & nMask;
+    while (m_aSlots[n] != 0)
+        n = (n + 1) & nMask;
+    m_aSlots[n] = nIndex + 1;
 }
 
 void CEntityDefinitions::Merge(CEntityDefinitions other)
@@ -86,14 +122,14 @@ void CEntityDefinitions::CheckBases(std::size_t nIndex, std::vector<int>& aState
     const CClassDefinition& classDef = m_aClasses[nIndex];
     for (const std::string& strBase : classDef.m_aBases)
     {
-        auto it = m_mapIndex.find(strBase);
-        if (it == m_mapIndex.end())
+        const std::optional<std::size_t> nBase = IndexOf(strBase);
+        if (!nBase)
             AddError({classDef.m_place,
                       "class " + classDef.m_strName + " names the base class " + strBase + ", which no file defines"});
-        else if (aState[it->second] == 1)
+        else if (aState[*nBase] == 1)
             AddError({classDef.m_place, "class " + classDef.m_strName + " is its own base through " + strBase});
         else
-            CheckBases(it->second, aState);
+            CheckBases(*nBase, aState);
     }
     aState[nIndex] = 2;
 }
@@ -110,10 +146,10 @@ const std::vector<CKeyDefinition>& CEntityDefinitions::KeysOf(std::size_t nIndex
     std::vector<CKeyDefinition> aKeys;
     for (const std::string& strBase : classDef.m_aBases)
     {
-        auto it = m_mapIndex.find(strBase);
-        if (it == m_mapIndex.end())
+        const std::optional<std::size_t> nBase = IndexOf(strBase);
+        if (!nBase)
             continue;
-        for (const CKeyDefinition& key : KeysOf(it->second))
+        for (const CKeyDefinition& key : KeysOf(*nBase))
             AddKey(aKeys, key);
     }
     for (const CKeyDefinition& key : classDef.m_aKeys)
@@ -125,8 +161,8 @@ const std::vector<CKeyDefinition>& CEntityDefinitions::KeysOf(std::size_t nIndex
 
 const CClassDefinition* CEntityDefinitions::FindClass(std::string_view strName) const
 {
-    auto it = m_mapIndex.find(std::string(strName));
-    return it == m_mapIndex.end() ? nullptr : &m_aClasses[it->second];
+    const std::optional<std::size_t> nIndex = IndexOf(strName);
+    return nIndex ? &m_aClasses[*nIndex] : nullptr;
 }
 
 const CClassDefinition* CEntityDefinitions::FindEntityClass(std::string_view strName) const
@@ -137,10 +173,10 @@ const CClassDefinition* CEntityDefinitions::FindEntityClass(std::string_view str
 
 const std::vector<CKeyDefinition>& CEntityDefinitions::GetKeys(std::string_view strName) const
 {
-    auto it = m_mapIndex.find(std::string(strName));
-    if (it == m_mapIndex.end() || it->second >= m_aResolved.size())
+    const std::optional<std::size_t> nIndex = IndexOf(strName);
+    if (!nIndex || *nIndex >= m_aResolved.size())
         return kNoKeys;
-    return KeysOf(it->second);
+    return KeysOf(*nIndex);
 }
 
 const CKeyDefinition* CEntityDefinitions::FindKey(std::string_view strClass, std::string_view strKey) const

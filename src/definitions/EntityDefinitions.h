@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // The classes of one or more definition files, with the faults found in
@@ -51,10 +50,16 @@ public:
 
 private:
     void CheckBases(std::size_t nIndex, std::vector<int>& aState);
+    // The index of the class of that name; none when no class has it.
+    std::optional<std::size_t> IndexOf(std::string_view strName) const;
+    // Puts the class at nIndex into the table of names, which grows first when half full.
+    void IndexClass(std::size_t nIndex);
     const std::vector<CKeyDefinition>& KeysOf(std::size_t nIndex) const;
 
     std::vector<CClassDefinition> m_aClasses;
-    std::unordered_map<std::string, std::size_t> m_mapIndex;
+    // Class indices by name, open addressing (0: a free slot, else index + 1): no allocation per class, and
+    // a name is looked up as the view it is given.
+    std::vector<std::size_t> m_aSlots;
     // Full key lists by class index, worked out on first use; sized by Resolve.
     mutable std::vector<std::optional<std::vector<CKeyDefinition>>> m_aResolved;
     mutable std::vector<bool> m_aResolving;
