@@ -14,7 +14,9 @@
 #include "props/PropSheet.h"
 #include "props/PropertiesPage.h"
 #include "props/SheetTable.h"
+#include "LongestText.h"
 #include "ui/Latin1.h"
+#include "ui/LongValue.h"
 #include "views/EntityTreeModel.h"
 #include "views/TavikView.h"
 
@@ -243,6 +245,52 @@ private slots:
         }
         aExpected.emplace_back("spawnflags", "32");
         QVERIFY(FieldsOf(doc.Entity(static_cast<std::size_t>(nDoor))) == aExpected);
+    }
+
+    // Values of megabytes: every control and other-keys box shows only a
+    // beginning and holds no copy, and an edit of another control stores
+    // only itself, the long values left byte for byte as they were.
+    void valuesOfMegabytesAreShownInPartAndKept()
+    {
+        UseDefinitions("Quake.fgd");
+        const std::string strDigits(3u << 20, '7');
+        std::string strText(3u << 20, 'x');
+        strText.replace(0, 6, "begins");
+        CPropsDocument doc;
+        QVERIFY(doc.Open("{\n\"classname\" \"light\"\n\"wait\" \"" + strDigits + "\"\n\"mangle\" \"" + strText +
+                             "\"\n\"style\" \"" + strText + "\"\n\"_color\" \"" + strText +
+                             "\"\n\"light\" \"300\"\n}\n",
+                         "big.map"));
+        const auto aBefore = FieldsOf(doc.Entity(0));
+        auto pSheet = SheetFor(doc, 0);
+        auto& page = static_cast<CPropertiesPage&>(*pSheet->GetActivePage());
+        QCOMPARE(page.GetTitle(), QStringLiteral("Properties"));
+        QVERIFY(tavik_test::LongestText(pSheet.get()) <= CLongValue::kMaxShown + 200);
+        for (const char* pszKey : {"wait", "mangle"})
+        {
+            auto* pEdit = qobject_cast<QLineEdit*>(page.GetControl(pszKey));
+            QVERIFY(pEdit);
+            QVERIFY(CLongValue::Keeps(pEdit));
+            QVERIFY(pEdit->isReadOnly());
+        }
+        QString strError;
+        auto* pOther = qobject_cast<QLineEdit*>(CPageScript::Find(page, QStringLiteral("Other keys/_color"), strError));
+        QVERIFY(pOther && CLongValue::Keeps(pOther));
+        QVERIFY(ValueOf(page, QStringLiteral("Properties/style")).startsWith(QStringLiteral("begins")));
+
+        pSheet->CommitActivePage();
+        QVERIFY(FieldsOf(doc.Entity(0)) == aBefore);
+        QVERIFY2(CPageScript::Set(page, QStringLiteral("Properties/light"), QStringLiteral("400"), strError),
+                 qPrintable(strError));
+        pSheet->CommitActivePage();
+        auto aExpected = aBefore;
+        for (auto& [strKey, strValue] : aExpected)
+        {
+            if (strKey == "light")
+                strValue = "400";
+        }
+        QVERIFY(FieldsOf(doc.Entity(0)) == aExpected);
+        QVERIFY(tavik_test::LongestText(pSheet.get()) <= CLongValue::kMaxShown + 200);
     }
 
     void valuesNoControlCanShowSurviveOtherEdits()

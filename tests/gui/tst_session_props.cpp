@@ -11,7 +11,8 @@
 
 #include "ui/Latin1.h"
 #include "ui/LongValue.h"
-#include "ui/LongValueDlg.h"
+#include "LongValueWindow.h"
+#include "LongestText.h"
 #include "ui/QuakeText.h"
 #include "document/TavikDoc.h"
 #include "FieldGridDrag.h"
@@ -53,54 +54,6 @@
 namespace
 {
 using CNode = CTavikView::CNode;
-
-// The longest text any widget of the window shows or holds: boxes (the
-// values they hold too), labels, buttons, tool tips, list entries and the
-// cells of every view.
-qsizetype LongestText(const QWidget* pWindow)
-{
-    qsizetype nLongest = 0;
-    const auto See = [&nLongest](const QString& str) { nLongest = std::max(nLongest, str.size()); };
-    const std::function<void(const QAbstractItemModel*, const QModelIndex&)> fnRows =
-        [&](const QAbstractItemModel* pModel, const QModelIndex& parent) {
-            for (int r = 0; r < pModel->rowCount(parent); ++r)
-            {
-                for (int c = 0; c < pModel->columnCount(parent); ++c)
-                {
-                    const QModelIndex index = pModel->index(r, c, parent);
-                    for (const int nRole : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole)})
-                        See(pModel->data(index, nRole).toString());
-                }
-                fnRows(pModel, pModel->index(r, 0, parent));
-            }
-        };
-    QList<QWidget*> aWidgets = pWindow->findChildren<QWidget*>();
-    aWidgets.push_back(const_cast<QWidget*>(pWindow));
-    for (const QWidget* p : aWidgets)
-    {
-        See(p->toolTip());
-        See(p->whatsThis());
-        if (const auto* pEdit = qobject_cast<const QLineEdit*>(p))
-            See(CLongValue::Text(pEdit));
-        if (const auto* pEdit = qobject_cast<const QPlainTextEdit*>(p))
-            See(CLongValue::Text(pEdit));
-        if (const auto* pLabel = qobject_cast<const QLabel*>(p))
-            See(pLabel->text());
-        if (const auto* pButton = qobject_cast<const QAbstractButton*>(p))
-            See(pButton->text());
-        if (const auto* pCombo = qobject_cast<const QComboBox*>(p))
-        {
-            for (int i = 0; i < pCombo->count(); ++i)
-            {
-                See(pCombo->itemText(i));
-                See(pCombo->itemData(i).toString());
-            }
-        }
-        if (const auto* pView = qobject_cast<const QAbstractItemView*>(p); pView && pView->model())
-            fnRows(pView->model(), QModelIndex());
-    }
-    return nLongest;
-}
 
 std::string ReadAll(const QString& strPath)
 {
@@ -981,7 +934,7 @@ void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
     // No widget of the window holds more than a box shows of a value (a
     // tool tip that quotes one says a little more around it).
     const qsizetype nBound = CLongValue::kMaxShown + 200;
-    QVERIFY(LongestText(&f.Frame()) <= nBound);
+    QVERIFY(tavik_test::LongestText(&f.Frame()) <= nBound);
 
     // The world page: the wad box shows its beginning and keeps the value,
     // which it holds no copy of; its window only shows it.
@@ -993,16 +946,13 @@ void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
     QVERIFY(CLongValue::Keeps(pWorld->GetWadEdit()));
     QVERIFY(Bounded(CLongValue::Text(pWorld->GetWadEdit())));
     QCOMPARE(pWorld->GetMessageEdit()->text(), QStringLiteral("Big"));
-    QVERIFY(LongestText(&f.Frame()) <= nBound);
+    QVERIFY(tavik_test::LongestText(&f.Frame()) <= nBound);
     bool bSeen = false;
-    QTimer::singleShot(0, [&bSeen] {
-        auto* pDlg = qobject_cast<CLongValueDlg*>(QApplication::activeModalWidget());
-        if (!pDlg)
-            return;
-        bSeen = pDlg->GetEditor()->isReadOnly() && !pDlg->IsEditable() &&
-                CQuakeText::FromBox(pDlg->GetEditor()->toPlainText()).size() <= CLongValue::kMaxShown + 40;
-        pDlg->accept();
-        pDlg->reject();
+    tavik_test::WhenLongValueWindowOpens([&bSeen](CLongValueDlg& dlg) {
+        bSeen = dlg.GetEditor()->isReadOnly() && !dlg.IsEditable() &&
+                CQuakeText::FromBox(dlg.GetEditor()->toPlainText()).size() <= CLongValue::kMaxShown + 40;
+        dlg.accept();
+        dlg.reject();
     });
     QVERIFY(!CLongValue::EditInWindow(pWorld->GetWadEdit()));
     QVERIFY(bSeen);
@@ -1015,7 +965,7 @@ void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
     QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("wad"));
     QVERIFY(Bounded(pList->model()->index(1, 1).data().toString()));
     QCOMPARE(pList->GetModel()->KeptLength(1), qsizetype(strWad.size()));
-    QVERIFY(LongestText(&f.Frame()) <= nBound);
+    QVERIFY(tavik_test::LongestText(&f.Frame()) <= nBound);
     ClickEntity(f, 1);
     pFields = ActivePage<CFieldsPage>(PaneSheet(f));
     QVERIFY(pFields);
@@ -1023,7 +973,7 @@ void TestSessionProps::ValuesOfTensOfMegabytesAreShownInPartAndSavedUnchanged()
     QCOMPARE(pList->GetItemText(1, 0), QStringLiteral("netname"));
     QVERIFY(Bounded(pList->model()->index(1, 1).data().toString()));
     QCOMPARE(pList->GetModel()->KeptLength(1), qsizetype(strName.size()));
-    QVERIFY(LongestText(&f.Frame()) <= nBound);
+    QVERIFY(tavik_test::LongestText(&f.Frame()) <= nBound);
     // A change in another cell stores the kept values as they were.
     QVERIFY(pList->SetItemText(2, 1, QStringLiteral("8 8 8")));
     emit pList->fieldChanged();
