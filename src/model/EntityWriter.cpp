@@ -230,9 +230,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 } // namespace
 
 CEntityListWriter::CEntityListWriter(std::string& strOut, std::ostream* pOut, const CEntityList& list,
-                                     const CWriterOptions& options, CHullFile& hull, bool bHullGiven)
+                                     const CWriterOptions& options, CHullFile& hull)
     : m_pSink(std::make_unique<CTextSink>(strOut, pOut)), m_list(list), m_options(options), m_hull(hull),
-      m_strNewLine(FileLineEnd(list.m_nLineEnd)), m_bHullGiven(bHullGiven)
+      m_strNewLine(FileLineEnd(list.m_nLineEnd))
 {
     // Saved in its own kind, the file keeps what it was read with; with
     // options that change the text, every entity is written anew.
@@ -310,9 +310,9 @@ void CEntityListWriter::WriteTrailer()
 namespace
 {
 void FormatList(std::string& strOut, std::ostream* pOut, CEntityList& list, const CWriterOptions& options,
-                CHullFile& hull, bool bHullGiven = false)
+                CHullFile& hull)
 {
-    CEntityListWriter writer(strOut, pOut, list, options, hull, bHullGiven);
+    CEntityListWriter writer(strOut, pOut, list, options, hull);
     std::size_t nLast = list.GetCount();
     while (nLast > 0 && list.GetAt(nLast - 1).m_bDeleted)
         --nLast;
@@ -350,11 +350,10 @@ void FormatEntityList(std::string& strOut, CEntityList& list, const CWriterOptio
     FormatList(strOut, nullptr, list, options, hull);
 }
 
-std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull,
-                               bool bHullGiven)
+std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull)
 {
     std::string strBuffer;
-    FormatList(strBuffer, &out, list, options, hull, bHullGiven);
+    FormatList(strBuffer, &out, list, options, hull);
     return out;
 }
 

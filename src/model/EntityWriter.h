@@ -27,10 +27,7 @@ void FormatEntity(std::string& strOut, CEntity& entity, const CWriterOptions& op
 // Stream forms, over the program's options and hull file; the text goes
 // out in large pieces.
 std::ostream& FormatEntityList(std::ostream& out, CEntityList& list);
-// bHullGiven: the list is a later part of a file whose world was written
-// with an earlier part, so that no worldspawn of it takes the hull file's.
-std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull,
-                               bool bHullGiven = false);
+std::ostream& FormatEntityList(std::ostream& out, CEntityList& list, const CWriterOptions& options, CHullFile& hull);
 std::ostream& FormatEntity(std::ostream& out, CEntity& entity);
 
 // Writes a list's text a part at a time, byte for byte as FormatEntityList
@@ -43,7 +40,7 @@ class CEntityListWriter
 {
 public:
     CEntityListWriter(std::string& strOut, std::ostream* pOut, const CEntityList& list, const CWriterOptions& options,
-                      CHullFile& hull, bool bHullGiven = false);
+                      CHullFile& hull);
     ~CEntityListWriter();
     CEntityListWriter(const CEntityListWriter&) = delete;
     CEntityListWriter& operator=(const CEntityListWriter&) = delete;
@@ -64,6 +61,6 @@ private:
     std::string_view m_strNewLine; // ends the lines that were never read: the file's first line end
     bool m_bOwnKind = false;
     bool m_bAsRead = false;
-    bool m_bHullGiven = false;
+    bool m_bHullGiven = false; // a world was written with the hull file's brushes
     bool m_bTrailerInHeader = false;
 };
