@@ -22,8 +22,8 @@ bool ClipboardHasText();
 // programs, which then show and give back the same bytes, and as the bytes
 // themselves for this program, whatever the system makes of the text.
 void SetClipboardBytes(const QString& strBytes, QClipboard::Mode nMode = QClipboard::Clipboard);
-// Makes the data bytes in those two forms alone, so that what another
-// program is given is what Copy gives.
+// Makes the data bytes in those two forms alone: what a drag or the
+// primary selection gives another program is what Copy gives.
 void SetBytesData(QMimeData* pData, const QString& strBytes);
 // The type under which the bytes themselves travel.
 QString ClipboardBytesType();

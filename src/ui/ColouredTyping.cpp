@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QChildEvent>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -16,12 +18,14 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStatusTipEvent>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 #include <memory>
 
@@ -327,6 +331,18 @@ void CColouredTyping::OnSelectionClipboard()
         SetClipboardBytes(SelectedBytes(), QClipboard::Selection);
 }
 
+void CColouredTyping::OnChildAdded(QObject* pChild)
+{
+    // A drag of the selection is made with the box's own text, marks and
+    // all, and then runs an event loop of its own: at its start it takes
+    // the bytes instead, before any program asks for them.
+    QTimer::singleShot(0, this, [this, pObject = QPointer<QObject>(pChild)] {
+        auto* pDrag = qobject_cast<QDrag*>(pObject.data());
+        if (pDrag && pDrag->mimeData() && !pDrag->mimeData()->hasFormat(ClipboardBytesType()) && CanCopy())
+            SetBytesData(pDrag->mimeData(), SelectedBytes());
+    });
+}
+
 bool CColouredTyping::OnDrop(QDropEvent* pEvent)
 {
     const QMimeData* pData = pEvent->mimeData();
@@ -437,6 +453,9 @@ bool CColouredTyping::eventFilter(QObject* pObject, QEvent* pEvent)
     case QEvent::ContextMenu:
         OnContextMenu(static_cast<QContextMenuEvent*>(pEvent));
         return true;
+    case QEvent::ChildAdded:
+        OnChildAdded(static_cast<QChildEvent*>(pEvent)->child());
+        return false;
     case QEvent::Drop:
         return pObject == m_pBox && OnDrop(static_cast<QDropEvent*>(pEvent));
     case QEvent::MouseButtonRelease:

@@ -20,7 +20,8 @@ class QWidget;
 // new state. The box's text is CQuakeText's box form: set it with ToBox,
 // read it with FromBox (CLongValue does both). A multi-line box also takes
 // Latin-1 characters typed or pasted into it in that form. What is copied,
-// cut or selected (the primary selection) from the box leaves as its bytes;
+// cut, selected (the primary selection) or dragged from the box leaves as
+// its bytes;
 // Latin-1 text dropped or pasted with the middle button into a line edit
 // takes the box form.
 class CColouredTyping : public QObject
@@ -65,6 +66,8 @@ private:
     QString SelectedBytes() const;
     // The box put its selection in the primary selection as its own text.
     void OnSelectionClipboard();
+    // A drag of the selection is made as a child of the box or its viewport.
+    void OnChildAdded(QObject* pChild);
     // A drop or a middle-button paste into a line edit takes the bytes in
     // the box form, as Paste does.
     bool OnDrop(QDropEvent* pEvent);

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFile>
 #include <QGraphicsPathItem>
@@ -43,6 +44,7 @@
 #include <QTreeWidget>
 #include <QRegularExpression>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -194,7 +196,7 @@ private slots:
     void copiedOutAsLatin1WithTheBytesBeside();
     void contextMenuCopiesAndPastesTheBytes();
     void droppedInAsTheBoxShows();
-    void selectedOutAsLatin1();
+    void selectedAndDraggedOutAsLatin1();
     void longValueWindowShowsAndTypesColouredText();
     void goalGraphDrawsColouredLabels();
     void propertiesPageBoxesShowAndKeepTheBytes();
@@ -587,9 +589,10 @@ void TestColouredText::droppedInAsTheBoxShows()
     QCOMPARE(CQuakeText::FromBox(pBox->text()), ToQString(strBytes));
 }
 
-void TestColouredText::selectedOutAsLatin1()
+void TestColouredText::selectedAndDraggedOutAsLatin1()
 {
-    // The primary selection of X11; other platforms have none.
+    // The primary selection of X11; other platforms have none, and the
+    // offscreen one no drags either.
     if (!QGuiApplication::clipboard()->supportsSelection())
         QSKIP("no primary selection here (run on X11)");
     const std::string strMessage = "Your flag was " + Coloured("Taken!");
@@ -622,6 +625,32 @@ void TestColouredText::selectedOutAsLatin1()
     text.setFocus();
     QTest::keyClick(&text, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(pClipboard->text(QClipboard::Selection), ToQString(Coloured("Red") + "\n" + Coloured("Blue")));
+
+    // A drag of that selection gives what Copy gives, and nothing richer
+    // that would carry the marks.
+    QString strDragged;
+    QByteArray aDraggedBytes;
+    QStringList aFormats;
+    QTimer::singleShot(200, &text, [&] {
+        if (auto* pDrag = text.viewport()->findChild<QDrag*>())
+        {
+            aFormats = pDrag->mimeData()->formats();
+            strDragged = pDrag->mimeData()->text();
+            aDraggedBytes = pDrag->mimeData()->data(ClipboardBytesType());
+        }
+        QDrag::cancel();
+    });
+    // Pressed on the first character, inside the selection, and moved on.
+    QWidget* pViewport = text.viewport();
+    const QPoint at = text.cursorRect(QTextCursor(text.document())).center() + QPoint(3, 0);
+    const QPoint to = at + QPoint(QApplication::startDragDistance() + 20, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, pViewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(pViewport, &press);
+    QMouseEvent move(QEvent::MouseMove, to, pViewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(pViewport, &move);
+    QCOMPARE(strDragged, ToQString(Coloured("Red") + "\n" + Coloured("Blue")));
+    QCOMPARE(aDraggedBytes, QByteArray::fromStdString(Coloured("Red") + "\n" + Coloured("Blue")));
+    QCOMPARE(aFormats.size(), 2);
 }
 
 void TestColouredText::contextMenuCopiesAndPastesTheBytes()
