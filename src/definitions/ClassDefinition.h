@@ -4,6 +4,7 @@
 #include "definitions/DefinitionError.h"
 #include "definitions/KeyDefinition.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,14 @@ using enum EClassKind;
 // "base", "point", "solid", "class".
 std::string_view ClassKindName(EClassKind nKind);
 
+// Where a class is written: the file by its number among the definitions' sources.
+struct CClassPlace
+{
+    std::size_t m_nSource = 0;
+    int m_nLine = 1;
+    int m_nColumn = 1;
+};
+
 // One class as its file wrote it; the keys are its own, without those of its bases.
 struct CClassDefinition
 {
@@ -33,7 +42,7 @@ struct CClassDefinition
     std::string m_strSize; // as written; empty when not given
     // Every other property (model, studio, iconsprite, ...) with its text.
     std::vector<std::pair<std::string, std::string>> m_aProperties;
-    CSourcePlace m_place;
+    CClassPlace m_place;
 
     bool IsEntityClass() const { return m_nKind != CLASS_BASE; }
 };

@@ -93,10 +93,32 @@ void CEntityDefinitions::IndexClass(std::size_t nIndex)
     m_aSlots[n] = nIndex + 1;
 }
 
+std::size_t CEntityDefinitions::SourceNumber(const std::string& strName)
+{
+    for (std::size_t n = m_aSources.size(); n > 0; --n)
+    {
+        if (m_aSources[n - 1] == strName)
+            return n - 1;
+    }
+    AddSource(strName);
+    return m_aSources.size() - 1;
+}
+
+CSourcePlace CEntityDefinitions::PlaceOf(const CClassDefinition& classDef) const
+{
+    const CClassPlace& place = classDef.m_place;
+    return {place.m_nSource < m_aSources.size() ? m_aSources[place.m_nSource] : std::string(), place.m_nLine,
+            place.m_nColumn};
+}
+
 void CEntityDefinitions::Merge(CEntityDefinitions other)
 {
+    // The classes of other name its sources, which come after ours.
     for (CClassDefinition& classDef : other.m_aClasses)
+    {
+        classDef.m_place.m_nSource += m_aSources.size();
         AddClass(std::move(classDef));
+    }
     for (CDefinitionError& error : other.m_aErrors)
         m_aErrors.push_back(std::move(error));
     for (std::string& str : other.m_aSources)
@@ -124,10 +146,10 @@ void CEntityDefinitions::CheckBases(std::size_t nIndex, std::vector<int>& aState
     {
         const std::optional<std::size_t> nBase = IndexOf(strBase);
         if (!nBase)
-            AddError({classDef.m_place,
+            AddError({PlaceOf(classDef),
                       "class " + classDef.m_strName + " names the base class " + strBase + ", which no file defines"});
         else if (aState[*nBase] == 1)
-            AddError({classDef.m_place, "class " + classDef.m_strName + " is its own base through " + strBase});
+            AddError({PlaceOf(classDef), "class " + classDef.m_strName + " is its own base through " + strBase});
         else
             CheckBases(*nBase, aState);
     }

@@ -22,6 +22,10 @@ public:
     void AddClass(CClassDefinition&& classDef);
     void AddError(CDefinitionError error) { m_aErrors.push_back(std::move(error)); }
     void AddSource(std::string strName) { m_aSources.push_back(std::move(strName)); }
+    // The number of the source of that name, the latest one added; the name is added when none has it.
+    std::size_t SourceNumber(const std::string& strName);
+    // The file, line and column of a class.
+    CSourcePlace PlaceOf(const CClassDefinition& classDef) const;
     // Takes the classes, errors and sources of other; its classes replace ours by name.
     void Merge(CEntityDefinitions other);
 

@@ -291,7 +291,8 @@ class CParser
 public:
     CParser(std::string_view strText, const std::string& strFile, CEntityDefinitions& defs,
             const CFgdReader::FnOpen& fnOpen, std::set<std::string>& setOpen)
-        : m_tok(strText, strFile, defs), m_strFile(strFile), m_defs(defs), m_fnOpen(fnOpen), m_setOpen(setOpen)
+        : m_tok(strText, strFile, defs), m_strFile(strFile), m_nSource(defs.SourceNumber(strFile)), m_defs(defs),
+          m_fnOpen(fnOpen), m_setOpen(setOpen)
     {
     }
 
@@ -458,7 +459,7 @@ private:
             Fail(m_tok.Peek(), "expected the class name after '=', found " + Describe(m_tok.Peek()));
         const CToken& name = m_tok.Next();
         classDef.m_strName = name.m_strText;
-        classDef.m_place = m_tok.Place(name);
+        classDef.m_place = {m_nSource, name.m_at.m_nLine, name.m_at.m_nColumn};
         if (IsPunct(m_tok.Peek(), ':'))
         {
             m_tok.Next();
@@ -647,6 +648,7 @@ private:
     std::vector<CKeyDefinition> m_aKeys;
     std::vector<CKeyOption> m_aOptions;
     const std::string& m_strFile;
+    std::size_t m_nSource; // the file's number among the definitions' sources
     CEntityDefinitions& m_defs;
     const CFgdReader::FnOpen& m_fnOpen;
     std::set<std::string>& m_setOpen;

@@ -274,6 +274,7 @@ void ReadHeader(std::string_view strLine, std::size_t nColumn, CClassDefinition&
 
 void CQuakedReader::Read(std::string_view strText, const std::string& strFile, CEntityDefinitions& defs)
 {
+    const std::size_t nSource = defs.SourceNumber(strFile);
     std::size_t nPos = strText.find(kOpen);
     // Lines are counted on from the previous block, not from the start each time.
     std::size_t nCounted = 0;
@@ -304,7 +305,7 @@ void CQuakedReader::Read(std::string_view strText, const std::string& strFile, C
         if (!strHeader.empty() && strHeader.back() == '\r')
             strHeader.remove_suffix(1);
         CClassDefinition classDef;
-        classDef.m_place = place;
+        classDef.m_place = {nSource, place.m_nLine, place.m_nColumn};
         try
         {
             // Columns of the header count from the start of its line.
