@@ -115,7 +115,8 @@ EPass ConvertPass(const std::string& strIn, const std::string& strOut, const CCo
     const auto Write = [&](CEntity& entity, bool bLast) {
         if (switches.m_bAbbreviations)
             entity.ForgetSpellings();
-        if (!bSettled && entity.GetTextAsRead().empty())
+        listOut.m_asRead.m_nHullSize = hull.GetSize(); // the world's, read with it
+        if (!bSettled && !writer->WritesAsRead(entity))
         {
             optionsFile = ReadOptions(strIn);
             bSettled = true;
@@ -124,7 +125,6 @@ EPass ConvertPass(const std::string& strIn, const std::string& strOut, const CCo
             listOut.m_asRead.m_options = optionsAsRead;
             SetOptions();
         }
-        listOut.m_asRead.m_nHullSize = hull.GetSize(); // the world's, read with it
         writer->WriteEntity(entity, bLast);
     };
     // An entity whose "}" ended the input waits: only at the end is it known

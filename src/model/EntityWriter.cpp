@@ -276,15 +276,11 @@ void CEntityListWriter::WriteEntity(CEntity& entity, bool bLastEntity)
         return;
     CTextSink& sink = *m_pSink;
     entity.m_nFileKind = m_list.m_nFileKind;
-    // The first world written gets the hull file's brushes; a later one
-    // has its own with it.
-    const bool bWithHull = !m_bHullGiven && entity.GetClassname() == kWorldspawn;
+    const bool bWithHull = TakesTheHull(entity);
+    const bool bAsRead = WritesAsRead(entity);
     m_bHullGiven = m_bHullGiven || bWithHull;
     const bool bLast = bLastEntity && (m_list.m_nFileKind == KIND_BSP || m_list.m_strTrailer.empty());
-    // An entity nobody changed is its text as read, brushes and all
-    // while the world's are those read with it.
-    if (m_bAsRead && m_list.HoldsTextAsRead(entity) && entity.IsWorldAsRead() == bWithHull &&
-        (!bWithHull || m_hull.GetSize() == m_list.m_asRead.m_nHullSize))
+    if (bAsRead)
     {
         const std::string_view strText = entity.GetTextAsRead();
         if (m_list.m_nFileKind != KIND_BSP)
@@ -298,6 +294,22 @@ void CEntityListWriter::WriteEntity(CEntity& entity, bool bLastEntity)
         FormatEntityTo(sink, entity, m_options, m_hull, bWithHull, m_strNewLine, bLast);
     }
     sink.DrainWhenFull();
+}
+
+bool CEntityListWriter::TakesTheHull(const CEntity& entity) const
+{
+    // The first world written gets the hull file's brushes; a later one
+    // has its own with it.
+    return !m_bHullGiven && entity.GetClassname() == kWorldspawn;
+}
+
+bool CEntityListWriter::WritesAsRead(const CEntity& entity) const
+{
+    // An entity nobody changed is its text as read, brushes and all
+    // while the world's are those read with it.
+    const bool bWithHull = TakesTheHull(entity);
+    return m_bAsRead && m_list.HoldsTextAsRead(entity) && entity.IsWorldAsRead() == bWithHull &&
+           (!bWithHull || m_hull.GetSize() == m_list.m_asRead.m_nHullSize);
 }
 
 void CEntityListWriter::WriteTrailer()

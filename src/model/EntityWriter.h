@@ -52,8 +52,13 @@ public:
     void WriteEntity(CEntity& entity, bool bLast);
     // And hands on what is still buffered.
     void WriteTrailer();
+    // Whether WriteEntity would write the entity as its text as read, which
+    // the writer's options do not change.
+    bool WritesAsRead(const CEntity& entity) const;
 
 private:
+    bool TakesTheHull(const CEntity& entity) const;
+
     std::unique_ptr<CTextSink> m_pSink;
     const CEntityList& m_list;
     const CWriterOptions& m_options;
