@@ -136,6 +136,8 @@ public:
         }
         return m_strBytes;
     }
+    // The bytes read last, handed over.
+    std::string Take() { return std::move(m_strBytes); }
 
 private:
     int m_nFile;
@@ -190,7 +192,7 @@ private:
     std::size_t m_nSize = 0;
 };
 
-CBspLayout CBspFile::ReadLayout(const fs::path& path)
+CBspFile CBspFile::ReadLayoutOf(const fs::path& path, std::string* pEntities)
 {
     const std::string strPath = path.string();
     std::string strReason;
@@ -200,7 +202,26 @@ CBspLayout CBspFile::ReadLayout(const fs::path& path)
     CFileSource source(nFile);
     CBspFile read;
     read.ReadDirectory(source, strPath);
+    if (pEntities)
+    {
+        source.Read(static_cast<std::size_t>(read.m_aOffsets[kBspEntityLump]),
+                    static_cast<std::size_t>(read.m_aLengths[kBspEntityLump]));
+        *pEntities = source.Take();
+    }
+    return read;
+}
+
+CBspLayout CBspFile::ReadLayout(const fs::path& path)
+{
+    const CBspFile read = ReadLayoutOf(path, nullptr);
     return CBspLayout{read.m_pFormat, read.GetLumps()};
+}
+
+std::string CBspFile::ReadEntityText(const fs::path& path)
+{
+    std::string strText;
+    ReadLayoutOf(path, &strText);
+    return strText;
 }
 
 void CBspFile::Load(const fs::path& path)

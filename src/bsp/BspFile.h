@@ -52,6 +52,9 @@ public:
     // BSPX directory alone (and the models lump where two formats share a
     // header), with the failures Load would throw for them.
     static CBspLayout ReadLayout(const std::filesystem::path& path);
+    // Exactly what GetEntityText would give after Load, read by the same way
+    // as ReadLayout and then the entity lump alone, into memory of its own.
+    static std::string ReadEntityText(const std::filesystem::path& path);
     // The same from an image in memory; strName stands for the path in messages.
     void LoadFromMemory(std::string_view bytes, std::string_view strName);
 
@@ -100,6 +103,8 @@ private:
     class CImage;
 
     void LoadImage(std::shared_ptr<const CTextBuffer> pImage, const std::string& strName);
+    // The directories of the file read by pread; with pEntities, the entity lump too.
+    static CBspFile ReadLayoutOf(const std::filesystem::path& path, std::string* pEntities);
     // The format and where each lump lies, every fault of them thrown.
     void ReadDirectory(CBspSource& source, const std::string& strName);
     void ReadExtensions(CBspSource& source, const std::string& strName);

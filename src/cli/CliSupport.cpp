@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliSupport.h"
 
+#include "bsp/BspError.h"
+#include "bsp/BspFile.h"
 #include "cli/CliDocHost.h"
 #include "document/TavikDoc.h"
 #include "document/TextCheck.h"
@@ -175,12 +177,55 @@ void OpenOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine&
     ThrowIfFailed(doc.OpenBuffer(std::move(pText), nKind, kStdinName));
 }
 
+namespace
+{
+// Reads lean as the document reads a file, into options of its own;
+// brushes are left out, so the hull file gets nothing. True when an
+// entity that counts was read.
+bool ReadEachEntity(CEntityReader& reader, EFileKind nKind, std::vector<CEntityPlaces>* pPlaces,
+                    const CIndexedEntitySink& fnEntity)
+{
+    CEntityList list;
+    list.m_nFileKind = nKind;
+    list.m_pPlaces = pPlaces;
+    reader.LeaveOutBrushes();
+    std::size_t nIndex = 0;
+    bool bEntity = false;
+    reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlace) {
+        bEntity = bEntity || !entity.m_bDeleted;
+        fnEntity(entity, nIndex++, pPlace);
+    });
+    return bEntity;
+}
+} // namespace
+
 void ForEachEntityOf(const std::string& strPath, const CCommandLine& args, const CIndexedEntitySink& fnEntity,
                      bool bPlaces)
 {
     const bool bStdin = strPath == "-";
     const EFileKind nKind = bStdin ? StdioKind(args) : RequireKind(strPath, {KIND_MAP, KIND_ENT, KIND_BSP});
     std::vector<CEntityPlaces> aPlaces;
+    CWriterOptions options;
+    if (nKind == KIND_BSP && !bStdin)
+    {
+        // Of a compiled map only its directories and entity text are read,
+        // refused as the document's open refuses the map.
+        std::string strText;
+        try
+        {
+            strText = CBspFile::ReadEntityText(strPath);
+        }
+        catch (const CBspError& e)
+        {
+            ThrowIfFailed(CDocError{EDocError::CompiledMapUnloadable, e.what()});
+        }
+        // The zero bytes that close the text are no part of it.
+        while (!strText.empty() && strText.back() == '\0')
+            strText.pop_back();
+        CEntityReader reader(std::string_view(strText), options, HullFile());
+        ReadEachEntity(reader, nKind, bPlaces ? &aPlaces : nullptr, fnEntity);
+        return;
+    }
     if (nKind == KIND_BSP)
     {
         CTavikDoc& doc = LookingDocument();
@@ -207,20 +252,8 @@ void ForEachEntityOf(const std::string& strPath, const CCommandLine& args, const
     if (!pStream)
         throw CCliError(bStdin ? "cannot read standard input: " + strReason
                                : "Unable to open " + strPath + ": " + strReason);
-    // As the document reads a file, into options of its own; brushes are
-    // left out, so the hull file gets nothing.
-    CWriterOptions options;
-    CEntityList list;
-    list.m_nFileKind = nKind;
-    list.m_pPlaces = bPlaces ? &aPlaces : nullptr;
     CEntityReader reader(pStream->Stream(), options, HullFile());
-    reader.LeaveOutBrushes();
-    std::size_t nIndex = 0;
-    bool bEntity = false;
-    reader.ParseEntityList(list, [&](CEntity& entity, const CEntityPlaces* pPlaces) {
-        bEntity = bEntity || !entity.m_bDeleted;
-        fnEntity(entity, nIndex++, pPlaces);
-    });
+    const bool bEntity = ReadEachEntity(reader, nKind, bPlaces ? &aPlaces : nullptr, fnEntity);
     // Told as the document tells them: standard input is read whole before
     // it is looked at, a file looked at before it is read.
     if (bStdin && pStream->HasReadError())

@@ -288,3 +288,75 @@ TEST(CliCompiledMap, EachCompiledMapIsReadOnce)
         EXPECT_EQ(nOpens, 1u) << strTrace;
     }
 }
+
+// list, check and graph read a compiled map's directories and entity text
+// alone; standard input still opens it whole, as a document. Both give the
+// same output, messages and exit status for every compiled map of the
+// fixtures (six formats), whole, cut and damaged, the name aside.
+TEST(CliCompiledMap, ReadingTheEntityTextAloneGivesWhatTheWholeMapGives)
+{
+    CTempDir dir;
+    const std::vector<std::vector<std::string>> aCommands = {
+        {"list", "--fields", "--json"},
+        {"check"},
+        {"check", "--json", "--map-type", "teamfortress"},
+        {"graph", "-o", "-", "--format", "dot"},
+    };
+    const auto NamedAs = [](std::string str, const std::string& strPath) {
+        for (std::size_t n = str.find("<stdin>"); n != std::string::npos; n = str.find("<stdin>", n + strPath.size()))
+            str.replace(n, 7, strPath);
+        return str;
+    };
+    std::size_t nFiles = 0, nRead = 0, nRefused = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TAVIK_FIXTURES))
+    {
+        if (entry.path().extension() != ".bsp")
+            continue;
+        ++nFiles;
+        const std::string strWhole = ReadFileBytes(entry.path());
+        const CBspLumpInfo entities = CBspFile::ReadLayout(entry.path()).m_aLumps.at(0);
+        const std::size_t nText = static_cast<std::size_t>(entities.m_nOffset) + entities.m_nLength / 2;
+        const auto Changed = [&](std::size_t nAt, char cTo) {
+            std::string str = strWhole;
+            str[std::min(nAt, str.size() - 1)] = cTo;
+            return str;
+        };
+        // First those read whole, which go through every command: a byte of
+        // the entity text changed, and a value left open to the lump's end.
+        const std::size_t nEnd = static_cast<std::size_t>(entities.m_nOffset + entities.m_nLength);
+        std::vector<std::string> aVariants = {strWhole, Changed(nText, static_cast<char>(strWhole[nText] ^ 0x40)),
+                                              Changed(nEnd - 2, '"')};
+        const std::size_t nReadWhole = aVariants.size();
+        // Then the cut and damaged ones, most of them refused, which list and
+        // check tell each in their own way.
+        for (std::size_t nCut : {std::size_t(7), std::size_t(150), strWhole.size() / 2, strWhole.size() - 1})
+            aVariants.push_back(strWhole.substr(0, std::min(nCut, strWhole.size())));
+        for (std::size_t nAt : {std::size_t(9), std::size_t(117), strWhole.size() - 30})
+            aVariants.push_back(Changed(nAt, static_cast<char>(strWhole[std::min(nAt, strWhole.size() - 1)] ^ 0x40)));
+        for (std::size_t k = 0; k < aVariants.size(); ++k)
+        {
+            const fs::path path = dir / ("variant" + std::to_string(k) + ".bsp");
+            WriteFileBytes(path, aVariants[k]);
+            for (std::size_t c = 0; c < (k < nReadWhole ? aCommands.size() : 2); ++c)
+            {
+                const std::vector<std::string>& aCommand = aCommands[c];
+                std::vector<std::string> aFile = aCommand, aStdin = aCommand;
+                aFile.insert(aFile.begin() + 1, path.string());
+                aStdin.insert(aStdin.begin() + 1, "-");
+                aStdin.insert(aStdin.end(), {"--kind", "bsp"});
+                const std::string strWhere = entry.path().filename().string() + " variant " + std::to_string(k) + ": " +
+                                             aCommand[0] + " " + aCommand.back();
+                const CCliResult read = RunTavikEnt(aFile, dir);
+                const CCliResult whole = RunTavikEnt(aStdin, dir, aVariants[k]);
+                EXPECT_EQ(read.m_nExit, whole.m_nExit) << strWhere;
+                EXPECT_EQ(read.m_strOut, NamedAs(whole.m_strOut, path.string())) << strWhere;
+                EXPECT_EQ(read.m_strErr, NamedAs(whole.m_strErr, path.string())) << strWhere;
+                ++(read.m_nExit == 2 ? nRefused : nRead);
+            }
+        }
+    }
+    // Each format among them, and both outcomes met often.
+    EXPECT_GE(nFiles, 8u);
+    EXPECT_GE(nRead, 80u);
+    EXPECT_GE(nRefused, 30u);
+}
