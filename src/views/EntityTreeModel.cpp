@@ -157,7 +157,8 @@ Qt::ItemFlags CEntityTreeModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     if (pNode->IsGroup())
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (CLongValue::IsLong(static_cast<qsizetype>(GetLabel(pNode).size())))
+    // Asked for every row a layout walks: answered from the item alone.
+    if (pNode->m_bLongLabel)
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
 }
@@ -360,6 +361,7 @@ CEntityTreeModel::CNode* CEntityTreeModel::InsertEntityItem(CNode* pGroup, int n
     pNode->m_pParent = pGroup;
     pNode->m_nData = nIndex + 1;
     pNode->m_nImage = nImage;
+    NoteLabel(pNode, GetLabel(pNode));
     const std::size_t nPos = SortedPosition(pGroup->m_aChildren, pNode);
     if (!m_bBatch)
         beginInsertRows(IndexFromNode(pGroup), static_cast<int>(nPos), static_cast<int>(nPos));
@@ -480,6 +482,7 @@ bool CEntityTreeModel::EntityChanged(int nIndex)
         if (bKnown && p->m_pParent &&
             p->m_pParent->m_strText != m_pList->GetAt(static_cast<std::size_t>(nIndex)).GetClassname())
             return false;
+        NoteLabel(p, GetLabel(p));
         const QModelIndex index = IndexFromNode(p);
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     }
@@ -527,6 +530,7 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
                 // chosen since, or an Undo of a comment toggle, shows at
                 // once. New items take theirs when they are made.
                 pChild->m_nImage = CTreeIcons::GetEntityImage(list.GetAt(nIndex));
+                NoteLabel(pChild, CEntityLabel::NameOf(list.GetAt(nIndex)));
                 aKept.push_back(pChild);
                 continue;
             }
@@ -605,6 +609,7 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
         // group's own text: read there, not from each entity's.
         const std::string_view strLabel =
             entity.GetNetname().empty() ? std::string_view(pGroup->m_strText) : std::string_view(entity.GetNetname());
+        NoteLabel(pNode, strLabel);
         mapNewChildren[pGroup].push_back({strLabel, pNode});
     }
     const auto less = [this](const CNode* pA, const CNode* pB) { return Less(pA, pB); };
@@ -651,11 +656,7 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
     {
         // In tree order, so that neighbours make one range.
         std::vector<const CNode*> aKept(m_setKeptSelection.begin(), m_setKeptSelection.end());
-        const auto position = [this](const CNode* p) {
-            return p->m_pParent ? std::pair(RowOf(p->m_pParent), RowOf(p)) : std::pair(RowOf(p), -1);
-        };
-        std::sort(aKept.begin(), aKept.end(),
-                  [&position](const CNode* pA, const CNode* pB) { return position(pA) < position(pB); });
+        SortInTreeOrder(aKept);
         m_pSelection->select(SelectionOf(aKept), QItemSelectionModel::Select);
     }
     m_setKeptSelection.clear();
@@ -663,6 +664,43 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
 }
 
 // --- multiple selection ------------------------------------------------------
+
+void CEntityTreeModel::NoteLabel(CNode* pNode, std::string_view strLabel) const
+{
+    pNode->m_bLongLabel = CLongValue::IsLong(static_cast<qsizetype>(strLabel.size()));
+}
+
+void CEntityTreeModel::SortInTreeOrder(std::vector<const CNode*>& aNodes) const
+{
+    // A group stands before its first entity.
+    const auto position = [this](const CNode* p) {
+        return p->m_pParent ? std::pair(RowOf(p->m_pParent), RowOf(p)) : std::pair(RowOf(p), -1);
+    };
+    std::sort(aNodes.begin(), aNodes.end(),
+              [&position](const CNode* pA, const CNode* pB) { return position(pA) < position(pB); });
+}
+
+std::vector<CEntityTreeModel::CNode*> CEntityTreeModel::SelectedInOrder() const
+{
+    std::vector<const CNode*> aNodes;
+    if (m_pSelection && m_pSelection->hasSelection())
+    {
+        const QModelIndexList aIndexes = m_pSelection->selectedIndexes();
+        aNodes.reserve(static_cast<std::size_t>(aIndexes.size()));
+        for (const QModelIndex& index : aIndexes)
+        {
+            if (const CNode* pNode = NodeFromIndex(index))
+                aNodes.push_back(pNode);
+        }
+        SortInTreeOrder(aNodes);
+        aNodes.erase(std::unique(aNodes.begin(), aNodes.end()), aNodes.end());
+    }
+    std::vector<CNode*> aSelected;
+    aSelected.reserve(aNodes.size());
+    for (const CNode* pNode : aNodes)
+        aSelected.push_back(const_cast<CNode*>(pNode));
+    return aSelected;
+}
 
 QItemSelection CEntityTreeModel::SelectionOf(const std::vector<const CNode*>& aNodes) const
 {

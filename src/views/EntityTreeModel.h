@@ -40,6 +40,7 @@ public:
         mutable std::size_t m_nDirtyFrom = 0; // children from here on need renumbering
         CNode* m_pNextSameIndex = nullptr; // another item of the same entity
         bool m_bHidden = false; // filtered out: not shown, never selected by a range
+        bool m_bLongLabel = false; // too long to edit here; kept so flags() reads no entity
         bool m_bOutsideFilter = false; // filtered out, but shown while it is selected
         int m_nShown = -1; // a group's entities shown under a filter; -1 without one
 
@@ -109,6 +110,9 @@ public:
     CNode* FirstSelected() const;
     CNode* NextSelected(const CNode* pNode) const;
     CNode* LastSelected() const;
+    // Every selected item in tree order, read from the selection rather
+    // than by walking every item.
+    std::vector<CNode*> SelectedInOrder() const;
     // False for a group with selected entities: they are acted on instead.
     bool IsItemToProcess(const CNode* pNode) const;
     void ClearSelectionExcept(const CNode* pKeep);
@@ -164,6 +168,8 @@ private:
     void Forget(CNode* pNode);
     CNode* CaretReplacement(const CNode* pNode) const;
     bool HasSelectedChildren(const CNode* pGroup) const;
+    void SortInTreeOrder(std::vector<const CNode*>& aNodes) const;
+    void NoteLabel(CNode* pNode, std::string_view strLabel) const;
     // The items as ranges of neighbouring rows.
     QItemSelection SelectionOf(const std::vector<const CNode*>& aNodes) const;
     void MoveCaretOff(CNode* pNode);

@@ -775,9 +775,14 @@ void CTavikView::OnNewEntity()
 std::vector<CTavikView::CSelectedItem> CTavikView::CollectSelection() const
 {
     std::vector<CSelectedItem> aItems;
-    for (CNode* pItem = m_pModel->FirstSelected(); pItem; pItem = m_pModel->NextSelected(pItem))
+    const std::vector<CNode*> aSelected = m_pModel->SelectedInOrder();
+    for (std::size_t i = 0; i < aSelected.size(); ++i)
     {
-        CSelectedItem item{pItem, m_pModel->IsItemToProcess(pItem), {}};
+        CNode* pItem = aSelected[i];
+        // In tree order a group's selected entities follow it: a group
+        // with any is not acted on itself.
+        const bool bProcess = !pItem->IsGroup() || i + 1 == aSelected.size() || aSelected[i + 1]->m_pParent != pItem;
+        CSelectedItem item{pItem, bProcess, {}};
         if (item.m_bProcess)
         {
             if (pItem->IsGroup())
