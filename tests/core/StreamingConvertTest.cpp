@@ -161,6 +161,9 @@ TEST(StreamingConvert, TextsThatDependOnWhatFollows)
         {"only a header, which is no map", "// Game: Quake\n// Format: Standard\n"},
         {"no map after entities", strWorld + std::string(3 << 20, 'x')},
         {"words before the first brace", "just words\n" + strWorld},
+        {"field lines with blanks, braces in values, short and empty names",
+         strWorld + "{\n\t\"classname\"  \"light\" \t\n\"message\" \"{ no brace }\"\n\"g_a\" \"1\"\n\"\" \"\"\n}\r\n"
+                    "  {  \r\n \"classname\" \"i_t_g\"\r\n  }\r\n{\n\"classname\" \"worldspawn\"\n}\n"},
         {"blank", " \n\n"},
         {"empty", ""},
     };
