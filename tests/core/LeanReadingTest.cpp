@@ -593,3 +593,88 @@ TEST(LeanReading, AGoalGraphOfEntitiesHandedOverOneByOneIsTheWholeListsGraph)
     }
     EXPECT_GT(nEdges, 0u);
 }
+
+TEST(LeanReading, AFileReadAheadGivesEveryByteOnceWhereverItsPiecesEnd)
+{
+    CTempDir dir;
+    const std::string strText =
+        "// lead\r\n{\r\n\"classname\" \"worldspawn\"\r\n{\r\n( 0 0 0 ) ( 1 0 0 ) ( 0 1 0 ) a 0 0 0 1 1\r\n}"
+        "\r\n}\r\n{\r\n\"classname\" \"light\"\r\n\"message\" \"over\r\nlines\"\r\n}\r\n"
+        "{\r\n\"classname\" \"info_player_start\"\r\n\"origin\" \"1 2 3\"\r\n}\r\n";
+    const fs::path path = dir / "m.map";
+    WriteFileBytes(path, strText);
+    CEntityList whole;
+    CHullFile hullWhole;
+    ReadWhole(strText, KIND_MAP, whole, hullWhole);
+    ASSERT_EQ(whole.GetCount(), 3u);
+    for (std::size_t nAhead = 1; nAhead <= strText.size() + 1; ++nAhead)
+    {
+        const std::string strWhere = "pieces of " + std::to_string(nAhead);
+        std::string strReason;
+        std::unique_ptr<CFileStream> pStream = CFileStream::Open(path, strReason, nAhead);
+        ASSERT_TRUE(pStream) << strReason;
+        std::string strRead;
+        strRead += static_cast<char>(pStream->Stream().get());
+        char aPiece[7];
+        for (std::streamsize n; (n = pStream->Stream().rdbuf()->sgetn(aPiece, sizeof aPiece)) > 0;)
+            strRead.append(aPiece, static_cast<std::size_t>(n));
+        EXPECT_EQ(strRead, strText) << strWhere;
+        EXPECT_EQ(pStream->Stream().rdbuf()->sgetn(aPiece, sizeof aPiece), 0) << strWhere;
+        EXPECT_FALSE(pStream->HasReadError()) << strWhere;
+        EXPECT_FALSE(pStream->IsBlankSoFar()) << strWhere;
+
+        // And as the reader's window reads it.
+        pStream = CFileStream::Open(path, strReason, nAhead);
+        ASSERT_TRUE(pStream) << strReason;
+        CWriterOptions options;
+        CHullFile hull;
+        CEntityList list;
+        list.m_nFileKind = KIND_MAP;
+        CEntityReader(pStream->Stream(), options, hull, 16).ParseEntityList(list);
+        ASSERT_EQ(list.GetCount(), whole.GetCount()) << strWhere;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            EXPECT_TRUE(list.GetAt(i).IsSameAs(whole.GetAt(i))) << strWhere << " entity " << i;
+        EXPECT_EQ(hull.ReadAll(), hullWhole.ReadAll()) << strWhere;
+    }
+}
+
+TEST(LeanReading, AFileCutWhileReadAheadEndsWithBytesOnceRead)
+{
+    CTempDir dir;
+    std::string strText;
+    for (int i = 0; strText.size() < 14000; ++i)
+        strText += "{\n\"classname\" \"light\"\n\"origin\" \"" + std::to_string(i) + " 0 0\"\n}\n";
+    const fs::path path = dir / "m.map";
+    constexpr std::size_t kPiece = 4096, kCut = 6000;
+    for (int nRound = 0; nRound < 20; ++nRound)
+    {
+        WriteFileBytes(path, strText);
+        std::string strReason;
+        std::unique_ptr<CFileStream> pStream = CFileStream::Open(path, strReason, kPiece);
+        ASSERT_TRUE(pStream) << strReason;
+        std::string strRead(kPiece, '\0');
+        // The first piece is read straight; the next are read ahead from here.
+        ASSERT_EQ(pStream->Stream().rdbuf()->sgetn(strRead.data(), kPiece), static_cast<std::streamsize>(kPiece));
+        ASSERT_EQ(::truncate(path.c_str(), kCut), 0);
+        char aPiece[1000];
+        for (std::streamsize n; (n = pStream->Stream().rdbuf()->sgetn(aPiece, sizeof aPiece)) > 0;)
+            strRead.append(aPiece, static_cast<std::size_t>(n));
+        // Whatever was read ahead before the cut is given as it was read,
+        // the rest ends where the file was cut: never a byte of the cut file
+        // after one of the whole, and nothing fails.
+        EXPECT_TRUE(strRead.size() == kCut || strRead.size() == 2 * kPiece || strRead.size() == 3 * kPiece)
+            << strRead.size();
+        EXPECT_EQ(strRead, strText.substr(0, strRead.size()));
+        EXPECT_FALSE(pStream->HasReadError());
+        EXPECT_EQ(pStream->Stream().get(), std::char_traits<char>::eof());
+    }
+    // A stream let go while it reads ahead stops at once.
+    WriteFileBytes(path, strText);
+    std::string strReason;
+    std::unique_ptr<CFileStream> pStream = CFileStream::Open(path, strReason, 64);
+    ASSERT_TRUE(pStream) << strReason;
+    std::string strHead(100, '\0');
+    ASSERT_EQ(pStream->Stream().rdbuf()->sgetn(strHead.data(), 100), 100);
+    EXPECT_EQ(strHead, strText.substr(0, 100));
+    pStream.reset();
+}
