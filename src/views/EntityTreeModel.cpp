@@ -583,19 +583,31 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
     // the same order sorted insertion one at a time would give.
     std::vector<CNode*> aNewGroups;
     std::unordered_map<CNode*, std::vector<CLabelled>> mapNewChildren;
+    if (m_aItemsByIndex.size() < nCount)
+        m_aItemsByIndex.resize(nCount, nullptr);
+    // Neighbours in a file are often of one class: the last group is
+    // compared before any name is hashed.
+    CNode* pLastGroup = nullptr;
+    std::vector<CLabelled>* paLastNew = nullptr;
     for (std::size_t i = 0; i < nCount; ++i)
     {
         const CEntity& entity = list.GetAt(i);
         if (entity.m_bDeleted)
             continue;
-        CNode* pGroup = FindGroup(entity.GetClassname());
+        const std::string_view strClassname = entity.GetClassname().View();
+        CNode* pGroup = pLastGroup && pLastGroup->m_strText == strClassname ? pLastGroup : FindGroup(strClassname);
         if (!pGroup)
         {
             pGroup = new CNode;
-            pGroup->m_strText = entity.GetClassname();
+            pGroup->m_strText = strClassname;
             pGroup->m_nImage = CTreeIcons::GetGroupImage(entity.m_nGameCode);
             m_mapGroups.emplace(pGroup->m_strText, pGroup);
             aNewGroups.push_back(pGroup);
+        }
+        if (pGroup != pLastGroup)
+        {
+            pLastGroup = pGroup;
+            paLastNew = nullptr;
         }
         const int nIndex = static_cast<int>(i);
         if (FindEntityItem(pGroup, nIndex))
@@ -610,7 +622,9 @@ void CEntityTreeModel::Rebuild(const CEntityList& list)
         const std::string_view strLabel =
             entity.GetNetname().empty() ? std::string_view(pGroup->m_strText) : std::string_view(entity.GetNetname());
         NoteLabel(pNode, strLabel);
-        mapNewChildren[pGroup].push_back({strLabel, pNode});
+        if (!paLastNew)
+            paLastNew = &mapNewChildren[pGroup];
+        paLastNew->push_back({strLabel, pNode});
     }
     const auto less = [this](const CNode* pA, const CNode* pB) { return Less(pA, pB); };
     for (auto& [pGroup, aLabelled] : mapNewChildren)
