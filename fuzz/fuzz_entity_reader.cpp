@@ -54,12 +54,24 @@ std::string ReadBytes(const fs::path& path)
 
 void CheckStreamingConvert(std::string_view strText)
 {
-    static const fs::path dir = [] {
-        std::string strTemplate = (fs::temp_directory_path() / "fuzz-convert-XXXXXX").string();
-        if (!mkdtemp(strTemplate.data()))
-            std::abort();
-        return fs::path(strTemplate);
-    }();
+    // A folder of the run's own, removed when the run ends.
+    static const struct CFolder
+    {
+        fs::path m_path;
+        CFolder()
+        {
+            std::string strTemplate = (fs::temp_directory_path() / "fuzz-convert-XXXXXX").string();
+            if (!mkdtemp(strTemplate.data()))
+                std::abort();
+            m_path = strTemplate;
+        }
+        ~CFolder()
+        {
+            std::error_code error;
+            fs::remove_all(m_path, error);
+        }
+    } folder;
+    const fs::path& dir = folder.m_path;
     const std::size_t nHash = std::hash<std::string_view>()(strText);
     const char* const aKinds[] = {".map", ".ent"};
     const fs::path pathIn = dir / (std::string("in") + aKinds[nHash & 1]);
