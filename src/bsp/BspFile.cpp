@@ -2,6 +2,7 @@
 #include "bsp/BspFile.h"
 
 #include "bsp/BspError.h"
+#include "model/FileStream.h"
 #include "model/SafeFileWriter.h"
 #include "model/TextBuffer.h"
 
@@ -16,6 +17,7 @@
 #include <new>
 #include <ostream>
 #include <system_error>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,7 +116,11 @@ public:
         if (::fstat(m_nFile, &st) == 0)
             m_nSize = static_cast<std::size_t>(st.st_size);
     }
-    ~CFileSource() override { ::close(m_nFile); }
+    ~CFileSource() override
+    {
+        if (m_nFile >= 0)
+            ::close(m_nFile);
+    }
     CFileSource(const CFileSource&) = delete;
     CFileSource& operator=(const CFileSource&) = delete;
 
@@ -136,8 +142,8 @@ public:
         }
         return m_strBytes;
     }
-    // The bytes read last, handed over.
-    std::string Take() { return std::move(m_strBytes); }
+    // The file, handed over.
+    int Release() { return std::exchange(m_nFile, -1); }
 
 private:
     int m_nFile;
@@ -192,7 +198,7 @@ private:
     std::size_t m_nSize = 0;
 };
 
-CBspFile CBspFile::ReadLayoutOf(const fs::path& path, std::string* pEntities)
+CBspFile CBspFile::ReadLayoutOf(const fs::path& path, std::unique_ptr<CFileStream>* pEntities)
 {
     const std::string strPath = path.string();
     std::string strReason;
@@ -204,9 +210,18 @@ CBspFile CBspFile::ReadLayoutOf(const fs::path& path, std::string* pEntities)
     read.ReadDirectory(source, strPath);
     if (pEntities)
     {
-        source.Read(static_cast<std::size_t>(read.m_aOffsets[kBspEntityLump]),
-                    static_cast<std::size_t>(read.m_aLengths[kBspEntityLump]));
-        *pEntities = source.Take();
+        const auto nOffset = static_cast<std::size_t>(read.m_aOffsets[kBspEntityLump]);
+        auto nEnd = static_cast<std::size_t>(read.m_aLengths[kBspEntityLump]);
+        // The closing zero bytes, looked for from the end.
+        while (nEnd > 0)
+        {
+            const std::size_t nPiece = std::min<std::size_t>(nEnd, 4096);
+            const std::size_t nLast = source.Read(nOffset + nEnd - nPiece, nPiece).find_last_not_of('\0');
+            nEnd -= nPiece - (nLast == std::string_view::npos ? 0 : nLast + 1);
+            if (nLast != std::string_view::npos)
+                break;
+        }
+        *pEntities = CFileStream::OfRange(source.Release(), nOffset, nEnd);
     }
     return read;
 }
@@ -217,11 +232,11 @@ CBspLayout CBspFile::ReadLayout(const fs::path& path)
     return CBspLayout{read.m_pFormat, read.GetLumps()};
 }
 
-std::string CBspFile::ReadEntityText(const fs::path& path)
+std::unique_ptr<CFileStream> CBspFile::OpenEntityText(const fs::path& path)
 {
-    std::string strText;
-    ReadLayoutOf(path, &strText);
-    return strText;
+    std::unique_ptr<CFileStream> pText;
+    ReadLayoutOf(path, &pText);
+    return pText;
 }
 
 void CBspFile::Load(const fs::path& path)

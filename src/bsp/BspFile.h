@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class CFileStream;
 class CTextBuffer;
 
 // Where a lump lay in the file it was loaded from.
@@ -52,9 +53,10 @@ public:
     // BSPX directory alone (and the models lump where two formats share a
     // header), with the failures Load would throw for them.
     static CBspLayout ReadLayout(const std::filesystem::path& path);
-    // Exactly what GetEntityText would give after Load, read by the same way
-    // as ReadLayout and then the entity lump alone, into memory of its own.
-    static std::string ReadEntityText(const std::filesystem::path& path);
+    // The entity text Load would find, without the zero bytes that close
+    // it, read as ReadLayout reads and then from the file by pread a window
+    // at a time as the stream is read.
+    static std::unique_ptr<CFileStream> OpenEntityText(const std::filesystem::path& path);
     // The same from an image in memory; strName stands for the path in messages.
     void LoadFromMemory(std::string_view bytes, std::string_view strName);
 
@@ -103,8 +105,8 @@ private:
     class CImage;
 
     void LoadImage(std::shared_ptr<const CTextBuffer> pImage, const std::string& strName);
-    // The directories of the file read by pread; with pEntities, the entity lump too.
-    static CBspFile ReadLayoutOf(const std::filesystem::path& path, std::string* pEntities);
+    // The directories of the file read by pread; with pEntities, the entity text too.
+    static CBspFile ReadLayoutOf(const std::filesystem::path& path, std::unique_ptr<CFileStream>* pEntities);
     // The format and where each lump lies, every fault of them thrown.
     void ReadDirectory(CBspSource& source, const std::string& strName);
     void ReadExtensions(CBspSource& source, const std::string& strName);

@@ -210,20 +210,19 @@ void ForEachEntityOf(const std::string& strPath, const CCommandLine& args, const
     {
         // Of a compiled map only its directories and entity text are read,
         // refused as the document's open refuses the map.
-        std::string strText;
+        std::unique_ptr<CFileStream> pText;
         try
         {
-            strText = CBspFile::ReadEntityText(strPath);
+            pText = CBspFile::OpenEntityText(strPath);
         }
         catch (const CBspError& e)
         {
             ThrowIfFailed(CDocError{EDocError::CompiledMapUnloadable, e.what()});
         }
-        // The zero bytes that close the text are no part of it.
-        while (!strText.empty() && strText.back() == '\0')
-            strText.pop_back();
-        CEntityReader reader(std::string_view(strText), options, HullFile());
+        CEntityReader reader(pText->Stream(), options, HullFile());
         ReadEachEntity(reader, nKind, bPlaces ? &aPlaces : nullptr, fnEntity);
+        if (pText->HasReadError())
+            throw CCliError("Unable to read " + strPath + ": " + pText->GetReadError());
         return;
     }
     if (nKind == KIND_BSP)

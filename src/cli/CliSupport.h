@@ -69,9 +69,8 @@ void OpenOperand(CTavikDoc& doc, const std::string& strPath, const CCommandLine&
 // Hands every entity of a file operand to fnEntity in file order with its
 // index, as the document would list them. A text file is read lean and an
 // entity at a time, each let go once handed over, so that nothing of the
-// file stays in memory; of a compiled map only its directories and its
-// entity text are read (a compiled map on standard input is opened as a
-// document). Failures
+// file stays in memory; so is a compiled map's entity text, after its
+// directories (one on standard input is opened as a document). Failures
 // are thrown as Open throws them, before anything is handed over only when
 // the file cannot be opened at all.
 // With bPlaces, each entity's places come with it (else null).

@@ -46,22 +46,45 @@ std::unique_ptr<CFileStream> CFileStream::OfDescriptor(int nFile, std::string& s
     return std::unique_ptr<CFileStream>(new CFileStream(nFile, false, 0));
 }
 
-std::size_t CFileStream::ReadFile(char* p, std::size_t nCount, bool& bEnded, std::string& strError) const
+std::unique_ptr<CFileStream> CFileStream::OfRange(int nFile, std::size_t nOffset, std::size_t nLength)
+{
+    std::unique_ptr<CFileStream> pStream(new CFileStream(nFile, true, kAheadPiece));
+    pStream->m_bRange = true;
+    pStream->m_nAt = nOffset;
+    pStream->m_nLeft = nLength;
+    return pStream;
+}
+
+std::size_t CFileStream::ReadFile(char* p, std::size_t nCount, bool& bEnded, std::string& strError)
 {
     std::size_t nRead = 0;
     while (nRead < nCount)
     {
-        const ssize_t n = ::read(m_nFile, p + nRead, nCount - nRead);
+        std::size_t nWant = nCount - nRead;
+        if (m_bRange && (nWant = std::min(nWant, m_nLeft)) == 0)
+        {
+            bEnded = true;
+            break;
+        }
+        const ssize_t n = m_bRange ? ::pread(m_nFile, p + nRead, nWant, static_cast<off_t>(m_nAt))
+                                   : ::read(m_nFile, p + nRead, nWant);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             strError = std::strerror(errno);
+        else if (n == 0 && m_bRange)
+            strError = "the file was cut short while it was read";
         if (n <= 0)
         {
             bEnded = true;
             break;
         }
         nRead += static_cast<std::size_t>(n);
+        if (m_bRange)
+        {
+            m_nAt += static_cast<std::size_t>(n);
+            m_nLeft -= static_cast<std::size_t>(n);
+        }
     }
     return nRead;
 }

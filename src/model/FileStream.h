@@ -37,6 +37,9 @@ public:
     // An open descriptor (standard input), refused as CTextBuffer::ReadToEnd
     // refuses it; it stays open, and nothing past what is taken is read.
     static std::unique_ptr<CFileStream> OfDescriptor(int nFile, std::string& strReason);
+    // The nLength bytes of an open file from nOffset on, read by pread; the
+    // stream closes the file. A file cut short under it is a read error.
+    static std::unique_ptr<CFileStream> OfRange(int nFile, std::size_t nOffset, std::size_t nLength);
 
     std::istream& Stream() { return m_stream; }
     // A read that failed ends the stream; this says why.
@@ -61,7 +64,7 @@ private:
     int_type underflow() override;
     void Note(const char* p, std::size_t nCount);
     // Reads into p until nCount bytes, the end or a failure.
-    std::size_t ReadFile(char* p, std::size_t nCount, bool& bEnded, std::string& strError) const;
+    std::size_t ReadFile(char* p, std::size_t nCount, bool& bEnded, std::string& strError);
     std::streamsize TakeAhead(char* p, std::streamsize nCount);
     void ReadAhead();
 
@@ -77,6 +80,9 @@ private:
     std::condition_variable m_changed;
     std::thread m_thread;
     bool m_bEnded = false;
+    bool m_bRange = false;
+    std::size_t m_nAt = 0; // of a range: where the next read starts...
+    std::size_t m_nLeft = 0; // ...and how much of it is left
     bool m_bBlank = true;
     char m_cOne = 0; // what underflow hands out, a byte at a time
     std::string m_strReadError;

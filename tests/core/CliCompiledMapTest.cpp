@@ -307,14 +307,32 @@ TEST(CliCompiledMap, ReadingTheEntityTextAloneGivesWhatTheWholeMapGives)
             str.replace(n, 7, strPath);
         return str;
     };
-    std::size_t nFiles = 0, nRead = 0, nRefused = 0;
+    std::vector<fs::path> aMaps;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TAVIK_FIXTURES))
     {
-        if (entry.path().extension() != ".bsp")
-            continue;
+        if (entry.path().extension() == ".bsp")
+            aMaps.push_back(entry.path());
+    }
+    // And one whose entity text is read through several windows of the reader.
+    std::string strMany;
+    for (std::size_t n = 0; strMany.size() < 5 * (std::size_t(1) << 19); ++n)
+        strMany += "{\n\"classname\" \"info_notnull\"\n\"targetname\" \"t" + std::to_string(n) + "\"\n\"target\" \"t" +
+                   std::to_string(n / 2) + "\"\n}\n";
+    WriteFileBytes(dir / "many.ent", "{\n\"classname\" \"worldspawn\"\n}\n" + strMany);
+    const fs::path pathMany = dir / "many" / "many.bsp";
+    fs::create_directory(dir / "many");
+    ASSERT_EQ(
+        RunTavikEnt(
+            {"replace", FixturePath("q1_cube.bsp").string(), (dir / "many.ent").string(), "-o", pathMany.string()}, dir)
+            .m_nExit,
+        0);
+    aMaps.push_back(pathMany);
+    std::size_t nFiles = 0, nRead = 0, nRefused = 0;
+    for (const fs::path& pathMap : aMaps)
+    {
         ++nFiles;
-        const std::string strWhole = ReadFileBytes(entry.path());
-        const CBspLumpInfo entities = CBspFile::ReadLayout(entry.path()).m_aLumps.at(0);
+        const std::string strWhole = ReadFileBytes(pathMap);
+        const CBspLumpInfo entities = CBspFile::ReadLayout(pathMap).m_aLumps.at(0);
         const std::size_t nText = static_cast<std::size_t>(entities.m_nOffset) + entities.m_nLength / 2;
         const auto Changed = [&](std::size_t nAt, char cTo) {
             std::string str = strWhole;
@@ -333,7 +351,9 @@ TEST(CliCompiledMap, ReadingTheEntityTextAloneGivesWhatTheWholeMapGives)
             aVariants.push_back(strWhole.substr(0, std::min(nCut, strWhole.size())));
         for (std::size_t nAt : {std::size_t(9), std::size_t(117), strWhole.size() - 30})
             aVariants.push_back(Changed(nAt, static_cast<char>(strWhole[std::min(nAt, strWhole.size() - 1)] ^ 0x40)));
-        for (std::size_t k = 0; k < aVariants.size(); ++k)
+        // The large one stands for the windows alone.
+        const std::size_t nVariants = pathMap == pathMany ? 1 : aVariants.size();
+        for (std::size_t k = 0; k < nVariants; ++k)
         {
             const fs::path path = dir / ("variant" + std::to_string(k) + ".bsp");
             WriteFileBytes(path, aVariants[k]);
@@ -344,7 +364,7 @@ TEST(CliCompiledMap, ReadingTheEntityTextAloneGivesWhatTheWholeMapGives)
                 aFile.insert(aFile.begin() + 1, path.string());
                 aStdin.insert(aStdin.begin() + 1, "-");
                 aStdin.insert(aStdin.end(), {"--kind", "bsp"});
-                const std::string strWhere = entry.path().filename().string() + " variant " + std::to_string(k) + ": " +
+                const std::string strWhere = pathMap.filename().string() + " variant " + std::to_string(k) + ": " +
                                              aCommand[0] + " " + aCommand.back();
                 const CCliResult read = RunTavikEnt(aFile, dir);
                 const CCliResult whole = RunTavikEnt(aStdin, dir, aVariants[k]);
@@ -356,7 +376,7 @@ TEST(CliCompiledMap, ReadingTheEntityTextAloneGivesWhatTheWholeMapGives)
         }
     }
     // Each format among them, and both outcomes met often.
-    EXPECT_GE(nFiles, 8u);
+    EXPECT_GE(nFiles, 9u);
     EXPECT_GE(nRead, 80u);
     EXPECT_GE(nRefused, 30u);
 }
