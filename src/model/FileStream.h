@@ -1,41 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <istream>
 #include <memory>
-#include <mutex>
 #include <streambuf>
 #include <string>
-#include <thread>
 
 // A file read once from front to back, each byte copied by read() straight
 // into the memory of whoever reads the stream (a reader's window), so that
 // a run that only looks at a large map never holds it whole. What was read
 // is never read from the file again: another program changing the file
 // later changes nothing already read.
-//
-// Once a file has given more than a piece, the next pieces are read on a
-// second thread into two buffers of the stream's own, reused, while the
-// reader works on what it has: the kernel's copy no longer waits for the
-// reader nor the reader for it. A small file is read as it always was.
 class CFileStream : private std::streambuf
 {
 public:
-    static constexpr std::size_t kAheadPiece = 1 << 20;
-
     ~CFileStream() override;
     CFileStream(const CFileStream&) = delete;
     CFileStream& operator=(const CFileStream&) = delete;
 
-    // A regular file, refused with the reason as CTextBuffer::Load refuses it;
-    // read ahead in pieces of nAhead bytes.
-    static std::unique_ptr<CFileStream> Open(const std::filesystem::path& path, std::string& strReason,
-                                             std::size_t nAhead = kAheadPiece);
+    // A regular file, refused with the reason as CTextBuffer::Load refuses it.
+    static std::unique_ptr<CFileStream> Open(const std::filesystem::path& path, std::string& strReason);
     // An open descriptor (standard input), refused as CTextBuffer::ReadToEnd
-    // refuses it; it stays open, and nothing past what is taken is read.
+    // refuses it; it stays open.
     static std::unique_ptr<CFileStream> OfDescriptor(int nFile, std::string& strReason);
     // The nLength bytes of an open file from nOffset on, read by pread; the
     // stream closes the file. A file cut short under it is a read error.
@@ -49,36 +37,15 @@ public:
     bool IsBlankSoFar() const { return m_bBlank; }
 
 private:
-    // A buffer read ahead: filled by the second thread, emptied by the reader.
-    struct CAhead
-    {
-        std::string m_strBytes;
-        std::size_t m_nSize = 0;
-        bool m_bFull = false;
-        bool m_bLast = false; // the file ended or failed after these bytes
-        std::string m_strError;
-    };
-
-    CFileStream(int nFile, bool bOwned, std::size_t nAhead);
+    CFileStream(int nFile, bool bOwned);
     std::streamsize xsgetn(char* p, std::streamsize nCount) override;
     int_type underflow() override;
     void Note(const char* p, std::size_t nCount);
     // Reads into p until nCount bytes, the end or a failure.
     std::size_t ReadFile(char* p, std::size_t nCount, bool& bEnded, std::string& strError);
-    std::streamsize TakeAhead(char* p, std::streamsize nCount);
-    void ReadAhead();
 
     int m_nFile;
     bool m_bOwned;
-    std::size_t m_nAhead; // 0: never read ahead
-    std::size_t m_nTaken = 0; // bytes read straight, before reading ahead
-    CAhead m_aAhead[2];
-    std::size_t m_nCurrent = 0; // the buffer being emptied
-    std::size_t m_nFrom = 0; // into it
-    bool m_bStop = false;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::thread m_thread;
     bool m_bEnded = false;
     bool m_bRange = false;
     std::size_t m_nAt = 0; // of a range: where the next read starts...
