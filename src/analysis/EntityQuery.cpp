@@ -265,6 +265,7 @@ void CEntityQuery::MatchClassname(std::string_view strClassname, CClassnameMatch
 {
     match.m_pQuery = this;
     match.m_bCan = !m_error;
+    match.m_bNeedsNames = false;
     match.m_aOpen.clear();
     match.m_aInClassname.clear();
     for (std::size_t c = 0; c < m_aClauses.size() && match.m_bCan; ++c)
@@ -294,7 +295,12 @@ void CEntityQuery::MatchClassname(std::string_view strClassname, CClassnameMatch
         if (bHolds)
             continue;
         if (bOpen)
+        {
             match.m_aOpen.push_back(c);
+            for (std::size_t t = 0; t < m_aClauses[c].size(); ++t)
+                match.m_bNeedsNames = match.m_bNeedsNames ||
+                                      (m_aClauses[c][t].m_nKind == TERM_WORD && !match.m_aInClassname[nFirstTerm + t]);
+        }
         else
             match.m_bCan = false;
     }

@@ -64,6 +64,9 @@ public:
         // False when no entity of this classname can match (a malformed
         // query matches none).
         bool CanMatch() const { return m_bCan; }
+        // Whether Matches may look at the entity's names: a word term the
+        // classname leaves undecided.
+        bool NeedsNames() const { return m_bNeedsNames; }
         // The same as the query's Matches for an entity of this classname;
         // pNames, when given, are the entity's as they are now.
         bool Matches(const CEntity& entity, const CNames* pNames = nullptr) const;
@@ -72,6 +75,7 @@ public:
         friend class CEntityQuery;
         const CEntityQuery* m_pQuery = nullptr;
         bool m_bCan = false;
+        bool m_bNeedsNames = false;
         std::vector<std::size_t> m_aOpen; // clauses the classname leaves undecided
         // For each term of those clauses in turn: a word the classname holds.
         std::vector<char> m_aInClassname;

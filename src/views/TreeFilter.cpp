@@ -82,6 +82,25 @@ void CTreeFilter::Apply(bool bKeepSelected)
     // Names are only looked at under a query: a tree without one keeps none.
     if (bActive && m_aNames.size() < list.GetCount())
         m_aNames.resize(list.GetCount());
+    // Asking the selection model about every item costs more than the
+    // match itself; the few selected items are looked up here instead.
+    // A deselection may select another item (the view moves its caret), so
+    // the list is taken again after each.
+    std::vector<CEntityTreeModel::CNode*> aSelected;
+    auto TakeSelected = [&] {
+        aSelected = model.SelectedInOrder();
+        std::sort(aSelected.begin(), aSelected.end());
+    };
+    TakeSelected();
+    auto MaybeSelected = [&aSelected](const CEntityTreeModel::CNode* pNode) {
+        return std::binary_search(aSelected.begin(), aSelected.end(), pNode);
+    };
+    auto Deselect = [&](CEntityTreeModel::CNode* pNode) {
+        if (!MaybeSelected(pNode))
+            return;
+        model.SetSelected(pNode, false);
+        TakeSelected();
+    };
     for (int g = 0; g < model.GetGroupCount(); ++g)
     {
         CEntityTreeModel::CNode* pGroup = model.GetGroup(g);
@@ -91,6 +110,7 @@ void CTreeFilter::Apply(bool bKeepSelected)
         if (bActive)
             m_query.MatchClassname(pGroup->m_strText, m_classnameMatch);
         const bool bCanMatch = bActive && m_classnameMatch.CanMatch();
+        const bool bNeedsNames = bCanMatch && m_classnameMatch.NeedsNames();
         int nShown = 0;
         int nKept = 0;
         for (CEntityTreeModel::CNode* pChild : pGroup->m_aChildren)
@@ -98,10 +118,11 @@ void CTreeFilter::Apply(bool bKeepSelected)
             const std::size_t nIndex = static_cast<std::size_t>(pChild->GetEntityIndex());
             const bool bOut =
                 bActive && (!bCanMatch || nIndex >= list.GetCount() ||
-                            !m_classnameMatch.Matches(list.GetAt(nIndex), &NamesOf(nIndex, list.GetAt(nIndex))));
+                            !m_classnameMatch.Matches(list.GetAt(nIndex),
+                                                      bNeedsNames ? &NamesOf(nIndex, list.GetAt(nIndex)) : nullptr));
             // The entity being edited does not vanish under the user's hands.
             const bool bKeep = bOut && bKeepSelected && nIndex < list.GetCount() && !list.GetAt(nIndex).m_bDeleted &&
-                               model.IsSelected(pChild);
+                               MaybeSelected(pChild) && model.IsSelected(pChild);
             const bool bWasOutside = pChild->m_bOutsideFilter;
             pChild->m_bHidden = bOut && !bKeep;
             pChild->m_bOutsideFilter = bKeep;
@@ -111,7 +132,7 @@ void CTreeFilter::Apply(bool bKeepSelected)
                 emit model.dataChanged(item, item, {Qt::FontRole, Qt::ForegroundRole});
             }
             if (pChild->m_bHidden)
-                model.SetSelected(pChild, false);
+                Deselect(pChild);
             else if (bKeep)
                 ++nKept;
             else
@@ -123,7 +144,7 @@ void CTreeFilter::Apply(bool bKeepSelected)
         pGroup->m_nShown = bActive ? nShown : -1;
         pGroup->m_bHidden = bActive && nShown + nKept == 0;
         if (pGroup->m_bHidden)
-            model.SetSelected(pGroup, false);
+            Deselect(pGroup);
         if (m_view.isRowHidden(g, QModelIndex()) != pGroup->m_bHidden)
             m_view.setRowHidden(g, QModelIndex(), pGroup->m_bHidden);
         // Rows of a collapsed group are laid out only when it opens.
