@@ -40,30 +40,31 @@ CEntity NumberingStandIn(const CEntity& entity, const CField& model)
     return standIn;
 }
 
-// Writes one entity at a time as the compiled map's whole list writes it,
-// into a list of one kept from entity to entity.
+// Writes one entity at a time as the compiled map's whole list writes a
+// list of that one entity: the list kept here only gives the settings, so
+// the entity is written where it lies instead of being moved in and out.
 class CLumpWriter
 {
 public:
     CLumpWriter(const CWriterOptions& options, LineEndCode nLineEnd) : m_options(options)
     {
-        m_listPiece.m_nFileKind = KIND_BSP;
-        m_listPiece.m_nLineEnd = nLineEnd;
-        m_listPiece.AddNew();
+        m_listSettings.m_nFileKind = KIND_BSP;
+        m_listSettings.m_nLineEnd = nLineEnd;
     }
     // The entity has taken the compiled map's line ends, so that none is
     // written differently for being last. It is given back as it was
     // written, to be let go by its owner.
     void Write(std::string& strOut, CEntity& entity)
     {
-        std::swap(m_listPiece.GetAt(0), entity);
-        FormatEntityList(strOut, m_listPiece, m_options, HullFile());
-        std::swap(m_listPiece.GetAt(0), entity);
+        CEntityListWriter writer(strOut, nullptr, m_listSettings, m_options, HullFile());
+        writer.WriteHeader(true);
+        writer.WriteEntity(entity, true);
+        writer.WriteTrailer();
     }
 
 private:
     const CWriterOptions& m_options;
-    CEntityList m_listPiece;
+    CEntityList m_listSettings;
 };
 
 // Where an entity still to be numbered goes into the text.

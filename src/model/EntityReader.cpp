@@ -68,10 +68,20 @@ std::string_view Trim(std::string_view str)
 // A line ends at LF, CR LF or a CR alone (old Mac files).
 std::size_t FindLineEnd(std::string_view str, std::size_t nFrom)
 {
-    for (std::size_t i = nFrom; i < str.size(); ++i)
+    // Looked for a piece at a time with memchr, far quicker than byte by
+    // byte; the pieces are short so that a file whose lines end in CRs
+    // alone is not searched to its end for a line feed at every line.
+    constexpr std::size_t kPiece = 256;
+    for (std::size_t i = nFrom; i < str.size(); i += kPiece)
     {
-        if (str[i] == '\n' || str[i] == '\r')
-            return i;
+        const char* p = str.data() + i;
+        const std::size_t nPiece = std::min(kPiece, str.size() - i);
+        const void* pLf = std::memchr(p, '\n', nPiece);
+        const std::size_t nUpTo = pLf ? static_cast<std::size_t>(static_cast<const char*>(pLf) - p) : nPiece;
+        if (const void* pCr = std::memchr(p, '\r', nUpTo))
+            return i + static_cast<std::size_t>(static_cast<const char*>(pCr) - p);
+        if (pLf)
+            return i + nUpTo;
     }
     return std::string_view::npos;
 }

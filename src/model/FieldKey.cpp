@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -53,6 +55,34 @@ struct CCached
     std::uint32_t nId = 0;
 };
 thread_local std::array<CCached, 256> t_aCache;
+
+// Picks a key's place in that cache from its first and last eight bytes
+// and its length: a full hash of every key read costs more than the rare
+// keys that share a place, which only fall through to the table.
+std::size_t CacheHash(std::string_view str)
+{
+    std::uint64_t nFirst = 0;
+    std::uint64_t nLast = 0;
+    if (str.size() >= 8)
+    {
+        std::memcpy(&nFirst, str.data(), 8);
+        std::memcpy(&nLast, str.data() + str.size() - 8, 8);
+    }
+    else
+    {
+        for (const char c : str)
+            nFirst = (nFirst << 8) | static_cast<unsigned char>(c);
+    }
+    const std::uint64_t nMixed = (nFirst ^ (nLast * 0xC2B2AE3D27D4EB4FULL) ^ str.size()) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(nMixed ^ (nMixed >> 29));
+}
+
+CCached& CachedAt(std::size_t nHash)
+{
+    // The high bits are the best mixed.
+    static_assert(std::tuple_size_v<decltype(t_aCache)> == 256);
+    return t_aCache[(nHash >> 56) & 0xFF];
+}
 } // namespace
 
 const CFieldKey::CEntry CFieldKey::s_aEmpty[1] = {{"", 0}};
@@ -72,8 +102,8 @@ std::uint32_t CFieldKey::Intern(std::string_view str)
 {
     if (str.empty())
         return 0;
-    const std::size_t nHash = std::hash<std::string_view>()(str);
-    CCached& cached = t_aCache[nHash % t_aCache.size()];
+    const std::size_t nHash = CacheHash(str);
+    CCached& cached = CachedAt(nHash);
     if (cached.nId != 0 && cached.nHash == nHash)
     {
         CFieldKey key;
