@@ -6,6 +6,7 @@
 #include "CoreTestSupport.h"
 
 #include "model/FileKind.h"
+#include "model/LineEnd.h"
 
 #include <sstream>
 
@@ -87,6 +88,36 @@ TEST(StreamReader, EveryWindowSizeReadsWhatTheWholeTextReads)
                 EXPECT_EQ(streamed.bComments, whole.bComments);
             }
         }
+    }
+}
+
+TEST(StreamReader, EachLineOfALongRunEndsWhereItsOwnLineEndIs)
+{
+    // Lines longer than the pieces line ends are looked for in, ended by
+    // CR alone, CR LF and LF, and a CR run whose LF comes much later.
+    const std::string strA(300, 'a'), strB(600, 'b'), strC(255, 'c');
+    const std::string strText = "{\r\"a\" \"" + strA + "\"\r\"b\" \"" + strB + "\"\r\n\"c\" \"" + strC +
+                                "\"\n\"d\" \"" + std::string(256, 'd') + "\"\r\r" + std::string(700, ' ') + "\n}\r";
+    for (std::size_t nWindow : {0u, 7u, 256u, 1u << 20})
+    {
+        SCOPED_TRACE(nWindow);
+        CReadResult result;
+        if (nWindow == 0)
+            ReadWhole(strText, KIND_MAP, result);
+        else
+            ReadStream(strText, KIND_MAP, nWindow, result);
+        ASSERT_EQ(result.list.GetCount(), 1u);
+        const CEntity& entity = result.list.GetAt(0);
+        const std::pair<const char*, std::string_view> aEnds[] = {{"a", "\r"}, {"b", "\r\n"}, {"c", "\n"}, {"d", "\r"}};
+        for (const auto& [pszKey, strEnd] : aEnds)
+        {
+            const CField* pField = entity.LookupField(pszKey);
+            ASSERT_NE(pField, nullptr) << pszKey;
+            EXPECT_EQ(pField->m_nLineEnd, EncodeLineEnd(strEnd)) << pszKey;
+        }
+        EXPECT_EQ(std::string_view(entity.LookupField("a")->m_strValue), strA);
+        EXPECT_EQ(std::string_view(entity.LookupField("b")->m_strValue), strB);
+        EXPECT_EQ(std::string_view(entity.LookupField("c")->m_strValue), strC);
     }
 }
 
