@@ -198,6 +198,12 @@ TEST_F(EntityQuery, ClassnameWorkedOutOnceAgreesWithEachEntity)
             // The same with the names a caller keeps, worked out beforehand.
             const CEntityQuery::CNames names = CEntityQuery::CNames::Of(entity);
             EXPECT_EQ(match.CanMatch() && match.Matches(entity, &names), bMatches) << pszQuery << ", entity " << i;
+            // A classname that leaves no word open needs no names: none will do.
+            if (match.CanMatch() && !match.NeedsNames())
+            {
+                const CEntityQuery::CNames none;
+                EXPECT_EQ(match.Matches(entity, &none), bMatches) << pszQuery << ", entity " << i;
+            }
             if (bMatches)
             {
                 EXPECT_TRUE(match.CanMatch()) << pszQuery << ", entity " << i;
@@ -228,6 +234,16 @@ TEST_F(EntityQuery, ClassnameWorkedOutOnceAgreesWithEachEntity)
     EXPECT_TRUE(match.CanMatch());
     EXPECT_TRUE(match.Matches(m_list.GetAt(1)));
     EXPECT_FALSE(match.Matches(m_list.GetAt(6)));
+    // Only a word the classname leaves open sends an entity's names to be read.
+    lightAndTarget.MatchClassname("light", match);
+    EXPECT_FALSE(match.NeedsNames());
+    lightAndTarget.MatchClassname("worldspawn", match);
+    EXPECT_TRUE(match.NeedsNames());
+    const CEntityQuery notFire("!fire targetname?");
+    notFire.MatchClassname("light", match);
+    EXPECT_TRUE(match.NeedsNames());
+    notFire.MatchClassname("light_fire", match);
+    EXPECT_FALSE(match.CanMatch());
     const CEntityQuery malformed("light \"big");
     malformed.MatchClassname("light", match);
     EXPECT_FALSE(match.CanMatch());
