@@ -8,6 +8,7 @@
 #include "views/TavikView.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 CTreeFilter::CTreeFilter(CTavikDoc& doc, CTavikView& view, QObject* pParent)
     : QObject(pParent), m_doc(doc), m_view(view)
@@ -83,23 +84,21 @@ void CTreeFilter::Apply(bool bKeepSelected)
     if (bActive && m_aNames.size() < list.GetCount())
         m_aNames.resize(list.GetCount());
     // Asking the selection model about every item costs more than the
-    // match itself; the few selected items are looked up here instead.
-    // A deselection may select another item (the view moves its caret), so
-    // the list is taken again after each.
-    std::vector<CEntityTreeModel::CNode*> aSelected;
-    auto TakeSelected = [&] {
-        aSelected = model.SelectedInOrder();
-        std::sort(aSelected.begin(), aSelected.end());
-    };
-    TakeSelected();
-    auto MaybeSelected = [&aSelected](const CEntityTreeModel::CNode* pNode) {
-        return std::binary_search(aSelected.begin(), aSelected.end(), pNode);
-    };
+    // match itself; only the items selected before or during the walk (a
+    // deselection may move the view's caret onto another) are asked.
+    std::unordered_set<const CEntityTreeModel::CNode*> setSelected;
+    for (const CEntityTreeModel::CNode* pNode : model.SelectedInOrder())
+        setSelected.insert(pNode);
+    const QMetaObject::Connection selecting =
+        connect(m_view.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [&setSelected, &model](const QItemSelection& selected, const QItemSelection&) {
+                    for (const QModelIndex& index : selected.indexes())
+                        setSelected.insert(model.NodeFromIndex(index));
+                });
+    auto MaybeSelected = [&setSelected](const CEntityTreeModel::CNode* pNode) { return setSelected.count(pNode) != 0; };
     auto Deselect = [&](CEntityTreeModel::CNode* pNode) {
-        if (!MaybeSelected(pNode))
-            return;
-        model.SetSelected(pNode, false);
-        TakeSelected();
+        if (MaybeSelected(pNode))
+            model.SetSelected(pNode, false);
     };
     for (int g = 0; g < model.GetGroupCount(); ++g)
     {
@@ -152,6 +151,7 @@ void CTreeFilter::Apply(bool bKeepSelected)
         if (m_view.isExpanded(group))
             ApplyRows(group);
     }
+    disconnect(selecting);
     if (model.GetGroupCount() > 0)
         emit model.dataChanged(model.index(0, 0), model.index(model.GetGroupCount() - 1, 0), {Qt::DisplayRole});
     m_view.viewport()->update();
