@@ -2,6 +2,7 @@
 #include "document/StreamingConvert.h"
 
 #include "document/FileStamp.h"
+#include "document/TextCheck.h"
 #include "model/Entity.h"
 #include "model/EntityList.h"
 #include "model/EntityWriter.h"
@@ -18,11 +19,6 @@
 
 namespace
 {
-bool IsTextKind(EFileKind nKind)
-{
-    return nKind == KIND_MAP || nKind == KIND_ENT;
-}
-
 enum class EPass
 {
     Written,
@@ -151,8 +147,7 @@ EPass ConvertPass(const std::string& strIn, const std::string& strOut, const CCo
     if (reader.TextTooLong())
         return EPass::TextTooLong;
     // Refused as the document refuses it, read and judged whole.
-    const bool bBlank =
-        pText ? pText->GetText().find_first_not_of(" \t\r\n\f\v") == std::string_view::npos : pStream->IsBlankSoFar();
+    const bool bBlank = pText ? CTextCheck::IsBlank(pText->GetText()) : pStream->IsBlankSoFar();
     if ((pText ? pText->HasReadError() : pStream->HasReadError()) || (!bEntity && !bBlank) ||
         (optionsFile && *optionsFile != optionsRead))
         return EPass::Failed;

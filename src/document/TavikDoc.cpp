@@ -343,7 +343,7 @@ CDocResult CTavikDoc::Open(const std::string& strPath)
         if (CDocResult error = LoadCompiledMap(strPath, pBsp))
             return error;
     }
-    else if (nKind == KIND_MAP || nKind == KIND_ENT)
+    else if (IsTextKind(nKind))
     {
         // Read lean, the text is judged once it is read.
         if (m_bReadLean)
@@ -406,7 +406,7 @@ CDocResult CTavikDoc::OpenBuffer(std::shared_ptr<const CTextBuffer> pText, EFile
         }
         pText.reset();
     }
-    else if (nKind == KIND_MAP || nKind == KIND_ENT)
+    else if (IsTextKind(nKind))
     {
         std::string strReason;
         if (!CTextCheck::LooksLikeEntityText(pText->GetText(), strReason))
@@ -603,7 +603,7 @@ CDocResult CTavikDoc::Save(const std::string& strPath, const CSaveQuestions& ans
         if (CDocResult error = WriteCompiledMap(strPath, std::move(strText)))
             return error;
     }
-    else if (nKind == KIND_MAP || nKind == KIND_ENT)
+    else if (IsTextKind(nKind))
     {
         if (m_listEntities.m_nFileKind == KIND_BSP)
             NumberModels();

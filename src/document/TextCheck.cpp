@@ -7,13 +7,13 @@
 #include "model/WriterOptions.h"
 
 
-namespace
-{
-bool IsBlank(std::string_view strText)
+bool CTextCheck::IsBlank(std::string_view strText)
 {
     return strText.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
 }
 
+namespace
+{
 bool HoldsAnEntity(const CEntityList& list)
 {
     for (std::size_t i = 0; i < list.GetCount(); ++i)

@@ -15,6 +15,8 @@ class CTextCheck
 public:
     static constexpr const char* kNotText = "it does not look like a map or entity file";
 
+    // Every byte a blank or a line end.
+    static bool IsBlank(std::string_view strText);
     // False with the reason when the bytes are not such a file.
     static bool LooksLikeEntityText(std::string_view strText, std::string& strReason);
     // The same judgement of a text already read into the list; bBlank: every

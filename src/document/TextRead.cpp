@@ -23,8 +23,7 @@ CTextRead::~CTextRead()
 
 bool CTextRead::Reads(const std::string& strPath)
 {
-    const EFileKind nKind = GetFileKind(strPath);
-    return nKind == KIND_MAP || nKind == KIND_ENT;
+    return IsTextKind(GetFileKind(strPath));
 }
 
 void CTextRead::Wait()

@@ -18,3 +18,8 @@ using enum EFileKind;
 // name, in any case ("E1M1.BSP" as the game's own files are named);
 // KIND_NONE for anything else ("bitmap" is no map).
 EFileKind GetFileKind(std::string_view strPath);
+// A text map or entity file: the kinds read and written as entity text.
+inline bool IsTextKind(EFileKind nKind)
+{
+    return nKind == KIND_MAP || nKind == KIND_ENT;
+}
